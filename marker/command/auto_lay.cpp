@@ -60,9 +60,9 @@ constexpr int32_t kMaxStartSearchTrials = 70;
 // The short search after "Start Lay"'s rows: its work in rounds times the
 // points of the outlines laid, at most so many rounds, and the time from the
 // command's start that cuts it on a slow or busy machine.
-constexpr double kStartSearchWork = 16000;
+constexpr double kStartSearchWork = 21000;
 constexpr int32_t kStartMaxRounds = 28;
-constexpr double kStartSearchSeconds = 1.7;
+constexpr double kStartSearchSeconds = 1.8;
 constexpr unsigned kStartMaxThreads = 4;  // trials side by side at most, one a core
 // The exact fill's orders searched beside the rows: at most so many rounds,
 // and the work that bounds them (rounds times pieces times their corners).
