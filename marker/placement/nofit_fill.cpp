@@ -310,6 +310,25 @@ Fill FillOnce(const std::vector<NofitItem>& items, const NofitOptions& options, 
   std::vector<Laid> laid;
   std::vector<double> front(windows.size(), -std::numeric_limits<double>::infinity());  // rightmost laid x a window
   Paths subjects, clips, free;
+  // A shape that later items lay in again keeps the union of its nofit
+  // polygons about the pieces laid, grown by those laid since: the free
+  // places are then one difference with it, not with every polygon again.
+  struct Taken {
+    Paths paths;
+    size_t merged = 0;  // the pieces laid that it holds
+    bool kept = false;
+  };
+  std::vector<Taken> taken(pr.shapes.size());
+  std::vector<int32_t> uses(pr.shapes.size(), 0);  // the turns of the items still to lay, by shape
+  for (const int32_t item : order)
+    for (const int32_t s : pr.shapeOf[static_cast<size_t>(item)]) ++uses[static_cast<size_t>(s)];
+  auto addNofit = [&](const Laid& l, int32_t s, Paths& into) {
+    for (const Path& q : pr.NofitOf(l.shape, s).paths) {
+      Path moved = q;
+      for (IntPoint& v : moved) v.X += l.at.X, v.Y += l.at.Y;
+      into.push_back(std::move(moved));
+    }
+  };
   for (const int32_t item : order) {
     const size_t i = static_cast<size_t>(item);
     if (options.stop && options.stop->load()) break;
@@ -319,6 +338,8 @@ Fill FillOnce(const std::vector<NofitItem>& items, const NofitOptions& options, 
     for (size_t t = 0; t < pr.shapeOf[i].size(); ++t) {
       const int32_t s = pr.shapeOf[i][t];
       const Shape& sh = pr.shapes[static_cast<size_t>(s)];
+      Taken& tk = taken[static_cast<size_t>(s)];
+      tk.kept = tk.kept || --uses[static_cast<size_t>(s)] > 0;
       subjects.clear();
       cInt boxMinX = 0, boxMaxX = 0, boxMinY = 0, boxMaxY = 0;
       for (size_t w = 0; w < windows.size(); ++w) {
@@ -345,24 +366,32 @@ Fill FillOnce(const std::vector<NofitItem>& items, const NofitOptions& options, 
       }
       if (subjects.empty()) continue;
       clips.clear();
-      for (const Laid& l : laid) {
-        const Nofit& n = pr.NofitOf(l.shape, s);
-        if (n.paths.empty() || n.maxX + l.at.X < boxMinX || n.minX + l.at.X > boxMaxX || n.maxY + l.at.Y < boxMinY ||
-            n.minY + l.at.Y > boxMaxY)
-          continue;
-        for (const Path& q : n.paths) {
-          Path moved = q;
-          for (IntPoint& v : moved) v.X += l.at.X, v.Y += l.at.Y;
-          clips.push_back(std::move(moved));
+      if (tk.kept) {
+        for (size_t j = tk.merged; j < laid.size(); ++j) addNofit(laid[j], s, clips);
+        tk.merged = laid.size();
+        if (!clips.empty()) {
+          ClipperLib::Clipper c;
+          c.AddPaths(tk.paths, ClipperLib::ptSubject, true);
+          c.AddPaths(clips, ClipperLib::ptClip, true);
+          c.Execute(ClipperLib::ctUnion, tk.paths, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+        }
+      } else {
+        for (const Laid& l : laid) {
+          const Nofit& n = pr.NofitOf(l.shape, s);
+          if (n.paths.empty() || n.maxX + l.at.X < boxMinX || n.minX + l.at.X > boxMaxX || n.maxY + l.at.Y < boxMinY ||
+              n.minY + l.at.Y > boxMaxY)
+            continue;
+          addNofit(l, s, clips);
         }
       }
+      const Paths& cut = tk.kept ? tk.paths : clips;
       free.clear();
-      if (clips.empty()) {
+      if (cut.empty()) {
         free = subjects;
       } else {
         ClipperLib::Clipper c;
         c.AddPaths(subjects, ClipperLib::ptSubject, true);
-        c.AddPaths(clips, ClipperLib::ptClip, true);
+        c.AddPaths(cut, ClipperLib::ptClip, true);
         c.Execute(ClipperLib::ctDifference, free, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
       }
       // The free place's corner with the smallest measure, then the lowest.

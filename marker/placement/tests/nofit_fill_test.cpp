@@ -42,14 +42,18 @@ AutoOutline Turned(const AutoOutline& o) {
 
 // `count` random outlines about their reference points, convex and deeply
 // notched, of radius 1 to 5, each in its turn and (with `turns`) turned
-// half round.
-std::vector<NofitItem> RandomItems(uint32_t seed, int count, bool turns, float allowance) {
+// half round; with `kinds` above 0, copies of that many outlines.
+std::vector<NofitItem> RandomItems(uint32_t seed, int count, bool turns, float allowance, int kinds = 0) {
   auto next = [&] {
     seed = seed * 1103515245u + 12345u;
     return static_cast<float>((seed >> 8) % 10000) / 10000.0f;
   };
   std::vector<NofitItem> items;
   for (int n = 0; n < count; ++n) {
+    if (kinds > 0 && n >= kinds) {
+      items.push_back(items[static_cast<size_t>(n % kinds)]);
+      continue;
+    }
     const int points = 4 + static_cast<int>(next() * 12);
     const float r = 1 + next() * 4, squash = 0.5f + next();
     AutoOutline o;
@@ -216,7 +220,8 @@ TEST(NofitFill, TurnsWindowsAllowancesAndAStop) {
 }
 
 // Random concave outlines never overlap, stay inside their windows and lay
-// whole, plain, turned, with allowances, on beds and weighing gaps, each
+// whole, plain, turned, with allowances, on beds, weighing gaps and as copies
+// of a few outlines (whose taken places a fill keeps as one union), each
 // fill of the search and the best it keeps.
 TEST(NofitFill, RandomOutlinesNeverOverlap) {
   const struct {
@@ -224,18 +229,21 @@ TEST(NofitFill, RandomOutlinesNeverOverlap) {
     bool turns;
     float allowance, waste;
     std::vector<AutoWindow> beds;
+    int kinds = 0;
   } kCases[] = {
       {"plain", false, 0, 0, {}},
       {"turned half round", true, 0, 0, {}},
       {"an allowance", true, 0.3f, 0, {}},
       {"two beds, the second narrower", false, 0, 0, {{0, 12, 20}, {12, 1000, 14}}},
       {"weighing gaps", true, 0, 1, {}},
+      {"copies of three outlines", true, 0, 0, {}, 3},
+      {"copies with an allowance, on beds", false, 0.3f, 0, {{0, 12, 20}, {12, 1000, 14}}, 3},
   };
   for (const auto& c : kCases)
     for (uint32_t seed : {3u, 1001u}) {
       if (kSanitized && seed != 3u) continue;
       SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
-      const std::vector<NofitItem> items = RandomItems(seed, kSanitized ? 5 : 16, c.turns, c.allowance);
+      const std::vector<NofitItem> items = RandomItems(seed, kSanitized ? 5 : 16, c.turns, c.allowance, c.kinds);
       NofitOptions o = Fabric(20, c.beds);
       o.waste = c.waste;
       const std::vector<NofitPlace> got = NofitFill(items, o);
