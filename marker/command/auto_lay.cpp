@@ -61,7 +61,7 @@ constexpr int32_t kMaxStartSearchTrials = 70;
 // points of the outlines laid, at most so many rounds, and the time from the
 // command's start that cuts it on a slow or busy machine.
 constexpr double kStartSearchWork = 21000;
-constexpr int32_t kStartMaxRounds = 28;
+constexpr int32_t kStartMaxRounds = 36;
 constexpr double kStartSearchSeconds = 1.8;
 constexpr unsigned kStartMaxThreads = 4;  // trials side by side at most, one a core
 // The exact fill's orders searched beside the rows: at most so many rounds,
