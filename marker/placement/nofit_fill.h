@@ -16,6 +16,11 @@
 // single-precision places stay apart too. A piece with an allowance is
 // taken with every edge moved in by it against the others, as the rows
 // narrow its spans. The same items in the same order give the same lay.
+//
+// Speed. Two shapes turned half round from a pair known have that pair's
+// polygon turned half round, made once; and a shape that several items lay
+// in keeps the union of its polygons about the pieces laid, so that each
+// place is one difference with it.
 #pragma once
 
 #include <atomic>
