@@ -25,7 +25,7 @@ inline std::vector<std::string> ExactLayFaults(const marker::Program& p, double 
   namespace files = marker::files;
   const files::MarkerPieceSet& pc = p.pieces;
   const double w = p.fabric.FabricWidth;
-  std::vector<std::pair<int16_t, ClipperLib::Path>> laid;
+  std::vector<std::pair<int16_t, ClipperLib::Paths>> laid;
   std::vector<std::string> faults;
   for (int16_t k = 1; k <= pc.MarkerPieceCount; ++k) {
     const files::MarkerPiece& mp = pc.MarkerPieceTable[static_cast<size_t>(k)];
@@ -39,29 +39,32 @@ inline std::vector<std::string> ExactLayFaults(const marker::Program& p, double 
       path.push_back({static_cast<ClipperLib::cInt>(std::llround(x * 1e6)), static_cast<ClipperLib::cInt>(std::llround(y * 1e6))});
     }
     if (off) faults.push_back("piece " + std::to_string(k) + " off the fabric");
+    // Every part the allowance leaves: one wider than half a narrow waist
+    // cuts the outline in two.
+    ClipperLib::Paths parts{path};
     const double allowance = static_cast<size_t>(k) < allowances.size() ? allowances[static_cast<size_t>(k)] : 0;
     if (allowance > 0) {
       ClipperLib::ClipperOffset inward(10);
       inward.AddPath(path, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
-      ClipperLib::Paths shrunk;
-      inward.Execute(shrunk, -allowance * 1e6);
-      path.clear();
-      for (const ClipperLib::Path& q : shrunk)
-        if (std::fabs(ClipperLib::Area(q)) > std::fabs(ClipperLib::Area(path))) path = q;
+      inward.Execute(parts, -allowance * 1e6);
     }
-    laid.emplace_back(k, std::move(path));
+    laid.emplace_back(k, std::move(parts));
   }
+  auto areaOf = [](const ClipperLib::Paths& parts) {
+    double area = 0;
+    for (const ClipperLib::Path& q : parts) area += ClipperLib::Area(q);
+    return std::fabs(area);
+  };
   for (size_t i = 0; i < laid.size(); ++i)
     for (size_t j = i + 1; j < laid.size(); ++j) {
       ClipperLib::Clipper c;
-      c.AddPath(laid[i].second, ClipperLib::ptSubject, true);
-      c.AddPath(laid[j].second, ClipperLib::ptClip, true);
+      c.AddPaths(laid[i].second, ClipperLib::ptSubject, true);
+      c.AddPaths(laid[j].second, ClipperLib::ptClip, true);
       ClipperLib::Paths shared;
       c.Execute(ClipperLib::ctIntersection, shared, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
       double area = 0;
       for (const ClipperLib::Path& q : shared) area += std::fabs(ClipperLib::Area(q));
-      const double smaller =
-          std::min(std::fabs(ClipperLib::Area(laid[i].second)), std::fabs(ClipperLib::Area(laid[j].second)));
+      const double smaller = std::min(areaOf(laid[i].second), areaOf(laid[j].second));
       if (area > share * smaller)
         faults.push_back("pieces " + std::to_string(laid[i].first) + " and " + std::to_string(laid[j].first) + " overlap");
     }

@@ -753,8 +753,6 @@ struct Sequence {
   }
 };
 
-bool LaidPiecesApart(Program& p);
-
 // The exact fill of "Start Lay" (marker/placement/nofit_fill.h): the pieces
 // of `list` in every turn their rules allow, as BestPlace turns them.
 std::vector<placement::NofitItem> NofitItems(Program& p, const std::vector<Candidate>& list, const Lay& lay,
@@ -938,16 +936,17 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
   return best.left;
 }
 
-// Whether no two laid pieces share more than 1e-5 of the smaller one's
-// area beyond their allowances, by exact intersection of their outlines
-// (on integers of a millionth of a unit), each with its edges moved in by
-// its allowance. The search's quick tests, and the program's own,
-// can miss two outlines that lie along each other a little too deep.
+}  // namespace
+
+// The parts an allowance leaves are all kept: one wider than half a narrow
+// waist cuts the outline in two. The search's quick tests, and the
+// program's own, can miss two outlines that lie along each other a little
+// too deep.
 bool LaidPiecesApart(Program& p) {
   const files::MarkerPieceSet& m = p.pieces;
   struct Laid {
     const files::MarkerPiece* piece;
-    ClipperLib::Path path;
+    ClipperLib::Paths parts;
     double area;
   };
   std::vector<Laid> laid;
@@ -964,18 +963,14 @@ bool LaidPiecesApart(Program& p) {
     const double area = std::fabs(ClipperLib::Area(path));
     // A piece may overlap the others by its allowance: its outline with
     // every edge moved in by it must share nothing.
+    ClipperLib::Paths parts{path};
     const double allowance = AllowanceOf(p, k);
     if (allowance > 0) {
       ClipperLib::ClipperOffset inward(kAllowanceMiter);
       inward.AddPath(path, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
-      ClipperLib::Paths shrunk;
-      inward.Execute(shrunk, -allowance * 1e6);
-      path.clear();
-      if (!shrunk.empty()) path = std::move(*std::max_element(shrunk.begin(), shrunk.end(), [](const auto& u, const auto& v) {
-        return std::fabs(ClipperLib::Area(u)) < std::fabs(ClipperLib::Area(v));
-      }));
+      inward.Execute(parts, -allowance * 1e6);
     }
-    laid.push_back({&mp, std::move(path), area});
+    laid.push_back({&mp, std::move(parts), area});
   }
   for (size_t i = 0; i < laid.size(); ++i)
     for (size_t j = i + 1; j < laid.size(); ++j) {
@@ -984,8 +979,8 @@ bool LaidPiecesApart(Program& p) {
           b.PlacedYMax <= a.PlacedYMin)
         continue;
       ClipperLib::Clipper c;
-      c.AddPath(laid[i].path, ClipperLib::ptSubject, true);
-      c.AddPath(laid[j].path, ClipperLib::ptClip, true);
+      c.AddPaths(laid[i].parts, ClipperLib::ptSubject, true);
+      c.AddPaths(laid[j].parts, ClipperLib::ptClip, true);
       ClipperLib::Paths shared;
       c.Execute(ClipperLib::ctIntersection, shared, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
       double area = 0;
@@ -994,6 +989,8 @@ bool LaidPiecesApart(Program& p) {
     }
   return true;
 }
+
+namespace {
 
 // The laid pieces the search moves, right of `bedStart`, in units that
 // move as one: the laid members of a range group, and the laid pieces a

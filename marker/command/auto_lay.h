@@ -87,6 +87,12 @@ namespace marker::command {
 // keyword, the empty one included, only prepares.
 void RunAutoMarkCommand(Program& p);
 
+// Whether no two laid pieces share more than 1e-5 of the smaller one's
+// area beyond their allowances, by exact intersection of their outlines (on
+// integers of a millionth of a unit), each with its edges moved in by its
+// allowance: the last word on every lay, the search's and the fill's.
+bool LaidPiecesApart(Program& p);
+
 // The engine's row of every "Auto_" keyword and the piece pick of "Start
 // Range" (step code 72).
 void RegisterAutoLay(Program& p);

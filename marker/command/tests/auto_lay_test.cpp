@@ -139,29 +139,19 @@ struct AutoLay : CommandFixture {
       ADD_FAILURE() << when << ": " << fault;
   }
 
-  // `count` random outlines, convex and deeply notched, of radius 2 to 12,
-  // each its own kind in stock once, on a fabric 60 wide whose length limit
-  // is a thousand widths.
-  void RandomPieces(uint32_t seed, int16_t count, bool turnable) {
+  // The outlines, each its own kind in stock once, on a fabric 60 wide
+  // whose length limit is a thousand widths.
+  using Outline = std::vector<std::pair<float, float>>;
+  void SetPieces(const std::vector<Outline>& outlines, bool turnable) {
     auto& m = p.pieces;
     InstallWords('e');
     p.fabric.FabricWidth = 60;
     p.fabric.MarkerLengthLimit = 60000;
-    auto next = [&] {
-      seed = seed * 1103515245u + 12345u;
-      return static_cast<float>((seed >> 8) % 10000) / 10000.0f;
-    };
+    const int16_t count = static_cast<int16_t>(outlines.size());
     int32_t slot = files::kFirstGarmentSlot;
     for (int16_t n = 1; n <= count; ++n) {
       files::MarkerPiece& mp = m.Piece(n);
-      const int points = 4 + static_cast<int>(next() * 14);
-      const float r = 2 + next() * 10, squash = 0.5f + next();
-      std::vector<std::pair<float, float>> pts;
-      for (int k = 0; k < points; ++k) {
-        const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(points);
-        const float rr = r * (0.35f + 0.65f * next());
-        pts.emplace_back(rr * std::cos(a), rr * std::sin(a) * squash);
-      }
+      const Outline& pts = outlines[static_cast<size_t>(n - 1)];
       mp.FirstPoint = slot;
       mp.OutlineCount = static_cast<int16_t>(pts.size() + 1);
       mp.XMin = mp.YMin = 1e9f, mp.XMax = mp.YMax = -1e9f;
@@ -186,6 +176,26 @@ struct AutoLay : CommandFixture {
     if (turnable)
       for (int16_t n = 1; n <= count; ++n) p.autoLay.TurnMode(n, 1) = marker::placement::kAutoTurnMay180;
     p.shell.settings.FixDirection = 180;
+  }
+
+  // `count` random outlines, convex and deeply notched, of radius 2 to 12.
+  void RandomPieces(uint32_t seed, int16_t count, bool turnable) {
+    auto next = [&] {
+      seed = seed * 1103515245u + 12345u;
+      return static_cast<float>((seed >> 8) % 10000) / 10000.0f;
+    };
+    std::vector<Outline> outlines;
+    for (int16_t n = 1; n <= count; ++n) {
+      const int points = 4 + static_cast<int>(next() * 14);
+      const float r = 2 + next() * 10, squash = 0.5f + next();
+      Outline& pts = outlines.emplace_back();
+      for (int k = 0; k < points; ++k) {
+        const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(points);
+        const float rr = r * (0.35f + 0.65f * next());
+        pts.emplace_back(rr * std::cos(a), rr * std::sin(a) * squash);
+      }
+    }
+    SetPieces(outlines, turnable);
   }
 
   // "Optimal" as its button starts it, "N" to its first question.
@@ -1179,6 +1189,76 @@ TEST_F(AutoLay, TheSearchLetsPiecesOverlapByTheirAllowanceAndNoMore) {
       ADD_FAILURE() << fault;
     // The whole outlines do overlap: the allowance is used.
     EXPECT_FALSE(protamsu::testing::ExactLayFaults(p, 1e-6 * p.fabric.FabricWidth, 1e-5).empty());
+  }
+}
+
+// An allowance wider than half a piece's narrow waist cuts its outline in
+// two: the small part may no more overlap another beyond the allowance
+// than the large one. The lay's own exact check judges both parts (a
+// dumbbell, a lobe of 10 and one of 3 on a waist 0.5 wide, and a square,
+// each with an allowance of 0.4, the square laid by hand along the
+// dumbbell's length); then dumbbells among small squares that would fill
+// the notches, laid by each lay in turn, are judged by every part.
+TEST_F(AutoLay, AnAllowanceThatCutsAPieceInTwoKeepsBothPartsApart) {
+  const Outline dumbbell = {{-10, -5}, {0, -5},    {0, -0.25f}, {4, -0.25f}, {4, -1.5f}, {7, -1.5f},
+                            {7, 1.5f}, {4, 1.5f},  {4, 0.25f},  {0, 0.25f},  {0, 5},     {-10, 5}};
+  const Outline square = {{-1.2f, -1.2f}, {1.2f, -1.2f}, {1.2f, 1.2f}, {-1.2f, 1.2f}};
+  auto allowEvery = [&] { p.gaps.Count = 1, p.gaps.Value[1] = 0.4f, p.gaps.PieceGapSetting = -1; };
+  const struct {
+    const char* name;
+    float x;  // of the square's centre, the dumbbell's at 20
+    bool apart;
+  } kByHand[] = {{"beside the small part, within the allowances", 27.8f, true},
+                 {"over the small part, beyond them", 26.6f, false},
+                 {"over the large part, beyond them", 10.4f, false}};
+  for (const auto& c : kByHand) {
+    SCOPED_TRACE(c.name);
+    p = marker::Program{};
+    SetUp();
+    SetPieces({dumbbell, square}, false);
+    allowEvery();
+    for (const auto& [k, x] : {std::pair{int16_t{1}, 20.0f}, std::pair{int16_t{2}, c.x}}) {
+      files::MarkerPiece& mp = p.pieces.Piece(k);
+      mp.PosX = x, mp.PosY = 20, mp.LaidFlag = 1;
+      placement::PlacePieceGeometry(p, k);
+    }
+    EXPECT_EQ(LaidPiecesApart(p), c.apart);
+  }
+  std::vector<Outline> outlines(8, dumbbell);
+  outlines.resize(kSanitized ? 16 : 24, square);
+  const int16_t pieces = static_cast<int16_t>(outlines.size());
+  const struct {
+    const char* name;
+    int16_t exactFill;
+    int32_t startRounds;
+  } kLays[] = {{"the rows", 0, 0}, {"the exact fill and the short search", 1, 3}};
+  for (const auto& c : kLays) {
+    SCOPED_TRACE(c.name);
+    p = marker::Program{};
+    SetUp();
+    SetPieces(outlines, true);
+    p.autoLay.ExactFill = c.exactFill;
+    p.autoLay.StartRounds = c.startRounds;
+    p.autoLay.SearchRounds = 3;
+    allowEvery();
+    const std::vector<double> allowances(static_cast<size_t>(pieces) + 1, 0.4);
+    auto judge = [&](const std::string& when) {
+      EXPECT_EQ(Laid(), pieces) << when;
+      for (const std::string& fault : protamsu::testing::ExactLayFaults(p, 1e-6 * p.fabric.FabricWidth, 1e-5, allowances))
+        ADD_FAILURE() << when << ": " << fault;
+    };
+    Run("Auto_StartLay");
+    judge("after Start Lay");
+    for (int16_t k = 2; k <= pieces; k += 3) {
+      files::MarkerPiece& mp = p.pieces.Piece(k);
+      mp.LaidFlag = 0, mp.PosX = mp.PosY = 0;
+      placement::PlacePieceGeometry(p, k);
+      p.pieces.SlotStock(k, 1) = 1;
+    }
+    Run("Auto_ContiLay");
+    judge("after Continue");
+    Optimal();
+    judge("after Optimal");
   }
 }
 
