@@ -17,9 +17,10 @@ namespace protamsu::testing {
 
 // The faults of the laid pieces: a pair sharing more than `share` of the
 // smaller one's area, or an outline more than `edge` off the fabric (before
-// its start, or outside its width). With `allowances` (by piece number) the
-// pair is judged on its outlines with every edge moved in by the piece's
-// allowance (Clipper's offset), the fabric on the whole outlines.
+// its start, or outside its width) or outside every bed. With `allowances`
+// (by piece number) the pair is judged on its outlines with every edge
+// moved in by the piece's allowance (Clipper's offset), the fabric and the
+// beds on the whole outlines.
 inline std::vector<std::string> ExactLayFaults(const marker::Program& p, double edge, double share,
                                                const std::vector<double>& allowances = {}) {
   namespace files = marker::files;
@@ -32,13 +33,27 @@ inline std::vector<std::string> ExactLayFaults(const marker::Program& p, double 
     if (mp.LaidFlag == 0) continue;
     ClipperLib::Path path;
     bool off = false;
+    double xMin = 1e300, xMax = -1e300, yMax = -1e300;
     for (int32_t i = 0; i + 1 < mp.OutlineCount; ++i) {
       const size_t at = files::PointStore::At(mp.FirstPoint + i);
       const double x = pc.MarkerPointStore.PlacedX[at], y = pc.MarkerPointStore.PlacedY[at];
       off = off || x < -edge || y < -edge || y > w + edge;
+      xMin = std::min(xMin, x), xMax = std::max(xMax, x), yMax = std::max(yMax, y);
       path.push_back({static_cast<ClipperLib::cInt>(std::llround(x * 1e6)), static_cast<ClipperLib::cInt>(std::llround(y * 1e6))});
     }
     if (off) faults.push_back("piece " + std::to_string(k) + " off the fabric");
+    // With beds the outline lies within one of them, as long and as wide
+    // as it is (and no wider than the fabric).
+    const marker::command::MarkerFabric& f = p.fabric;
+    bool inBed = f.BedCount <= 0;
+    double start = 0;
+    for (int16_t j = 1; j <= std::min(f.BedCount, marker::command::kMaxBeds) && !inBed; ++j) {
+      const double len = f.BedLength[static_cast<size_t>(j)], wide = std::min(f.BedWidth[static_cast<size_t>(j)], f.FabricWidth);
+      if (len <= 0) break;
+      inBed = xMin >= start - edge && xMax <= start + len + edge && yMax <= wide + edge;
+      start += len;
+    }
+    if (!inBed) faults.push_back("piece " + std::to_string(k) + " outside its beds");
     // Every part the allowance leaves: one wider than half a narrow waist
     // cuts the outline in two.
     ClipperLib::Paths parts{path};

@@ -1,5 +1,6 @@
 // The exact lay check the automatic lay's tests trust: it must see an
-// overlap and a piece off the fabric, and pass pieces that only touch.
+// overlap and a piece off the fabric or its beds, and pass pieces that only
+// touch.
 #include "testing/exact_lay.h"
 
 #include <gtest/gtest.h>
@@ -37,19 +38,28 @@ TEST(ExactLay, SeesOverlapsAndPiecesOffTheFabricAndPassesTouches) {
     const Outline& first;
     double x2, y2;
     double allowance;  // of every piece
+    bool beds;         // one 15 long and 50 wide, then one 40 wide
     size_t faults;
   } kCases[] = {
-      {"side by side, touching", kSquare, 10, 0, 0, 0},
-      {"one over the other by a unit", kSquare, 9, 0, 0, 1},
-      {"the second beyond the width", kSquare, 20, 45, 0, 1},
-      {"the second before the start", kSquare, -1, 20, 0, 1},
-      {"over each other by less than their allowances", kSquare, 9.5, 0, 0.4, 0},
-      {"over the small part of a dumbbell the allowance cuts off", kDumbbell, 16, 0, 0.4, 1},
+      {"side by side, touching", kSquare, 10, 0, 0, false, 0},
+      {"one over the other by a unit", kSquare, 9, 0, 0, false, 1},
+      {"the second beyond the width", kSquare, 20, 45, 0, false, 1},
+      {"the second before the start", kSquare, -1, 20, 0, false, 1},
+      {"over each other by less than their allowances", kSquare, 9.5, 0, 0.4, false, 0},
+      {"over the small part of a dumbbell the allowance cuts off", kDumbbell, 16, 0, 0.4, false, 1},
+      {"the second in the second bed", kSquare, 15, 30, 0, true, 0},
+      {"the second across the end of the first bed", kSquare, 10, 30, 0, true, 1},
+      {"the second beyond the second bed's width", kSquare, 15, 35, 0, true, 1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     auto p = std::make_unique<marker::Program>();
     p->fabric.FabricWidth = 50;
+    if (c.beds) {
+      p->fabric.BedCount = 2;
+      p->fabric.BedLength[1] = 15, p->fabric.BedWidth[1] = 50;
+      p->fabric.BedLength[2] = 100, p->fabric.BedWidth[2] = 40;
+    }
     p->pieces.MarkerPieceCount = 2;
     Place(*p, 1, 100, c.first, 0, 0);
     Place(*p, 2, 200, kSquare, c.x2, c.y2);
