@@ -495,16 +495,17 @@ bool LayPiece(Program& p, Fabric& fb, const Candidate& c, const Lay& lay, bool d
   return true;
 }
 
-// Where a block too tall for the band a lay keeps off the edges lies: at
-// the height it lay (moved in only as far as the fabric's edges need, the
-// members' pushes end a float's step past one), in the first place along x
-// where its rows meet nothing laid, over every window as wide as it is
-// tall. The band's margin is the lay's own safety, not a rule of the
-// fabric: a group the user pushed to both edges lies there again. False
-// when it fits no window so.
+// Where a block too tall or too long for the band a lay keeps off the
+// edges lies: at the height it lay (moved in only as far as the fabric's
+// edges need, the members' pushes end a float's step past one), in the
+// first place along x where its rows meet nothing laid, over every window
+// as wide and as long as it is, its bed's two ends included. The band's
+// margin is the lay's own safety, not a rule of the fabric: a group the
+// user pushed to both edges, or to both ends of a bed, lies there again.
+// False when it fits no window so.
 bool PlaceTallBlock(Program& p, const Fabric& fb, const AutoProfile& profile, const Spot& ref, float refXMin,
                     AutoPlace& place) {
-  const double height = double{profile.Top} - profile.Bottom;
+  const double height = double{profile.Top} - profile.Bottom, length = double{profile.Right} - profile.Left;
   if (!(height > 0) || profile.Spans.empty()) return false;
   const double h = fb.rows.RowHeight;
   const double lay = double{ref.Y} + profile.Bottom;  // the block's bottom as it lay
@@ -512,7 +513,8 @@ bool PlaceTallBlock(Program& p, const Fabric& fb, const AutoProfile& profile, co
   bool found = false;
   for (const AutoWindow& w : fb.windows) {
     const double top = double{w.YTop} + fb.edge;  // the window's own width
-    if (height > top + slip) continue;
+    const double start = double{w.XStart} - fb.edge, end = double{w.XEnd} + fb.edge;  // and its own ends
+    if (height > top + slip || length > end - start + slip) continue;
     const double bottom = std::clamp(lay, 0.0, std::max(0.0, top - height));
     const float dy = bottom == lay ? ref.Y : static_cast<float>(bottom - profile.Bottom);
     // Rows of the lay's height from the block's bottom, holding every
@@ -523,8 +525,10 @@ bool PlaceTallBlock(Program& p, const Fabric& fb, const AutoProfile& profile, co
     if (rows.Rows < count) continue;
     for (int16_t k = 1; k <= p.pieces.MarkerPieceCount; ++k)
       if (Piece(p, k).LaidFlag != 0) placement::AutoRowsOccupy(rows, OutlineOf(p, k), AllowanceOf(p, k));
-    const float xFrom = std::max(w.XStart - profile.Left, refXMin);
-    float xLimit = w.XEnd - profile.Right, x = 0;
+    const float xFrom = std::max(static_cast<float>(start - profile.Left), refXMin);
+    // A block longer than its bed by a float's step lies from the bed's start.
+    float xLimit = static_cast<float>(end - profile.Right), x = 0;
+    if (xLimit < xFrom && xFrom - xLimit <= slip) xLimit = xFrom;
     if (found) xLimit = std::min(xLimit, place.RightX - profile.Right);
     if (!placement::AutoRowsFit(rows, profile, 0, xFrom, xLimit, x)) continue;
     place = {x, dy, x + profile.Right};

@@ -588,6 +588,77 @@ TEST_F(AutoLay, ARangeGroupPushedToBothEdgesIsLaidAgainAsItsBlock) {
   }
 }
 
+// A range group whose members the user pushed to the two ends of a bed
+// is as long as the bed: "Start Lay" and "Optimal" lay it again as its
+// block in that bed, the one it fits (a bed before it is too short, the
+// next too narrow), inside it and apart from the others; with the bed
+// shortened below its length it fits nowhere and stays in stock with the
+// notice.
+TEST_F(AutoLay, ARangeGroupPushedToBothEndsOfABedIsLaidAgainInIt) {
+  const Outline a = {{-5, -4}, {5, -4}, {5, 4}, {-5, 4}}, b = {{-4, -4}, {4, -4}, {4, 4}, {-4, 4}};
+  const Outline square = {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
+  const struct {
+    const char* name;
+    float before;  // the length of a bed before the group's, 0 none
+    float bed;     // the group's bed's length at the lay again
+    bool fits;
+  } kCases[] = {{"the first bed", 0, 25, true},
+                {"the second bed", 12, 25, true},
+                {"the bed shortened", 12, 24.9f, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    p = marker::Program{};
+    SetUp();
+    SetPieces({a, b, square, square, square, square}, false);
+    MarkerFabric& f = p.fabric;
+    const int16_t bed = c.before > 0 ? 2 : 1;
+    f.BedCount = static_cast<int16_t>(bed + 1);
+    f.BedLength[1] = c.before, f.BedWidth[1] = 60;
+    f.BedLength[bed] = 25, f.BedWidth[bed] = 60;
+    f.BedLength[bed + 1] = 1000, f.BedWidth[bed + 1] = 6;
+    // The two laid by hand in that bed, made a group, and pushed by the
+    // arrow keys to its two ends.
+    for (const auto& [k, x] : {std::pair{int16_t{1}, 8.0f}, std::pair{int16_t{2}, 18.0f}}) {
+      files::MarkerPiece& mp = p.pieces.Piece(k);
+      mp.PosX = c.before + x, mp.PosY = 30, mp.LaidFlag = 1;
+      p.pieces.SlotStock(k, 1) = 0;
+      placement::PlacePieceGeometry(p, k);
+    }
+    p.ranges.Count = 1;
+    p.ranges.Groups[1][0] = 2, p.ranges.Groups[1][1] = 1, p.ranges.Groups[1][2] = 2;
+    const files::MarkerPiece &pa = p.pieces.Piece(1), &pb = p.pieces.Piece(2);
+    for (const auto& [k, key] : {std::pair{int16_t{1}, ui::vk::kLeft}, std::pair{int16_t{2}, ui::vk::kRight}}) {
+      run->Move(p.pieces.Piece(k).PosX, 30);
+      ui::test::PressKey(t.ui, run->Window().Get("FabricPict"), key, 0);
+    }
+    ASSERT_NEAR(pa.PlacedXMin, c.before, 1e-5);
+    ASSERT_NEAR(pb.PlacedXMax, c.before + 25, 1e-5);
+    const float dx = pb.PosX - pa.PosX, dy = pb.PosY - pa.PosY;
+    f.BedLength[bed] = c.bed;
+    for (const char* lay : {"Start Lay", "Optimal"}) {
+      SCOPED_TRACE(lay);
+      messages.shown.clear();
+      if (std::string(lay) == "Optimal") Optimal();
+      else Run("Auto_StartLay");
+      if (!c.fits) {
+        EXPECT_EQ(pa.LaidFlag, 0);
+        EXPECT_EQ(pb.LaidFlag, 0);
+        EXPECT_EQ(Laid(), p.pieces.MarkerPieceCount - 2);
+        ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgAutoInStock});
+        EXPECT_EQ(messages.shown[0].second, "2");
+        break;  // in stock it is no block: the next lay lays its pieces alone
+      }
+      EXPECT_EQ(Laid(), p.pieces.MarkerPieceCount);
+      EXPECT_TRUE(messages.shown.empty());
+      EXPECT_NEAR(pb.PosX - pa.PosX, dx, 1e-3);
+      EXPECT_NEAR(pb.PosY - pa.PosY, dy, 1e-3);
+      EXPECT_NEAR(pa.PlacedXMin, c.before, 1e-5);
+      ExpectSound();
+      ExpectExactlySound(lay);
+    }
+  }
+}
+
 TEST_F(AutoLay, ALaidMarkerSavedOpenedAndSavedAgainIsByteIdentical) {
   Load();
   Run("Auto_StartLay");
