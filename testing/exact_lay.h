@@ -19,8 +19,9 @@ namespace protamsu::testing {
 // smaller one's area, or an outline more than `edge` off the fabric (before
 // its start, or outside its width) or outside every bed. With `allowances`
 // (by piece number) the pair is judged on its outlines with every edge
-// moved in by the piece's allowance (Clipper's offset), the fabric and the
-// beds on the whole outlines.
+// moved in by half the piece's allowance (Clipper's offset), so that two
+// may overlap by the allowance, the fabric and the beds on the whole
+// outlines.
 inline std::vector<std::string> ExactLayFaults(const marker::Program& p, double edge, double share,
                                                const std::vector<double>& allowances = {}) {
   namespace files = marker::files;
@@ -54,14 +55,14 @@ inline std::vector<std::string> ExactLayFaults(const marker::Program& p, double 
       start += len;
     }
     if (!inBed) faults.push_back("piece " + std::to_string(k) + " outside its beds");
-    // Every part the allowance leaves: one wider than half a narrow waist
-    // cuts the outline in two.
+    // Every part the allowance leaves: one wider than a narrow waist cuts
+    // the outline in two.
     ClipperLib::Paths parts{path};
     const double allowance = static_cast<size_t>(k) < allowances.size() ? allowances[static_cast<size_t>(k)] : 0;
     if (allowance > 0) {
       ClipperLib::ClipperOffset inward(10);
       inward.AddPath(path, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
-      inward.Execute(parts, -allowance * 1e6);
+      inward.Execute(parts, -allowance * 0.5e6);
     }
     laid.emplace_back(k, std::move(parts));
   }

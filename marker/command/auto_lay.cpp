@@ -289,12 +289,15 @@ void PutAt(Program& p, int16_t k, const Spot& at) {
   placement::PlacePieceGeometry(p, k);
 }
 
-// The allowance piece k may overlap others by.
+// What piece k's outline gives up to the others: every edge moves in by
+// half its allowance, so that two pieces overlap by no more than the
+// allowance, as a hand drop lets them (there one outline moves in by all
+// of it against the other whole).
 float AllowanceOf(const Program& p, int16_t k) {
   const PieceGapTable& g = p.gaps;
-  if (g.PieceGapSetting < 0 && g.Count > 0) return std::max(0.0f, g.Value[1]);
+  if (g.PieceGapSetting < 0 && g.Count > 0) return std::max(0.0f, g.Value[1]) / 2;
   for (int16_t e = 1; e <= std::min(g.Count, kMaxPieceGaps); ++e)
-    if (g.Piece[static_cast<size_t>(e)] == k) return std::max(0.0f, g.Value[static_cast<size_t>(e)]);
+    if (g.Piece[static_cast<size_t>(e)] == k) return std::max(0.0f, g.Value[static_cast<size_t>(e)]) / 2;
   return 0;
 }
 
@@ -942,8 +945,8 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
 
 }  // namespace
 
-// The parts an allowance leaves are all kept: one wider than half a narrow
-// waist cuts the outline in two. The search's quick tests, and the
+// The parts an allowance leaves are all kept: one wider than a narrow waist
+// cuts the outline in two. The search's quick tests, and the
 // program's own, can miss two outlines that lie along each other a little
 // too deep.
 bool LaidPiecesApart(Program& p) {
@@ -965,8 +968,8 @@ bool LaidPiecesApart(Program& p) {
                       static_cast<ClipperLib::cInt>(std::llround(double{o.Y[i]} * 1e6))});
     }
     const double area = std::fabs(ClipperLib::Area(path));
-    // A piece may overlap the others by its allowance: its outline with
-    // every edge moved in by it must share nothing.
+    // Two pieces may overlap by the allowance: each outline with every edge
+    // moved in by half of it (AllowanceOf) must share nothing.
     ClipperLib::Paths parts{path};
     const double allowance = AllowanceOf(p, k);
     if (allowance > 0) {

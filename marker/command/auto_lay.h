@@ -52,9 +52,9 @@
 // as one where every member's rules allow the turn; matched pieces keep
 // their turns, and keep their places where the match ties them to the
 // fabric's checks or, on slanted fabric, along x), a piece with an overlap
-// allowance may overlap the others by it (its outline, every edge moved in
-// by the allowance, overlaps nothing; the whole outline stays on the
-// fabric), and with beds only the pieces of the last bed that holds any
+// allowance may overlap the others by it and no more, as a hand drop lets
+// it (its outline, every edge moved in by half the allowance, overlaps
+// nothing; the whole outline stays on the fabric), and with beds only the pieces of the last bed that holds any
 // move, within it. The best lay so
 // far is shown with its length and efficiency while it runs; Escape, or
 // the command ended, stops it keeping that lay; a lay the program's overlap
@@ -89,8 +89,8 @@ void RunAutoMarkCommand(Program& p);
 
 // Whether no two laid pieces share more than 1e-5 of the smaller one's
 // area beyond their allowances, by exact intersection of their outlines (on
-// integers of a millionth of a unit), each with its edges moved in by its
-// allowance: the last word on every lay, the search's and the fill's.
+// integers of a millionth of a unit), each with its edges moved in by half
+// its allowance: the last word on every lay, the search's and the fill's.
 bool LaidPiecesApart(Program& p);
 
 // The engine's row of every "Auto_" keyword and the piece pick of "Start

@@ -14,10 +14,10 @@ namespace {
 using Outline = std::vector<std::pair<double, double>>;
 
 // A square of side 10, and a dumbbell: a lobe of 10 and one of 3 joined by
-// a waist 0.5 wide, which an allowance of 0.4 cuts in two.
+// a waist 0.3 wide, which an allowance of 0.4 cuts in two.
 const Outline kSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}};
-const Outline kDumbbell = {{0, 0},    {10, 0},    {10, 4.75}, {14, 4.75}, {14, 3.5}, {17, 3.5}, {17, 6.5},
-                           {14, 6.5}, {14, 5.25}, {10, 5.25}, {10, 10},   {0, 10},   {0, 0}};
+const Outline kDumbbell = {{0, 0},    {10, 0},    {10, 4.85}, {14, 4.85}, {14, 3.5}, {17, 3.5}, {17, 6.5},
+                           {14, 6.5}, {14, 5.15}, {10, 5.15}, {10, 10},   {0, 10},   {0, 0}};
 
 // Piece k laid as outline o moved by (x, y).
 void Place(marker::Program& p, int16_t k, int32_t slot, const Outline& o, double x, double y) {
@@ -45,7 +45,8 @@ TEST(ExactLay, SeesOverlapsAndPiecesOffTheFabricAndPassesTouches) {
       {"one over the other by a unit", kSquare, 9, 0, 0, false, 1},
       {"the second beyond the width", kSquare, 20, 45, 0, false, 1},
       {"the second before the start", kSquare, -1, 20, 0, false, 1},
-      {"over each other by less than their allowances", kSquare, 9.5, 0, 0.4, false, 0},
+      {"over each other by less than their allowance", kSquare, 9.65, 0, 0.4, false, 0},
+      {"over each other by more", kSquare, 9.55, 0, 0.4, false, 1},
       {"over the small part of a dumbbell the allowance cuts off", kDumbbell, 16, 0, 0.4, false, 1},
       {"the second in the second bed", kSquare, 15, 30, 0, true, 0},
       {"the second across the end of the first bed", kSquare, 10, 30, 0, true, 1},

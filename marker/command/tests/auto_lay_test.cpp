@@ -1223,8 +1223,8 @@ TEST_F(AutoLay, StartLayKeepsAMatchedPieceOnItsPartnersStripeAndNeverOverlaps) {
 // piece's (as "AllAllowOver" sets it) and one piece's (as "PcsAllowOver").
 // "Optimal"'s search starts from the rows' lay, whose pieces overlap by
 // their allowances, and shortens it; the outlines with their edges moved in
-// by their allowances share nothing, and every whole outline lies on the
-// fabric.
+// by half their allowances share nothing, and every whole outline lies on
+// the fabric.
 TEST_F(AutoLay, TheSearchLetsPiecesOverlapByTheirAllowanceAndNoMore) {
   const struct {
     const char* name;
@@ -1263,25 +1263,25 @@ TEST_F(AutoLay, TheSearchLetsPiecesOverlapByTheirAllowanceAndNoMore) {
   }
 }
 
-// An allowance wider than half a piece's narrow waist cuts its outline in
-// two: the small part may no more overlap another beyond the allowance
-// than the large one. The lay's own exact check judges both parts (a
-// dumbbell, a lobe of 10 and one of 3 on a waist 0.5 wide, and a square,
+// An allowance wider than a piece's narrow waist cuts its outline in two:
+// the small part may no more overlap another beyond the allowance than
+// the large one. The lay's own exact check judges both parts (a dumbbell,
+// a lobe of 10 and one of 3 on a waist 0.3 wide, and a square,
 // each with an allowance of 0.4, the square laid by hand along the
 // dumbbell's length); then dumbbells among small squares that would fill
 // the notches, laid by each lay in turn, are judged by every part.
 TEST_F(AutoLay, AnAllowanceThatCutsAPieceInTwoKeepsBothPartsApart) {
-  const Outline dumbbell = {{-10, -5}, {0, -5},    {0, -0.25f}, {4, -0.25f}, {4, -1.5f}, {7, -1.5f},
-                            {7, 1.5f}, {4, 1.5f},  {4, 0.25f},  {0, 0.25f},  {0, 5},     {-10, 5}};
+  const Outline dumbbell = {{-10, -5}, {0, -5},    {0, -0.15f}, {4, -0.15f}, {4, -1.5f}, {7, -1.5f},
+                            {7, 1.5f}, {4, 1.5f},  {4, 0.15f},  {0, 0.15f},  {0, 5},     {-10, 5}};
   const Outline square = {{-1.2f, -1.2f}, {1.2f, -1.2f}, {1.2f, 1.2f}, {-1.2f, 1.2f}};
   auto allowEvery = [&] { p.gaps.Count = 1, p.gaps.Value[1] = 0.4f, p.gaps.PieceGapSetting = -1; };
   const struct {
     const char* name;
     float x;  // of the square's centre, the dumbbell's at 20
     bool apart;
-  } kByHand[] = {{"beside the small part, within the allowances", 27.8f, true},
-                 {"over the small part, beyond them", 26.6f, false},
-                 {"over the large part, beyond them", 10.4f, false}};
+  } kByHand[] = {{"beside the small part, within the allowance", 27.9f, true},
+                 {"over the small part, beyond it", 27.0f, false},
+                 {"over the large part, beyond it", 10.4f, false}};
   for (const auto& c : kByHand) {
     SCOPED_TRACE(c.name);
     p = marker::Program{};
