@@ -731,29 +731,90 @@ TEST_F(AutoLay, RandomAndBrokenOutlinesNeverOverlap) {
 }
 
 
-// Random outlines, judged by exact polygon intersection after every lay
-// and after every push: "Start Lay", "Continue" on pieces put back in
-// stock, "Optimal" with its search, and each laid piece pushed four ways.
+// Random outlines under each rule of the panel, judged by exact polygon
+// intersection after every lay and after every push: "Start Lay",
+// "Continue" on pieces put back in stock, "Optimal" with its search, and
+// each laid piece pushed four ways. Every outline lies inside the fabric
+// and its beds, and no two overlap beyond their allowance.
 TEST_F(AutoLay, RandomOutlinesNeverOverlapAfterAnyLayOrPush) {
+  enum Rule { kNone, kBeds, kAllowance, kPieceAllowances, kQuarterTurnsAndMirrors, kRangeGroup, kMatchOnSlant };
   // The length limit far beyond the lay must not loosen anything.
   const struct {
     uint32_t seed;
     float limit;
-    bool sanitized;  // the case of the sanitizer build; the others are the plain build's
-  } kCases[] = {{7u, 6e4f, false}, {99991u, 6e4f, false}, {4242u, 6e6f, false}, {99991u, 6e6f, true}};
-  const int16_t pieces = kSanitized ? 16 : 30;
-  for (const auto& [seed, limit, sanitized] : kCases) {
-    if (sanitized != kSanitized) continue;
+    Rule rule;
+    bool sanitized;  // a case of the sanitizer build alone; a rule's runs in both
+  } kCases[] = {{7u, 6e4f, kNone, false},      {99991u, 6e4f, kNone, false},
+                {4242u, 6e6f, kNone, false},   {99991u, 6e6f, kNone, true},
+                {515u, 6e4f, kBeds, false},    {616u, 6e4f, kAllowance, false},
+                {616u, 6e4f, kPieceAllowances, false},
+                {717u, 6e4f, kQuarterTurnsAndMirrors, false}, {818u, 6e4f, kRangeGroup, false},
+                {919u, 6e4f, kMatchOnSlant, false}};
+  for (const auto& [seed, limit, rule, sanitized] : kCases) {
+    if (rule == kNone && sanitized != kSanitized) continue;
+    const int16_t pieces = rule != kNone ? (kSanitized ? 8 : 12) : kSanitized ? 16 : 30;
     p = marker::Program{};
     SetUp();
-    RandomPieces(seed, pieces, seed % 2 == 1);
+    RandomPieces(seed, pieces, seed % 2 == 1 || rule == kQuarterTurnsAndMirrors);
     p.fabric.MarkerLengthLimit = limit;
     p.autoLay.SearchRounds = 2;  // a short search: what counts is the lay it leaves
     p.autoLay.StartRounds = 2;
+    if (rule != kNone) p.autoLay.OrderTrials = 4;  // a rule's cases lay a few orders, each judged as fully
+    std::vector<double> allowances;
+    switch (rule) {
+      case kBeds:
+        p.fabric.BedCount = 2;
+        p.fabric.BedLength[1] = 20, p.fabric.BedWidth[1] = 60;
+        p.fabric.BedLength[2] = 1e4f, p.fabric.BedWidth[2] = 45;
+        break;
+      case kAllowance:  // every piece's, as "AllAllowOver" sets it
+        p.gaps.Count = 1, p.gaps.Value[1] = 0.4f, p.gaps.PieceGapSetting = -1;
+        allowances.assign(static_cast<size_t>(pieces) + 1, 0.4);
+        break;
+      case kPieceAllowances:  // every other piece its own, as "PcsAllowOver" sets it
+        allowances.assign(static_cast<size_t>(pieces) + 1, 0);
+        for (int16_t k = 1; k <= pieces; k += 2) {
+          PieceGapTable& g = p.gaps;
+          ++g.Count;
+          g.Piece[static_cast<size_t>(g.Count)] = k, g.Value[static_cast<size_t>(g.Count)] = 0.3f + 0.1f * static_cast<float>(k % 3);
+          allowances[static_cast<size_t>(k)] = g.Value[static_cast<size_t>(g.Count)];
+        }
+        break;
+      case kQuarterTurnsAndMirrors:
+        p.shell.settings.FixDirection = 90;
+        for (int16_t k = 1; k <= pieces; ++k) {
+          p.autoLay.TurnMode(k, 1) = marker::placement::kAutoTurnMayAngle;
+          p.autoLay.TurnAngle(k, 1) = 90;
+          if (k % 3 == 0) p.pieces.Piece(k).MirrorFlags = 1;
+          placement::PlacePieceGeometry(p, k);
+        }
+        break;
+      case kMatchOnSlant: {
+        MatchGroupTable& t = p.match;
+        t.GroupCount = 1;
+        t.CodeValue[0] = 0, t.CodeValue[1] = 1 * 100 + 2;
+        t.Mode[1] = 2;  // the pieces agree in x, along the slanted checks
+        t.EntrySlot[1] = 1, t.EntrySlot[2] = 2;
+        p.lattice.XPitch = 5;
+        p.fabric.SlantMode = 1, p.fabric.SlantValue = 3;
+        marker::view::ResetMarkerFrame(p);
+        break;
+      }
+      default: break;
+    }
     const std::string at = "seed " + std::to_string(seed) + " limit " + std::to_string(limit);
+    auto judge = [&](const std::string& when) {
+      for (const std::string& fault : protamsu::testing::ExactLayFaults(p, 1e-6 * p.fabric.FabricWidth, 1e-5, allowances))
+        ADD_FAILURE() << at << " after " << when << ": " << fault;
+    };
     Run("Auto_StartLay");
     EXPECT_EQ(Laid(), pieces) << at;
-    ExpectExactlySound(at + " after Start Lay");
+    judge("Start Lay");
+    if (rule == kRangeGroup) {
+      // Two pieces made a group as they lie: "Optimal" lays them as one block.
+      p.ranges.Count = 1;
+      p.ranges.Groups[1][0] = 2, p.ranges.Groups[1][1] = 1, p.ranges.Groups[1][2] = 2;
+    }
     for (int16_t k = 3; k <= pieces; k += 4) {
       files::MarkerPiece& mp = p.pieces.Piece(k);
       mp.LaidFlag = 0, mp.PosX = mp.PosY = 0;
@@ -761,10 +822,13 @@ TEST_F(AutoLay, RandomOutlinesNeverOverlapAfterAnyLayOrPush) {
       p.pieces.SlotStock(k, 1) = 1;
     }
     Run("Auto_ContiLay");
-    ExpectExactlySound(at + " after Continue");
+    judge("Continue");
     Optimal();
     EXPECT_EQ(Laid(), pieces) << at;
-    ExpectExactlySound(at + " after Optimal");
+    judge("Optimal");
+    // A hand push lets its piece overlap the fabric's edge and the pieces
+    // by an allowance as a drop does: pushes are judged without one.
+    if (!allowances.empty()) continue;
     // The frame the pushes meet: the whole lay in view.
     p.view.MarkerFrameRect = {0, p.fabric.UsedLength + 1, 0, p.fabric.FabricWidth};
     marker::view::BuildFabricFramePiece(p);
@@ -781,7 +845,7 @@ TEST_F(AutoLay, RandomOutlinesNeverOverlapAfterAnyLayOrPush) {
       }
     p.selection.Count = 0;
     p.pieces.CurrentMarkerPiece = 0;
-    ExpectExactlySound(at + " after the pushes");
+    judge("the pushes");
   }
 }
 
