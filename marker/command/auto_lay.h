@@ -13,9 +13,10 @@
 // (and its beds) stays in stock.
 //
 // In what order. First the range groups, each one block whose members keep
-// their places relative to each other (a block too tall for the band the lay
-// keeps off the edges, its members pushed to both, lies at the height it
-// lay); then the pieces in stock by descending area (equal areas by piece
+// their places relative to each other (a block too tall or too long for the
+// band the lay keeps off the edges, its members pushed to both edges or to
+// both ends of a bed, lies at the height it lay, within the bed's own ends);
+// then the pieces in stock by descending area (equal areas by piece
 // number), each "ReArrange" moving the pieces of its kind to the place it
 // names among the kinds. "Large Only" and "No Laying" leave kinds out.
 //
