@@ -198,6 +198,46 @@ struct AutoLay : CommandFixture {
     SetPieces(outlines, turnable);
   }
 
+  // Pieces first, first + every, ... of line 1 back in stock, for "Continue".
+  void BackToStock(int16_t first, int16_t every) {
+    for (int16_t k = first; k <= p.pieces.MarkerPieceCount; k = static_cast<int16_t>(k + every)) {
+      files::MarkerPiece& mp = p.pieces.Piece(k);
+      mp.LaidFlag = 0, mp.PosX = mp.PosY = 0;
+      placement::PlacePieceGeometry(p, k);
+      p.pieces.SlotStock(k, 1) = 1;
+    }
+  }
+
+  // "Start Lay", then "Optimal", after the user pushed range group a, b to
+  // the edges: where it `fits` it is laid again as its block (its members
+  // as they lay to each other, where `placed` expects, every piece laid, no
+  // notice, the lay sound); else both stay in stock with the notice of two.
+  void LayGroupAgain(int16_t a, int16_t b, bool fits, const std::function<void()>& placed) {
+    const files::MarkerPiece &pa = p.pieces.Piece(a), &pb = p.pieces.Piece(b);
+    const float dx = pb.PosX - pa.PosX, dy = pb.PosY - pa.PosY;
+    for (const char* lay : {"Start Lay", "Optimal"}) {
+      SCOPED_TRACE(lay);
+      messages.shown.clear();
+      if (std::string(lay) == "Optimal") Optimal();
+      else Run("Auto_StartLay");
+      if (!fits) {
+        EXPECT_EQ(pa.LaidFlag, 0);
+        EXPECT_EQ(pb.LaidFlag, 0);
+        EXPECT_EQ(Laid(), p.pieces.MarkerPieceCount - 2);
+        ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgAutoInStock});
+        EXPECT_EQ(messages.shown[0].second, "2");
+        return;  // in stock it is no block: the next lay lays its pieces alone
+      }
+      EXPECT_EQ(Laid(), p.pieces.MarkerPieceCount);
+      EXPECT_TRUE(messages.shown.empty());
+      EXPECT_NEAR(pb.PosX - pa.PosX, dx, 1e-3);
+      EXPECT_NEAR(pb.PosY - pa.PosY, dy, 1e-3);
+      placed();
+      ExpectSound();
+      ExpectExactlySound(lay);
+    }
+  }
+
   // "Optimal" as its button starts it, "N" to its first question.
   void Optimal() {
     MarkerStepTable& s = p.steps;
@@ -562,29 +602,8 @@ TEST_F(AutoLay, ARangeGroupPushedToBothEdgesIsLaidAgainAsItsBlock) {
     const files::MarkerPiece& b = p.pieces.Piece(7);
     ASSERT_NEAR(a.PlacedYMin, 0, 1e-5);
     ASSERT_NEAR(b.PlacedYMax, 30, 1e-5);
-    const float dx = b.PosX - a.PosX, dy = b.PosY - a.PosY;
     p.fabric.FabricWidth = c.width;
-    for (const char* lay : {"Start Lay", "Optimal"}) {
-      SCOPED_TRACE(lay);
-      messages.shown.clear();
-      if (std::string(lay) == "Optimal") Optimal();
-      else Run("Auto_StartLay");
-      if (!c.fits) {
-        EXPECT_EQ(a.LaidFlag, 0);
-        EXPECT_EQ(b.LaidFlag, 0);
-        EXPECT_EQ(Laid(), p.pieces.MarkerPieceCount - 2);
-        ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgAutoInStock});
-        EXPECT_EQ(messages.shown[0].second, "2");
-        break;  // in stock it is no block: the next lay lays its pieces alone
-      }
-      EXPECT_EQ(Laid(), p.pieces.MarkerPieceCount);
-      EXPECT_TRUE(messages.shown.empty());
-      EXPECT_NEAR(b.PosX - a.PosX, dx, 1e-3);
-      EXPECT_NEAR(b.PosY - a.PosY, dy, 1e-3);
-      EXPECT_NEAR(a.PlacedYMin, 0, 1e-5);
-      ExpectSound();
-      ExpectExactlySound(lay);
-    }
+    LayGroupAgain(1, 7, c.fits, [&] { EXPECT_NEAR(a.PlacedYMin, 0, 1e-5); });
   }
 }
 
@@ -633,29 +652,8 @@ TEST_F(AutoLay, ARangeGroupPushedToBothEndsOfABedIsLaidAgainInIt) {
     }
     ASSERT_NEAR(pa.PlacedXMin, c.before, 1e-5);
     ASSERT_NEAR(pb.PlacedXMax, c.before + 25, 1e-5);
-    const float dx = pb.PosX - pa.PosX, dy = pb.PosY - pa.PosY;
     f.BedLength[bed] = c.bed;
-    for (const char* lay : {"Start Lay", "Optimal"}) {
-      SCOPED_TRACE(lay);
-      messages.shown.clear();
-      if (std::string(lay) == "Optimal") Optimal();
-      else Run("Auto_StartLay");
-      if (!c.fits) {
-        EXPECT_EQ(pa.LaidFlag, 0);
-        EXPECT_EQ(pb.LaidFlag, 0);
-        EXPECT_EQ(Laid(), p.pieces.MarkerPieceCount - 2);
-        ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgAutoInStock});
-        EXPECT_EQ(messages.shown[0].second, "2");
-        break;  // in stock it is no block: the next lay lays its pieces alone
-      }
-      EXPECT_EQ(Laid(), p.pieces.MarkerPieceCount);
-      EXPECT_TRUE(messages.shown.empty());
-      EXPECT_NEAR(pb.PosX - pa.PosX, dx, 1e-3);
-      EXPECT_NEAR(pb.PosY - pa.PosY, dy, 1e-3);
-      EXPECT_NEAR(pa.PlacedXMin, c.before, 1e-5);
-      ExpectSound();
-      ExpectExactlySound(lay);
-    }
+    LayGroupAgain(1, 2, c.fits, [&] { EXPECT_NEAR(pa.PlacedXMin, c.before, 1e-5); });
   }
 }
 
@@ -815,12 +813,7 @@ TEST_F(AutoLay, RandomOutlinesNeverOverlapAfterAnyLayOrPush) {
       p.ranges.Count = 1;
       p.ranges.Groups[1][0] = 2, p.ranges.Groups[1][1] = 1, p.ranges.Groups[1][2] = 2;
     }
-    for (int16_t k = 3; k <= pieces; k += 4) {
-      files::MarkerPiece& mp = p.pieces.Piece(k);
-      mp.LaidFlag = 0, mp.PosX = mp.PosY = 0;
-      placement::PlacePieceGeometry(p, k);
-      p.pieces.SlotStock(k, 1) = 1;
-    }
+    BackToStock(3, 4);
     Run("Auto_ContiLay");
     judge("Continue");
     Optimal();
@@ -1384,12 +1377,7 @@ TEST_F(AutoLay, AnAllowanceThatCutsAPieceInTwoKeepsBothPartsApart) {
     };
     Run("Auto_StartLay");
     judge("after Start Lay");
-    for (int16_t k = 2; k <= pieces; k += 3) {
-      files::MarkerPiece& mp = p.pieces.Piece(k);
-      mp.LaidFlag = 0, mp.PosX = mp.PosY = 0;
-      placement::PlacePieceGeometry(p, k);
-      p.pieces.SlotStock(k, 1) = 1;
-    }
+    BackToStock(2, 3);
     Run("Auto_ContiLay");
     judge("after Continue");
     Optimal();
