@@ -301,6 +301,15 @@ void BuildBumpOutline(Program& p, int16_t role, int16_t piece, float a) {
       if (mp.PlacedXMin < start && start < mp.PlacedXMax) o.X[1] = o.X[4] = o.X[5] = start;
       if (mp.PlacedXMin < start + length && start + length < mp.PlacedXMax) o.X[2] = o.X[3] = start + length;
     }
+    // Every piece's allowance moves the moving outline in (below), which
+    // lets it overlap the pieces, never the fabric's edges: the frame moves
+    // in by as much, so that the whole outline stops at them.
+    const command::PieceGapTable& g = p.gaps;
+    if (o.Count == 5 && g.PieceGapSetting < 0 && g.Count > 0 && g.Value[1] > 0) {
+      const float d = g.Value[1];
+      o.X[1] += d, o.X[4] += d, o.X[5] += d, o.X[2] -= d, o.X[3] -= d;
+      o.Y[1] += d, o.Y[2] += d, o.Y[5] += d, o.Y[3] -= d, o.Y[4] -= d;
+    }
   }
   TurnIntoFrame(p.bump.Frame, o);
   // The allowance: an obstacle of the list by its own value, the moving
