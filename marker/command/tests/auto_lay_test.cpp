@@ -819,8 +819,9 @@ TEST_F(AutoLay, RandomOutlinesNeverOverlapAfterAnyLayOrPush) {
     Optimal();
     EXPECT_EQ(Laid(), pieces) << at;
     judge("Optimal");
-    // A hand push lets its piece overlap the fabric's edge and the pieces
-    // by an allowance as a drop does: pushes are judged without one.
+    // A hand push gives one outline the whole allowance against the other
+    // whole, which lets a sharp corner in deeper than the lay's rule:
+    // pushes are judged without one.
     if (!allowances.empty()) continue;
     // The frame the pushes meet: the whole lay in view.
     p.view.MarkerFrameRect = {0, p.fabric.UsedLength + 1, 0, p.fabric.FabricWidth};
