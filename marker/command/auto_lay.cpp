@@ -289,12 +289,15 @@ void PutAt(Program& p, int16_t k, const Spot& at) {
   placement::PlacePieceGeometry(p, k);
 }
 
-// The allowance piece k may overlap others by.
+// What piece k's outline gives up to the others: every edge moves in by
+// half its allowance, so that two pieces overlap by no more than the
+// allowance, as a hand drop lets them (there one outline moves in by all
+// of it against the other whole).
 float AllowanceOf(const Program& p, int16_t k) {
   const PieceGapTable& g = p.gaps;
-  if (g.PieceGapSetting < 0 && g.Count > 0) return std::max(0.0f, g.Value[1]);
+  if (g.PieceGapSetting < 0 && g.Count > 0) return std::max(0.0f, g.Value[1]) / 2;
   for (int16_t e = 1; e <= std::min(g.Count, kMaxPieceGaps); ++e)
-    if (g.Piece[static_cast<size_t>(e)] == k) return std::max(0.0f, g.Value[static_cast<size_t>(e)]);
+    if (g.Piece[static_cast<size_t>(e)] == k) return std::max(0.0f, g.Value[static_cast<size_t>(e)]) / 2;
   return 0;
 }
 
@@ -495,16 +498,17 @@ bool LayPiece(Program& p, Fabric& fb, const Candidate& c, const Lay& lay, bool d
   return true;
 }
 
-// Where a block too tall for the band a lay keeps off the edges lies: at
-// the height it lay (moved in only as far as the fabric's edges need, the
-// members' pushes end a float's step past one), in the first place along x
-// where its rows meet nothing laid, over every window as wide as it is
-// tall. The band's margin is the lay's own safety, not a rule of the
-// fabric: a group the user pushed to both edges lies there again. False
-// when it fits no window so.
+// Where a block too tall or too long for the band a lay keeps off the
+// edges lies: at the height it lay (moved in only as far as the fabric's
+// edges need, the members' pushes end a float's step past one), in the
+// first place along x where its rows meet nothing laid, over every window
+// as wide and as long as it is, its bed's two ends included. The band's
+// margin is the lay's own safety, not a rule of the fabric: a group the
+// user pushed to both edges, or to both ends of a bed, lies there again.
+// False when it fits no window so.
 bool PlaceTallBlock(Program& p, const Fabric& fb, const AutoProfile& profile, const Spot& ref, float refXMin,
                     AutoPlace& place) {
-  const double height = double{profile.Top} - profile.Bottom;
+  const double height = double{profile.Top} - profile.Bottom, length = double{profile.Right} - profile.Left;
   if (!(height > 0) || profile.Spans.empty()) return false;
   const double h = fb.rows.RowHeight;
   const double lay = double{ref.Y} + profile.Bottom;  // the block's bottom as it lay
@@ -512,7 +516,8 @@ bool PlaceTallBlock(Program& p, const Fabric& fb, const AutoProfile& profile, co
   bool found = false;
   for (const AutoWindow& w : fb.windows) {
     const double top = double{w.YTop} + fb.edge;  // the window's own width
-    if (height > top + slip) continue;
+    const double start = double{w.XStart} - fb.edge, end = double{w.XEnd} + fb.edge;  // and its own ends
+    if (height > top + slip || length > end - start + slip) continue;
     const double bottom = std::clamp(lay, 0.0, std::max(0.0, top - height));
     const float dy = bottom == lay ? ref.Y : static_cast<float>(bottom - profile.Bottom);
     // Rows of the lay's height from the block's bottom, holding every
@@ -523,8 +528,10 @@ bool PlaceTallBlock(Program& p, const Fabric& fb, const AutoProfile& profile, co
     if (rows.Rows < count) continue;
     for (int16_t k = 1; k <= p.pieces.MarkerPieceCount; ++k)
       if (Piece(p, k).LaidFlag != 0) placement::AutoRowsOccupy(rows, OutlineOf(p, k), AllowanceOf(p, k));
-    const float xFrom = std::max(w.XStart - profile.Left, refXMin);
-    float xLimit = w.XEnd - profile.Right, x = 0;
+    const float xFrom = std::max(static_cast<float>(start - profile.Left), refXMin);
+    // A block longer than its bed by a float's step lies from the bed's start.
+    float xLimit = static_cast<float>(end - profile.Right), x = 0;
+    if (xLimit < xFrom && xFrom - xLimit <= slip) xLimit = xFrom;
     if (found) xLimit = std::min(xLimit, place.RightX - profile.Right);
     if (!placement::AutoRowsFit(rows, profile, 0, xFrom, xLimit, x)) continue;
     place = {x, dy, x + profile.Right};
@@ -753,8 +760,6 @@ struct Sequence {
   }
 };
 
-bool LaidPiecesApart(Program& p);
-
 // The exact fill of "Start Lay" (marker/placement/nofit_fill.h): the pieces
 // of `list` in every turn their rules allow, as BestPlace turns them.
 std::vector<placement::NofitItem> NofitItems(Program& p, const std::vector<Candidate>& list, const Lay& lay,
@@ -940,16 +945,17 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
   return best.left;
 }
 
-// Whether no two laid pieces share more than 1e-5 of the smaller one's
-// area beyond their allowances, by exact intersection of their outlines
-// (on integers of a millionth of a unit), each with its edges moved in by
-// its allowance. The search's quick tests, and the program's own,
-// can miss two outlines that lie along each other a little too deep.
+}  // namespace
+
+// The parts an allowance leaves are all kept: one wider than a narrow waist
+// cuts the outline in two. The search's quick tests, and the
+// program's own, can miss two outlines that lie along each other a little
+// too deep.
 bool LaidPiecesApart(Program& p) {
   const files::MarkerPieceSet& m = p.pieces;
   struct Laid {
     const files::MarkerPiece* piece;
-    ClipperLib::Path path;
+    ClipperLib::Paths parts;
     double area;
   };
   std::vector<Laid> laid;
@@ -964,20 +970,16 @@ bool LaidPiecesApart(Program& p) {
                       static_cast<ClipperLib::cInt>(std::llround(double{o.Y[i]} * 1e6))});
     }
     const double area = std::fabs(ClipperLib::Area(path));
-    // A piece may overlap the others by its allowance: its outline with
-    // every edge moved in by it must share nothing.
+    // Two pieces may overlap by the allowance: each outline with every edge
+    // moved in by half of it (AllowanceOf) must share nothing.
+    ClipperLib::Paths parts{path};
     const double allowance = AllowanceOf(p, k);
     if (allowance > 0) {
       ClipperLib::ClipperOffset inward(kAllowanceMiter);
       inward.AddPath(path, ClipperLib::jtMiter, ClipperLib::etClosedPolygon);
-      ClipperLib::Paths shrunk;
-      inward.Execute(shrunk, -allowance * 1e6);
-      path.clear();
-      if (!shrunk.empty()) path = std::move(*std::max_element(shrunk.begin(), shrunk.end(), [](const auto& u, const auto& v) {
-        return std::fabs(ClipperLib::Area(u)) < std::fabs(ClipperLib::Area(v));
-      }));
+      inward.Execute(parts, -allowance * 1e6);
     }
-    laid.push_back({&mp, std::move(path), area});
+    laid.push_back({&mp, std::move(parts), area});
   }
   for (size_t i = 0; i < laid.size(); ++i)
     for (size_t j = i + 1; j < laid.size(); ++j) {
@@ -986,8 +988,8 @@ bool LaidPiecesApart(Program& p) {
           b.PlacedYMax <= a.PlacedYMin)
         continue;
       ClipperLib::Clipper c;
-      c.AddPath(laid[i].path, ClipperLib::ptSubject, true);
-      c.AddPath(laid[j].path, ClipperLib::ptClip, true);
+      c.AddPaths(laid[i].parts, ClipperLib::ptSubject, true);
+      c.AddPaths(laid[j].parts, ClipperLib::ptClip, true);
       ClipperLib::Paths shared;
       c.Execute(ClipperLib::ctIntersection, shared, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
       double area = 0;
@@ -996,6 +998,8 @@ bool LaidPiecesApart(Program& p) {
     }
   return true;
 }
+
+namespace {
 
 // The laid pieces the search moves, right of `bedStart`, in units that
 // move as one: the laid members of a range group, and the laid pieces a

@@ -13,9 +13,10 @@
 // (and its beds) stays in stock.
 //
 // In what order. First the range groups, each one block whose members keep
-// their places relative to each other (a block too tall for the band the lay
-// keeps off the edges, its members pushed to both, lies at the height it
-// lay); then the pieces in stock by descending area (equal areas by piece
+// their places relative to each other (a block too tall or too long for the
+// band the lay keeps off the edges, its members pushed to both edges or to
+// both ends of a bed, lies at the height it lay, within the bed's own ends);
+// then the pieces in stock by descending area (equal areas by piece
 // number), each "ReArrange" moving the pieces of its kind to the place it
 // names among the kinds. "Large Only" and "No Laying" leave kinds out.
 //
@@ -52,9 +53,9 @@
 // as one where every member's rules allow the turn; matched pieces keep
 // their turns, and keep their places where the match ties them to the
 // fabric's checks or, on slanted fabric, along x), a piece with an overlap
-// allowance may overlap the others by it (its outline, every edge moved in
-// by the allowance, overlaps nothing; the whole outline stays on the
-// fabric), and with beds only the pieces of the last bed that holds any
+// allowance may overlap the others by it and no more, as a hand drop lets
+// it (its outline, every edge moved in by half the allowance, overlaps
+// nothing; the whole outline stays on the fabric), and with beds only the pieces of the last bed that holds any
 // move, within it. The best lay so
 // far is shown with its length and efficiency while it runs; Escape, or
 // the command ended, stops it keeping that lay; a lay the program's overlap
@@ -86,6 +87,12 @@ namespace marker::command {
 // prepared when they are not (after a reset of the assortment); any other
 // keyword, the empty one included, only prepares.
 void RunAutoMarkCommand(Program& p);
+
+// Whether no two laid pieces share more than 1e-5 of the smaller one's
+// area beyond their allowances, by exact intersection of their outlines (on
+// integers of a millionth of a unit), each with its edges moved in by half
+// its allowance: the last word on every lay, the search's and the fill's.
+bool LaidPiecesApart(Program& p);
 
 // The engine's row of every "Auto_" keyword and the piece pick of "Start
 // Range" (step code 72).

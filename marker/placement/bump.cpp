@@ -301,6 +301,15 @@ void BuildBumpOutline(Program& p, int16_t role, int16_t piece, float a) {
       if (mp.PlacedXMin < start && start < mp.PlacedXMax) o.X[1] = o.X[4] = o.X[5] = start;
       if (mp.PlacedXMin < start + length && start + length < mp.PlacedXMax) o.X[2] = o.X[3] = start + length;
     }
+    // Every piece's allowance moves the moving outline in (below), which
+    // lets it overlap the pieces, never the fabric's edges: the frame moves
+    // in by as much, so that the whole outline stops at them.
+    const command::PieceGapTable& g = p.gaps;
+    if (o.Count == 5 && g.PieceGapSetting < 0 && g.Count > 0 && g.Value[1] > 0) {
+      const float d = g.Value[1];
+      o.X[1] += d, o.X[4] += d, o.X[5] += d, o.X[2] -= d, o.X[3] -= d;
+      o.Y[1] += d, o.Y[2] += d, o.Y[5] += d, o.Y[3] -= d, o.Y[4] -= d;
+    }
   }
   TurnIntoFrame(p.bump.Frame, o);
   // The allowance: an obstacle of the list by its own value, the moving
@@ -614,9 +623,38 @@ SearchShape PlacedOutline(Program& p, int16_t k) {
   return s;
 }
 
-// Whether a moving piece overlaps a laid one.
+// The placed outline of piece k with every edge moved in by the allowance
+// of gap entry `entry` (-1 every piece's, 0 none), as the push moves it in.
+SearchShape AllowedOutline(Program& p, int16_t k, int16_t entry) {
+  SearchShape s = PlacedOutline(p, k);
+  const size_t n = s.X.size();
+  if (entry == 0 || n < 3 || n + 1 > static_cast<size_t>(kOffsetSlots)) return s;
+  // Clockwise, as the push orients a piece: the offset moves its edges in.
+  double twice = 0;
+  for (size_t i = 0; i < n; ++i) twice += (s.X[(i + 1) % n] - s.X[i]) * (s.Y[(i + 1) % n] + s.Y[i]);
+  if (twice < 0) std::reverse(s.X.begin(), s.X.end()), std::reverse(s.Y.begin(), s.Y.end());
+  PieceOutlineBuffer& w = p.outline;
+  for (size_t i = 0; i <= n; ++i) w.X[i + 1] = static_cast<float>(s.X[i % n]), w.Y[i + 1] = static_cast<float>(s.Y[i % n]);
+  w.Count = static_cast<int16_t>(n + 1);
+  const int16_t keep = p.gaps.PieceGapSetting;
+  p.gaps.PieceGapSetting = entry;
+  int16_t mode = 1, count = static_cast<int16_t>(n + 1);
+  OffsetPieceOutline(p, mode, count);
+  p.gaps.PieceGapSetting = keep;
+  if (w.OffsetCount < 3) return s;
+  SearchShape in;
+  for (int32_t i = 1; i <= w.OffsetCount; ++i) in.X.push_back(w.OffsetX[static_cast<size_t>(i)]), in.Y.push_back(w.OffsetY[static_cast<size_t>(i)]);
+  if (in.X.front() == in.X.back() && in.Y.front() == in.Y.back()) in.X.pop_back(), in.Y.pop_back();
+  return in;
+}
+
+// Whether a moving piece overlaps a laid one beyond the allowance the push
+// gives them: every piece's moves the moving outline in, a piece's own
+// the obstacle's.
 bool MovingOverlaps(Program& p) {
   files::MarkerPieceSet& m = p.pieces;
+  const command::PieceGapTable& g = p.gaps;
+  const bool all = g.PieceGapSetting < 0 && g.Count > 0;
   std::vector<int16_t> moving;
   if (p.selection.Count > 0)
     for (int16_t i = 1; i <= p.selection.Count; ++i) moving.push_back(p.selection.Pieces[static_cast<size_t>(i)]);
@@ -631,12 +669,37 @@ bool MovingOverlaps(Program& p) {
       if (j == k || o.LaidFlag <= 0 || o.PlacedXMax <= a.PlacedXMin || a.PlacedXMax <= o.PlacedXMin ||
           o.PlacedYMax <= a.PlacedYMin || a.PlacedYMax <= o.PlacedYMin)
         continue;
-      if (shape.X.empty()) shape = PlacedOutline(p, k);
+      if (shape.X.empty()) shape = AllowedOutline(p, k, all ? int16_t{-1} : int16_t{0});
       // Single-precision slides along an edge stay within a hair of it.
       const float size = std::max({a.PlacedXMax - a.PlacedXMin, a.PlacedYMax - a.PlacedYMin, o.PlacedXMax - o.PlacedXMin,
                                    o.PlacedYMax - o.PlacedYMin});
-      if (OutlinesCross(shape, PlacedOutline(p, j), 1e-4 * size)) return true;
+      if (OutlinesCross(shape, AllowedOutline(p, j, all ? int16_t{0} : GapEntryOf(p, j)), 1e-4 * size)) return true;
     }
+  }
+  return false;
+}
+
+// Whether a moving piece's whole outline leaves the frame, or the bed it
+// lies in, by more than a float's step: an allowance moves the outline in
+// at a sharp corner farther than the frame moves in.
+bool MovingLeavesFrame(Program& p) {
+  files::MarkerPieceSet& m = p.pieces;
+  const files::MarkerPiece& fr = m.MarkerPieceTable[0];
+  std::vector<int16_t> moving;
+  if (p.selection.Count > 0)
+    for (int16_t i = 1; i <= p.selection.Count; ++i) moving.push_back(p.selection.Pieces[static_cast<size_t>(i)]);
+  else
+    moving.push_back(m.CurrentMarkerPiece);
+  float start = 0, length = 0, width = 0;
+  const bool bed = BedAt(p, PieceX(p), start, length, width);
+  for (int16_t k : moving) {
+    if (k < 1 || k > m.MarkerPieceCount) continue;
+    const files::MarkerPiece& a = m.Piece(k);
+    const float step = 1e-6f * std::max({1.0f, std::fabs(fr.PlacedXMax), std::fabs(fr.PlacedYMax)});
+    if (a.PlacedXMin < fr.PlacedXMin - step || a.PlacedXMax > fr.PlacedXMax + step || a.PlacedYMin < fr.PlacedYMin - step ||
+        a.PlacedYMax > fr.PlacedYMax + step)
+      return true;
+    if (bed && (a.PlacedXMin < start - step || a.PlacedXMax > start + length + step || a.PlacedYMax > width + step)) return true;
   }
   return false;
 }
@@ -653,10 +716,11 @@ void TakeBackMove(Program& p) {
 void BumpPiece(Program& p, float a) {
   BumpContactState& b = p.bump;
   // A move in single precision can end a slide inside the outline it
-  // follows; such a move is taken back and the push ends where it was.
-  const bool freeAtStart = !MovingOverlaps(p);
+  // follows, or an allowance take a sharp corner past the frame; such a
+  // move is taken back and the push ends where it was.
+  const bool freeAtStart = !MovingOverlaps(p), insideAtStart = !MovingLeavesFrame(p);
   auto overlapped = [&] {
-    if (!freeAtStart || !MovingOverlaps(p)) return false;
+    if (!(freeAtStart && MovingOverlaps(p)) && !(insideAtStart && MovingLeavesFrame(p))) return false;
     TakeBackMove(p);
     return true;
   };

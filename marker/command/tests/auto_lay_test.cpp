@@ -139,29 +139,19 @@ struct AutoLay : CommandFixture {
       ADD_FAILURE() << when << ": " << fault;
   }
 
-  // `count` random outlines, convex and deeply notched, of radius 2 to 12,
-  // each its own kind in stock once, on a fabric 60 wide whose length limit
-  // is a thousand widths.
-  void RandomPieces(uint32_t seed, int16_t count, bool turnable) {
+  // The outlines, each its own kind in stock once, on a fabric 60 wide
+  // whose length limit is a thousand widths.
+  using Outline = std::vector<std::pair<float, float>>;
+  void SetPieces(const std::vector<Outline>& outlines, bool turnable) {
     auto& m = p.pieces;
     InstallWords('e');
     p.fabric.FabricWidth = 60;
     p.fabric.MarkerLengthLimit = 60000;
-    auto next = [&] {
-      seed = seed * 1103515245u + 12345u;
-      return static_cast<float>((seed >> 8) % 10000) / 10000.0f;
-    };
+    const int16_t count = static_cast<int16_t>(outlines.size());
     int32_t slot = files::kFirstGarmentSlot;
     for (int16_t n = 1; n <= count; ++n) {
       files::MarkerPiece& mp = m.Piece(n);
-      const int points = 4 + static_cast<int>(next() * 14);
-      const float r = 2 + next() * 10, squash = 0.5f + next();
-      std::vector<std::pair<float, float>> pts;
-      for (int k = 0; k < points; ++k) {
-        const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(points);
-        const float rr = r * (0.35f + 0.65f * next());
-        pts.emplace_back(rr * std::cos(a), rr * std::sin(a) * squash);
-      }
+      const Outline& pts = outlines[static_cast<size_t>(n - 1)];
       mp.FirstPoint = slot;
       mp.OutlineCount = static_cast<int16_t>(pts.size() + 1);
       mp.XMin = mp.YMin = 1e9f, mp.XMax = mp.YMax = -1e9f;
@@ -186,6 +176,66 @@ struct AutoLay : CommandFixture {
     if (turnable)
       for (int16_t n = 1; n <= count; ++n) p.autoLay.TurnMode(n, 1) = marker::placement::kAutoTurnMay180;
     p.shell.settings.FixDirection = 180;
+  }
+
+  // `count` random outlines, convex and deeply notched, of radius 2 to 12.
+  void RandomPieces(uint32_t seed, int16_t count, bool turnable) {
+    auto next = [&] {
+      seed = seed * 1103515245u + 12345u;
+      return static_cast<float>((seed >> 8) % 10000) / 10000.0f;
+    };
+    std::vector<Outline> outlines;
+    for (int16_t n = 1; n <= count; ++n) {
+      const int points = 4 + static_cast<int>(next() * 14);
+      const float r = 2 + next() * 10, squash = 0.5f + next();
+      Outline& pts = outlines.emplace_back();
+      for (int k = 0; k < points; ++k) {
+        const float a = 6.2831853f * static_cast<float>(k) / static_cast<float>(points);
+        const float rr = r * (0.35f + 0.65f * next());
+        pts.emplace_back(rr * std::cos(a), rr * std::sin(a) * squash);
+      }
+    }
+    SetPieces(outlines, turnable);
+  }
+
+  // Pieces first, first + every, ... of line 1 back in stock, for "Continue".
+  void BackToStock(int16_t first, int16_t every) {
+    for (int16_t k = first; k <= p.pieces.MarkerPieceCount; k = static_cast<int16_t>(k + every)) {
+      files::MarkerPiece& mp = p.pieces.Piece(k);
+      mp.LaidFlag = 0, mp.PosX = mp.PosY = 0;
+      placement::PlacePieceGeometry(p, k);
+      p.pieces.SlotStock(k, 1) = 1;
+    }
+  }
+
+  // "Start Lay", then "Optimal", after the user pushed range group a, b to
+  // the edges: where it `fits` it is laid again as its block (its members
+  // as they lay to each other, where `placed` expects, every piece laid, no
+  // notice, the lay sound); else both stay in stock with the notice of two.
+  void LayGroupAgain(int16_t a, int16_t b, bool fits, const std::function<void()>& placed) {
+    const files::MarkerPiece &pa = p.pieces.Piece(a), &pb = p.pieces.Piece(b);
+    const float dx = pb.PosX - pa.PosX, dy = pb.PosY - pa.PosY;
+    for (const char* lay : {"Start Lay", "Optimal"}) {
+      SCOPED_TRACE(lay);
+      messages.shown.clear();
+      if (std::string(lay) == "Optimal") Optimal();
+      else Run("Auto_StartLay");
+      if (!fits) {
+        EXPECT_EQ(pa.LaidFlag, 0);
+        EXPECT_EQ(pb.LaidFlag, 0);
+        EXPECT_EQ(Laid(), p.pieces.MarkerPieceCount - 2);
+        ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgAutoInStock});
+        EXPECT_EQ(messages.shown[0].second, "2");
+        return;  // in stock it is no block: the next lay lays its pieces alone
+      }
+      EXPECT_EQ(Laid(), p.pieces.MarkerPieceCount);
+      EXPECT_TRUE(messages.shown.empty());
+      EXPECT_NEAR(pb.PosX - pa.PosX, dx, 1e-3);
+      EXPECT_NEAR(pb.PosY - pa.PosY, dy, 1e-3);
+      placed();
+      ExpectSound();
+      ExpectExactlySound(lay);
+    }
   }
 
   // "Optimal" as its button starts it, "N" to its first question.
@@ -552,29 +602,58 @@ TEST_F(AutoLay, ARangeGroupPushedToBothEdgesIsLaidAgainAsItsBlock) {
     const files::MarkerPiece& b = p.pieces.Piece(7);
     ASSERT_NEAR(a.PlacedYMin, 0, 1e-5);
     ASSERT_NEAR(b.PlacedYMax, 30, 1e-5);
-    const float dx = b.PosX - a.PosX, dy = b.PosY - a.PosY;
     p.fabric.FabricWidth = c.width;
-    for (const char* lay : {"Start Lay", "Optimal"}) {
-      SCOPED_TRACE(lay);
-      messages.shown.clear();
-      if (std::string(lay) == "Optimal") Optimal();
-      else Run("Auto_StartLay");
-      if (!c.fits) {
-        EXPECT_EQ(a.LaidFlag, 0);
-        EXPECT_EQ(b.LaidFlag, 0);
-        EXPECT_EQ(Laid(), p.pieces.MarkerPieceCount - 2);
-        ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgAutoInStock});
-        EXPECT_EQ(messages.shown[0].second, "2");
-        break;  // in stock it is no block: the next lay lays its pieces alone
-      }
-      EXPECT_EQ(Laid(), p.pieces.MarkerPieceCount);
-      EXPECT_TRUE(messages.shown.empty());
-      EXPECT_NEAR(b.PosX - a.PosX, dx, 1e-3);
-      EXPECT_NEAR(b.PosY - a.PosY, dy, 1e-3);
-      EXPECT_NEAR(a.PlacedYMin, 0, 1e-5);
-      ExpectSound();
-      ExpectExactlySound(lay);
+    LayGroupAgain(1, 7, c.fits, [&] { EXPECT_NEAR(a.PlacedYMin, 0, 1e-5); });
+  }
+}
+
+// A range group whose members the user pushed to the two ends of a bed
+// is as long as the bed: "Start Lay" and "Optimal" lay it again as its
+// block in that bed, the one it fits (a bed before it is too short, the
+// next too narrow), inside it and apart from the others; with the bed
+// shortened below its length it fits nowhere and stays in stock with the
+// notice.
+TEST_F(AutoLay, ARangeGroupPushedToBothEndsOfABedIsLaidAgainInIt) {
+  const Outline a = {{-5, -4}, {5, -4}, {5, 4}, {-5, 4}}, b = {{-4, -4}, {4, -4}, {4, 4}, {-4, 4}};
+  const Outline square = {{-2, -2}, {2, -2}, {2, 2}, {-2, 2}};
+  const struct {
+    const char* name;
+    float before;  // the length of a bed before the group's, 0 none
+    float bed;     // the group's bed's length at the lay again
+    bool fits;
+  } kCases[] = {{"the first bed", 0, 25, true},
+                {"the second bed", 12, 25, true},
+                {"the bed shortened", 12, 24.9f, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    p = marker::Program{};
+    SetUp();
+    SetPieces({a, b, square, square, square, square}, false);
+    MarkerFabric& f = p.fabric;
+    const int16_t bed = c.before > 0 ? 2 : 1;
+    f.BedCount = static_cast<int16_t>(bed + 1);
+    f.BedLength[1] = c.before, f.BedWidth[1] = 60;
+    f.BedLength[bed] = 25, f.BedWidth[bed] = 60;
+    f.BedLength[bed + 1] = 1000, f.BedWidth[bed + 1] = 6;
+    // The two laid by hand in that bed, made a group, and pushed by the
+    // arrow keys to its two ends.
+    for (const auto& [k, x] : {std::pair{int16_t{1}, 8.0f}, std::pair{int16_t{2}, 18.0f}}) {
+      files::MarkerPiece& mp = p.pieces.Piece(k);
+      mp.PosX = c.before + x, mp.PosY = 30, mp.LaidFlag = 1;
+      p.pieces.SlotStock(k, 1) = 0;
+      placement::PlacePieceGeometry(p, k);
     }
+    p.ranges.Count = 1;
+    p.ranges.Groups[1][0] = 2, p.ranges.Groups[1][1] = 1, p.ranges.Groups[1][2] = 2;
+    const files::MarkerPiece &pa = p.pieces.Piece(1), &pb = p.pieces.Piece(2);
+    for (const auto& [k, key] : {std::pair{int16_t{1}, ui::vk::kLeft}, std::pair{int16_t{2}, ui::vk::kRight}}) {
+      run->Move(p.pieces.Piece(k).PosX, 30);
+      ui::test::PressKey(t.ui, run->Window().Get("FabricPict"), key, 0);
+    }
+    ASSERT_NEAR(pa.PlacedXMin, c.before, 1e-5);
+    ASSERT_NEAR(pb.PlacedXMax, c.before + 25, 1e-5);
+    f.BedLength[bed] = c.bed;
+    LayGroupAgain(1, 2, c.fits, [&] { EXPECT_NEAR(pa.PlacedXMin, c.before, 1e-5); });
   }
 }
 
@@ -650,40 +729,100 @@ TEST_F(AutoLay, RandomAndBrokenOutlinesNeverOverlap) {
 }
 
 
-// Random outlines, judged by exact polygon intersection after every lay
-// and after every push: "Start Lay", "Continue" on pieces put back in
-// stock, "Optimal" with its search, and each laid piece pushed four ways.
+// Random outlines under each rule of the panel, judged by exact polygon
+// intersection after every lay and after every push: "Start Lay",
+// "Continue" on pieces put back in stock, "Optimal" with its search, and
+// each laid piece pushed four ways. Every outline lies inside the fabric
+// and its beds, and no two overlap beyond their allowance.
 TEST_F(AutoLay, RandomOutlinesNeverOverlapAfterAnyLayOrPush) {
+  enum Rule { kNone, kBeds, kAllowance, kPieceAllowances, kQuarterTurnsAndMirrors, kRangeGroup, kMatchOnSlant };
   // The length limit far beyond the lay must not loosen anything.
   const struct {
     uint32_t seed;
     float limit;
-    bool sanitized;  // the case of the sanitizer build; the others are the plain build's
-  } kCases[] = {{7u, 6e4f, false}, {99991u, 6e4f, false}, {4242u, 6e6f, false}, {99991u, 6e6f, true}};
-  const int16_t pieces = kSanitized ? 16 : 30;
-  for (const auto& [seed, limit, sanitized] : kCases) {
-    if (sanitized != kSanitized) continue;
+    Rule rule;
+    bool sanitized;  // a case of the sanitizer build alone; a rule's runs in both
+  } kCases[] = {{7u, 6e4f, kNone, false},      {99991u, 6e4f, kNone, false},
+                {4242u, 6e6f, kNone, false},   {99991u, 6e6f, kNone, true},
+                {515u, 6e4f, kBeds, false},    {616u, 6e4f, kAllowance, false},
+                {616u, 6e4f, kPieceAllowances, false},
+                {717u, 6e4f, kQuarterTurnsAndMirrors, false}, {818u, 6e4f, kRangeGroup, false},
+                {919u, 6e4f, kMatchOnSlant, false}};
+  for (const auto& [seed, limit, rule, sanitized] : kCases) {
+    if (rule == kNone && sanitized != kSanitized) continue;
+    const int16_t pieces = rule != kNone ? (kSanitized ? 8 : 12) : kSanitized ? 16 : 30;
     p = marker::Program{};
     SetUp();
-    RandomPieces(seed, pieces, seed % 2 == 1);
+    RandomPieces(seed, pieces, seed % 2 == 1 || rule == kQuarterTurnsAndMirrors);
     p.fabric.MarkerLengthLimit = limit;
     p.autoLay.SearchRounds = 2;  // a short search: what counts is the lay it leaves
     p.autoLay.StartRounds = 2;
+    if (rule != kNone) p.autoLay.OrderTrials = 4;  // a rule's cases lay a few orders, each judged as fully
+    std::vector<double> allowances;
+    switch (rule) {
+      case kBeds:
+        p.fabric.BedCount = 2;
+        p.fabric.BedLength[1] = 20, p.fabric.BedWidth[1] = 60;
+        p.fabric.BedLength[2] = 1e4f, p.fabric.BedWidth[2] = 45;
+        break;
+      case kAllowance:  // every piece's, as "AllAllowOver" sets it
+        p.gaps.Count = 1, p.gaps.Value[1] = 0.4f, p.gaps.PieceGapSetting = -1;
+        allowances.assign(static_cast<size_t>(pieces) + 1, 0.4);
+        break;
+      case kPieceAllowances:  // every other piece its own, as "PcsAllowOver" sets it
+        allowances.assign(static_cast<size_t>(pieces) + 1, 0);
+        for (int16_t k = 1; k <= pieces; k += 2) {
+          PieceGapTable& g = p.gaps;
+          ++g.Count;
+          g.Piece[static_cast<size_t>(g.Count)] = k, g.Value[static_cast<size_t>(g.Count)] = 0.3f + 0.1f * static_cast<float>(k % 3);
+          allowances[static_cast<size_t>(k)] = g.Value[static_cast<size_t>(g.Count)];
+        }
+        break;
+      case kQuarterTurnsAndMirrors:
+        p.shell.settings.FixDirection = 90;
+        for (int16_t k = 1; k <= pieces; ++k) {
+          p.autoLay.TurnMode(k, 1) = marker::placement::kAutoTurnMayAngle;
+          p.autoLay.TurnAngle(k, 1) = 90;
+          if (k % 3 == 0) p.pieces.Piece(k).MirrorFlags = 1;
+          placement::PlacePieceGeometry(p, k);
+        }
+        break;
+      case kMatchOnSlant: {
+        MatchGroupTable& t = p.match;
+        t.GroupCount = 1;
+        t.CodeValue[0] = 0, t.CodeValue[1] = 1 * 100 + 2;
+        t.Mode[1] = 2;  // the pieces agree in x, along the slanted checks
+        t.EntrySlot[1] = 1, t.EntrySlot[2] = 2;
+        p.lattice.XPitch = 5;
+        p.fabric.SlantMode = 1, p.fabric.SlantValue = 3;
+        marker::view::ResetMarkerFrame(p);
+        break;
+      }
+      default: break;
+    }
     const std::string at = "seed " + std::to_string(seed) + " limit " + std::to_string(limit);
+    auto judge = [&](const std::string& when) {
+      for (const std::string& fault : protamsu::testing::ExactLayFaults(p, 1e-6 * p.fabric.FabricWidth, 1e-5, allowances))
+        ADD_FAILURE() << at << " after " << when << ": " << fault;
+    };
     Run("Auto_StartLay");
     EXPECT_EQ(Laid(), pieces) << at;
-    ExpectExactlySound(at + " after Start Lay");
-    for (int16_t k = 3; k <= pieces; k += 4) {
-      files::MarkerPiece& mp = p.pieces.Piece(k);
-      mp.LaidFlag = 0, mp.PosX = mp.PosY = 0;
-      placement::PlacePieceGeometry(p, k);
-      p.pieces.SlotStock(k, 1) = 1;
+    judge("Start Lay");
+    if (rule == kRangeGroup) {
+      // Two pieces made a group as they lie: "Optimal" lays them as one block.
+      p.ranges.Count = 1;
+      p.ranges.Groups[1][0] = 2, p.ranges.Groups[1][1] = 1, p.ranges.Groups[1][2] = 2;
     }
+    BackToStock(3, 4);
     Run("Auto_ContiLay");
-    ExpectExactlySound(at + " after Continue");
+    judge("Continue");
     Optimal();
     EXPECT_EQ(Laid(), pieces) << at;
-    ExpectExactlySound(at + " after Optimal");
+    judge("Optimal");
+    // A hand push gives one outline the whole allowance against the other
+    // whole, which lets a sharp corner in deeper than the lay's rule:
+    // pushes are judged without one.
+    if (!allowances.empty()) continue;
     // The frame the pushes meet: the whole lay in view.
     p.view.MarkerFrameRect = {0, p.fabric.UsedLength + 1, 0, p.fabric.FabricWidth};
     marker::view::BuildFabricFramePiece(p);
@@ -700,7 +839,7 @@ TEST_F(AutoLay, RandomOutlinesNeverOverlapAfterAnyLayOrPush) {
       }
     p.selection.Count = 0;
     p.pieces.CurrentMarkerPiece = 0;
-    ExpectExactlySound(at + " after the pushes");
+    judge("the pushes");
   }
 }
 
@@ -1142,8 +1281,8 @@ TEST_F(AutoLay, StartLayKeepsAMatchedPieceOnItsPartnersStripeAndNeverOverlaps) {
 // piece's (as "AllAllowOver" sets it) and one piece's (as "PcsAllowOver").
 // "Optimal"'s search starts from the rows' lay, whose pieces overlap by
 // their allowances, and shortens it; the outlines with their edges moved in
-// by their allowances share nothing, and every whole outline lies on the
-// fabric.
+// by half their allowances share nothing, and every whole outline lies on
+// the fabric.
 TEST_F(AutoLay, TheSearchLetsPiecesOverlapByTheirAllowanceAndNoMore) {
   const struct {
     const char* name;
@@ -1179,6 +1318,71 @@ TEST_F(AutoLay, TheSearchLetsPiecesOverlapByTheirAllowanceAndNoMore) {
       ADD_FAILURE() << fault;
     // The whole outlines do overlap: the allowance is used.
     EXPECT_FALSE(protamsu::testing::ExactLayFaults(p, 1e-6 * p.fabric.FabricWidth, 1e-5).empty());
+  }
+}
+
+// An allowance wider than a piece's narrow waist cuts its outline in two:
+// the small part may no more overlap another beyond the allowance than
+// the large one. The lay's own exact check judges both parts (a dumbbell,
+// a lobe of 10 and one of 3 on a waist 0.3 wide, and a square,
+// each with an allowance of 0.4, the square laid by hand along the
+// dumbbell's length); then dumbbells among small squares that would fill
+// the notches, laid by each lay in turn, are judged by every part.
+TEST_F(AutoLay, AnAllowanceThatCutsAPieceInTwoKeepsBothPartsApart) {
+  const Outline dumbbell = {{-10, -5}, {0, -5},    {0, -0.15f}, {4, -0.15f}, {4, -1.5f}, {7, -1.5f},
+                            {7, 1.5f}, {4, 1.5f},  {4, 0.15f},  {0, 0.15f},  {0, 5},     {-10, 5}};
+  const Outline square = {{-1.2f, -1.2f}, {1.2f, -1.2f}, {1.2f, 1.2f}, {-1.2f, 1.2f}};
+  auto allowEvery = [&] { p.gaps.Count = 1, p.gaps.Value[1] = 0.4f, p.gaps.PieceGapSetting = -1; };
+  const struct {
+    const char* name;
+    float x;  // of the square's centre, the dumbbell's at 20
+    bool apart;
+  } kByHand[] = {{"beside the small part, within the allowance", 27.9f, true},
+                 {"over the small part, beyond it", 27.0f, false},
+                 {"over the large part, beyond it", 10.4f, false}};
+  for (const auto& c : kByHand) {
+    SCOPED_TRACE(c.name);
+    p = marker::Program{};
+    SetUp();
+    SetPieces({dumbbell, square}, false);
+    allowEvery();
+    for (const auto& [k, x] : {std::pair{int16_t{1}, 20.0f}, std::pair{int16_t{2}, c.x}}) {
+      files::MarkerPiece& mp = p.pieces.Piece(k);
+      mp.PosX = x, mp.PosY = 20, mp.LaidFlag = 1;
+      placement::PlacePieceGeometry(p, k);
+    }
+    EXPECT_EQ(LaidPiecesApart(p), c.apart);
+  }
+  std::vector<Outline> outlines(8, dumbbell);
+  outlines.resize(kSanitized ? 16 : 24, square);
+  const int16_t pieces = static_cast<int16_t>(outlines.size());
+  const struct {
+    const char* name;
+    int16_t exactFill;
+    int32_t startRounds;
+  } kLays[] = {{"the rows", 0, 0}, {"the exact fill and the short search", 1, 3}};
+  for (const auto& c : kLays) {
+    SCOPED_TRACE(c.name);
+    p = marker::Program{};
+    SetUp();
+    SetPieces(outlines, true);
+    p.autoLay.ExactFill = c.exactFill;
+    p.autoLay.StartRounds = c.startRounds;
+    p.autoLay.SearchRounds = 3;
+    allowEvery();
+    const std::vector<double> allowances(static_cast<size_t>(pieces) + 1, 0.4);
+    auto judge = [&](const std::string& when) {
+      EXPECT_EQ(Laid(), pieces) << when;
+      for (const std::string& fault : protamsu::testing::ExactLayFaults(p, 1e-6 * p.fabric.FabricWidth, 1e-5, allowances))
+        ADD_FAILURE() << when << ": " << fault;
+    };
+    Run("Auto_StartLay");
+    judge("after Start Lay");
+    BackToStock(2, 3);
+    Run("Auto_ContiLay");
+    judge("after Continue");
+    Optimal();
+    judge("after Optimal");
   }
 }
 

@@ -93,6 +93,8 @@ TEST(VudoBump, PushesEndWhereThePieceTouches) {
     int beds;
     float xmin, ymin;
     int16_t contact;
+    float allowance = 0;  // of every piece: it overlaps the pieces by it, never the fabric's edges
+    bool own = false;     // the allowance the obstacle's own, not every piece's
   } cases[] = {
       {"to the frame's start", square, {}, 0, 0, 0, 40, 0},
       {"to a piece", square, {Rect(20, 30, 30, 60)}, 0, 0, 30, 40, 2},
@@ -111,6 +113,15 @@ TEST(VudoBump, PushesEndWhereThePieceTouches) {
       {"up a slope to the frame", Rect(30, 5, 40, 15), {slope}, 0, 0, 0, 20, 0},
       {"up a slope stored counter-clockwise", Rect(30, 5, 40, 15), {Reversed(slope)}, 0, 0, 0, 20, 0},
       {"beside the slope down to the fabric's bottom", Rect(30, 25, 40, 35), {Reversed(slope), Rect(0, 40, 10, 100)}, 270, 0, 30, 0, 0},
+      {"with an allowance, to a piece", square, {Rect(20, 30, 30, 60)}, 0, 0, 29.6f, 40, 2, 0.4f},
+      {"with the piece's own allowance, to it", square, {Rect(20, 30, 30, 60)}, 0, 0, 29.6f, 40, 2, 0.4f, true},
+      {"with an allowance, to the frame's start", square, {}, 0, 0, 0, 40, 0, 0.4f},
+      {"with an allowance, to the fabric's bottom", square, {}, 270, 0, 50, 0, 0, 0.4f},
+      {"with an allowance, to the bed's width", square, {}, 90, 1, 50, 60, 0, 0.4f},
+      {"with an allowance, to the bed's end", square, {}, 180, 1, 90, 40, 0, 0.4f},
+      // The allowance moves a sharp corner in farther than the frame: the
+      // push that would take it past the edge is taken back.
+      {"with an allowance, a sharp corner to the fabric's bottom", {{55, 40}, {50, 60}, {60, 60}}, {}, 270, 0, 50, 40, 0, 0.4f},
   };
   for (const Case& c : cases) {
     auto p = Marker(c.moving, c.obstacles);
@@ -119,6 +130,8 @@ TEST(VudoBump, PushesEndWhereThePieceTouches) {
       p->fabric.BedLength[1] = 100, p->fabric.BedWidth[1] = 70;
       p->fabric.BedLength[2] = 100, p->fabric.BedWidth[2] = 100;
     }
+    if (c.allowance > 0) p->gaps.Count = 1, p->gaps.Value[1] = c.allowance, p->gaps.PieceGapSetting = -1;
+    if (c.own) p->gaps.Piece[1] = 2, p->gaps.PieceGapSetting = 0;
     Push(*p, c.a);
     const files::MarkerPiece& m = p->pieces.Piece(1);
     EXPECT_NEAR(m.PlacedXMin, c.xmin, 1e-3) << c.what;
