@@ -186,6 +186,33 @@ TEST(StripSearch, JoinedOutlinesMoveAsOneAndAreEachKeptApart) {
   }
 }
 
+// Fixed items stay as they lie through a search long enough that lengths
+// fail and are tried again (two pieces swapped), and the others lie free
+// about them.
+TEST(StripSearch, FixedItemsStayThroughTheSearchsRetries) {
+  const placement::SearchStrip strip{0, 0, 10, 0, 0, 10};
+  for (uint32_t seed : {7u, 13u}) {
+    std::vector<SearchItem> start = Darts(seed, 12);
+    for (size_t k : {0u, 1u, 2u}) start[k].fixed = true;
+    const double length = placement::SearchLength(start, strip);
+    ASSERT_TRUE(placement::SearchLayFree(start, strip, length));
+    placement::SearchOptions options;
+    options.seconds = 30;
+    options.seed = seed;
+    options.rounds = 40;
+    std::vector<SearchItem> items = start;
+    placement::ShortenLay(items, strip, options);
+    const double shorter = placement::SearchLength(items, strip);
+    EXPECT_LT(shorter, length) << seed;
+    EXPECT_TRUE(placement::SearchLayFree(items, strip, shorter)) << seed;
+    for (size_t k : {0u, 1u, 2u}) {
+      EXPECT_EQ(items[k].x, start[k].x) << seed << ": " << k;
+      EXPECT_EQ(items[k].y, start[k].y) << seed << ": " << k;
+      EXPECT_EQ(items[k].turn, start[k].turn) << seed << ": " << k;
+    }
+  }
+}
+
 double Area(const SearchShape& s) {
   double a = 0;
   for (size_t i = 0, j = s.X.size() - 1; i < s.X.size(); j = i++) a += s.X[j] * s.Y[i] - s.X[i] * s.Y[j];
