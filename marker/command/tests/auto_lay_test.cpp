@@ -26,6 +26,7 @@
 #include "marker/placement/placement.h"
 #include "marker/program.h"
 #include "testing/exact_lay.h"
+#include "testing/sanitized.h"
 #include "marker/shell/hand_placing.h"
 #include "marker/command/tests/command_fixture.h"
 #include "marker/shell/toolbars.h"
@@ -33,19 +34,7 @@
 
 namespace {
 
-// Under the address sanitizer a lay runs several times slower: there the
-// random cases are fewer and smaller, each checked as fully as here.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using protamsu::testing::kSanitized;
 
 using namespace commandtest;
 namespace files = marker::files;

@@ -11,25 +11,13 @@
 #include <vector>
 
 #include "marker/placement/nofit_fill.h"
+#include "testing/sanitized.h"
 
 namespace {
 
 using namespace marker::placement;
 
-// Under the address sanitizer every allocation traces its stack, and a fill
-// allocates at every place it tries: there the random sets are smaller and
-// fewer, each checked as fully as here.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using protamsu::testing::kSanitized;
 
 AutoOutline Box(float x0, float y0, float x1, float y1) { return {{x0, x1, x1, x0}, {y0, y0, y1, y1}}; }
 
