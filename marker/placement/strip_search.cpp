@@ -36,8 +36,8 @@ constexpr int32_t kExploreMost = 400, kCompressMost = 200;   // passes a length 
 constexpr int32_t kRoundPasses = 25;  // a round of the search's work: passes of every overlapping piece
 constexpr double kGain = 0.98;  // a clear gain: the overlap falls below this share
 constexpr double kGrowLeast = 1.2, kGrowMost = 2.0, kDecay = 0.95, kMaxWeight = 1e10;  // the pair weights
-constexpr double kFirstCut = 0.01, kLeastCut = 0.001;  // the explored length cut, a share of the length
-constexpr int32_t kFailsPerStep = 2;                  // failed lengths before the cut halves
+constexpr double kFirstCut = 0.01, kLeastCut = 0.0005;  // the explored length cut, a share of the length
+constexpr int32_t kFailsPerStep = 2;                   // failures at a length before a fresh cut
 constexpr double kCompressFirst = 0.0005, kCompressLast = 0.00001;  // the compressing cut, first and last
 constexpr double kExploreShare = 0.8;  // of the run
 constexpr size_t kPoolSize = 16;       // overlapping lays kept to start again from
@@ -601,9 +601,12 @@ class Trial {
   // The search. It explores first: a free lay is cut by a step and the
   // separation clears what overlaps; a length it cannot clear is tried
   // again from one of the overlapping lays it left (the better ones more
-  // often), two large pieces swapped; the step halves after a few such
-  // failures, down to its least. The last share of the run compresses:
-  // from the best lay, ever finer cuts, each from a fresh seam.
+  // often), two large pieces swapped. After a few such failures the step
+  // halves, down to its least, and the trial cuts its best lay again at a
+  // fresh seam: one length tried on and on from overlapping lays stalls a
+  // trial for most of a minute, where a fresh seam soon clears. The last
+  // share of the run compresses: from the best lay, ever finer cuts, each
+  // from a fresh seam.
   void Run(int32_t rounds, SearchBest* shared, SearchBest* common) {
     std::vector<Piece> best = pieces_;
     double bestLength = Length();
@@ -677,7 +680,7 @@ class Trial {
       auto at = std::lower_bound(pool.begin(), pool.end(), loss, [](const auto& e, double l) { return e.first < l; });
       pool.insert(at, {loss, pieces_});
       if (pool.size() > kPoolSize) pool.pop_back();
-      if (step > kLeastCut && fails >= kFailsPerStep) {
+      if (fails >= kFailsPerStep) {
         step = std::max(step / 2, kLeastCut);
         fresh = true;
         continue;
