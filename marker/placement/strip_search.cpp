@@ -603,10 +603,9 @@ class Trial {
   // again from one of the overlapping lays it left (the better ones more
   // often), two large pieces swapped. After a few such failures the step
   // halves, down to its least, and the trial cuts its best lay again at a
-  // fresh seam: one length tried on and on from overlapping lays stalls a
-  // trial for most of a minute, where a fresh seam soon clears. The last
-  // share of the run compresses: from the best lay, ever finer cuts, each
-  // from a fresh seam.
+  // fresh seam: a trial that only retries one length from its overlapping
+  // lays finds nothing for most of a minute. The last share of the run
+  // compresses: from the best lay, ever finer cuts, each from a fresh seam.
   void Run(int32_t rounds, SearchBest* shared, SearchBest* common) {
     std::vector<Piece> best = pieces_;
     double bestLength = Length();
