@@ -370,15 +370,21 @@ bool Collide(const Shape& a, double ax, double ay, const Shape& b, double bx, do
   const double cly = std::max(a.minY, b.minY + oy) - tol, chy = std::min(a.maxY, b.maxY + oy) + tol;
   thread_local std::vector<uint32_t> nearA, nearB;
   auto reaching = [&](const Shape& s, double sx, double sy, std::vector<uint32_t>& out) {
-    out.clear();
+    // Each edge of a run is written and counted only where it reaches: no
+    // branch to mispredict, as an edge there reaches about as often as not.
     const size_t n = s.X.size();
+    out.resize(n);
+    uint32_t* at = out.data();
+    const double *loX = s.ELoX.data(), *hiX = s.EHiX.data(), *loY = s.ELoY.data(), *hiY = s.EHiY.data();
+    size_t k = 0;
     for (size_t r = 0, run = 0; r < n; r += kRun, ++run) {
       if (s.RHiX[run] + sx < clx || s.RLoX[run] + sx > chx || s.RHiY[run] + sy < cly || s.RLoY[run] + sy > chy) continue;
       for (size_t i = r, end = std::min(n, r + kRun); i < end; ++i) {
-        if (s.EHiX[i] + sx < clx || s.ELoX[i] + sx > chx || s.EHiY[i] + sy < cly || s.ELoY[i] + sy > chy) continue;
-        out.push_back(static_cast<uint32_t>(i));
+        at[k] = static_cast<uint32_t>(i);
+        k += static_cast<size_t>(!(hiX[i] + sx < clx) & !(loX[i] + sx > chx) & !(hiY[i] + sy < cly) & !(loY[i] + sy > chy));
       }
     }
+    out.resize(k);
   };
   // With none of a's edges there, b's are wanted only for the slivers.
   reaching(a, 0, 0, nearA);
