@@ -62,7 +62,7 @@ struct Shape {
   // edge, so a point in it is outside without counting crossings (most
   // points tried against a neighbour are near it but outside).
   std::vector<uint8_t> out;
-  double cellW = 1, cellH = 1;
+  double perW = 1, perH = 1;  // cells a unit of x, of y
   double minX = 0, maxX = 0, minY = 0, maxY = 0, size = 1;
   double hull = 0, diameter = 0;  // the convex hull's area, the widest span
   double weight = 1;              // the hull's area to the power 1/4: the size a pair's overlap is scaled by
@@ -138,8 +138,8 @@ Shape Outline(const SearchShape& s) {
 // time: a run that does not reach across py cannot change the count.
 bool Inside(const Shape& s, double px, double py) {
   if (!s.out.empty() && px > s.minX && px < s.maxX && py > s.minY && py < s.maxY) {
-    const auto cx = std::min(static_cast<size_t>((px - s.minX) / s.cellW), static_cast<size_t>(kOutGrid - 1));
-    const auto cy = std::min(static_cast<size_t>((py - s.minY) / s.cellH), static_cast<size_t>(kOutGrid - 1));
+    const auto cx = std::min(static_cast<size_t>((px - s.minX) * s.perW), static_cast<size_t>(kOutGrid - 1));
+    const auto cy = std::min(static_cast<size_t>((py - s.minY) * s.perH), static_cast<size_t>(kOutGrid - 1));
     if (s.out[cy * kOutGrid + cx]) return false;
   }
   bool in = false;
@@ -185,7 +185,7 @@ void MarkOutside(Shape& s) {
   if (n < 3) return;
   const double w = (s.maxX - s.minX) / kOutGrid, h = (s.maxY - s.minY) / kOutGrid;
   if (!(w > 0) || !(h > 0)) return;
-  s.cellW = w, s.cellH = h;
+  s.perW = 1 / w, s.perH = 1 / h;
   const double margin = 1e-9 * (s.size + std::max({std::fabs(s.minX), std::fabs(s.maxX), std::fabs(s.minY), std::fabs(s.maxY)}));
   std::vector<uint8_t> near(static_cast<size_t>(kOutGrid) * kOutGrid, 0);
   for (size_t i = 0, j = n - 1; i < n; j = i++) {
@@ -420,16 +420,21 @@ bool Collide(const Shape& a, double ax, double ay, const Shape& b, double bx, do
       if (s.RHiX[run] + sx + pad <= t.minX || s.RLoX[run] + sx - pad >= t.maxX || s.RHiY[run] + sy + pad <= t.minY ||
           s.RLoY[run] + sy - pad >= t.maxY)
         continue;
-      for (size_t i = r, end = std::min(ns, r + kRun); i < end; ++i) {
-        const double px = s.X[i] + sx, py = s.Y[i] + sy;
-        if (px <= t.minX || px >= t.maxX || py <= t.minY || py >= t.maxY) continue;
-        if (Inside(t, px, py) && FartherThan(t, px, py, tol)) return true;
-      }
-      for (size_t i = s.InRun[run], end = s.InRun[run + 1]; i < end; ++i) {
-        const double px = s.InX[i] + sx, py = s.InY[i] + sy;
-        if (px <= t.minX || px >= t.maxX || py <= t.minY || py >= t.maxY) continue;
-        if (Inside(t, px, py) && FartherThan(t, px, py, tol)) return true;
-      }
+      // The run's corners and inner points within t's box, gathered
+      // without a branch a point, then tried.
+      double qx[2 * kRun], qy[2 * kRun];
+      size_t c = 0;
+      auto gather = [&](const double* X, const double* Y, size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) {
+          const double px = X[i] + sx, py = Y[i] + sy;
+          qx[c] = px, qy[c] = py;
+          c += static_cast<size_t>((px > t.minX) & (px < t.maxX) & (py > t.minY) & (py < t.maxY));
+        }
+      };
+      gather(s.X.data(), s.Y.data(), r, std::min(ns, r + kRun));
+      gather(s.InX.data(), s.InY.data(), s.InRun[run], s.InRun[run + 1]);
+      for (size_t k = 0; k < c; ++k)
+        if (Inside(t, qx[k], qy[k]) && FartherThan(t, qx[k], qy[k], tol)) return true;
     }
     if (s.poles.empty()) return false;
     const Circle& c = s.poles.front();
