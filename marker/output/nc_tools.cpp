@@ -148,7 +148,8 @@ void MarkShortSegments(Program& p, float minLength) {
   for (int16_t j = 1; j <= t.PieceCount && !full; ++j) {
     bool open = false;
     for (int32_t i = t.Start[U(j)] + 1; i < t.Start[U(j) + 1] && !full; ++i) {
-      if (t.Code[U(i)] == kNcMove) continue;  // moves the segment's start only
+      // A knife-up move ends the segment before it and is none itself: it
+      // closes the open run, and the next segment starts at its point.
       const bool isShort = t.Code[U(i)] == kNcCut && !Notch(t.Code[U(i - 1)]) &&
                            std::hypot(t.X[U(i)] - t.X[U(i - 1)], t.Y[U(i)] - t.Y[U(i - 1)]) < L;
       if (!isShort) {

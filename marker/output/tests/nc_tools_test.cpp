@@ -89,6 +89,8 @@ TEST_F(NcToolsTest, ShortSegmentsFormRuns) {
       {{{0, 0, 0}, {0.1f, 0, 1}, {0.2f, 0, 1}, {0.3f, 0, 1}, {5, 0, 1}}, {1, 4}},
       {{{0, 0, 0}, {0.1f, 0, 1}, {5, 0, 1}, {5.1f, 0, 1}}, {1, 2, 3, 4}},
       {{{0, 0, 0}, {0.1f, 0, 0}, {0.2f, 0, 28}, {5, 0, 1}}, {}},  // ending at a move or a notch: not short
+      // A knife-up move between two short cuts closes the first run.
+      {{{0, 0, 0}, {0.1f, 0, 1}, {0.2f, 0, 0}, {0.3f, 0, 1}, {5, 0, 1}}, {1, 2, 3, 4}},
   };
   for (const Case& c : cases) {
     Table({c.piece});
