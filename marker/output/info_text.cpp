@@ -8,9 +8,12 @@
 #include "common/vb_number.h"
 #include "common/vb_value.h"
 #include "marker/program.h"
+#include "marker/view/marker_info.h"
 #include "marker/view/numeric.h"
 #include "marker/view/redraw.h"
 #include "platform/plot_dialect.h"
+#include "platform/services.h"
+#include "platform/ui_model.h"
 
 namespace marker::output {
 
@@ -41,6 +44,18 @@ std::string YardsText(Program& p, float v) {
   int32_t y = static_cast<int32_t>(rounded) / 36;
   if (v - 36.0f * static_cast<float>(y) < 0) --y;
   return "," + vb::CStr(y) + "ya" + R(p, v - 36.0f * static_cast<float>(y)) + "in";
+}
+
+// The efficiency the label gives: what the information window's box holds
+// while that window is shown (the user may have typed another), else the
+// marker's own.
+std::string EfficiencyText(Program& p) {
+  if (p.os) {
+    platform::ui::Form* info = platform::ui::FindForm(p.os->windows, view::kInfoWindow);
+    if (info && info->visible)
+      if (const platform::ui::Control* box = info->Find("iEfficiency")) return box->text;
+  }
+  return Decimal(p, p.fabric.Efficiency);
 }
 
 }  // namespace
@@ -117,7 +132,7 @@ void BuildMarkerInfoText(Program& p, int16_t oneBed) {
     if (R(p, f.FabricWidth) != R(p, top - bottom) && top > bottom) b += "(" + R(p, top - bottom) + ")";
   }
   b += unit;
-  b += ",R=" + Decimal(p, f.Efficiency) + "%";
+  b += ",R=" + EfficiencyText(p) + "%";
   if (garments != 0) {
     if (o.PlacementLabelOption != 0) {
       int32_t laid = 0;

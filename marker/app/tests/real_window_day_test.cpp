@@ -428,6 +428,20 @@ const Case kCases[] = {
        EXPECT_FALSE(status.empty() || status == "0") << UseField(w, 2);
        EXPECT_NE(efficiency->text().toStdString().find(status), std::string::npos)
            << efficiency->text().toStdString() << " against " << UseField(w, 2);
+       // An efficiency typed over it is the one the plot label gives.
+       w.Click(efficiency);
+       ASSERT_EQ(w.Focus(), efficiency);
+       w.Key(Qt::Key_A, Qt::ControlModifier);
+       w.Type("99.5");
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
+       ASSERT_TRUE(w.Visible("PlotFrm"));
+       ASSERT_TRUE(w.Visible("InfoFrm"));
+       if (w.Form("PlotFrm")->Get("ModifyLabel").value == 0) {
+         ASSERT_TRUE(w.ClickControl("PlotFrm", "ModifyLabel"));
+       }
+       auto* label = qobject_cast<QLineEdit*>(w.Widget(*w.Form("PlotFrm"), "KbdLabel", 2));
+       ASSERT_NE(label, nullptr);
+       EXPECT_NE(label->text().toStdString().find(",R=99.5%"), std::string::npos) << label->text().toStdString();
      }},
     {"with no printer on the computer the print window says so in Vudo's words, and its prints go to a PDF file",
      [](VudoWindow& w) {

@@ -7,7 +7,10 @@
 #include <string>
 
 #include "marker/program.h"
+#include "marker/view/marker_info.h"
 #include "marker/view/redraw.h"
+#include "platform/ui_model.h"
+#include "testing/marker_fixture.h"
 
 namespace {
 
@@ -145,6 +148,36 @@ TEST_F(InfoTextTest, BedsBedByBedOrTheOneBed) {
   p.steps.MarkerCommandKeyword = "BedPlot";
   BuildMarkerInfoText(p, 0);
   EXPECT_EQ(Figures(), "B:2 ,L=30in,0ya30in ,W=50in ,R=40%");
+}
+
+}  // namespace
+
+namespace {
+
+// The efficiency of the label while the information window is open: the
+// one its box holds, typed over or not; the marker's own once it is hidden.
+struct InfoTextWindowTest : protamsu::testing::MarkerFixture {};
+
+TEST_F(InfoTextWindowTest, AShownInformationWindowGivesTheEfficiency) {
+  namespace ui = platform::ui;
+  p.shell.settings.MarkerUnitFactor = 25.4f;
+  p.shell.settings.MarkerUnitLabel = "in";
+  p.fabric.UsedLength = 72;
+  p.fabric.FabricWidth = 60;
+  p.fabric.Efficiency = 80;
+  ui::Register(t.ui, marker::view::kInfoWindow, [](ui::Form& f) { f.Add(ui::Kind::TextBox, "iEfficiency"); });
+  ui::Form& info = ui::Load(t.ui, marker::view::kInfoWindow);
+  info.Get("iEfficiency").text = "99.5";
+  const struct {
+    bool shown;
+    const char* line;
+  } kCases[] = {{true, "L=72in,W=60in,R=99.5%"}, {false, "L=72in,W=60in,R=80%"}};
+  for (const auto& c : kCases) {
+    if (c.shown) ui::Show(t.ui, info);
+    else ui::Hide(t.ui, info);
+    BuildMarkerInfoText(p, 0);
+    EXPECT_EQ(p.output.MarkerInfoFiguresText, c.line) << c.shown;
+  }
 }
 
 }  // namespace
