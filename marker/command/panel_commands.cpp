@@ -505,24 +505,9 @@ void ReMatch(Program& p) {
   Redraw(p);
 }
 
-// Per group: its line, its mode and the slots of its entries.
+// The match groups as the report of message 31 lists them.
 void InfoMatch(Program& p) {
-  const MatchGroupTable& t = p.match;
-  if (t.GroupCount <= 0) {
-    words::MarkerMessage(p, words::kMkMsgNoMatchGroup);
-    return;
-  }
-  std::string list;
-  for (int16_t g = 1; g <= std::min(t.GroupCount, kMaxMatchGroups); ++g) {
-    const int16_t first = static_cast<int16_t>(t.CodeValue[static_cast<size_t>(g - 1)] % 100 + 1);
-    const int16_t last = static_cast<int16_t>(t.CodeValue[static_cast<size_t>(g)] % 100);
-    if (!list.empty()) list += p.words.messages.LineBreak;
-    list += std::to_string(g) + ": " + std::to_string(t.CodeValue[static_cast<size_t>(g)] / 100) + " / " +
-            std::to_string(t.Mode[static_cast<size_t>(g)]) + " /";
-    for (int16_t e = first; e <= last && e <= kMaxMatchEntries; ++e)
-      list += " " + std::to_string(t.EntrySlot[static_cast<size_t>(e)]);
-  }
-  words::MarkerMessage(p, words::kMkMsgMatchGroups, list);
+  words::MarkerMessage(p, p.match.GroupCount <= 0 ? words::kMkMsgNoMatchGroup : words::kMkMsgMatchGroups);
 }
 
 // ---- The rows

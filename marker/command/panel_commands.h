@@ -18,7 +18,7 @@
 // lattice match: "StartMatch" (the piece dropped, and its notch, into the
 // pick list), "FixMatch" (the list a match group, its mode from the panel's
 // lists), "ClearMatch", "ReMatch" (every piece released, the groups or the
-// list emptied), "InfoMatch" (message 108 or 109). The assortment changes
+// list emptied), "InfoMatch" (message 31, or 109 without a group). The assortment changes
 // "AddAssort", "DelAssort" and "CpyPcs" (assortment.h).
 #pragma once
 

@@ -2,6 +2,7 @@
 // the records of the MakMess word file it joins, in order.
 #include "marker/words/messages.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ constexpr int32_t kPlain = ui::kOkOnly;
 constexpr int32_t kInput = -1;
 
 struct Item {
-  enum Kind : uint8_t { Record, Break, Literal, Prepared, Extra, ExtraLine } kind;
+  enum Kind : uint8_t { Record, Break, Literal, Prepared, Extra, ExtraLine, MatchReport } kind;
   int16_t record = 0;
   const char* text = "";
 };
@@ -58,6 +59,7 @@ const std::vector<Row>& Catalogue() {
       {23, kError, {R(30), LB, R(31)}},
       {28, kPlain, {R(30)}},
       {kMkMsgHandOverBusy, kAbortRetryIgnore, {R(33)}},
+      {kMkMsgMatchGroups, kPlain, {V(Item::MatchReport)}, {R(43)}},
       {kMkMsgRelay, kQuestion, {R(46)}},
       {70, kQuestion, {R(48)}},
       {80, kPlain, {R(50), Lit(" = "), V(Item::Extra)}},
@@ -70,7 +72,6 @@ const std::vector<Row>& Catalogue() {
       {kMkMsgOverlapTotal, kError, {V(Item::Prepared), LB, R(66), Lit(":"), V(Item::Extra)}},
       {kMkMsgOverlapPartial, kError, {V(Item::Prepared), LB, R(66), Lit(":"), V(Item::Extra), LB, R(67)}},
       {kMkMsgDeleteFile, kQuestion, {R(80), LB, V(Item::Extra)}},
-      {kMkMsgMatchGroups, kPlain, {R(105), LB, V(Item::Extra)}},
       {kMkMsgNoMatchGroup, kPlain, {R(106)}},
       {kMkMsgBedRefused, kError, {R(107), LB, V(Item::Extra)}},
       {kMkMsgBatchSkipped, ui::kOkOnly + ui::kExclamation, {R(108), LB, V(Item::Extra), LB, R(109)}},
@@ -112,6 +113,39 @@ const Row* FindRow(int16_t n) {
   return nullptr;
 }
 
+// One line a match group: record 40, its number, " , ", record 41; each
+// member as the number of the stock picture of the line shown that shows
+// its piece kind (the highest of several; none: the number of the member
+// before, 0 at the very first), each followed by ", "; record 42 and the
+// mark of its direction ("-", "|", "+"; none for a mode below 1).
+std::string MatchGroupReport(Program& p) {
+  const command::MatchGroupTable& t = p.match;
+  const files::MarkerPieceSet& m = p.pieces;
+  const int16_t code = m.CurrentStyleCode;
+  int16_t pictures = 0;
+  if (code >= 1 && code <= std::min<int16_t>(m.AssortLineCount, files::kMaxAssortLines))
+    pictures = std::clamp<int16_t>(m.AssortLines[static_cast<size_t>(code)].LinePieceCount, 0, files::kMaxKinds);
+  const std::string group = ReadMarkerWord(p, 40), members = ReadMarkerWord(p, 41), match = ReadMarkerWord(p, 42);
+  std::string text;
+  int16_t picture = 0;
+  for (int16_t g = 1; g <= std::min(t.GroupCount, command::kMaxMatchGroups); ++g) {
+    text += group + std::to_string(g) + " , " + members;
+    const int32_t first = t.CodeValue[static_cast<size_t>(g - 1)] % 100 + 1;
+    const int32_t last = t.CodeValue[static_cast<size_t>(g)] % 100;
+    for (int32_t j = std::max(first, 1); j <= last && j <= command::kMaxMatchEntries; ++j) {
+      const int16_t kind = t.EntrySlot[static_cast<size_t>(j)];
+      for (int16_t s = 1; s <= pictures; ++s)
+        if (m.StockSlotOrder(s, code) == kind) picture = s;
+      text += std::to_string(picture) + ", ";
+    }
+    text += match;
+    const int16_t mode = t.Mode[static_cast<size_t>(g)];
+    if (mode >= 1) text += "-|+"[(mode - 1) % 3];
+    text += p.words.messages.LineBreak;
+  }
+  return text;
+}
+
 std::string Join(Program& p, const std::vector<Item>& items, std::string_view extra) {
   std::string t;
   for (const Item& item : items) {
@@ -121,6 +155,7 @@ std::string Join(Program& p, const std::vector<Item>& items, std::string_view ex
       case Item::Literal: t += item.text; break;
       case Item::Prepared: t += p.words.messages.MarkerMessageText; break;
       case Item::Extra: t += extra; break;
+      case Item::MatchReport: t += MatchGroupReport(p); break;
       case Item::ExtraLine:  // the reason on a line of its own, when there is one
         if (!extra.empty()) t += p.words.messages.LineBreak + std::string(extra);
         break;
@@ -153,7 +188,7 @@ void ShowRow(Program& p, const Row& row, std::string_view extra) {
     m.MarkerInputText = d.InputBox(text, title, proposed, sh.FabricScreenX + 15, sh.FabricScreenY);
     return;
   }
-  m.MarkerMessageAnswer = d.MessageBox(text, row.style, "");
+  m.MarkerMessageAnswer = d.MessageBox(text, row.style, title);  // only the match groups have a title
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ namespace marker::words {
 inline constexpr int16_t kMkMsgRotationAngle = 0;     // input box: free rotation angle
 inline constexpr int16_t kMkMsgChangedMarker = 6;     // a changed marker about to be dropped (ending, opening)
 inline constexpr int16_t kMkMsgHandOverBusy = 29;     // the plot hand-over is held
+inline constexpr int16_t kMkMsgMatchGroups = 31;      // the match groups of MatchGroupTable, a line each
 inline constexpr int16_t kMkMsgRelay = 60;            // take every piece off the fabric
 inline constexpr int16_t kMkMsgAlreadyRunning = 82;   // another Vudo holds the drive's work files
 inline constexpr int16_t kMkMsgNotBuilt = 83;         // a window or command not in Vudo yet
@@ -37,7 +38,6 @@ inline constexpr int16_t kMkMsgOverlapTotal = 86;     // MarkerMessageText, then
 inline constexpr int16_t kMkMsgOverlapPartial = 87;   // the same, and that some pairs are not measured exactly
 inline constexpr int16_t kMkMsgNoSuchBed = 89;        // a bed plot of a bed not there or empty, with its number
 inline constexpr int16_t kMkMsgDeleteFile = 93;       // Yes/No: delete the file `extra` names
-inline constexpr int16_t kMkMsgMatchGroups = 108;    // the lattice panel's match groups, listed in `extra`
 inline constexpr int16_t kMkMsgNoMatchGroup = 109;   // no match group to list
 inline constexpr int16_t kMkMsgBedRefused = 110;     // "ModBedLW": the bed `extra` names cannot take the sizes
 inline constexpr int16_t kMkMsgBatchSkipped = 112;   // a batch skipped the markers `extra` lists, unreadable
@@ -65,7 +65,7 @@ inline constexpr int16_t kMkMsgPreparedQuestion = 1001;  // MarkerMessageText, Y
 
 // Shows message `number`. For 1000 and 1001 a non-empty `extra` becomes
 // MarkerMessageText first; 80 and 81 show `extra` as their count; 83 and 84
-// show it on their second line, as do 93, 108, 110 and 132 to 134; the input box 131
+// show it on their second line, as do 93, 110 and 132 to 134; the input box 131
 // proposes `extra`; 86 and 87 show MarkerMessageText with
 // `extra` as the total overlap area under it. A number without a row shows nothing and keeps the
 // answers, but still opens and closes the word file.

@@ -257,7 +257,7 @@ TEST_F(PanelCommands, TheMatchPicksBecomeAGroupListedAndCleared) {
   EXPECT_FLOAT_EQ(t2.RefDx[1 * marker::command::kMatchLines + 1], 0);
   Exec("InfoMatch");
   ASSERT_EQ(messages.shown.size(), 1u);
-  EXPECT_EQ(messages.shown[0], std::make_pair(marker::words::kMkMsgMatchGroups, std::string("1: 1 / 4 / 1 2")));
+  EXPECT_EQ(messages.shown[0], std::make_pair(marker::words::kMkMsgMatchGroups, std::string()));
   // One pick is no group.
   t2.PickCount = 1;
   Exec("FixMatch");

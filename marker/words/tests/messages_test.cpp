@@ -56,6 +56,48 @@ TEST_F(MessagesTest, EachBoxLeavesTheButtonPressed) {
   EXPECT_EQ(Answer(), ui::kAnswerYes);
 }
 
+// The match-group report: a line a group, each member as the stock picture
+// of the line shown that shows its kind (the highest of two; the member
+// before's when none does, 0 at the very first), and the direction's mark.
+TEST_F(MessagesTest, TheMatchGroupReportNamesEachMembersStockPicture) {
+  auto& m = p.pieces;
+  m.AssortLineCount = 2;
+  m.AssortLines[2].LinePieceCount = 4;
+  m.CurrentStyleCode = 2;
+  const int16_t shown[] = {0, 3, 2, 1, 2};  // the kind of pictures 1..4
+  for (int16_t s = 1; s <= 4; ++s) m.StockSlotOrder(s, 2) = shown[s];
+  m.StockSlotOrder(5, 2) = 7;  // past the line's pictures: never counted
+  const struct {
+    std::vector<int16_t> ends, modes, kinds;
+    const char* text;
+  } kCases[] = {
+      {{103, 105}, {4, 3}, {2, 9, 1, 3, 7}, "Group 1 , pieces: 4, 4, 3,  match -\r\nGroup 2 , pieces: 1, 1,  match +\r\n"},
+      {{202}, {0}, {9, 1}, "Group 1 , pieces: 0, 3,  match \r\n"},
+      {{101}, {8}, {3}, "Group 1 , pieces: 1,  match |\r\n"},
+  };
+  for (const char language : {'e', 'c'}) {
+    InstallWords(language);
+    for (const auto& c : kCases) {
+      auto& g = p.match;
+      g.GroupCount = static_cast<int16_t>(c.ends.size());
+      for (size_t i = 0; i < c.ends.size(); ++i) g.CodeValue[i + 1] = c.ends[i], g.Mode[i + 1] = c.modes[i];
+      for (size_t i = 0; i < c.kinds.size(); ++i) g.EntrySlot[i + 1] = c.kinds[i];
+      t.windows.ExpectMessage(ui::kAnswerOk);
+      MarkerMessage(p, kMkMsgMatchGroups);
+      const auto& box = t.windows.log.back();
+      EXPECT_EQ(box.style, ui::kOkOnly) << c.text;
+      MarkerWordScope words(p, kDomainMakMess);
+      EXPECT_EQ(box.title, ReadMarkerWord(p, 43));
+      if (language == 'e') {
+        EXPECT_EQ(box.text, c.text);
+        EXPECT_EQ(box.title, "Match Groups");
+      } else {
+        EXPECT_EQ(box.text.find(ReadMarkerWord(p, 40) + "1 , " + ReadMarkerWord(p, 41)), 0u) << box.text;
+      }
+    }
+  }
+}
+
 TEST_F(MessagesTest, TheInputBoxStandsOnTheFabricAndCancelLeavesNoText) {
   InstallWords('e');
   p.shell.FabricScreenX = 1500;
