@@ -293,7 +293,7 @@ struct HpglExportTest : HpglImportTest {
     auto& s = p.shell.settings;
     s.PlotterSetupTable[1].PackedCode = 42;  // port 4, type 2: no busy hand-over
     s.PlotterSetupTable[1].CommSettings = "9600,N,8,1";
-    s.MkPlotterType = 2;
+    s.MkPlotterType = 5;  // not the type the export forces, so giving it back shows
     s.PlotPaperLength = 100, s.PlotPaperWidth = 40, s.PlotPaperRotation = 1;
     s.MkPlotOnlySaveFlag = 0;
     s.MkPlotFileName = "C:\\ProTamsu\\DazEdev\\Dora\\User.Plt";
@@ -310,7 +310,7 @@ struct HpglExportTest : HpglImportTest {
   }
   bool SettingsAsTheUserHadThem() {
     const auto& s = p.shell.settings;
-    return s.MkPlotterType == 2 && s.PlotPaperLength == 100 && s.PlotPaperWidth == 40 && s.PlotPaperRotation == 1 &&
+    return s.MkPlotterType == 5 && s.PlotPaperLength == 100 && s.PlotPaperWidth == 40 && s.PlotPaperRotation == 1 &&
            s.MkPlotOnlySaveFlag == 0 && s.MkPlotFileName == "C:\\ProTamsu\\DazEdev\\Dora\\User.Plt" &&
            p.output.PlotOptions.PlotNoFrameFlag == 0 && p.output.PlotOptions.PlotMarkNameFlag == 1 &&
            p.output.PlotOptions.MkKeepSegmentDirection == 0;
