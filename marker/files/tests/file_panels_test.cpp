@@ -344,6 +344,18 @@ TEST_F(FilePanelTest, TheExchangeOptionsFollowTheirControls) {
   EXPECT_EQ(p.shell.settings.ShowOverlapFlag, 1);
 }
 
+// The overlap box shows the setting as the panel opens, and showing it
+// does not turn the setting over.
+TEST_F(FilePanelTest, TheOverlapBoxShowsTheSettingAsThePanelOpens) {
+  for (int16_t flag : {1, 0}) {
+    p.shell.settings.ShowOverlapFlag = flag;
+    EXPECT_EQ(Markers().Get("ShowOverlay").value, flag);
+    EXPECT_EQ(p.shell.settings.ShowOverlapFlag, flag);
+    int16_t none = 0;
+    marker::shell::ShowSidePanel(p, none);
+  }
+}
+
 TEST_F(FilePanelTest, SaveAllAsksForItsTwoTexts) {
   Click(Markers(), "SaveAllHPGL");
   const auto& s = p.steps;
