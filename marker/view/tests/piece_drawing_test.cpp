@@ -192,6 +192,33 @@ TEST_F(PieceDrawing, TextRecordZeroDrawsTheEmptyText) {
   EXPECT_EQ(p->texts.MkCurrentText, "");
 }
 
+// Kind 47 heads a symbol line with an arrow only after a text with arrows
+// and the line's start (40); kinds 23 and 24 draw their T mark only from a
+// previous point 0.001 or more away.
+TEST_F(PieceDrawing, ArrowsFollowATextWithArrowsAndTMarksNeedALength) {
+  const std::vector<Pt> tall = {{-10, -20, 0}, {10, -20, 1}, {10, 20, 1}, {-10, 20, 1}, {-10, -20, 1}};
+  const std::vector<Pt> text = {{-4, 0, 50}, {0, 0, 0}, {0, 0, 0}};  // record 0: no text
+  const auto drawn = [&](std::vector<Pt> inner) {
+    SetUp();
+    p->display.DspSymbolOption = p->display.DspNotchOption = 1;
+    Make(tall, inner);
+    view::DrawMarkerPiece(*p, 1, 1);
+    return fabric;
+  };
+  const auto with = [&](std::vector<Pt> a, const std::vector<Pt>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const platform::Canvas plain = drawn(with(text, {{-6, 0, 40}, {6, 0, 41}}));
+  EXPECT_FALSE(Same(drawn(with(text, {{-6, 0, 40}, {6, 0, 47}})), plain)) << "the arrow head";
+  EXPECT_TRUE(Same(drawn({{-6, 0, 40}, {6, 0, 47}}), drawn({{-6, 0, 40}, {6, 0, 41}}))) << "no text before: no head";
+  const platform::Canvas none = drawn({});
+  for (const int16_t kind : {23, 24}) {
+    EXPECT_TRUE(Same(drawn({{0, 0, 20}, {0.0005f, 0, kind}}), none)) << kind;
+    EXPECT_FALSE(Same(drawn({{0, 0, 20}, {3, 0, kind}}), none)) << kind;
+  }
+}
+
 TEST_F(PieceDrawing, NotchTicksPointAwayAlongTheBisector) {
   // k on an edge running left to right: the tick points straight down, 5 mm long.
   Make({{-10, -5, 0}, {0, -5, 1, 0, 1}, {10, -5, 1}, {10, 5, 1}, {-10, -5, 1}}, {});
