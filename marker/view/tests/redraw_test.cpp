@@ -413,6 +413,40 @@ TEST_F(RedrawTest, TheCutArrowStandsWhereTheRunReachesTenPixels) {
   EXPECT_EQ(At(104.5f, 82), Pen(1)) << "its arrow on its last step";
 }
 
+// A run of code 21 right after one of code 1 goes on in its colour with
+// its arrow done, so it gets only its last-segment arrow; a sharp-corner
+// cut (121) is drawn in pen3. The serial number's digits stand 7.5 pixels
+// apart from half their width left of the label and half their height
+// below it.
+TEST_F(RedrawTest, CodeTwentyOneRunsGoOnAndTheSerialsDigitsStandFromTheLabel) {
+  auto& nc = p.output.NcCutPath;
+  nc.PieceCount = 1;
+  nc.Start[1] = 0, nc.Start[2] = 5;
+  nc.X = {100, 112, 124, 136, 148};
+  nc.Y = {50, 50, 50, 50, 50};
+  nc.Code = {0, 1, 21, 21, 121};
+  nc.Serial[1] = 12, nc.LabelX[1] = 200, nc.LabelY[1] = 150;
+  p.output.ViewNcOption = 1;
+  Draw();
+  DrawNcCutPath(p, 1, 1, 2, 7);
+  EXPECT_EQ(At(118, 50), Pen(2)) << "the code-21 run in the colour after the first run's arrow";
+  EXPECT_EQ(At(130, 50), Pen(2));
+  EXPECT_EQ(At(136 - 4.33f, 52.5f), Pen(2)) << "its last-segment arrow";
+  EXPECT_EQ(At(124 - 4.33f, 52.5f), Back()) << "no arrow inside the run";
+  EXPECT_EQ(At(142, 50), Pen(7)) << "the sharp-corner cut";
+  Font({{'1', {{0, 0}, {10, 0}}}, {'2', {{0, 0}, {10, 0}}}});
+  nc.LookSerial = 1;
+  p.pieces.ImportBuffer.Count = 0;
+  p.texts.TextToBufferFlag = 1;
+  DrawNcCutPath(p, 1, 1, 2, 7);
+  p.texts.TextToBufferFlag = 0;
+  ASSERT_EQ(p.pieces.ImportBuffer.Count, 4);
+  EXPECT_NEAR(p.pieces.ImportBuffer.X[0], 200 - 15, 1e-3);
+  EXPECT_NEAR(p.pieces.ImportBuffer.Y[0], 150 - 7.5f, 1e-3);
+  EXPECT_NEAR(p.pieces.ImportBuffer.X[2], 200 - 15 + 7.5f, 1e-3);
+  EXPECT_NEAR(p.pieces.ImportBuffer.Y[2], 150 - 7.5f, 1e-3);
+}
+
 // The extension lines reach h / 2 past the dimension line on the side of
 // the third point and not at all when it is level (horizontal, vertical)
 // or on the line (aligned: the feet are the points); two coincident points
