@@ -56,6 +56,21 @@ TEST_F(OffsetTest, ANotchTooNarrowForTheAllowanceLosesItsLoopInMarkerUnitsOnly) 
                                   {10.2757f, 6.7326f}, {9.9201f, 11}, {-1, 11}, {-1, -1}});
 }
 
+// An edge of no length, inside the outline or closing it, gives no corner:
+// the square shrinks by the allowance as without it.
+TEST_F(OffsetTest, AnEdgeOfNoLengthGivesNoCorner) {
+  const Points shrunk = {{1, 1}, {1, 9}, {9, 9}, {9, 1}, {1, 1}};
+  const Points kOutlines[] = {
+      {{0, 0}, {0, 10}, {0, 10}, {10, 10}, {10, 0}, {0, 0}},
+      {{0, 0}, {0, 10}, {10, 10}, {10, 10}, {10, 10}, {10, 0}, {0, 0}},
+      {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}, {0, 0}},
+  };
+  for (const Points& outline : kOutlines) {
+    SCOPED_TRACE(outline.size());
+    for (int16_t mode : {1, 0}) ExpectPoints(Offset(outline, mode), shrunk);
+  }
+}
+
 TEST_F(OffsetTest, ASharpTipKeepsItsFarCorner) {
   // A tip of about 5.7 degrees: its moved corner lies far beyond 2 x the
   // allowance, but its edges are not nearly parallel, so it stays.
