@@ -123,6 +123,7 @@ size_t HpglScanner::SkipEscape(std::string_view t, size_t i, size_t end) const {
 bool HpglScanner::Char(std::string_view t, size_t& i, size_t end) {
   const char c = t[i];
   if (text_mode_) {
+    dangling_ = false;
     ++i;
     if (c == kEtx || c == ';') {
       const bool ok = FlushText();
@@ -135,6 +136,7 @@ bool HpglScanner::Char(std::string_view t, size_t& i, size_t end) {
   }
   if (IsDigit(c) || c == '-' || c == '.') {
     number_ += c;
+    dangling_ = false;
     ++i;
     return true;
   }
@@ -154,6 +156,7 @@ bool HpglScanner::Char(std::string_view t, size_t& i, size_t end) {
     i += 2;
     mnemonic_end_ = i;
     index_ = 0;
+    dangling_ = false;
     text_mode_ = mnemonic_ == "LB" || mnemonic_ == "CO";
     if (!sink_.Mnemonic(mnemonic_)) {
       fault_ = {false, "", mnemonic_, line_};
@@ -161,6 +164,8 @@ bool HpglScanner::Char(std::string_view t, size_t& i, size_t end) {
     }
     return true;
   }
+  if (IsLetter(c)) dangling_ = true;
+  else if (c == ';') dangling_ = false;
   ++i;
   return true;
 }
@@ -183,6 +188,7 @@ bool HpglScanner::Scan(std::string_view t) {
     if (!text_mode_) {
       if (c == ',') {
         if (!EndItem()) return false;
+        dangling_ = true;
         ++i;
         item_start = true;
         continue;

@@ -70,6 +70,10 @@ class HpglScanner {
   const std::string& CurrentMnemonic() const { return mnemonic_; }
   // True when the text read last ended inside a label (no ETX or ";" yet).
   bool InsideText() const { return text_mode_; }
+  // True when the text read last ends where no instruction can end: after a
+  // lone letter (half a mnemonic) or a comma (a parameter still to come). A
+  // cut file; a whole last instruction without its ";" is none.
+  bool EndsInsideInstruction() const { return dangling_; }
   // The line the scan stands on (1-based, of the text read last).
   int64_t Line() const { return line_; }
 
@@ -89,6 +93,7 @@ class HpglScanner {
   int64_t items_ = 0;
   int64_t line_ = 1;
   size_t mnemonic_end_ = static_cast<size_t>(-1);  // where the last mnemonic read ends
+  bool dangling_ = false;  // the last thing read was a lone letter or a comma
   HpglScanFault fault_;
 };
 

@@ -92,10 +92,15 @@ class PlotReader final : public hpgl::HpglSink {
     // A cut instruction: a coordinate whose partner never came, or a label
     // whose end never came (a set reads on into its next file).
     cut_ = {};
-    if (Coordinates(scanner_.CurrentMnemonic()) && parity_ == 1)
-      cut_ = {f.name, scanner_.Line(), "the file ends inside " + scanner_.CurrentMnemonic() + ", between an X and its Y"};
+    const std::string& m = scanner_.CurrentMnemonic();
+    if (Coordinates(m) && parity_ == 1)
+      cut_ = {f.name, scanner_.Line(), "the file ends inside " + m + ", between an X and its Y"};
+    else if ((m == "IP" || m == "SC") && parity_ != 0)
+      cut_ = {f.name, scanner_.Line(), "the file ends inside " + m + ", before its fourth number"};
     else if (scanner_.InsideText())
       cut_ = {f.name, scanner_.Line(), "the file ends inside a label (" + scanner_.CurrentMnemonic() + ")"};
+    else if (scanner_.EndsInsideInstruction())
+      cut_ = {f.name, scanner_.Line(), "the file ends inside an instruction, after a lone letter or a comma"};
     if (!Finish()) {
       fault = {f.name, 0, why_};
       return false;

@@ -4,13 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <system_error>
 
 #include "common/hpgl_scan.h"
 #include "common/vb_error.h"
+#include "common/vb_file_handle.h"
 #include "common/vb_number.h"
 #include "marker/exchange/exchange.h"
 #include "marker/exchange/exchange_files.h"
@@ -216,7 +215,8 @@ bool ReadHpglDrawing(std::string_view text, const HpglDrawingSettings& settings,
     error = {0, "", kWordHpglNothing};
     return false;
   }
-  if (reader.rules.HalfPointPending()) error.cutLine = 1 + std::count(text.begin(), text.end(), '\n');
+  if (reader.rules.HalfPointPending() || scanner.InsideText() || scanner.EndsInsideInstruction())
+    error.cutLine = 1 + std::count(text.begin(), text.end(), '\n');
   const int16_t last = reader.pens.empty() ? int16_t{0} : reader.pens.back();
   for (DrawingPoint& d : points) d.pen = d.pen == last ? int16_t{5} : int16_t{6};
   return true;
@@ -325,10 +325,13 @@ void MkImportHpglDrawing(Program& p) {
   if (!ChooseExchangeFile(p, false, path, kHpglDrawingFilter, "Plt")) return;
   words::LoadMarkerFileWords(p, kFileWords, kStatusReading);
   if (p.os) platform::ui::DoEvents(p.os->windows);
-  std::ifstream in(platform::HostPath(path), std::ios::binary);
-  std::stringstream bytes;
-  if (in) bytes << in.rdbuf();
-  if (!in || in.bad()) return ShowImportStopped(p, path, 0, "the file cannot be read");
+  // Through the file layer: a folder, a fifo or a device is refused at once.
+  std::string bytes;
+  try {
+    bytes = vb::FileHandle(platform::HostPath(path), vb::FileHandle::Open::Read).ReadAll();
+  } catch (const vb::Error& e) {
+    return ShowImportStopped(p, path, 0, e.description);
+  }
   const shell::MarkerSettings& s = p.shell.settings;
   const int16_t slot = std::clamp<int16_t>(s.CurrentPlotterSlot, 1, 3);
   float resolution = s.PlotterSetupTable[static_cast<size_t>(slot)].Resolution;
@@ -337,7 +340,7 @@ void MkImportHpglDrawing(Program& p) {
   std::vector<DrawingPoint> points;
   std::vector<std::string> labels;
   DrawingReadError error;
-  if (!ReadHpglDrawing(bytes.str(), {resolution * unit / 25.4f}, points, labels, error))
+  if (!ReadHpglDrawing(bytes, {resolution * unit / 25.4f}, points, labels, error))
     return ShowImportStopped(p, path, error.line, error.word ? ExchangeWord(p, error.word) : error.why);
   if (!InstallDrawing(p, points, labels)) return;
   if (error.cutLine > 0) ShowHpglCut(p, path, error.cutLine);

@@ -478,8 +478,8 @@ void MkExportAamaGarment(Program& p) {
   if (p.pieces.MarkerPieceCount <= 0) return;
   std::string path;
   if (!ChooseExchangeFile(p, true, path)) return;
+  // The export is a copy: the marker keeps the garment it was laid from.
   const std::string base = files::GarmentBaseOf(path);
-  p.pieces.GarmentBaseName = base;
   p.steps.MarkerViewPrompts[1] = kSavePrompt;
   if (p.os) platform::ui::DoEvents(p.os->windows);
   const std::string target = base + ".dxf";
@@ -501,9 +501,9 @@ void ExportAamaMarker(Program& p) {
   if (p.pieces.MarkerPieceCount <= 0) return;
   std::string path;
   if (!ChooseExchangeFile(p, true, path)) return;  // a cancel writes nothing
-  // The extension is the file name's last; a period in a folder stays.
+  // The extension is the file name's last; a period in a folder stays. The
+  // export is a copy: the marker keeps the garment it was laid from.
   const std::string base = files::GarmentBaseOf(path);
-  p.pieces.GarmentBaseName = base;
   p.steps.MarkerViewPrompts[1] = kSavePrompt;
   if (p.os) platform::ui::DoEvents(p.os->windows);
   const std::string target = base + ".dxf";

@@ -2,10 +2,10 @@
 // pieces of an HP-GL plot file become a new marker with one style code,
 // "HPGL", every piece laid where the file draws it.
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "common/vb_error.h"
+#include "common/vb_file_handle.h"
 #include "marker/exchange/exchange.h"
 #include "marker/exchange/exchange_files.h"
 #include "marker/exchange/hpgl_pieces.h"
@@ -163,10 +163,13 @@ void MkImportHpglPieces(Program& p, int16_t& all) {
   words::LoadMarkerFileWords(p, kFileWords, kStatusReading);
   if (p.os) platform::ui::DoEvents(p.os->windows);
 
-  std::ifstream in(platform::HostPath(path), std::ios::binary);
-  std::stringstream bytes;
-  if (in) bytes << in.rdbuf();
-  if (!in || in.bad()) return ShowNotImported(p, path, 0, Word(p, kWordNotOpened));
+  // Through the file layer: a folder, a fifo or a device is refused at once.
+  std::string bytes;
+  try {
+    bytes = vb::FileHandle(platform::HostPath(path), vb::FileHandle::Open::Read).ReadAll();
+  } catch (const vb::Error& e) {
+    return ShowNotImported(p, path, 0, Word(p, kWordNotOpened) + p.words.messages.LineBreak + e.description);
+  }
 
   const shell::MarkerSettings& s = p.shell.settings;
   const int16_t slot = std::clamp<int16_t>(s.CurrentPlotterSlot, 1, 3);
@@ -187,7 +190,7 @@ void MkImportHpglPieces(Program& p, int16_t& all) {
     auto* sc = static_cast<StrokeContext*>(c);
     if (sc->p->os) platform::ui::DoEvents(sc->p->os->windows);
   };
-  const HpglPieceSet set = ReadHpglPieces(bytes.str(), rs);
+  const HpglPieceSet set = ReadHpglPieces(bytes, rs);
   if (set.Fault != HpglReadFault::None) {
     // The strokes drawn while reading go; the marker is the one before.
     view::ClearMarkerViews(p);

@@ -318,7 +318,7 @@ HpglPieceSet ReadHpglPieces(std::string_view text, const HpglReadSettings& setti
   reader.Finish();
   if (!reader.Drew()) out.Fault = HpglReadFault::Nothing;
   else if (out.Pieces.empty()) out.Fault = HpglReadFault::NoPiece;
-  out.Cut = reader.Rules().HalfPointPending();
+  out.Cut = reader.Rules().HalfPointPending() || scanner.InsideText() || scanner.EndsInsideInstruction();
   out.LastLine = 1 + std::count(text.begin(), text.end(), '\n');
   return out;
 }

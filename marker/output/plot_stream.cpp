@@ -654,6 +654,12 @@ void SetUpPlotPaper(Program& p) {
 
 void WriteMarkerPlotFile(Program& p, MarkerPlotFile& file, const std::string& fileName) {
   file.Open(fileName);
+  // Every plot file starts from the pen at the origin, as the first plot of
+  // the program did: where the last plot left the pen would turn the first
+  // lines end for end and make the same marker a different file.
+  MkPlotStreamState& st = p.output.PlotStream;
+  st.LastX = st.LastY = 0;
+  st.PenContinues = 0;
   if (Keyword(p) == "DrovixAll") {
     const auto list = p.output.BatchMarkerFiles;
     for (size_t i = 0; i < list.size() && i < 32; ++i) {

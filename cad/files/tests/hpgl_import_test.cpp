@@ -174,6 +174,9 @@ TEST(HpglReading, NonFiniteNumbersAreRefusedAndACutInstructionIsNamed) {
       {"PU0,0;PD1" + std::string(40, '0') + ",0;", "FAIL 1 \"1" + std::string(40, '0') + "\" is not a number (PD)", ""},
       {"IN;PU0,0;PD400,0,400", "", "A.plt (1): the file ends inside PD, between an X and its Y"},
       {"IN;PU0,0;PD400,0;\r\nLBHALF A LAB", "", "A.plt (2): the file ends inside a label (LB)"},
+      {"IN;PU0,0;PD400,0;P", "", "A.plt (1): the file ends inside an instruction, after a lone letter or a comma"},
+      {"IN;PU0,0;PD400,0,\r\n", "", "A.plt (2): the file ends inside an instruction, after a lone letter or a comma"},
+      {"IN;PU0,0;PD400,0;IP0,0,4000", "", "A.plt (1): the file ends inside IP, before its fourth number"},
       // Whole instructions without a last terminator are no cut.
       {"IN;PU0,0;PD400,0,400,400", "", ""},
       {"IN;PU0,0;PD400,0;LBDONE\x03", "", ""},

@@ -4,12 +4,19 @@
 // the file; the marker stays as it was and nothing is written.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "exchange_fixture.h"
 #include "marker/exchange/exchange.h"
@@ -123,14 +130,51 @@ TEST_F(DamagedFilesTest, BothHpglReadersRefuseAFileThatDrawsNothingOrOutOfRange)
       ExpectRefused(std::string(r.button) + ", " + what, bytes, "plt", [&] { r.run(p); });
   // HP-GL has no end record: a file cut inside its last instruction is read
   // up to there, and the cut is told with the file and its last line.
+  const char* const kCuts[] = {
+      "PU8000,0;PD9000",            // between an x and its y
+      "PU8000,0;PD9000,0;P",        // half a mnemonic
+      "PU8000,0;PD9000,0,",         // a parameter still to come
+      "PU8000,0;LBHALF A LAB",      // inside a label
+  };
+  for (const Reader& r : kReaders)
+    for (const char* cut : kCuts) {
+      SCOPED_TRACE(std::string(r.button) + ": " + cut);
+      Put("Dxf/Cut.plt", square + "\r\n" + cut);
+      t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Cut.plt");
+      t.windows.ExpectMessage(1, "Cut.plt, line 2");
+      r.run(p);
+      EXPECT_EQ(t.windows.Unanswered(), 0u);
+      EXPECT_GE(p.pieces.MarkerPieceCount, 1);
+    }
+  // A fifo in the file's place is refused at once, never waited on. Should
+  // a reader wait all the same, a writer opens the fifo after two seconds
+  // and lets it go, so the test ends and fails.
+  const std::string fifo = Host("Dxf/Fifo.plt");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   for (const Reader& r : kReaders) {
-    SCOPED_TRACE(r.button);
-    Put("Dxf/Cut.plt", square + "\r\nPU8000,0;PD9000");
-    t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Cut.plt");
-    t.windows.ExpectMessage(1, "Cut.plt, line 2");
+    SCOPED_TRACE(std::string(r.button) + ", a fifo");
+    std::atomic<bool> done{false};
+    std::thread release([&] {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+      while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      while (!done) {
+        const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) close(fd);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+    const std::string before = files::DumpMarker(p);
+    const size_t shown = t.windows.log.size();
+    t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Fifo.plt");
+    t.windows.ExpectMessage(1, "Fifo.plt");
+    const auto start = std::chrono::steady_clock::now();
     r.run(p);
-    EXPECT_EQ(t.windows.Unanswered(), 0u);
-    EXPECT_GE(p.pieces.MarkerPieceCount, 1);
+    const auto took = std::chrono::steady_clock::now() - start;
+    done = true;
+    release.join();
+    EXPECT_LT(took, std::chrono::seconds(1));
+    EXPECT_EQ(t.windows.log.size(), shown + 2);  // the dialog and one message
+    EXPECT_EQ(files::DumpMarker(p), before);
   }
 }
 

@@ -86,12 +86,13 @@ TEST_F(MarkerExportTest, FixAssortOffAndOnAreWrittenAsTheGoldenFilesAndEzdxfRead
     int16_t fix;
     const char* golden;
   } kCases[] = {{0, "marker_export_off.dxf"}, {1, "marker_export_fix.dxf"}};
+  p.pieces.GarmentBaseName = "C:\\ProTamsu\\Gar\\Shirt";
   for (const auto& c : kCases) {
     const std::string out = Export(c.fix);
     ASSERT_FALSE(out.empty()) << c.golden;
     ExpectGolden(WithoutClock(out), c.golden);
     EXPECT_EQ(p.exchange.MarkerExchangePath, "C:\\ProTamsu\\Dxf\\Mark.aama");
-    EXPECT_EQ(p.pieces.GarmentBaseName, "C:\\ProTamsu\\Dxf\\Mark");
+    EXPECT_EQ(p.pieces.GarmentBaseName, "C:\\ProTamsu\\Gar\\Shirt");  // the marker keeps its garment
     const std::string listing = Listing(Host("Dxf/Mark.dxf"));
     if (listing.empty()) continue;  // ezdxf is not installed
     EXPECT_NE(listing.find("audit errors 0"), std::string::npos) << listing;

@@ -469,3 +469,36 @@ TEST_F(PlotStreamTest, RandomPiecesPlotInEveryType) {
 }
 
 }  // namespace
+
+namespace {
+
+// A plot of an unchanged marker is the same file every time, in every
+// plotter type and of every keyword: nothing a run leaves behind (the view,
+// the frame, the pen, a page count) moves the next one.
+TEST_F(PlotStreamTest, APlotOfAnUnchangedMarkerIsTheSameTwice) {
+  FixtureMarker();
+  p.output.PlotOptions.PlotNoFrameFlag = 0;  // the fabric's edges: a line from the marker's start to its end
+  const struct {
+    const char* keyword;
+    float v1, v2;
+  } kPlots[] = {{"PracPlot", 1, 0}, {"PracPlot", 2, 0}, {"ContiPlot", 1, 0}, {"MiniPlot", 0, 0},
+                {"ScalePlot", 0, 0}};
+  p.output.PlotOptions.PlotScale = 2;
+  for (int16_t type = 0; type <= 9; ++type) {
+    Plotter(4, type);
+    for (const auto& c : kPlots) {
+      std::string first;
+      for (int run = 0; run < 2; ++run) {
+        Command(c.keyword, c.v1, c.v2);
+        RunMarkerPlot(p);
+        const std::string got = Dora("Current.Plt");
+        ASSERT_NE(got, "(none)") << type << " " << c.keyword;
+        if (run == 0) first = got;
+        else EXPECT_EQ(got, first) << "type " << type << " " << c.keyword;
+      }
+    }
+  }
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+}  // namespace
