@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -502,6 +503,17 @@ void Counters(benchmark::State& state, const Marker& m) {
   state.counters["left"] = m.Left();
   state.counters["pieces"] = m.p->pieces.MarkerPieceCount;
   state.counters["passes"] = static_cast<double>(m.p->autoLay.SearchPasses);  // the search's work, summed over its trials
+  // Every piece's place and turn, folded: equal lays give equal figures.
+  uint32_t lay = 2166136261u;
+  for (int16_t k = 1; k <= m.p->pieces.MarkerPieceCount; ++k) {
+    const files::MarkerPiece& mp = m.p->pieces.Piece(k);
+    for (const float v : {mp.PosX, mp.PosY, mp.PieceAngle, static_cast<float>(mp.LaidFlag)}) {
+      uint32_t bits = 0;
+      std::memcpy(&bits, &v, sizeof bits);
+      lay = (lay ^ bits) * 16777619u;
+    }
+  }
+  state.counters["lay"] = static_cast<double>(lay % 1000000);
 }
 
 void BM_ShirtStartLay(benchmark::State& state) {

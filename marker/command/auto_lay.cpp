@@ -308,12 +308,76 @@ struct Way {
   float waste = 0;
 };
 
+// The laid pieces by the columns of the fabric's length their boxes reach
+// into, so that the checks of one piece look only at the pieces whose boxes
+// could meet its own. Two boxes meet only where their x ranges overlap, and
+// a column lies in both ranges there. It holds what lay when it was made and
+// what was added since: no piece in it may move while it is used.
+struct LaidIndex {
+  static constexpr int32_t kMaxColumns = 1 << 16;
+  double column = 1;                          // the length a column covers
+  std::vector<std::vector<int16_t>> columns;  // the pieces whose boxes reach into each
+  std::vector<int16_t> everywhere;            // boxes not finite along x: near any piece
+  std::vector<uint32_t> seen;                 // by piece: the last query that listed it
+  uint32_t query = 0;
+
+  int32_t Column(float x) const {
+    return static_cast<int32_t>(std::clamp(std::floor(x / column), 0.0, double{kMaxColumns - 1}));
+  }
+  // Every laid piece, the columns about as long as the mean piece.
+  explicit LaidIndex(Program& p) {
+    files::MarkerPieceSet& m = p.pieces;
+    double sum = 0;
+    int32_t counted = 0;
+    for (int16_t k = 1; k <= m.MarkerPieceCount; ++k) {
+      const files::MarkerPiece& mp = m.Piece(k);
+      const double extent = std::max(mp.XMax - mp.XMin, mp.YMax - mp.YMin);
+      if (std::isfinite(extent) && extent > 0) sum += extent, ++counted;
+    }
+    if (counted > 0 && sum / counted > 1e-9) column = sum / counted;
+    seen.assign(static_cast<size_t>(std::max<int16_t>(m.MarkerPieceCount, 0)) + 1, 0);
+    for (int16_t k = 1; k <= m.MarkerPieceCount; ++k)
+      if (m.Piece(k).LaidFlag != 0) Add(p, k);
+  }
+  void Add(Program& p, int16_t k) {
+    const files::MarkerPiece& mp = Piece(p, k);
+    if (!std::isfinite(mp.PlacedXMin) || !std::isfinite(mp.PlacedXMax)) {
+      everywhere.push_back(k);
+      return;
+    }
+    const int32_t last = Column(mp.PlacedXMax);
+    if (columns.size() <= static_cast<size_t>(last)) columns.resize(static_cast<size_t>(last) + 1);
+    for (int32_t c = Column(mp.PlacedXMin); c <= last; ++c) columns[static_cast<size_t>(c)].push_back(k);
+  }
+  // The pieces whose boxes could meet piece k's (k among them when it lies
+  // in the index), each once; every piece when k's box is not finite.
+  void Near(Program& p, int16_t k, std::vector<int16_t>& out) {
+    out.clear();
+    const files::MarkerPiece& mp = Piece(p, k);
+    if (!std::isfinite(mp.PlacedXMin) || !std::isfinite(mp.PlacedXMax)) {
+      for (int16_t j = 1; j <= p.pieces.MarkerPieceCount; ++j) out.push_back(j);
+      return;
+    }
+    ++query;
+    auto take = [&](int16_t j) {
+      uint32_t& s = seen[static_cast<size_t>(j)];
+      if (s != query) s = query, out.push_back(j);
+    };
+    for (const int16_t j : everywhere) take(j);
+    const int32_t last = std::min(Column(mp.PlacedXMax), static_cast<int32_t>(columns.size()) - 1);
+    for (int32_t c = Column(mp.PlacedXMin); c <= last; ++c)
+      for (const int16_t j : columns[static_cast<size_t>(c)]) take(j);
+  }
+};
+
 struct Fabric {
   std::vector<AutoWindow> windows;
   float edge = 0;      // the margin kept off each edge
   float width = 0;
   float waste = 0;
   AutoRows rows;
+  LaidIndex* laid = nullptr;  // the pieces laid about the piece in hand, when a lay keeps them
+  std::vector<int16_t>* near = nullptr;  // its work list for laid->Near
 };
 
 Fabric FabricFor(Program& p, const Way& way) {
@@ -349,8 +413,13 @@ bool LiesWell(Program& p, const Fabric& fb, int16_t k, bool overlaps = true) {
     inWindow = inWindow || (mp.PlacedXMin >= w.XStart - fb.edge && mp.PlacedXMax <= w.XEnd + fb.edge && mp.PlacedYMax <= w.YTop + fb.edge);
   if (!inWindow) return false;
   if (!overlaps) return true;
-  int16_t piece = k, mode = 0;
-  placement::FindPieceOverlaps(p, piece, mode);
+  if (fb.laid) {
+    fb.laid->Near(p, k, *fb.near);
+    placement::FindPieceOverlapsAmong(p, k, *fb.near);
+  } else {
+    int16_t piece = k, mode = 0;
+    placement::FindPieceOverlaps(p, piece, mode);
+  }
   return p.overlaps.Count == 0;
 }
 
@@ -383,7 +452,7 @@ std::vector<float> TurnsOf(const Program& p, int16_t line, int16_t slot, const L
 // Whether laid piece k overlaps another deeper than a millionth of their
 // size: the push's slides in single precision may end a little inside the
 // outline they follow, more than a lay may keep.
-bool CrossesAnother(Program& p, int16_t k) {
+bool CrossesAnother(Program& p, const Fabric& fb, int16_t k) {
   const files::MarkerPiece& a = Piece(p, k);
   auto outline = [&](int16_t n) {
     const AutoOutline o = OutlineOf(p, n);
@@ -392,7 +461,13 @@ bool CrossesAnother(Program& p, int16_t k) {
     return s;
   };
   const placement::SearchShape mine = outline(k);
-  for (int16_t j = 1; j <= p.pieces.MarkerPieceCount; ++j) {
+  std::vector<int16_t> all;
+  if (fb.laid) {
+    fb.laid->Near(p, k, *fb.near);
+  } else {
+    for (int16_t j = 1; j <= p.pieces.MarkerPieceCount; ++j) all.push_back(j);
+  }
+  for (const int16_t j : fb.laid ? *fb.near : all) {
     const files::MarkerPiece& o = Piece(p, j);
     if (j == k || o.LaidFlag == 0 || o.PlacedXMax <= a.PlacedXMin || a.PlacedXMax <= o.PlacedXMin ||
         o.PlacedYMax <= a.PlacedYMin || a.PlacedYMax <= o.PlacedYMin)
@@ -421,7 +496,7 @@ void PushToContact(Program& p, const Fabric& fb, int16_t k) {
     mp.LaidFlag = before.Laid;
     // A push that did not move the piece leaves it as sound as it was.
     if (mp.PosX == before.X && mp.PosY == before.Y) continue;
-    if (!LiesWell(p, fb, k) || CrossesAnother(p, k)) PutAt(p, k, before);
+    if (!LiesWell(p, fb, k) || CrossesAnother(p, fb, k)) PutAt(p, k, before);
   }
 }
 
@@ -488,7 +563,7 @@ bool LayPiece(Program& p, Fabric& fb, const Candidate& c, const Lay& lay, bool d
     matched = p.matched.MatchApplied != 0;
     if (x != at.X || y != at.Y) {
       PutAt(p, c.piece, {x, y, mp.PieceAngle, mp.MirrorFlags, mp.LaidFlag});
-      if (!LiesWell(p, fb, c.piece) || CrossesAnother(p, c.piece)) PutAt(p, c.piece, at), matched = false;
+      if (!LiesWell(p, fb, c.piece) || CrossesAnother(p, fb, c.piece)) PutAt(p, c.piece, at), matched = false;
     }
   }
   // A push would take a matched piece off its partner's stripe.
@@ -734,6 +809,10 @@ int32_t LayOnce(Program& p, const std::vector<Block>& blocks, const std::vector<
   Fabric fb = FabricFor(p, way);
   for (int16_t k = 1; k <= m.MarkerPieceCount; ++k)
     if (Piece(p, k).LaidFlag != 0) placement::AutoRowsOccupy(fb.rows, OutlineOf(p, k), AllowanceOf(p, k));
+  // Each piece laid joins the index once it lies; none moves after.
+  LaidIndex laid(p);
+  std::vector<int16_t> near;
+  fb.laid = &laid, fb.near = &near;
   int32_t left = 0;
   auto events = [&] {
     if (p.os) ui::DoEvents(p.os->windows);
@@ -741,11 +820,16 @@ int32_t LayOnce(Program& p, const std::vector<Block>& blocks, const std::vector<
     return !stopped;
   };
   for (const Block& b : blocks) {
-    if (!LayBlock(p, fb, b)) left += static_cast<int32_t>(b.members.size());
+    if (LayBlock(p, fb, b)) {
+      for (const int16_t k : b.members) laid.Add(p, k);
+    } else {
+      left += static_cast<int32_t>(b.members.size());
+    }
     if (!events()) return left;
   }
   for (const Candidate& c : list) {
-    if (!LayPiece(p, fb, c, lay, draw)) ++left;
+    if (LayPiece(p, fb, c, lay, draw)) laid.Add(p, c.piece);
+    else ++left;
     if (!events()) return left;
   }
   return left;
@@ -788,7 +872,7 @@ std::vector<placement::NofitItem> NofitItems(Program& p, const std::vector<Candi
 // it lies badly by the program's own tests or the exact intersection.
 bool ApplyNofitLay(Program& p, const std::vector<Candidate>& list, const std::vector<placement::NofitPlace>& places,
                    const std::vector<std::vector<float>>& angles, int32_t& left) {
-  const Fabric fb = FabricFor(p, Way{});
+  Fabric fb = FabricFor(p, Way{});
   left = 0;
   bool allowances = false;
   for (size_t i = 0; i < list.size() && i < places.size(); ++i) {
@@ -802,6 +886,9 @@ bool ApplyNofitLay(Program& p, const std::vector<Candidate>& list, const std::ve
     TakeFromStock(p, c.piece, c.line, c.slot, {at.x, at.y, angles[i][static_cast<size_t>(at.turn)], mp.MirrorFlags, c.line});
     allowances = allowances || AllowanceOf(p, c.piece) > 0;
   }
+  LaidIndex laid(p);
+  std::vector<int16_t> near;
+  fb.laid = &laid, fb.near = &near;
   for (size_t i = 0; i < list.size() && i < places.size(); ++i)
     if (places[i].turn >= 0 && !LiesWell(p, fb, list[i].piece, !allowances)) return false;
   return LaidPiecesApart(p);
@@ -1237,8 +1324,11 @@ void ShortenByTheSearch(Program& p, const Lay& lay, const Budget& budget, bool& 
     bool well = LaidPiecesApart(p);
     // With allowances the program's own test lists the overlaps they allow:
     // the exact test, which measures past them, decides alone.
+    LaidIndex laid(p);
+    std::vector<int16_t> near;
+    Fabric checked{fb.windows, fb.edge, fb.width, fb.waste, {}, &laid, &near};
     for (const Entry& e : entries)
-      for (const Member& mb : e.members) well = well && LiesWell(p, fb, mb.piece, !allowances);
+      for (const Member& mb : e.members) well = well && LiesWell(p, checked, mb.piece, !allowances);
     return well;
   };
   while (!done) {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "common/dxf_text.h"
+#include "common/vb_file_handle.h"
 #include "common/vb_error.h"
 #include "geometry/tools.h"
 #include "marker/exchange/tiip_reader.h"
@@ -137,41 +138,101 @@ void ShowImportStopped(Program& p, const std::string& path, int64_t line, const 
   words::MarkerMessage(p, words::kMkMsgImportStopped, text);
 }
 
+namespace {
+
+// The file's lines as the DXF pair reader takes them (a line ends at CR LF,
+// CR or LF; a closing Ctrl+Z is no line), looked at only where a pair can
+// open or name a section: the values of other groups are passed over
+// unread, never turned into numbers.
+struct DxfLines {
+  std::string_view data;
+  size_t at = 0;
+  int64_t line = 0;  // lines taken so far
+
+  bool Done() const { return at >= data.size(); }
+  std::string_view Take() {
+    const char* d = data.data();
+    const size_t n = data.size();
+    size_t end = at;
+    while (end < n && d[end] != '\r' && d[end] != '\n') ++end;
+    const std::string_view text = data.substr(at, end - at);
+    at = end;
+    if (at < n && d[at] == '\r') ++at;
+    if (at < n && d[at] == '\n') ++at;
+    ++line;
+    return text;
+  }
+};
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view Trimmed(std::string_view s) {
+  size_t a = 0, b = s.size();
+  while (a < b && IsBlank(s[a])) ++a;
+  while (b > a && IsBlank(s[b - 1])) --b;
+  return s.substr(a, b - a);
+}
+
+// The group code of a code line (digits alone between blanks), capped as
+// the pair reader caps it; false for any other line.
+bool GroupCode(std::string_view line, int32_t& code) {
+  const std::string_view t = Trimmed(line);
+  if (t.empty()) return false;
+  int64_t v = 0;
+  for (const char c : t) {
+    if (c < '0' || c > '9') return false;
+    if (v < dxf::kCodeTooLarge) v = std::min<int64_t>(v * 10 + (c - '0'), dxf::kCodeTooLarge);
+  }
+  code = static_cast<int32_t>(v);
+  return true;
+}
+
+}  // namespace
+
 bool DxfFileIsWhole(const std::string& path, std::span<const std::string_view> needed, ImportFault& fault) {
-  dxf::DxfPairReader reader(path);
-  dxf::DxfPair pair;
+  const vb::FileHandle file(platform::HostPath(path), vb::FileHandle::Open::Read);
+  const std::string bytes = file.ReadAll();
+  DxfLines in{bytes};
+  if (!in.data.empty() && in.data.back() == '\x1A') in.data.remove_suffix(1);
   std::vector<std::string> sections;
   std::string open;       // the section being read ("" between sections)
   bool naming = false;    // a SECTION waits for its name
   bool any = false;
-  while (reader.Next(pair)) {
+  while (!in.Done()) {
+    int32_t code = 0;
+    if (!GroupCode(in.Take(), code)) continue;
+    if (in.Done()) break;  // a code with no value line
+    const std::string_view value = Trimmed(in.Take());
+    const int64_t line = in.line;
     any = true;
     if (naming) {
       naming = false;
-      if (pair.code != 2 || pair.value.empty()) {
-        fault = {pair.line, "a SECTION without its name"};
+      // A repaired ".." is never empty: only a blank value is.
+      if (code != 2 || value.empty()) {
+        fault = {line, "a SECTION without its name"};
         return false;
       }
-      open = pair.value;
+      open = dxf::RepairDoubleDot(value);
       sections.push_back(open);
       continue;
     }
-    if (pair.code != 0) continue;
-    if (pair.value == "SECTION") {
+    if (code != 0) continue;
+    // The names compared hold no ".": a value the reader would repair is none of them.
+    if (value == "SECTION") {
       if (!open.empty()) {
-        fault = {pair.line, "the " + open + " section has no ENDSEC"};
+        fault = {line, "the " + open + " section has no ENDSEC"};
         return false;
       }
       naming = true;
-    } else if (pair.value == "ENDSEC") {
+    } else if (value == "ENDSEC") {
       if (open.empty()) {
-        fault = {pair.line, "an ENDSEC outside any section"};
+        fault = {line, "an ENDSEC outside any section"};
         return false;
       }
       open.clear();
-    } else if (pair.value == "EOF") {
+    } else if (value == "EOF") {
       if (!open.empty() || naming) {
-        fault = {pair.line, "the file ends inside the " + (open.empty() ? std::string("unnamed") : open) + " section"};
+        fault = {line, "the file ends inside the " + (open.empty() ? std::string("unnamed") : open) + " section"};
         return false;
       }
       for (std::string_view need : needed)
@@ -183,7 +244,7 @@ bool DxfFileIsWhole(const std::string& path, std::span<const std::string_view> n
     }
   }
   if (!any) fault = {0, "the file is empty"};
-  else fault = {reader.LineNumber(), "the file is cut: it ends without 0 EOF"};
+  else fault = {in.line, "the file is cut: it ends without 0 EOF"};
   return false;
 }
 

@@ -19,6 +19,7 @@
 // total and a "partial" flag tell what the table leaves out.
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "marker/placement/placement.h"
@@ -196,88 +197,136 @@ void FillRegions(Program& p, std::vector<Edge>& edges) {
   }
 }
 
-struct Pair {
+struct Shared {
   int16_t a, b;
   float area;
 };
+
+// What one call measures with: the tolerances, and the work buffers its
+// pairs share.
+struct Measure {
+  Program& p;
+  double boxTol, segTol;
+  bool draw;
+  Outline oa, ob;
+  std::vector<std::vector<double>> cutsA, cutsB;
+  std::vector<Edge> edges;
+  std::vector<Shared> pairs;
+
+  Measure(Program& q, bool drawn) : p(q), draw(drawn) {
+    const float factor = q.shell.settings.MarkerUnitFactor > 0 ? q.shell.settings.MarkerUnitFactor : 1.0f;
+    boxTol = 0.01 / factor, segTol = 0.001 / factor;
+  }
+
+  const files::MarkerPiece& Box(int16_t n) const { return p.pieces.MarkerPieceTable[static_cast<size_t>(n)]; }
+
+  // Whether the boxes of A and B overlap by more than the box tolerance:
+  // each way round the same expressions, so the same floats.
+  bool BoxesMeet(const files::MarkerPiece& A, const files::MarkerPiece& B) const {
+    return !(B.PlacedXMin - A.PlacedXMax >= -boxTol || A.PlacedXMin - B.PlacedXMax >= -boxTol ||
+             B.PlacedYMin - A.PlacedYMax >= -boxTol || A.PlacedYMin - B.PlacedYMax >= -boxTol);
+  }
+
+  // The area laid pieces u and v share, listed when it counts.
+  void AddPair(int16_t u, int16_t v, PieceOverlapList& out) {
+    const int16_t lo = std::min(u, v), hi = std::max(u, v);
+    const files::MarkerPiece &A = Box(lo), &B = Box(hi);
+    LoadOutline(p, lo, oa);
+    LoadOutline(p, hi, ob);
+    if (oa.pts.size() < 4 || ob.pts.size() < 4) return;
+    double area = 0;
+    if (!CutEdges(oa, ob, segTol, cutsA) || !CutEdges(ob, oa, segTol, cutsB)) {
+      // Too many crossings to follow: the boxes' common part stands in.
+      const double w = std::min(A.PlacedXMax, B.PlacedXMax) - std::max(A.PlacedXMin, B.PlacedXMin);
+      const double h = std::min(A.PlacedYMax, B.PlacedYMax) - std::max(A.PlacedYMin, B.PlacedYMin);
+      area = std::max(0.0, w) * std::max(0.0, h);
+      out.Partial = 1;
+    } else {
+      edges.clear();
+      std::vector<Edge>* keep = draw ? &edges : nullptr;
+      const double twice = InsideParts(oa, ob, segTol, true, cutsA, keep) + InsideParts(ob, oa, segTol, false, cutsB, keep);
+      area = std::abs(twice) / 2;
+      if (draw && area > 0) FillRegions(p, edges);
+    }
+    if (static_cast<float>(area) >= kSmallestArea) pairs.push_back({lo, hi, static_cast<float>(area)});
+  }
+
+  // The pairs, largest first, into the table.
+  void Write(PieceOverlapList& out) {
+    std::sort(pairs.begin(), pairs.end(), [](const Shared& u, const Shared& v) {
+      if (u.area != v.area) return u.area > v.area;
+      return u.a != v.a ? u.a < v.a : u.b < v.b;
+    });
+    double total = 0;
+    for (const Shared& q : pairs) total += q.area;
+    out.TotalArea = static_cast<float>(total);
+    if (pairs.size() > static_cast<size_t>(kMaxOverlaps)) out.Partial = 1;
+    out.Count = static_cast<int16_t>(std::min(pairs.size(), static_cast<size_t>(kMaxOverlaps)));
+    for (int16_t k = 0; k < out.Count; ++k) {
+      const Shared& q = pairs[static_cast<size_t>(k)];
+      out.First[static_cast<size_t>(k)] = q.a;
+      out.Second[static_cast<size_t>(k)] = q.b;
+      out.Area[static_cast<size_t>(k)] = q.area;
+    }
+  }
+};
+
+void ClearTable(PieceOverlapList& out) {
+  out.Count = 0;
+  out.Partial = 0;
+  out.TotalArea = 0;
+}
 
 }  // namespace
 
 void FindPieceOverlaps(Program& p, int16_t& piece, int16_t& mode) {
   const files::MarkerPieceSet& m = p.pieces;
   PieceOverlapList& out = p.overlaps;
-  out.Count = 0;
-  out.Partial = 0;
-  out.TotalArea = 0;
-  const float factor = p.shell.settings.MarkerUnitFactor > 0 ? p.shell.settings.MarkerUnitFactor : 1.0f;
-  const double boxTol = 0.01 / factor, segTol = 0.001 / factor;
-  const bool draw = mode == 1;
+  ClearTable(out);
+  Measure measure(p, mode == 1);
+  auto box = [&](int16_t n) -> const files::MarkerPiece& { return measure.Box(n); };
 
   // Laid pieces by the left of their box, so that a pair is looked at only
   // while the right piece starts before the left one ends.
   std::vector<int16_t> laid;
   for (int16_t n = 1; n <= m.MarkerPieceCount; ++n)
     if (m.MarkerPieceTable[static_cast<size_t>(n)].LaidFlag > 0) laid.push_back(n);
-  auto box = [&](int16_t n) -> const files::MarkerPiece& { return m.MarkerPieceTable[static_cast<size_t>(n)]; };
   std::sort(laid.begin(), laid.end(), [&](int16_t u, int16_t v) {
     return box(u).PlacedXMin != box(v).PlacedXMin ? box(u).PlacedXMin < box(v).PlacedXMin : u < v;
   });
 
-  std::vector<Pair> pairs;
-  Outline oa, ob;
-  std::vector<std::vector<double>> cutsA, cutsB;
-  std::vector<Edge> edges;
   for (size_t i = 0; i < laid.size(); ++i) {
     const files::MarkerPiece& A = box(laid[i]);
     for (size_t j = i + 1; j < laid.size(); ++j) {
       const files::MarkerPiece& B = box(laid[j]);
-      if (B.PlacedXMin - A.PlacedXMax >= -boxTol) break;
-      if (A.PlacedXMin - B.PlacedXMax >= -boxTol || B.PlacedYMin - A.PlacedYMax >= -boxTol ||
-          A.PlacedYMin - B.PlacedYMax >= -boxTol)
-        continue;
-      const int16_t lo = std::min(laid[i], laid[j]), hi = std::max(laid[i], laid[j]);
-      if (piece > 0 && lo != piece && hi != piece) continue;
-      LoadOutline(p, lo, oa);
-      LoadOutline(p, hi, ob);
-      if (oa.pts.size() < 4 || ob.pts.size() < 4) continue;
-      double area = 0;
-      if (!CutEdges(oa, ob, segTol, cutsA) || !CutEdges(ob, oa, segTol, cutsB)) {
-        // Too many crossings to follow: the boxes' common part stands in.
-        const double w = std::min(A.PlacedXMax, B.PlacedXMax) - std::max(A.PlacedXMin, B.PlacedXMin);
-        const double h = std::min(A.PlacedYMax, B.PlacedYMax) - std::max(A.PlacedYMin, B.PlacedYMin);
-        area = std::max(0.0, w) * std::max(0.0, h);
-        out.Partial = 1;
-      } else {
-        edges.clear();
-        std::vector<Edge>* keep = draw ? &edges : nullptr;
-        const double twice = InsideParts(oa, ob, segTol, true, cutsA, keep) + InsideParts(ob, oa, segTol, false, cutsB, keep);
-        area = std::abs(twice) / 2;
-        if (draw && area > 0) FillRegions(p, edges);
-      }
-      if (static_cast<float>(area) >= kSmallestArea) pairs.push_back({lo, hi, static_cast<float>(area)});
+      if (B.PlacedXMin - A.PlacedXMax >= -measure.boxTol) break;
+      if (!measure.BoxesMeet(A, B)) continue;
+      if (piece > 0 && laid[i] != piece && laid[j] != piece) continue;
+      measure.AddPair(laid[i], laid[j], out);
     }
   }
 
-  std::sort(pairs.begin(), pairs.end(), [](const Pair& u, const Pair& v) {
-    if (u.area != v.area) return u.area > v.area;
-    return u.a != v.a ? u.a < v.a : u.b < v.b;
-  });
-  double total = 0;
-  for (const Pair& q : pairs) total += q.area;
-  out.TotalArea = static_cast<float>(total);
-  if (pairs.size() > static_cast<size_t>(kMaxOverlaps)) out.Partial = 1;
-  out.Count = static_cast<int16_t>(std::min(pairs.size(), static_cast<size_t>(kMaxOverlaps)));
-  for (int16_t k = 0; k < out.Count; ++k) {
-    const Pair& q = pairs[static_cast<size_t>(k)];
-    out.First[static_cast<size_t>(k)] = q.a;
-    out.Second[static_cast<size_t>(k)] = q.b;
-    out.Area[static_cast<size_t>(k)] = q.area;
-  }
-  if (draw && Drawing().Piece)
+  measure.Write(out);
+  if (measure.draw && Drawing().Piece)
     for (int16_t k = 0; k < out.Count; ++k) {
       Drawing().Piece(p, out.First[static_cast<size_t>(k)], -1);
       Drawing().Piece(p, out.Second[static_cast<size_t>(k)], -1);
     }
+}
+
+void FindPieceOverlapsAmong(Program& p, int16_t piece, std::span<const int16_t> near) {
+  const files::MarkerPieceSet& m = p.pieces;
+  PieceOverlapList& out = p.overlaps;
+  ClearTable(out);
+  if (piece < 1 || piece > m.MarkerPieceCount || m.MarkerPieceTable[static_cast<size_t>(piece)].LaidFlag <= 0) return;
+  Measure measure(p, false);
+  const files::MarkerPiece& A = measure.Box(piece);
+  for (const int16_t n : near) {
+    if (n == piece || n < 1 || n > m.MarkerPieceCount) continue;
+    const files::MarkerPiece& B = measure.Box(n);
+    if (B.LaidFlag > 0 && measure.BoxesMeet(A, B)) measure.AddPair(piece, n, out);
+  }
+  measure.Write(out);
 }
 
 }  // namespace marker::placement

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace marker {
@@ -85,6 +86,10 @@ PlacementStatus& Status();
 // redraws both pieces of every listed pair highlighted; other modes draw
 // nothing.
 void FindPieceOverlaps(Program& p, int16_t& piece, int16_t& mode);
+// FindPieceOverlaps of one piece in mode 0, against the laid pieces among
+// `near` (each listed once) alone: the same table when `near` holds every
+// laid piece whose box meets the piece's.
+void FindPieceOverlapsAmong(Program& p, int16_t piece, std::span<const int16_t> near);
 
 // The inside count over an outline: how many of the probe points (px, py,
 // m of them) lie strictly inside the box (xmin, xmax, ymin, ymax) and

@@ -136,6 +136,41 @@ TEST(VudoOverlaps, OnePieceAgainstTheOthers) {
   EXPECT_EQ(Overlaps(*p).size(), 1u);
 }
 
+// One piece against a list of its neighbours lists what the whole search
+// lists for it, whatever else the list holds: the piece itself, pieces far
+// off or in stock.
+TEST(VudoOverlaps, OnePieceAgainstItsNeighboursListsWhatTheWholeSearchDoes) {
+  auto p = Lay({Rect(0, 0, 10, 10), Rect(5, 5, 15, 15), Rect(8, 0, 20, 6), Rect(9.995f, 0, 30, 4),
+                Rect(40, 0, 50, 10), Rect(-5, 2, 1, 3), Rect(2, 2, 4, 4)});
+  p->pieces.Piece(7).LaidFlag = 0;  // in stock where it would overlap piece 1
+  const struct {
+    int16_t piece;
+    std::vector<int16_t> near;
+  } kCases[] = {
+      {1, {1, 2, 3, 4, 5, 6, 7}},  // the piece itself and every other
+      {1, {6, 3, 2, 7}},           // its neighbours only, out of order
+      {3, {4, 1, 2}},              // piece 4's box meets piece 3's by far more than the tolerance
+      {4, {1, 3}},                 // and meets piece 1's by less: not a pair
+      {5, {1, 2, 3, 4}},           // no neighbour
+      {7, {1, 2, 3}},              // a piece in stock has no pairs
+  };
+  for (const auto& c : kCases) {
+    const std::vector<Listed> want = Overlaps(*p, c.piece);
+    const float wantTotal = p->overlaps.TotalArea;
+    placement::FindPieceOverlapsAmong(*p, c.piece, c.near);
+    ASSERT_EQ(p->overlaps.Count, static_cast<int16_t>(want.size())) << c.piece;
+    for (size_t k = 0; k < want.size(); ++k) {
+      EXPECT_EQ(p->overlaps.First[k], want[k].a) << c.piece;
+      EXPECT_EQ(p->overlaps.Second[k], want[k].b) << c.piece;
+      EXPECT_EQ(p->overlaps.Area[k], want[k].area) << c.piece;
+    }
+    EXPECT_EQ(p->overlaps.TotalArea, wantTotal) << c.piece;
+    EXPECT_EQ(p->overlaps.Partial, 0) << c.piece;
+  }
+  EXPECT_EQ(Overlaps(*p, 1).size(), 3u);  // pieces 2, 3 and 6
+  EXPECT_EQ(Overlaps(*p, 5).size(), 0u);
+}
+
 TEST(VudoOverlaps, PastAHundredPairsTheLargestStayWithTheirOwnPiecesAndTheTotal) {
   // 101 pairs far apart, pair k overlapping by k / 2 square units.
   std::vector<Shape> shapes;
