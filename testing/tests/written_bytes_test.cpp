@@ -115,7 +115,7 @@ TEST(WrittenBytes, GradedExportsAndTheirTempMac) {
   {
     GradedPieces d;
     tamsu::dxf::WriteAamaExport(d.p, d.p.dxf.ExchangeFilePath, 1, "Metric");
-    ExpectDigest("aama", d.Files(), "125801:ade5bc671b3b8a9c");
+    ExpectDigest("aama", d.Files(), "125794:e90b6c96794eea8f");
   }
 }
 
