@@ -43,7 +43,7 @@ struct GradedPieces {
 
 void BM_AamaExportAddRule(benchmark::State& state) {
   GradedPieces d(static_cast<int16_t>(state.range(0)), static_cast<int>(state.range(1)));
-  for (auto _ : state) tamsu::dxf::WriteAamaExport(d.p, 1, "Metric");
+  for (auto _ : state) tamsu::dxf::WriteAamaExport(d.p, d.p.dxf.ExchangeFilePath, 1, "Metric");
   state.counters["rules"] = static_cast<double>(state.range(1) * 100);
 }
 BENCHMARK(BM_AamaExportAddRule)->Args({31, 400})->Args({50, 240})->Unit(benchmark::kMillisecond);
@@ -65,7 +65,7 @@ void BM_TiipExport(benchmark::State& state) {
   for (auto _ : state) {
     const auto w0 = std::chrono::steady_clock::now();
     const double c0 = ProcessSeconds();
-    tamsu::dxf::WriteTiipExport(d.p, "Metric");
+    tamsu::dxf::WriteTiipExport(d.p, d.p.dxf.ExchangeFilePath, "Metric");
     cpu += ProcessSeconds() - c0;
     wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
   }

@@ -1,6 +1,7 @@
 // cad/dxf: the AAMA DXF export (aama_export.h).
 #include "cad/dxf/aama_export.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -89,9 +90,8 @@ std::string DxfUnitWord(float unitFactor, bool exchanged) {
   return metric != exchanged ? "Metric" : "English";
 }
 
-void WriteAamaExport(Program& p, float scale, const std::string& unitWord) {
+void WriteAamaExport(Program& p, const std::string& path, float scale, const std::string& unitWord) {
   const DxfState& d = p.dxf;
-  p.files.ExchangeBaseName.clear();
   // The drawing comes back as it stood when the export ends, however it ends.
   SizeVisit visit(p);
   DxfExportRun r;
@@ -102,11 +102,12 @@ void WriteAamaExport(Program& p, float scale, const std::string& unitWord) {
   r.lineArrange = d.LineArrangeOption != 0;
   GradeRuleCollection rules;
   if (r.addRule) {
-    BeginGradeRuleFile(p, rules, scale, unitWord);
+    BeginGradeRuleFile(p, rules, path, scale, unitWord);
     rules.visit = &visit;
     r.rules = &rules;
+    r.ruleTable = rules.name;
   }
-  ::dxf::DxfLineWriter out(d.ExchangeFilePath);
+  ::dxf::DxfLineWriter out(path);
   r.out = &out;
   WriteDocument(p, r, unitWord);
   out.Close();
@@ -135,9 +136,12 @@ void RunDxfExport(Program& p, DxfDialect dialect) {
   }
   const std::string unitWord = DxfUnitWord(p.settings.UnitFactor, answer == ui::kAnswerYes);
 
-  if (!ChooseDxfFile(p, words::FileDialogTitle(p, kTitleDxfSave), tiip ? kTiipFileFilter : kDxfFileFilter, true))
-    return;  // a cancelled dialog writes nothing
-  d.ExchangeFilePath = WithDxfExtension(d.ExchangeFilePath);
+  // The file chosen is the export's alone: the drawing's exchange file
+  // stays, for its rule table is read beside it at every regrade.
+  const std::optional<std::string> chosen =
+      AskDxfFile(p, words::FileDialogTitle(p, kTitleDxfSave), tiip ? kTiipFileFilter : kDxfFileFilter, true);
+  if (!chosen) return;  // a cancelled dialog writes nothing
+  const std::string path = WithDxfExtension(*chosen);
   d.DxfScale = scale;
 
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordSaving);
@@ -146,11 +150,11 @@ void RunDxfExport(Program& p, DxfDialect dialect) {
   int32_t piecesLeftOut = 0;
   try {
     if (dialect == DxfDialect::Aama)
-      WriteAamaExport(p, scale, unitWord);
+      WriteAamaExport(p, path, scale, unitWord);
     else if (tiip)
-      piecesLeftOut = WriteTiipExport(p, unitWord);
+      piecesLeftOut = WriteTiipExport(p, path, unitWord);
     else
-      WriteR12Export(p, dialect == DxfDialect::AcadR12 ? kR12Acad : kR12Lectra, scale, unitWord);
+      WriteR12Export(p, path, dialect == DxfDialect::AcadR12 ? kR12Acad : kR12Lectra, scale, unitWord);
   } catch (const vb::Error& e) {
     // The writers' temporary files go; the files that were there stay.
     p.layers.CurrentLayer = layer;

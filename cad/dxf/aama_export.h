@@ -34,10 +34,11 @@ namespace tamsu::dxf {
 // centimetres or metres, "English" else; an accepted unit exchange swaps it.
 std::string DxfUnitWord(float unitFactor, bool exchanged);
 
-// The files of the export at ExchangeFilePath, by the options of the DXF
-// state, without a dialog or a status text. An error (vb::Error) leaves the
-// files that were there.
-void WriteAamaExport(Program& p, float scale, const std::string& unitWord);
+// The files of the export at `path`, by the options of the DXF state,
+// without a dialog or a status text. The drawing's exchange file and rule
+// table stay as they are: an export names only its own files. An error
+// (vb::Error) leaves the files that were there.
+void WriteAamaExport(Program& p, const std::string& path, float scale, const std::string& unitWord);
 
 // The frame the DXF export buttons share: the scale and the unit questions
 // (TIIP: scale 1, none asked), the save dialog, the status texts and the

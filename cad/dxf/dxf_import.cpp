@@ -353,7 +353,14 @@ bool TakeRuleTable(Program& p, AamaHeader& h, bool continuationAsWritten) {
 }
 
 bool ChooseDxfFile(Program& p, const std::string& title, std::string_view filter, bool save) {
-  DxfState& d = p.dxf;
+  std::optional<std::string> chosen = AskDxfFile(p, title, filter, save);
+  if (!chosen) return false;
+  p.dxf.ExchangeFilePath = std::move(*chosen);
+  return true;
+}
+
+std::optional<std::string> AskDxfFile(Program& p, const std::string& title, std::string_view filter, bool save) {
+  const DxfState& d = p.dxf;
   ui::FileDialogRequest rq;
   rq.save = save;
   rq.title = title;
@@ -363,9 +370,8 @@ bool ChooseDxfFile(Program& p, const std::string& title, std::string_view filter
   words::ShowPopupWindow(p, -999);
   const ui::FileDialogResult chosen = p.os->dialogs.FileDialog(rq);
   words::ShowPopupWindow(p, 0);
-  if (!chosen.ok || chosen.fileName.empty()) return false;
-  d.ExchangeFilePath = chosen.fileName;
-  return true;
+  if (!chosen.ok || chosen.fileName.empty()) return std::nullopt;
+  return chosen.fileName;
 }
 
 void TellUnreadable(Program& p, const std::string& file, int64_t line, const std::string& what) {

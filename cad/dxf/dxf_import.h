@@ -62,6 +62,9 @@ std::optional<std::string> ReadImportSource(Program& p, const std::string& path,
 // folder, the pop-up windows hidden meanwhile; its choice becomes
 // ExchangeFilePath. False (nothing changed) on a cancel.
 bool ChooseDxfFile(Program& p, const std::string& title, std::string_view filter, bool save = false);
+// The same dialog, its choice given back and ExchangeFilePath left as it
+// was (the exports); none on a cancel.
+std::optional<std::string> AskDxfFile(Program& p, const std::string& title, std::string_view filter, bool save);
 // Message 273: the file (and its line, when above 0) could not be read.
 void TellUnreadable(Program& p, const std::string& file, int64_t line, const std::string& what);
 // Message 7: whether the drawing is named `proposed` (`named`); a Yes over

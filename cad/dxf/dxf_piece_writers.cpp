@@ -782,7 +782,7 @@ void WriteDocumentTexts(Program& p, DxfExportRun& r, const std::string& unitWord
       {2.5f, "Creation Time:" + ::dxf::DxfTimeText(now)},
       {2.0f, std::string("Author: ") + ::dxf::kDxfAuthorText},
       {1.5f, "Sample Size:" + base},
-      {1.0f, "Grade Rule Table:" + p.files.ExchangeBaseName},
+      {1.0f, "Grade Rule Table:" + r.ruleTable},
       {0.5f, "Units:" + unitWord},
       {0.0f, "Tolerance: 0.01"},
   };

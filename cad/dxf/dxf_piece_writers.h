@@ -74,6 +74,7 @@ struct DxfExportRun {
   bool lineArrange = false;             // "Line Arr.": INSERTs in a row
   GradeRuleCollection* rules = nullptr;  // with addRule: where the labelled points go
   SizeVisit* visit = nullptr;            // the export's visit of the sizes (size_visit.h)
+  std::string ruleTable;                 // the rule table the file names: its own with "Add Rule"
 
   int32_t UnnamedPieceCounter = 0;  // names blocks of pieces without a name label
   int32_t TiipEntitySerial = 0;     // TIIP: the last point number given in a comment

@@ -133,18 +133,18 @@ struct LayerIndex {
 
 }  // namespace
 
-void BeginGradeRuleFile(Program& p, GradeRuleCollection& g, float scale, const std::string& unitWord) {
+void BeginGradeRuleFile(Program& p, GradeRuleCollection& g, const std::string& path, float scale,
+                        const std::string& unitWord) {
   const grading::SizeTable& t = p.sizeTable;
   if (t.SizeCount < 1) vb::Raise(vb::kErrInvalidCall, "The grade-rule file needs at least one size");
-  const std::string& path = p.dxf.ExchangeFilePath;
   const std::string name = geomutil::FileNameOfPath(path);
   const size_t dot = name.find('.');
-  p.files.ExchangeBaseName = dot == std::string::npos ? name : name.substr(0, dot);
+  g.name = dot == std::string::npos ? name : name.substr(0, dot);
   g.S = scale;
   g.sizes = t.SizeCount;
   g.pooled = p.sizeCache.VirtualData != 0;
   g.records.clear();
-  g.out = std::make_unique<::dxf::DxfLineWriter>(geomutil::FolderOfPath(path) + p.files.ExchangeBaseName + ".rul");
+  g.out = std::make_unique<::dxf::DxfLineWriter>(geomutil::FolderOfPath(path) + g.name + ".rul");
   const ::dxf::DxfClockTime now = ::dxf::DxfNow();
   ::dxf::DxfLineWriter& o = *g.out;
   o.Line("ANSI/AAMA VERSION: 1.0.0");
@@ -152,7 +152,7 @@ void BeginGradeRuleFile(Program& p, GradeRuleCollection& g, float scale, const s
   o.Line("Creation Date:" + ::dxf::DxfDateText(now));
   o.Line("Creation Time:" + ::dxf::DxfTimeText(now));
   o.Line("Units:" + unitWord);
-  o.Line("Grade Rule Table:" + p.files.ExchangeBaseName);
+  o.Line("Grade Rule Table:" + g.name);
   o.Line("Sample Size:" + t.SizeNames[static_cast<size_t>(t.BaseSize - 1)]);
   o.Line("Number of Sizes: " + std::to_string(t.SizeCount) + " ");
   std::string list = "Size List:";

@@ -59,6 +59,7 @@ struct RuleDataRecord {
 
 struct GradeRuleCollection {
   std::unique_ptr<::dxf::DxfLineWriter> out;  // the .rul
+  std::string name;                           // its base name, which the DXF names as its rule table
   float S = 1;                                // the export scale
   bool pooled = false;                        // the points go through RuleData.fil
   int16_t sizes = 0;                          // SizeCount
@@ -71,10 +72,13 @@ struct GradeRuleCollection {
   SizeVisit* visit = nullptr;
 };
 
-// Forms ExchangeBaseName and the path from ExchangeFilePath, writes lines 1
-// to 10 and, with "Virtual Data" on, empties RuleData.fil. Error 5 when the
-// table has no size.
-void BeginGradeRuleFile(Program& p, GradeRuleCollection& g, float scale, const std::string& unitWord);
+// Names the rule table after the export's file `dxfPath` (its name up to
+// the first ".") and opens its ".rul" beside it, writes lines 1 to 10 and,
+// with "Virtual Data" on, empties RuleData.fil. The drawing's own rule
+// table (ExchangeBaseName) is not touched. Error 5 when the table has no
+// size.
+void BeginGradeRuleFile(Program& p, GradeRuleCollection& g, const std::string& dxfPath, float scale,
+                        const std::string& unitWord);
 // Grade point n of `piece` on the CurrentLayer, at its base-size position.
 void AddGradeRulePoint(Program& p, GradeRuleCollection& g, int32_t n, int16_t piece, int16_t reference, float x,
                        float y);

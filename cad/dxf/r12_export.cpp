@@ -29,9 +29,8 @@ void WriteHeaderAndTables(::dxf::DxfLineWriter& o, int16_t variant) {
 
 }  // namespace
 
-void WriteR12Export(Program& p, int16_t variant, float scale, const std::string& unitWord) {
+void WriteR12Export(Program& p, const std::string& path, int16_t variant, float scale, const std::string& unitWord) {
   const DxfState& d = p.dxf;
-  p.files.ExchangeBaseName.clear();
   // The drawing comes back as it stood when the export ends, however it ends.
   SizeVisit visit(p);
   DxfExportRun r;
@@ -43,12 +42,13 @@ void WriteR12Export(Program& p, int16_t variant, float scale, const std::string&
   r.lineArrange = d.LineArrangeOption != 0;
   GradeRuleCollection rules;
   if (r.addRule) {
-    BeginGradeRuleFile(p, rules, scale, unitWord);
+    BeginGradeRuleFile(p, rules, path, scale, unitWord);
     rules.r12 = true;
     rules.visit = &visit;
     r.rules = &rules;
+    r.ruleTable = rules.name;
   }
-  ::dxf::DxfLineWriter out(d.ExchangeFilePath);
+  ::dxf::DxfLineWriter out(path);
   r.out = &out;
   WriteHeaderAndTables(out, variant);
   WriteDxfLines(out, {"  0", "SECTION", "  2", "BLOCKS"});

@@ -24,10 +24,10 @@ namespace tamsu::dxf {
 
 inline constexpr int16_t kR12Lectra = 0, kR12Acad = 1;
 
-// The files of the export at ExchangeFilePath, by the options of the DXF
-// state, without a dialog or a status text. An error (vb::Error) leaves the
-// files that were there.
-void WriteR12Export(Program& p, int16_t variant, float scale, const std::string& unitWord);
+// The files of the export at `path`, by the options of the DXF state,
+// without a dialog or a status text, the drawing's exchange names as they
+// were. An error (vb::Error) leaves the files that were there.
+void WriteR12Export(Program& p, const std::string& path, int16_t variant, float scale, const std::string& unitWord);
 
 // The "Lectra" (variant 0) and "ACAD" (1) export buttons. Nothing while a
 // BusyMode holds.

@@ -196,7 +196,7 @@ void WriteTiipSewLine(Program& p, DxfExportRun& r, int16_t start, int16_t end) {
   r.out->Pair(0, "SEQEND");
 }
 
-int32_t WriteTiipExport(Program& p, const std::string& unitWord) {
+int32_t WriteTiipExport(Program& p, const std::string& path, const std::string& unitWord) {
   const DxfState& d = p.dxf;
   // The drawing comes back as it stood when the export ends, however it ends.
   SizeVisit visit(p);
@@ -209,7 +209,8 @@ int32_t WriteTiipExport(Program& p, const std::string& unitWord) {
   // The blocks and INSERTs of layers 1 to 6 are named after the size
   // current at the start, whatever size the macro layers' walk shows.
   r.namingSize = p.sizeTable.CurrentSize;
-  ::dxf::DxfLineWriter out(d.ExchangeFilePath);
+  r.ruleTable = p.files.ExchangeBaseName;
+  ::dxf::DxfLineWriter out(path);
   r.out = &out;
   WriteHeaderAndTables(out);
   WriteDxfLines(out, {"  0", "SECTION", "  2", "BLOCKS"});

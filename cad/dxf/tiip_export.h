@@ -37,11 +37,12 @@ namespace tamsu::dxf {
 // "n pieces have no outline and were not exported" (the count as extra).
 inline constexpr int16_t kMsgTiipPiecesWithoutOutline = 328;
 
-// The file of the export at ExchangeFilePath, by the options of the DXF
-// state, without a dialog or a status text; gives the number of pieces left
+// The file of the export at `path`, by the options of the DXF state,
+// without a dialog or a status text, the drawing's exchange names as they
+// were; gives the number of pieces left
 // out for want of an outline run. An error (vb::Error) leaves the file that
 // was there.
-int32_t WriteTiipExport(Program& p, const std::string& unitWord);
+int32_t WriteTiipExport(Program& p, const std::string& path, const std::string& unitWord);
 
 // The "TIIP" export button. Nothing while a BusyMode holds.
 void ExportTiipDxf(Program& p);

@@ -109,13 +109,13 @@ struct GradedPieces {
 TEST(WrittenBytes, GradedExportsAndTheirTempMac) {
   {
     GradedPieces d;
-    tamsu::dxf::WriteTiipExport(d.p, "Metric");
+    tamsu::dxf::WriteTiipExport(d.p, d.p.dxf.ExchangeFilePath, "Metric");
     ExpectDigest("tiip", d.Files(), "114675:672d731305fa7858");
   }
   {
     GradedPieces d;
-    tamsu::dxf::WriteAamaExport(d.p, 1, "Metric");
-    ExpectDigest("aama", d.Files(), "125801:ade5bc671b3b8a9c");
+    tamsu::dxf::WriteAamaExport(d.p, d.p.dxf.ExchangeFilePath, 1, "Metric");
+    ExpectDigest("aama", d.Files(), "125794:e90b6c96794eea8f");
   }
 }
 

@@ -49,7 +49,7 @@ TEST_F(ExportTest, TwoPiecesGiveTheHandWrittenFile) {
   Export("Plain.dxf");
   EXPECT_EQ(DxfBytes("Plain.dxf"), FixtureBytes("export_plain.dxf"));
   EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(p.dxf.ExchangeFilePath, DxfPath("Plain.dxf"));
+  EXPECT_EQ(p.dxf.ExchangeFilePath, "") << "the drawing's exchange file stays";
   EXPECT_EQ(p.layers.CurrentLayer, 2);
   EXPECT_FALSE(fs::exists(dxfFolder / "Plain.rul")) << "no rule file without Add Rule";
   EXPECT_EQ(p.files.ExchangeBaseName, "");
@@ -101,7 +101,7 @@ TEST_F(ExportTest, AddRuleWritesLabelsAndTheRuleFileInBothGeometryModes) {
     Export("Rule.dxf");
     EXPECT_EQ(DxfBytes("Rule.dxf"), FixtureBytes("export_rule.dxf"));
     EXPECT_EQ(DxfBytes("Rule.rul"), FixtureBytes("export_rule.rul"));
-    EXPECT_EQ(p.files.ExchangeBaseName, "Rule");
+    EXPECT_EQ(p.files.ExchangeBaseName, "") << "the drawing's rule table stays";
     EXPECT_EQ(p.sizeTable.CurrentSize, 2);
     EXPECT_EQ(BackWidth(), 10);
     if (pooled) {
@@ -215,7 +215,7 @@ TEST_F(ExportTest, ANameWithoutExtensionGetsDxfOnlyWhenTheFileNameHasNoDot) {
   for (const auto& c : kCases) {
     t.windows.ExpectFile(DxfPath(c.chosen));
     Press("SaveAAMADXF");
-    EXPECT_EQ(p.dxf.ExchangeFilePath, DxfPath(c.written)) << c.chosen;
+    EXPECT_EQ(p.dxf.ExchangeFilePath, "") << c.chosen;
     std::string host = c.written;
     std::replace(host.begin(), host.end(), '\\', '/');
     EXPECT_TRUE(fs::exists(dxfFolder / host)) << c.chosen;

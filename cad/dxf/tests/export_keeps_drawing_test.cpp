@@ -14,6 +14,8 @@
 
 #include "cad/dxf/tests/dxf_export_fixture.h"
 #include "cad/dxf/tests/dxf_geometry.h"
+#include "cad/files/garment_files.h"
+#include "cad/files/graph_files.h"
 #include "cad/grading/grading.h"
 #include "cad/grading/size_table.h"
 #include "cad/geomutil/text_store.h"
@@ -307,6 +309,102 @@ TEST_F(KeepsDrawingTest, ADrawingWithEverySizeCachedStaysWholeInEachSize) {
       ExpectEveryExportKeepsTheDrawing();
     }
     p.shell.layout.switches.ShowAllLayers = 0;
+  }
+}
+
+// Every export of a drawing imported with its rule table and of one
+// imported with every size, each graded first: the drawing saved after the
+// export is the same file as before it, the export run twice writes the
+// same files, and a regrade after it gives the same pieces in every size.
+// The exports write into a folder of their own, away from the rule table.
+TEST_F(KeepsDrawingTest, NoExportChangesTheSavedDrawingOrItsGrading) {
+  const struct {
+    const char* name;
+    const char* button;  // none: the garment files
+    int16_t addRule, graded;
+  } kExports[] = {
+      {"AAMA base size", "SaveAAMADXF", 0, 0}, {"AAMA every size", "SaveAAMADXF", 0, 1},
+      {"AAMA rule", "SaveAAMADXF", 1, 0},      {"AAMA rule every size shown", "SaveAAMADXF", 1, 1},
+      {"Lectra", "SaveLectraDXF", 0, 1},       {"Lectra rule", "SaveLectraDXF", 1, 0},
+      {"ACAD", "SaveACADDXF", 0, 1},           {"TIIP", "SaveTIIPDXF", 0, 1},
+      {"garment files", nullptr, 0, 0},
+  };
+  const fs::path out = dxfFolder / "Out", garments = drive / "ProTamsu" / "Garment";
+  fs::create_directories(out);
+  fs::create_directories(garments);
+  // Each size's outlines on layer 7 as the regrade left them.
+  const auto sizes = [&] {
+    std::vector<std::vector<std::vector<Point2>>> all;
+    const int16_t size = p.sizeTable.CurrentSize;
+    for (int16_t s = 1; s <= p.sizeTable.SizeCount; ++s) {
+      p.sizeTable.CurrentSize = s;
+      store::SwapSizeGeometry(p, 0);
+      all.push_back(OutlinesInStore());
+    }
+    p.sizeTable.CurrentSize = size;
+    store::SwapSizeGeometry(p, 0);
+    return all;
+  };
+  const auto save = [&] {
+    Save("Keep.Gph");
+    return Bytes("Keep.Gph");
+  };
+  // What an export wrote: its DXF and rule file, or the garment files.
+  const auto written = [&](bool garment) {
+    std::string all;
+    for (const fs::path& folder : {out, garments})
+      for (const auto& f : fs::directory_iterator(folder))
+        if ((folder == garments) == garment) all += f.path().filename().string() + ":" + ReadHost(f.path()) + "\n";
+    return all;
+  };
+  for (const bool ruled : {true, false}) {
+    SCOPED_TRACE(ruled ? "imported with its rule table" : "imported with every size");
+    if (ruled) {
+      const float widths[3] = {9.5f, 10, 10.6f};
+      store::ResetSizeGeometryCache(p);
+      DrawNotchedPieces(widths);
+      p.dxf.AddRuleOption = 1;
+      Export("Src.dxf");
+      p.dxf.AddRuleOption = 0;
+      answers[words::kMsgOpenOverUnsaved] = ui::kAnswerYes;
+      Import("Src.dxf");
+      ASSERT_EQ(p.files.ExchangeBaseName, "Src");
+    } else {
+      ImportSkirt();
+    }
+    Regrade();
+    const auto graded = sizes();
+    ASSERT_EQ(graded.size(), 3u);
+    if (ruled) ASSERT_NE(graded[0], graded[2]) << "the rule table grades the sizes";
+    const std::string saved = save();
+    const std::string exchange = p.dxf.ExchangeFilePath;
+    for (const auto& c : kExports) {
+      SCOPED_TRACE(c.name);
+      p.dxf.AddRuleOption = c.addRule;
+      p.shell.layout.switches.ShowGrading = c.graded;
+      std::string first;
+      for (int round = 0; round < 2; ++round) {
+        for (const fs::path& folder : {out, garments}) fs::remove_all(folder), fs::create_directories(folder);
+        messages.clear();
+        if (c.button) {
+          Export("Out\\Out.dxf", c.button);
+        } else {
+          t.windows.ExpectFile("C:\\ProTamsu\\Garment\\Out.Gar");
+          files::SaveGarmentFiles(p);
+        }
+        EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+        const std::string files = written(c.button == nullptr);
+        EXPECT_NE(files, "") << "the export writes its files";
+        if (round == 0) first = files;
+        else EXPECT_EQ(files, first) << "the export run again writes the same files";
+      }
+      p.dxf.AddRuleOption = 0;
+      p.shell.layout.switches.ShowGrading = 0;
+      EXPECT_EQ(p.dxf.ExchangeFilePath, exchange);
+      EXPECT_EQ(save(), saved) << "the drawing saved after the export";
+      Regrade();
+      EXPECT_EQ(sizes(), graded) << "the sizes a regrade gives after the export";
+    }
   }
 }
 

@@ -84,11 +84,11 @@ struct GradedPieceTest : piecetest::JournaledPieceTest {
   fs::path Export(const std::string& name, bool lectra, int16_t addRule) {
     p.dxf.AddRuleOption = addRule;
     p.shell.layout.switches.ShowGrading = addRule ? 0 : 1;
-    p.dxf.ExchangeFilePath = "C:\\ProTamsu\\Dxf\\" + name;
+    const std::string path = "C:\\ProTamsu\\Dxf\\" + name;
     if (lectra)
-      tamsu::dxf::WriteR12Export(p, tamsu::dxf::kR12Lectra, 1, "Metric");
+      tamsu::dxf::WriteR12Export(p, path, tamsu::dxf::kR12Lectra, 1, "Metric");
     else
-      tamsu::dxf::WriteAamaExport(p, 1, "Metric");
+      tamsu::dxf::WriteAamaExport(p, path, 1, "Metric");
     return drive / "ProTamsu" / "Dxf" / name;
   }
   // The vertices of section k (1 sew line, 2 cut line) of the layer's

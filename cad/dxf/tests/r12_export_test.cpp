@@ -73,7 +73,7 @@ TEST_F(ExportTest, LectraWithAddRuleWritesRuleOneOnceInBothGeometryModes) {
     Export("Rule.dxf", "SaveLectraDXF");
     EXPECT_EQ(DxfBytes("Rule.dxf"), FixtureBytes("r12_rule.dxf"));
     EXPECT_EQ(DxfBytes("Rule.rul"), FixtureBytes("r12_rule.rul"));
-    EXPECT_EQ(p.files.ExchangeBaseName, "Rule");
+    EXPECT_EQ(p.files.ExchangeBaseName, "") << "the drawing's rule table stays";
     EXPECT_EQ(p.sizeTable.CurrentSize, 2);
     EXPECT_EQ(BackWidth(), 10);
     EXPECT_TRUE(messages.empty());

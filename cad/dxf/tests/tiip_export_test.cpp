@@ -142,7 +142,7 @@ TEST_F(TiipExportTest, TheTiipButtonWritesTheHandWrittenFiles) {
     EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
     EXPECT_FALSE(fs::exists(dxfFolder / "T.rul"));
     EXPECT_EQ(p.files.ExchangeBaseName, c.graded ? "" : "SKIRT");
-    EXPECT_EQ(p.dxf.ExchangeFilePath, DxfPath("T.dxf"));
+    EXPECT_EQ(p.dxf.ExchangeFilePath, "") << "the drawing's exchange file stays";
     EXPECT_EQ(p.sizeTable.CurrentSize, 2);
     EXPECT_EQ(p.layers.CurrentLayer, c.graded ? 7 : 2);
     ExpectEzdxfReads(dxfFolder / "T.dxf", c.listed);
