@@ -66,7 +66,8 @@ class TestWindows : public Backend, public Dialogs {
   void Hide(Form&) override {}
   void Destroy(Form&) override {}
   void PumpEvents() override;
-  void Refresh() override {}
+  void Refresh() override { ++refreshes; }
+  int refreshes = 0;  // the screen was made to show the model this often
   FrameMetrics Frame(const Form& form) override;
   void ScreenSize(int32_t& widthPx, int32_t& heightPx) override;
   double PixelWidthMm() override { return pixelWidthMm; }

@@ -137,15 +137,6 @@ void PressFrameButton(Program& p, ui::Form& f) {
   if (ui::Control* op = f.Find("FrameOp", frame); op && op->value != 1) ui::SetValue(p.os->windows, *op, 1);
 }
 
-void UnmarkCurrentSlot(Program& p) {
-  DigitizerState& d = p.digitizer;
-  const int16_t slot = d.CurrentArrDigiSlot;
-  d.CurrentArrDigiSlot = 0;
-  if (slot >= 1 && slot <= kArrDigiSlots) {
-    Picture(p, slot).BackColor = kButtonFace;
-    ShowPicture(p, slot, kButtonFace);
-  }
-}
 
 // The current object let go: drawn again among all pieces, or the area cleared.
 void ReleaseCurrentPiece(Program& p) {
@@ -241,7 +232,7 @@ void ClickFrame(Program& p, int16_t i) {
   if (i == d.ArrDigiSlots.CurrentFrame) return;
   command::ClearCommand(p);
   ShowArrDigiPalette(p);
-  UnmarkCurrentSlot(p);
+  UnmarkArrDigiSlot(p);
   DrawAllSlots(p, 0);
   ReleaseCurrentPiece(p);
   d.ArrDigiSlots.CurrentFrame = i;
@@ -260,7 +251,7 @@ void Unloaded(Program& p) {
   store::DrawTempPoints(p, 0);
   store::RedrawAll(p);
   p.store.CurrentObject = 0;
-  UnmarkCurrentSlot(p);
+  UnmarkArrDigiSlot(p);
   if (p.command.MacroLayer > 6) command::WriteJournalWord(p, "UsPcs=0" + p.command.SessionDateStamp);
   words::ShowPopupWindow(p, -kPopupArrDigi);
 }
@@ -354,7 +345,7 @@ void ShowArrDigiPalette(Program& p) {
 }
 
 void SelectTabletFrame(Program& p) {
-  UnmarkCurrentSlot(p);
+  UnmarkArrDigiSlot(p);
   ArrDigiSlotTable& t = p.digitizer.ArrDigiSlots;
   if (t.CurrentFrame <= 0 || t.CurrentFrame > kTabletFrames) t.CurrentFrame = 1;
   if (ui::Form* f = Loaded(p)) {
@@ -402,6 +393,16 @@ void DrawArrDigiThumbnail(Program& p, int16_t header, int16_t mode) {
   if (mode < 1) ClearPicture(p, slot, SlotColour(p, slot));
   if (mode == 0) return;
   DrawPiece(p, header, slot);
+}
+
+void UnmarkArrDigiSlot(Program& p) {
+  DigitizerState& d = p.digitizer;
+  const int16_t slot = d.CurrentArrDigiSlot;
+  d.CurrentArrDigiSlot = 0;
+  if (slot >= 1 && slot <= kArrDigiSlots) {
+    Picture(p, slot).BackColor = kButtonFace;
+    ShowPicture(p, slot, kButtonFace);
+  }
 }
 
 void DeselectArrDigiSlot(Program& p, int16_t keepDrawing) {

@@ -138,6 +138,9 @@ void DrawArrDigiThumbnail(Program& p, int16_t header, int16_t mode);
 // Unmarks the current slot and redraws its thumbnail; with keepDrawing 0 it
 // also lets the current object go.
 void DeselectArrDigiSlot(Program& p, int16_t keepDrawing);
+// Makes no slot current, its picture back in the button face; the
+// thumbnail and the current object stay.
+void UnmarkArrDigiSlot(Program& p);
 // Marks a slot and makes its digitized piece the current object.
 void SelectArrDigiSlot(Program& p, int16_t slot);
 

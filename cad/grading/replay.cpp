@@ -15,12 +15,16 @@
 #include <vector>
 
 #include "cad/command/command.h"
+#include "cad/digitizer/digitizer.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/grading/working_values.h"
 #include "cad/program.h"
 #include "cad/store/draw_objects.h"
+#include "cad/store/formula_lists.h"
 #include "cad/store/layers.h"
 #include "cad/store/output_device.h"
 #include "cad/store/traces.h"
+#include "cad/words/command_names.h"
 #include "cad/words/messages.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
@@ -68,12 +72,38 @@ bool GradeOption(Program& p, std::string_view name) {
 
 bool ShowsProgress(const Program& p) { return p.drawing.output.ViewProcessMode != 0 && p.shell.UndoWindowOpen != 0; }
 
-// Before the next command of a replay that shows its progress: with "Step
-// by Step" the replay waits for one more press of the step button; "Stop"
-// ends it. False to end.
-bool StepBeforeCommand(Program& p) {
-  if (!ShowsProgress(p) || !p.os) return true;
+platform::ui::Control* WindowList(Program& p, std::string_view form, std::string_view list) {
+  platform::ui::Form* f = p.os ? platform::ui::FindForm(p.os->windows, form) : nullptr;
+  return f ? f->Find(list) : nullptr;
+}
+
+// Shows the list's entry at `at` as its text when it is `want`: the replay
+// has come to that entry's command.
+void ShowListEntry(platform::ui::Control* list, int16_t at, const std::string& want) {
+  if (!list || at < 0 || static_cast<size_t>(at) >= list->items.size()) return;
+  if (list->items[static_cast<size_t>(at)] == want) list->text = want;
+}
+
+// Between two commands of a replay that shows its progress: the drawing
+// shows what the last one made, the formula and undo windows move to it,
+// and with "Step by Step" the replay waits for one more press of the step
+// button; "Stop" ends it. False to end.
+bool StepBeforeCommand(Program& p, ReplayRun& run) {
+  if (p.drawing.output.ViewProcessMode == 0 || run.SequenceNumber == 0 || !p.os) return true;
+  platform::ui::Refresh(p.os->windows);
   auto& r = p.command.record;
+  if (p.shell.FormulaWindowOpen == 1 && run.FormulaStepCount > 0) {
+    run.FormulaCursor = static_cast<int16_t>(run.FormulaCursor + run.FormulaStepCount);
+    ShowListEntry(WindowList(p, "FormulaFrm", "Formula"), run.FormulaCursor, run.FormulaText);
+  }
+  run.FormulaStepCount = 0;
+  if (p.shell.UndoWindowOpen != 1) return true;
+  if (platform::ui::Control* list = WindowList(p, "UndoFrm", "CmmdName");
+      list && run.UndoCursor >= 0 && static_cast<size_t>(run.UndoCursor) < list->items.size()) {
+    words::TranslateCommandName(p);
+    ShowListEntry(list, run.UndoCursor, vb::NumberText(run.SequenceNumber) + ":" + r.CommandName);
+  }
+  ++run.UndoCursor;
   auto& g = p.grading;
   const std::string name = r.CommandName;
   const int16_t steps = r.StepCount, repeat = r.RepeatStep;
@@ -89,6 +119,26 @@ bool StepBeforeCommand(Program& p) {
     }
   }
   return !GradeOption(p, "ProcessStop");
+}
+
+// A formula-valued step read: the formula window's list moves past it once
+// its command has run.
+void CountFormulaStep(Program& p, ReplayRun& run, int16_t code) {
+  if (code != 2 && code != 3 && code != 4 && code != 12 && code != 101) return;
+  if (p.drawing.output.ViewProcessMode == 0 || p.shell.FormulaWindowOpen == 0) return;
+  const int16_t step = p.command.record.CurrentStep;
+  if (step < 1 || step > command::kMaxSteps) return;
+  ++run.FormulaStepCount;
+  run.FormulaText =
+      vb::NumberText(run.SequenceNumber) + ":" + p.command.input.StepText[static_cast<size_t>(step - 1)];
+}
+
+// The command's number in the status bar while the undo window is open.
+void ShowCommandNumber(Program& p, int16_t number) {
+  if (p.shell.UndoWindowOpen != 1 || number == 0) return;
+  p.shell.InfoPanels[0] = "Cmmd No: " + std::to_string(number);
+  platform::ui::Control* bar = WindowList(p, geomutil::kMainWindow, "InfoMess");
+  if (bar && !bar->panels.empty()) bar->Panel(1).text = p.shell.InfoPanels[0];
 }
 
 // A stepping replay gives the step button back the focus it lost.
@@ -115,7 +165,7 @@ void ForgetInputs(command::StepInputBuffer& in) {
 // The command record: name, step count, repeat step, sequence number.
 bool CommandRecord(Program& p, ReplayRun& run, vb::TextReader& fields) {
   auto& r = p.command.record;
-  if (run.SequenceNumber != 0 && !StepBeforeCommand(p)) return false;
+  if (!StepBeforeCommand(p, run)) return false;
   r.CurrentStep = 0;
   r.RecordFromStep = 0;
   std::string name = fields.InputString();
@@ -131,6 +181,7 @@ bool CommandRecord(Program& p, ReplayRun& run, vb::TextReader& fields) {
   r.RepeatStep = repeat;
   run.SequenceNumber = number;
   run.OffsetStep = 0;
+  ShowCommandNumber(p, number);
   // A journal word ("UsPat=0" and the like) is no command: it may stand
   // between the steps of one and leaves them be.
   if (r.CommandName.find('_') != std::string::npos) ForgetInputs(p.command.input);
@@ -158,6 +209,8 @@ bool EndOfCommand(Program& p, ReplayRun& run) {
     }
     RefocusStepButton(p);
   }
+  // A DeBug comparison that found a difference the user would not go on with.
+  if (p.traces.GradeTraceMode == 3 && p.traces.TraceMismatchCommand == -1) return false;
   p.messages.MessageAnswer = 0;
   if (r.RepeatStep != 0) {
     r.RecordFromStep = r.RepeatStep;
@@ -252,6 +305,25 @@ void StartReplay(Program& p) {
 
 void Replay(Program& p, ReplayRun& run);
 
+// Formulas edited in the formula window while the layer was regenerated go
+// into its journal, and the window lists them anew.
+void WriteBackFormulas(Program& p) {
+  p.formulas.FormulaChanged = 0;
+  try {
+    store::SaveFormulaList(p);
+    platform::ui::Control* list = WindowList(p, "FormulaFrm", "Formula");
+    if (list) p.shell.FormulaWindowOpen = 1;
+    store::LoadFormulaList(p);
+    if (list) {
+      list->items = p.formulas.FormulaEntries;
+      list->listIndex = -1;
+      list->text.clear();
+    }
+  } catch (const vb::Error& e) {
+    words::ShowMessage(p, words::kMsgPreparedError, e.description);
+  }
+}
+
 void EndReplay(Program& p, const ReplayRun& run) {
   p.command.record.CurrentStep = 1;
   const int16_t l = p.layers.CurrentLayer;
@@ -265,6 +337,8 @@ void EndReplay(Program& p, const ReplayRun& run) {
   store::DrawTempPoints(p, 0);
   p.store.CurrentObject = 0;
   p.store.InsertAnchors[1] = 0;
+  if (p.digitizer.CurrentArrDigiSlot != 0) digitizer::UnmarkArrDigiSlot(p);
+  if (p.formulas.FormulaChanged == 1) WriteBackFormulas(p);
   const int32_t skipped = run.SkippedLines + p.grading.ReplayUnknownVerbs;
   p.grading.ReplayUnknownVerbs = 0;
   if (skipped > 0) words::ShowMessage(p, words::kMsgReplaySkipped, std::to_string(skipped));
@@ -414,6 +488,7 @@ void Replay(Program& p, ReplayRun& run) {
       }
       if (!handler(p, run, fields)) break;
       if (*code < 0) continue;
+      CountFormulaStep(p, run, *code);
       if (!EndOfCommand(p, run)) break;
     }
   } catch (const std::exception&) {

@@ -37,6 +37,11 @@ struct ReplayRun {
   float OffsetX = 0, OffsetY = 0;
   bool Skipping = false;       // the current command is not re-issued: its step lines are dropped
   int32_t SkippedLines = 0;    // lines of skipped commands, for message 134
+  // What a replay that shows its progress moves the two lists by.
+  int16_t FormulaCursor = -1;     // entry of the formula window's list reached
+  int16_t FormulaStepCount = 0;   // formula-valued steps of the command being read
+  std::string FormulaText;        // the last of them as the list shows it ("7:A+1")
+  int16_t UndoCursor = 0;         // entry of the undo window's list reached
 };
 
 // Rebuilds the CurrentLayer for the CurrentSize from its journal. The caller

@@ -467,7 +467,9 @@ TEST_F(DigitizeTest, AHandWrittenJournalGivesItsPieces) {
   EXPECT_EQ(marks, (std::vector<std::pair<int16_t, float>>{{64, 12820}, {64, 12829}}));
   EXPECT_TRUE(Inner(two).empty());
   EXPECT_EQ(p.files.StyleName, "Coat");
-  EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, 1) << "selected by its number";
+  // Selected by its number; the end of the replay lets its slot go.
+  EXPECT_EQ(p.grading.ReplayCurrentObject, one) << "selected by its number";
+  EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, 0);
   int16_t g = p.layers.LayerPointFirst[8];
   ASSERT_NE(g, 0);
   EXPECT_EQ(p.store.ElemValue[g], 7 * 512 + 1);

@@ -5,6 +5,7 @@
 // not lost.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "cad/grading/size_switch.h"
 #include "cad/grading/size_table.h"
 #include "cad/grading/tests/grading_fixture.h"
+#include "cad/store/formula_lists.h"
 #include "cad/store/size_cache.h"
 #include "cad/store/store_debug.h"
 #include "testing/full_disk.h"
@@ -132,6 +134,50 @@ TEST_F(CurrentSizeTest, TheGradeWindowStopsAndStepsTheReplay) {
   regenerate(5);
   EXPECT_EQ(pointsOf(5), 3);
   EXPECT_GE(presses, 2);
+}
+
+// Stepping through a replay shows each command as it comes: the drawing is
+// refreshed, the undo and formula windows move to the command just run and
+// the status bar names its number.
+TEST_F(CurrentSizeTest, StepByStepShowsEachCommandInTheListsAndTheStatusBar) {
+  Point("A,B");
+  Point("A,0");
+  Point("0,B");
+  ui::Register(t.ui, "GradeFrm", [](ui::Form& f) { f.Add(ui::Kind::OptionButton, "ProcessStep").value = 1; });
+  ui::Register(t.ui, "UndoFrm", [](ui::Form& f) { f.Add(ui::Kind::ComboBox, "CmmdName"); });
+  ui::Register(t.ui, "FormulaFrm", [](ui::Form& f) { f.Add(ui::Kind::ComboBox, "Formula"); });
+  ui::Load(t.ui, "GradeFrm");
+  ui::Control& undo = ui::Load(t.ui, "UndoFrm").Get("CmmdName");
+  ui::Control& formula = ui::Load(t.ui, "FormulaFrm").Get("Formula");
+  ui::Form& main = *ui::FindForm(t.ui, geomutil::kMainWindow);
+  ui::Control& info = main.Find("InfoMess") ? main.Get("InfoMess") : main.Add(ui::Kind::StatusBar, "InfoMess");
+  info.panels.resize(2);
+  store::LoadUndoList(p);
+  store::LoadFormulaList(p);
+  undo.items = p.command.UndoCommandList;
+  formula.items = p.formulas.FormulaEntries;
+  ASSERT_EQ(undo.items.size(), 3u);
+  ASSERT_EQ(formula.items.size(), 3u);
+  p.drawing.output.ViewProcessMode = 1;
+  p.shell.UndoWindowOpen = p.shell.FormulaWindowOpen = 1;
+  // What the user sees at each wait for the step button.
+  std::vector<std::string> seen;
+  std::function<void()> press = [&] {
+    const std::string now = undo.text + " | " + formula.text + " | " + info.Panel(1).text;
+    if (seen.empty() || seen.back() != now) seen.push_back(now);
+    ++p.grading.StepCounter[0];
+    if (seen.size() < 20) t.windows.DuringDoEvents(press);
+  };
+  t.windows.DuringDoEvents(press);
+  const int refreshes = t.windows.refreshes;
+  p.command.BusyMode = command::kBusyReplay;
+  RegenerateSize(p, 4);
+  p.command.BusyMode = command::kBusyNone;
+  const std::vector<std::string> want = {undo.items[0] + " | " + formula.items[0] + " | Cmmd No: 1",
+                                         undo.items[1] + " | " + formula.items[1] + " | Cmmd No: 2"};
+  EXPECT_NE(std::search(seen.begin(), seen.end(), want.begin(), want.end()), seen.end())
+      << ::testing::PrintToString(seen);
+  EXPECT_GE(t.windows.refreshes - refreshes, 2);
 }
 
 // ---- The exchange blocks of a journal ----------------------------------------

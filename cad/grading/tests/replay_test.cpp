@@ -11,6 +11,7 @@
 
 #include "cad/grading/replay.h"
 #include "cad/grading/tests/grading_fixture.h"
+#include "cad/store/formula_lists.h"
 #include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
 #include "cad/words/messages.h"
@@ -169,6 +170,46 @@ TEST_F(ReplayTest, AQuestionAnsweredNoEndsTheReplayAndYesGoesOn) {
     EXPECT_EQ(Made(), c.yes) << c.what;
     EXPECT_EQ(std::count(messages.begin(), messages.end(), c.message), 1) << c.what;
   }
+}
+
+// A DeBug comparison that found a difference asks once (message 87): No
+// ends the replay after that command, Yes compares on.
+TEST_F(ReplayTest, ADebugDifferenceAnsweredNoEndsTheReplay) {
+  const std::vector<std::string> three = {"0,\"Pt_Absolute\",1,0,1", "101,1,2,\"1,2\"", "0,\"Pt_Absolute\",1,0,2",
+                                          "101,3,4,\"3,4\"", "0,\"Pt_Absolute\",1,0,3", "101,5,6,\"5,6\""};
+  const struct {
+    int16_t answer;
+    std::vector<std::string> made;
+  } kCases[] = {
+      {platform::ui::kAnswerNo, {"21 1 2 0"}},
+      {platform::ui::kAnswerYes, {"21 1 2 0", "21 3 4 0", "21 5 6 0"}},
+  };
+  for (const auto& c : kCases) {
+    p.traces.GradeTraceMode = 3;
+    p.traces.TraceMismatchCommand = 1;  // the first command differed from its trace
+    Replay(three, c.answer);
+    EXPECT_EQ(messages, std::vector<int16_t>{87}) << c.answer;
+    EXPECT_EQ(Made(), c.made) << c.answer;
+    EXPECT_EQ(p.command.record.CurrentStep, 1) << c.answer;
+  }
+  p.traces.GradeTraceMode = 0;
+}
+
+// The end of a replay lets the marked ArrDigi slot go and writes formulas
+// edited meanwhile into the journal, for the next regeneration.
+TEST_F(ReplayTest, TheEndUnmarksTheSlotAndWritesBackEditedFormulas) {
+  Replay({"0,\"Pt_Absolute\",1,0,1", "101,1,2,\"1,2\""});
+  store::LoadFormulaList(p);
+  ASSERT_EQ(p.formulas.FormulaEntries, std::vector<std::string>{"1:1,2"});
+  p.formulas.FormulaEntries[0] = "@1:3,4";
+  p.formulas.FormulaChanged = 1;
+  p.digitizer.CurrentArrDigiSlot = 5;
+  replay.Regenerate();
+  EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, 0);
+  EXPECT_EQ(p.formulas.FormulaChanged, 0);
+  EXPECT_EQ(Made(), std::vector<std::string>{"21 1 2 0"});
+  replay.Regenerate();
+  EXPECT_EQ(Made(), std::vector<std::string>{"21 3 4 0"});
 }
 
 TEST_F(ReplayTest, ACornerNeverReachedFindsNothing) {
