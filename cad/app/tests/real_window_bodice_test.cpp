@@ -1369,6 +1369,28 @@ TEST_P(BodiceTest, VirtualDataKeepsEveryGradedSize) {
   w.ForgetBoxes();
 }
 
+// A point typed while the drawing area holds the focus (the user clicked
+// there last, and no Key-in snap moves the focus to the command line)
+// reaches the command line, its first key included, and its step.
+TEST_P(BodiceTest, APointTypedWhileTheDrawingAreaHoldsTheFocusReachesItsStep) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  WalkBodice(w, Stage::kOutline);
+  ChooseFromSnapPopup(w, 1);  // the smart snap
+  ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
+  w.ClickDrawing(Pixel(w, 50, 50));
+  ASSERT_TRUE(w.ClickControl("SegFrm", "MvSgm"));
+  ASSERT_EQ(w.P().command.record.StepKinds[0], 1) << "a point step";
+  const std::string before = Journal(w);
+  w.Type("5,5");
+  EXPECT_EQ(RealWindow::TextShown(w.Widget(w.Main(), "Kbd")), "5,5") << "every key on the command line";
+  EXPECT_EQ(QApplication::focusWidget(), w.Widget(w.Main(), "Kbd")) << "the command line took the focus";
+  w.Key(Qt::Key_Return);
+  EXPECT_EQ(RealWindow::TextShown(w.Widget(w.Main(), "Kbd")), "") << "the point taken";
+  EXPECT_NE(Journal(w).find("\"5,5\"", before.size()), std::string::npos) << Journal(w).substr(before.size());
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, BodiceTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
 
