@@ -31,8 +31,10 @@
 #include "cad/command/command_state.h"
 #include "cad/geomutil/text_store.h"
 #include "cad/grading/size_table.h"
+#include "cad/store/draw_elements.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
+#include "cad/store/redraw.h"
 #include "cad/store/size_cache.h"
 #include "cad/store/store_debug.h"
 
@@ -1388,6 +1390,39 @@ TEST_P(BodiceTest, APointTypedWhileTheDrawingAreaHoldsTheFocusReachesItsStep) {
   w.Key(Qt::Key_Return);
   EXPECT_EQ(RealWindow::TextShown(w.Widget(w.Main(), "Kbd")), "") << "the point taken";
   EXPECT_NE(Journal(w).find("\"5,5\"", before.size()), std::string::npos) << Journal(w).substr(before.size());
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+}
+
+// After every undo and every redo the drawing area shows what a full
+// redraw of the store shows: nothing undone stays drawn, no other size's
+// outline and no default grain appears, nothing redone is drawn twice.
+TEST_P(BodiceTest, EachUndoAndRedoShowsWhatAFullRedrawShows) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  WalkBodice(w, Stage::kGraded);
+  ClickToolbarButton(w, "CmmdToolbar", 34);
+  ASSERT_TRUE(w.ClickControl("GrainFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 8, kLength));
+  ASSERT_TRUE(w.ClickControl("GrainFrm", "Grain2Pos"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 8, 10));
+  w.ClickDrawing(Pixel(w, kHip[0] / 8, 30));
+  TypeLine(w, "0");
+  w.Key(Qt::Key_Escape);
+  auto redrawn = [&w] {
+    tamsu::store::ClearDrawingArea(w.P());
+    tamsu::store::RedrawAll(w.P());
+    return w.Drawing();
+  };
+  for (int n = 1; n <= 3; ++n) {
+    ASSERT_TRUE(w.ChooseMenu("Undo", "UndoLastMnu"));
+    const QImage shown = w.Drawing();
+    EXPECT_TRUE(shown == redrawn()) << "undo " << n;
+  }
+  for (int n = 1; n <= 3; ++n) {
+    ClickToolbarButton(w, "CmmdToolbar", 39);
+    const QImage shown = w.Drawing();
+    EXPECT_TRUE(shown == redrawn()) << "redo " << n;
+  }
   EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
 }
 
