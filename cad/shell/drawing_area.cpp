@@ -123,6 +123,41 @@ bool DrawingPoint(const Program& p, const ui::MouseEvent& e, float& x, float& y)
   return true;
 }
 
+// A step that takes a typed entry: a value or a text, a point (every point
+// step takes typed coordinates), a control point typed by its coordinates,
+// the factor a view command waits for, or a line for the formula list.
+bool TakesTypedEntry(const Program& p) {
+  if (p.shell.FormulaKeyInMode != 0 || p.command.ViewState == 1) return true;
+  if (p.command.ViewState != 0) return false;
+  const int16_t kind = CurrentKind(p);
+  return (kind >= command::kStepPoint && kind <= command::kStepString) || kind == command::kStepControlPoint;
+}
+
+// A printable character typed in the drawing area, which has no use for it,
+// begins the entry on the command line, and the line takes the focus: a
+// user who clicked the drawing and then types a point loses nothing. Keys
+// that follow before the focus has moved are appended. False when the
+// character stays the drawing area's (shortcut mode, trace placing, a step
+// that takes no typed entry, no usable command line).
+bool ForwardToCommandLine(Program& p, int16_t ascii) {
+  if ((ascii >= 0 && ascii < 32) || ascii == 127 || p.shell.SwiftKeyMode != 0 || TracePlacing(p) ||
+      !TakesTypedEntry(p))
+    return false;
+  ui::Form* f = LoadedMainWindow(p);
+  ui::Control* kbd = f ? f->Find("Kbd") : nullptr;
+  if (!kbd || !f->visible || !kbd->visible || !kbd->enabled || (kbd->container && !kbd->container->visible))
+    return false;
+  ui::Ui& u = p.os->windows;
+  std::string text = u.focus == kbd ? kbd->text : std::string();
+  if (ascii < 0 || ascii > 255) text.push_back(static_cast<char>((ascii >> 8) & 0xFF));  // a double-byte character
+  text.push_back(static_cast<char>(ascii & 0xFF));
+  ui::SetText(u, *kbd, text);
+  kbd->selStart = static_cast<int32_t>(kbd->text.size());
+  kbd->selLength = 0;
+  ui::SetFocus(u, *kbd);
+  return true;
+}
+
 }  // namespace
 
 void SetDrawingAreaIcon(Program& p, int16_t n) {
@@ -274,10 +309,23 @@ void AttachDrawingArea(Program& p, ui::Form& f) {
   cad.on.LostFocus = [&p](ui::Control&) { p.shell.DrawAreaFocusLost = true; };
   // The area's own keys: the shortcut keys first, then Escape, which ends
   // the command as in the command line, then those of trace placing.
+  // A key taken here is used up: its character does not go on to the
+  // command line.
   cad.on.KeyDown = [&p](ui::Control&, ui::KeyEvent& e) {
-    if (DispatchSwiftKey(p, e.keyCode, e.shift)) return;
+    const SwiftKey& toggle = p.shell.SwiftKeyTable[0];
+    const bool toggles = p.shell.SwiftKeysOpen != 0 && toggle.Mask == e.shift && toggle.Key == e.keyCode;
+    if (DispatchSwiftKey(p, e.keyCode, e.shift) || toggles) {
+      e.keyCode = 0;
+      return;
+    }
     if (e.keyCode == ui::vk::kEscape) return EndCommand(p);
-    if (TracePlacing(p)) TracePlacingKey(p, e.keyCode);
+    if (TracePlacing(p)) {
+      TracePlacingKey(p, e.keyCode);
+      e.keyCode = 0;
+    }
+  };
+  cad.on.KeyPress = [&p](ui::Control&, int16_t& ascii) {
+    if (ForwardToCommandLine(p, ascii)) ascii = 0;
   };
   ui::Control& hs = f.Get("CadPictHScroll");
   ui::Control& vs = f.Get("CadPictVScroll");

@@ -13,7 +13,9 @@
 #include "cad/shell/tool_forms.h"
 #include "cad/shell/toolbars.h"
 #include "cad/shell/undo_form.h"
+#include "cad/store/draw_elements.h"
 #include "cad/store/formula_lists.h"
+#include "cad/store/redraw.h"
 #include "cad/words/messages.h"
 #include "cad/words/popups.h"
 #include "platform/services.h"
@@ -35,6 +37,14 @@ void EnableRedo(Program& p, bool on) {
 void ReloadLists(Program& p) {
   if (p.shell.UndoWindowOpen) RefillUndoList(p);
   if (p.shell.FormulaWindowOpen) store::LoadFormulaList(p);
+}
+
+// The regeneration after an undo or a redo draws over what was there: an
+// element it took away, or one drawn in another size, would stay on the
+// screen. The picture is drawn afresh from the store.
+void RedrawFromStore(Program& p) {
+  store::ClearDrawingArea(p);
+  store::RedrawAll(p);
 }
 
 // The 1-based position of the first entry of the group that entry `i`
@@ -102,6 +112,7 @@ void UndoLastCommand(Program& p) {
     g.CutOrdinal = first;
     if (grading::UndoLayerCommands(p)) {
       EnableRedo(p, true);
+      RedrawFromStore(p);
     } else {
       // Nothing was cut: the ring holds what it held.
       g.RedoDepth = depth;
@@ -131,6 +142,7 @@ void RedoUndoneCommands(Program& p) {
     command::CancelCommand(p);
     // A slot whose file cannot be read shows the fault and is given up too.
     grading::AppendStoredCut(p, grading::RedoSlotFile(slot), shift);
+    RedrawFromStore(p);
     ReloadLists(p);
   }
   g.RedoSlotWritten[k] = false;  // redone or refused, the slot is used up
@@ -185,7 +197,7 @@ void ClickDelPart(Program& p, ui::Form& f) {
   EnableRedo(p, false);
   g.KeepUndone = p.shell.UndoSaveOption;
   g.CutOrdinal = GroupStart(entries, index);
-  grading::UndoLayerCommands(p);
+  if (grading::UndoLayerCommands(p)) RedrawFromStore(p);
   EnableRetrieve(p);
   RefillUndoList(p);
 }
@@ -204,6 +216,7 @@ void ClickRetrieve(Program& p) {
   command::CancelCommand(p);
   // A cut that cannot be read stays retrievable.
   if (!grading::AppendStoredCut(p, grading::kRetrieveFile, shift)) return;
+  RedrawFromStore(p);
   ReloadLists(p);
   g.UndoTarget = g.RetrieveBase = g.RetrieveAvailable = 0;
   EnableRetrieve(p);

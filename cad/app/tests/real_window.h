@@ -296,9 +296,9 @@ class RealWindow : public protamsu::testing::QtSession {
   bool started_ = false;
 };
 
-// A line typed into the command line, then Enter.
+// A line typed, then Enter, to whatever holds the focus after the user's
+// last click: the program must see that it reaches the command line.
 inline void TypeLine(RealWindow& w, const std::string& text) {
-  w.FocusOn(w.Widget(w.Main(), "Kbd"));
   w.Type(text);
   w.Key(Qt::Key_Return);
 }

@@ -31,8 +31,10 @@
 #include "cad/command/command_state.h"
 #include "cad/geomutil/text_store.h"
 #include "cad/grading/size_table.h"
+#include "cad/store/draw_elements.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
+#include "cad/store/redraw.h"
 #include "cad/store/size_cache.h"
 #include "cad/store/store_debug.h"
 
@@ -1367,6 +1369,61 @@ TEST_P(BodiceTest, VirtualDataKeepsEveryGradedSize) {
   }
   EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
   w.ForgetBoxes();
+}
+
+// A point typed while the drawing area holds the focus (the user clicked
+// there last, and no Key-in snap moves the focus to the command line)
+// reaches the command line, its first key included, and its step.
+TEST_P(BodiceTest, APointTypedWhileTheDrawingAreaHoldsTheFocusReachesItsStep) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  WalkBodice(w, Stage::kOutline);
+  ChooseFromSnapPopup(w, 1);  // the smart snap
+  ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
+  w.ClickDrawing(Pixel(w, 50, 50));
+  ASSERT_TRUE(w.ClickControl("SegFrm", "MvSgm"));
+  ASSERT_EQ(w.P().command.record.StepKinds[0], 1) << "a point step";
+  const std::string before = Journal(w);
+  w.Type("5,5");
+  EXPECT_EQ(RealWindow::TextShown(w.Widget(w.Main(), "Kbd")), "5,5") << "every key on the command line";
+  EXPECT_EQ(QApplication::focusWidget(), w.Widget(w.Main(), "Kbd")) << "the command line took the focus";
+  w.Key(Qt::Key_Return);
+  EXPECT_EQ(RealWindow::TextShown(w.Widget(w.Main(), "Kbd")), "") << "the point taken";
+  EXPECT_NE(Journal(w).find("\"5,5\"", before.size()), std::string::npos) << Journal(w).substr(before.size());
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+}
+
+// After every undo and every redo the drawing area shows what a full
+// redraw of the store shows: nothing undone stays drawn, no other size's
+// outline and no default grain appears, nothing redone is drawn twice.
+TEST_P(BodiceTest, EachUndoAndRedoShowsWhatAFullRedrawShows) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  WalkBodice(w, Stage::kGraded);
+  ClickToolbarButton(w, "CmmdToolbar", 34);
+  ASSERT_TRUE(w.ClickControl("GrainFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 8, kLength));
+  ASSERT_TRUE(w.ClickControl("GrainFrm", "Grain2Pos"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 8, 10));
+  w.ClickDrawing(Pixel(w, kHip[0] / 8, 30));
+  TypeLine(w, "0");
+  w.Key(Qt::Key_Escape);
+  auto redrawn = [&w] {
+    tamsu::store::ClearDrawingArea(w.P());
+    tamsu::store::RedrawAll(w.P());
+    return w.Drawing();
+  };
+  for (int n = 1; n <= 3; ++n) {
+    ASSERT_TRUE(w.ChooseMenu("Undo", "UndoLastMnu"));
+    const QImage shown = w.Drawing();
+    EXPECT_TRUE(shown == redrawn()) << "undo " << n;
+  }
+  for (int n = 1; n <= 3; ++n) {
+    ClickToolbarButton(w, "CmmdToolbar", 39);
+    const QImage shown = w.Drawing();
+    EXPECT_TRUE(shown == redrawn()) << "redo " << n;
+  }
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BodiceTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
