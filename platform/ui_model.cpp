@@ -785,7 +785,8 @@ int16_t UserKeyDown(Ui& ui, Control& c, int16_t keyCode, int16_t shift) {
   return Guard(ui, [&]() -> int16_t {
     if (!Begin(ui, c)) return 0;
     KeyEvent e{keyCode, shift};
-    Call(ui, c, kKeyDown, c.on.KeyDown, e);
+    if (ui.onKeyPreview) ui.onKeyPreview(ui.onKeyPreviewContext, e.keyCode, e.shift);
+    if (e.keyCode != 0) Call(ui, c, kKeyDown, c.on.KeyDown, e);
     AfterEvent(ui);
     return e.keyCode;
   });

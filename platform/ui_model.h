@@ -355,6 +355,10 @@ struct Backend {
 // Called with the description of an error that escaped an event handler;
 // the loop goes on with the next event.
 using UncaughtHandler = void (*)(void* context, std::string_view description);
+// Sees every key pressed in any window of the program before the control
+// holding the focus does, as a form's KeyPreview does for its own controls;
+// a code replaced by 0 reaches no control.
+using KeyPreviewHandler = void (*)(void* context, int16_t& keyCode, int16_t shift);
 
 using FormDesign = std::function<void(Form&)>;  // creates the form's controls and handlers
 
@@ -375,6 +379,8 @@ struct Ui {
   // escape; unset, the backend's ShowUncaught tells of it.
   UncaughtHandler onUncaught = nullptr;
   void* onUncaughtContext = nullptr;
+  KeyPreviewHandler onKeyPreview = nullptr;
+  void* onKeyPreviewContext = nullptr;
 
   // Internal bookkeeping of event delivery.
   struct Pending {

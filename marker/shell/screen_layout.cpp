@@ -9,6 +9,7 @@
 #include "common/vb_value.h"
 #include "marker/program.h"
 #include "marker/shell/main_window.h"
+#include "marker/shell/toolbars.h"
 #include "marker/view/views.h"
 #include "marker/words/messages.h"
 #include "platform/services.h"
@@ -187,6 +188,7 @@ void LayoutMarkerToolbars(Program& p) {
     }
   }
   LayoutPromptRow(*f);
+  LayoutParaToolbarFields(p);
   Place(u, f->Get("LinePict"), 0, L.TopBarsHeight, clientW, 1);
   L.TopBarsHeight += 1;
   L.WorkAreaHeight = Px(f->height) - (hs + hp + hc) - L.WindowCaptionY - 1;

@@ -116,13 +116,13 @@ void SetBarMode(Program& p, ui::Control& bar, bool information) {
   ui::Form* f = bar.form;
   for (int16_t b = 27; b <= 48 && b <= static_cast<int16_t>(bar.buttons.size()); ++b) bar.Button(b).visible = !information;
   if (ui::Control* use = f->Find("UseMess")) {
-    ui::Move(p.os->windows, *use, information ? 7860.0f : 10260.0f, use->top, information ? 4275.0f : 1080.0f, use->height);
     for (int16_t k : {1, 2, 4})
       if (k <= static_cast<int16_t>(use->panels.size())) use->Panel(k).visible = information;
   }
   if (ui::Control* info = f->Find("InfoMess")) info->visible = information;
   if (!information)
     if (ui::Control* rt = f->Find("RtMr")) rt->visible = rt->enabled = true;
+  LayoutParaToolbarFields(p);
 }
 
 void PageFabric(Program& p, bool forward) {
@@ -280,6 +280,32 @@ void EnterLabel(Program& p, const std::string& text) {
   if (state != 0 || !command::StepWaitsForTyping(p)) return;
   command::SetKbdText(p, text);
   command::MkAcceptKbdValue(p);
+}
+
+void LayoutParaToolbarFields(Program& p) {
+  ui::Form* f = p.os ? ui::FindForm(p.os->windows, "Marker") : nullptr;
+  ui::Control* bar = f ? f->Find("ParaToolbar") : nullptr;
+  if (!bar) return;
+  // The fields follow the last button shown: UseMess first, as it holds the
+  // length, then InfoMess. Where the bar is too short the window's edge cuts
+  // the fields, never a button.
+  float end = 0;
+  for (int16_t b = 1; b <= static_cast<int16_t>(bar->buttons.size()); ++b) {
+    float left = 0, width = 0;
+    ui::ButtonSpan(*bar, b, left, width);
+    if (width > 0 && bar->Button(b).style != ui::ToolButton::Separator) end = left + width;
+  }
+  float x = end + 4 * ui::kTwipsPerPixel;
+  ui::Control* info = f->Find("InfoMess");
+  const bool information = info && info->visible;
+  if (ui::Control* use = f->Find("UseMess")) {
+    // Its width in the mode, or down to half of it where the bar ends sooner.
+    const float wanted = information ? 4275.0f : use->Panel(1).visible ? 5100.0f : 1080.0f;
+    const float width = std::clamp(bar->width - x, wanted / 2, wanted);
+    ui::Move(p.os->windows, *use, x, use->top, width, use->height);
+    x += width;
+  }
+  if (information) ui::Move(p.os->windows, *info, x, info->top, info->width, info->height);
 }
 
 void AddMarkerToolbarButtons(Program& p, ui::Form& f) {

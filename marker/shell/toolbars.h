@@ -32,6 +32,9 @@ void PssToolbarClick(Program& p, int16_t button);
 // UseMess panels 3 (the current piece's angle, at most 6 characters) and 4
 // (its mirror state: "0", "--" for 1, "|" for 2), empty with no piece.
 void RefreshMarkerToolbars(Program& p);
+// The status fields of ParaToolbar (UseMess, then InfoMess when shown) stand
+// after its last button shown, over none of them.
+void LayoutParaToolbarFields(Program& p);
 
 // The used length in UseMess panel 1: in its unit; inches also in yards
 // ("ya") by LengthDisplayMode 1, in yards and inches by 2; centimetres with

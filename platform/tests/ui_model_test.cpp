@@ -108,6 +108,26 @@ TEST_F(UiTest, KeyDownCanReplaceTheKey) {
   EXPECT_EQ(kbd.selStart, 2);
 }
 
+// The program's key preview sees a key before whichever control holds the
+// focus; a key it takes (code 0) reaches no control.
+TEST_F(UiTest, TheKeyPreviewSeesEveryKeyFirstAndKeepsWhatItTakes) {
+  Form& f = Simple();
+  std::vector<int16_t> seen;
+  ui.onKeyPreview = [](void* c, int16_t& key, int16_t) {
+    static_cast<std::vector<int16_t>*>(c)->push_back(key);
+    if (key == vk::kEscape) key = 0;
+  };
+  ui.onKeyPreviewContext = &seen;
+  for (const char* name : {"Kbd", "Ok", "CadPict"}) {
+    events.clear();
+    Control& c = f.Get(name);
+    EXPECT_EQ(UserKeyDown(ui, c, vk::kEscape, 0), 0) << name;
+    EXPECT_EQ(UserKeyDown(ui, c, 'A', 0), 'A') << name;
+    EXPECT_EQ(events, std::vector<std::string>{std::string(name) + ".KeyDown 65"}) << name;
+  }
+  EXPECT_EQ(seen, (std::vector<int16_t>{vk::kEscape, 'A', vk::kEscape, 'A', vk::kEscape, 'A'}));
+}
+
 TEST_F(UiTest, MenuClickReachesItsHandlerOnlyWhenUsable) {
   int clicks = 0;
   Register(ui, "Tamsu", [&](Form& f) {

@@ -101,18 +101,25 @@ class VudoWindow : public protamsu::testing::QtSession {
     return true;
   }
   // A button (from 1) of a main-window toolbar, clicked where the screen
-  // shows it; false when the screen does not show it whole.
+  // shows it; false when the screen does not show it whole, or when another
+  // widget lies over its middle, where the user clicks.
   bool ClickToolButton(std::string_view toolbar, int16_t button) {
     Settle();
     QWidget* bar = Widget(Main(), toolbar);
     if (!bar) return false;
     for (QToolButton* b : bar->findChildren<QToolButton*>())
       if (b->property("protamsuButton").toInt() == button) {
-        if (!b->isVisibleTo(MainWindow()) || !Whole(b)) return false;
+        if (!b->isVisibleTo(MainWindow()) || !Whole(b) || !Uppermost(b)) return false;
         Click(b);
         return true;
       }
     return false;
+  }
+  // The widget the window shows at w's middle is w (or one of its own).
+  bool Uppermost(QWidget* w) {
+    QWidget* top = w->window();
+    QWidget* under = top->childAt(w->mapTo(top, w->rect().center()));
+    return under && (under == w || w->isAncestorOf(under));
   }
   // A click in the fabric view, in its pixels; the pointer moves there first.
   void ClickFabric(QPoint at, Qt::MouseButton button = Qt::LeftButton) {

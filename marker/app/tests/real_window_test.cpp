@@ -159,15 +159,31 @@ const Case kCases[] = {
        EXPECT_NE(shown.find(chinese ? "方向鍵" : "arrows"), std::string::npos) << shown;
        EXPECT_TRUE(w.PromptWhole()) << shown;
      }},
-    {"the parameter toolbar's information button opens the information window whole, and closes it",
+    {"the parameter toolbar's information button, clicked where the screen shows it, opens the information "
+     "window whole and closes it, at every window size and in both modes of the bar",
      [](VudoWindow& w) {
-       ASSERT_TRUE(w.ClickToolButton("ParaToolbar", 22));
-       ASSERT_TRUE(w.Visible("InfoFrm"));
-       for (const std::string& fault : platform::qt::FormFaults(w.App().qt, *w.Form("InfoFrm"))) ADD_FAILURE() << fault;
-       const std::string shown = w.Shown(w.Form("InfoFrm")->caption);
-       EXPECT_EQ(w.Window("InfoFrm")->windowTitle().toStdString(), shown);
-       ASSERT_TRUE(w.ClickToolButton("ParaToolbar", 22));
-       EXPECT_EQ(w.Form("InfoFrm"), nullptr) << "a second click closes it";
+       const struct {
+         const char* size;
+         std::function<void(QWidget*)> make;
+       } kSizes[] = {
+           {"as started", [](QWidget*) {}},
+           {"maximized", [](QWidget* m) { m->showMaximized(); }},
+           {"small", [](QWidget* m) { m->showNormal(), m->resize(660, 500); }},
+       };
+       for (int16_t mode : {24, 25})
+         for (const auto& size : kSizes) {
+           SCOPED_TRACE(std::string(size.size) + ", mode button " + std::to_string(mode));
+           size.make(w.MainWindow());
+           w.Settle();
+           ASSERT_TRUE(w.ClickToolButton("ParaToolbar", mode));
+           ASSERT_TRUE(w.ClickToolButton("ParaToolbar", 22)) << "the button lies whole and uppermost";
+           ASSERT_TRUE(w.Visible("InfoFrm"));
+           for (const std::string& fault : platform::qt::FormFaults(w.App().qt, *w.Form("InfoFrm"))) ADD_FAILURE() << fault;
+           const std::string shown = w.Shown(w.Form("InfoFrm")->caption);
+           EXPECT_EQ(w.Window("InfoFrm")->windowTitle().toStdString(), shown);
+           ASSERT_TRUE(w.ClickToolButton("ParaToolbar", 22));
+           EXPECT_EQ(w.Form("InfoFrm"), nullptr) << "a second click closes it";
+         }
      }},
     {"the print window prints to a PDF file, which a PDF reader shows",
      [](VudoWindow& w) {
