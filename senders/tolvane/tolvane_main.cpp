@@ -3,7 +3,7 @@
 // ends. What goes wrong is shown in a box on the display.
 #include <string_view>
 
-#include "senders/tolvane/display_boxes.h"
+#include "senders/tolvane/app/display_boxes.h"
 #include "senders/tolvane/tolvane.h"
 
 int main(int argc, char** argv) {

@@ -24,7 +24,7 @@
 #include "platform/qt/form_check.h"
 #include "platform/qt/qt_windows.h"
 #include "platform/ui_model.h"
-#include "senders/drovix/drovix_window.h"
+#include "senders/drovix/app/drovix_window.h"
 #include "testing/qt_session.h"
 
 namespace {

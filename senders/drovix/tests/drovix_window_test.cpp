@@ -16,7 +16,7 @@
 #include "platform/plot_handover.h"
 #include "platform/printer.h"
 #include "platform/ui_test_backend.h"
-#include "senders/drovix/drovix_window.h"
+#include "senders/drovix/app/drovix_window.h"
 #include "testing/temp_drive.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/paths.h"
 #include "platform/plot_handover.h"
 #include "platform/qt/qt_windows.h"
-#include "senders/tolvane/display_boxes.h"
+#include "senders/tolvane/app/display_boxes.h"
 #include "senders/tolvane/tolvane.h"
 #include "testing/qt_session.h"
 

@@ -1,5 +1,5 @@
 // senders/drovix: Drovix's window (drovix_window.h).
-#include "senders/drovix/drovix_window.h"
+#include "senders/drovix/app/drovix_window.h"
 
 #include <cstdlib>
 #include <exception>

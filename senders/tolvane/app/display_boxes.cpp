@@ -1,5 +1,5 @@
 // senders/tolvane: the boxes of a sender a plot job starts (display_boxes.h).
-#include "senders/tolvane/display_boxes.h"
+#include "senders/tolvane/app/display_boxes.h"
 
 #include <cstdio>
 #include <cstdlib>
