@@ -443,6 +443,26 @@ const Case kCases[] = {
        ASSERT_NE(label, nullptr);
        EXPECT_NE(label->text().toStdString().find(",R=99.5%"), std::string::npos) << label->text().toStdString();
      }},
+    {"Info Match of the lattice panel reports each match group, its members as their stock pictures",
+     [](VudoWindow& w) {
+       OpenGarment(w);
+       ASSERT_TRUE(w.ClickToolButton("CmmdToolbar", 16));
+       ASSERT_TRUE(w.Visible("LatticeFrm"));
+       auto& g = w.P().match;  // one group of the first two kinds, its direction the first ("-")
+       g.GroupCount = 1, g.CodeValue[1] = 102, g.Mode[1] = 1, g.EntrySlot[1] = 1, g.EntrySlot[2] = 2;
+       auto& m = w.P().pieces;
+       int16_t shows[3] = {0, 0, 0};  // the stock picture of kinds 1 and 2
+       for (int16_t s = 1; s <= m.AssortLines[static_cast<size_t>(m.CurrentStyleCode)].LinePieceCount; ++s)
+         if (const int16_t kind = m.StockSlotOrder(s, m.CurrentStyleCode); kind == 1 || kind == 2) shows[kind] = s;
+       w.AnswerBox(QMessageBox::Ok);
+       ASSERT_TRUE(w.ClickControl("LatticeFrm", "InfoMatch"));
+       ASSERT_FALSE(w.Boxes().empty());
+       const std::string want = MessageRecord(w, 40) + "1 , " + MessageRecord(w, 41) + std::to_string(shows[1]) +
+                                ", " + std::to_string(shows[2]) + ", " + MessageRecord(w, 42) + "-";
+       EXPECT_EQ(w.Boxes().back().substr(0, want.size()), want) << w.Boxes().back();
+       EXPECT_EQ(w.BoxTitles().back(), MessageRecord(w, 43));
+     },
+     1},
     {"with no printer on the computer the print window says so in Vudo's words, and its prints go to a PDF file",
      [](VudoWindow& w) {
        OpenGarment(w);
