@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "marker/app/tests/real_window.h"
+#include "marker/output/nc_cut.h"
 #include "marker/shell/stock_panel.h"
 #include "marker/words/words.h"
 #include "platform/printer.h"
@@ -393,6 +394,33 @@ const Case kCases[] = {
            << w.Window("ModNcCutFrm")->windowTitle().toStdString();
        EXPECT_FALSE(DrawnBox(Fabric(w)).isNull()) << "the cut paths are drawn";
        ExpectWhole(w, "built");
+     }},
+    {"Minimum Seg of the NC window keeps a knife-up move between two short cuts",
+     [](VudoWindow& w) {
+       OpenGarment(w);
+       StartLay(w);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
+       ASSERT_TRUE(w.ClickControl("PlotFrm", "ModifyNCCut"));
+       ASSERT_TRUE(w.Visible("ModNcCutFrm"));
+       auto& t = w.P().output.NcCutPath;
+       marker::output::ClearNcCutPath(t);
+       t.PieceCount = 1, t.Start[2] = t.Start[1], t.Serial[1] = 1;
+       const std::vector<marker::output::NcPoint> path = {{0, 0, 0},    {10, 0, 1},    {10, 0.5f, 1}, {10, 1, 0},
+                                                          {10, 1.5f, 1}, {10, 10, 1}, {0, 10, 1},    {0, 0, 1}};
+       ASSERT_TRUE(marker::output::NcReplacePiecePoints(t, 1, path));
+       ASSERT_TRUE(w.ClickControl("ModNcCutFrm", "MinSeg"));
+       w.FocusOn(w.Widget(w.Main(), "Kbd"));
+       w.Type("1");
+       w.Key(Qt::Key_Return);
+       w.Type("Y");
+       w.Key(Qt::Key_Return);
+       EXPECT_EQ(t.Start[2] - t.Start[1], static_cast<int32_t>(path.size()));
+       for (size_t k = 0; k < path.size() && t.Start[1] + static_cast<int32_t>(k) < t.Start[2]; ++k) {
+         const size_t at = static_cast<size_t>(t.Start[1]) + k;
+         EXPECT_EQ(t.Code[at], path[k].Code) << k;
+         EXPECT_FLOAT_EQ(t.Y[at], path[k].Y) << k;
+       }
+       EXPECT_EQ(w.P().output.NcFound.Count, 0) << "the answer Y carried the re-division out";
      }},
     {"SAVE AAMA of the Marker File window writes the marker as a DXF that ezdxf places piece by piece",
      [](VudoWindow& w) {
