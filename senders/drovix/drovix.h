@@ -95,9 +95,10 @@ class Batch {
   platform::PacedPlotSend send_{line_, [this] { RunEvents(); }};
 };
 
-// The body of the three programs: the files of the command line as the
-// list, sent to the default printer of the machine's queues where the port
-// asks for one. Returns the exit code; the files not sent are told on `err`.
+// The three programs started with files: the files of the command line as
+// the list, sent to the default printer of the machine's queues where the
+// port asks for one. Returns the exit code; the files not sent are told on
+// standard error (without files the programs show their window).
 int RunDrovix(Build build, int argc, char** argv);
 
 }  // namespace drovix

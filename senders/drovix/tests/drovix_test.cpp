@@ -208,8 +208,8 @@ TEST_F(DrovixTest, ABusyPlotterIsWaitedFor) {
   EXPECT_EQ(Busy(), 1);
 }
 
-// Started with no file, each build says how it is used and ends with the
-// usage code, sending nothing.
+// The command-line body given no file says how it is used and ends with
+// the usage code, sending nothing (the programs show their window then).
 TEST_F(DrovixTest, NoArgumentTellsHowItIsUsed) {
   for (const auto& [build, name] : {std::pair{Build::Drovix, "drovix"}, {Build::Drovix1, "drovix1"}, {Build::Drovix2, "drovix2"}}) {
     char program[] = "drovix";
