@@ -140,7 +140,11 @@ bool SerialPort::Open(int32_t port, std::string_view settings) {
   fd_ = fd;
   port_ = port;
   rtsCts_ = xonXoff_ = false;
-  if (!SetLine(s)) {
+  // Every port starts at 9600,N,8,1 and is then set to its settings, as the
+  // serial library's open and line setting do: whichever way a sender opens
+  // a line, the device sees the same changes and takes or refuses them
+  // alike (a pseudo-terminal refuses a change it cannot make at all).
+  if (!SetLine(SerialSettings{}) || !SetLine(s)) {
     const std::string keep = lastError_;
     const int32_t keepErrno = lastErrno_;
     Close();

@@ -135,8 +135,9 @@ class QtSession {
   // The texts of the boxes shown so far. Each takes the next answer queued
   // by AnswerBox, or is closed unanswered.
   const std::vector<std::string>& Boxes() const { return boxes_; }
+  const std::vector<std::string>& BoxTitles() const { return boxTitles_; }  // one a box, as Boxes
   void AnswerBox(QMessageBox::StandardButton answer) { boxAnswers_.push_back(answer); }
-  void ForgetBoxes() { boxes_.clear(); }
+  void ForgetBoxes() { boxes_.clear(), boxTitles_.clear(); }
   // The next file dialog chooses this file of the drive (a path from the
   // drive's root); without one it is cancelled.
   void AnswerFileDialog(const std::string& drivePath) { fileAnswers_.push_back(drivePath); }
@@ -215,6 +216,7 @@ class QtSession {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       boxes_.push_back(box->text().toStdString());
+      boxTitles_.push_back(box->windowTitle().toStdString());
       QAbstractButton* b = boxAnswers_.empty() ? nullptr : box->button(boxAnswers_.front());
       if (!boxAnswers_.empty()) boxAnswers_.erase(boxAnswers_.begin());
       if (b) b->click();
@@ -240,6 +242,7 @@ class QtSession {
       // Any other dialog (a font choice) is told and closed, so a button
       // that opens one where it should not fails its case instead of hanging it.
       boxes_.push_back("dialog " + other->windowTitle().toStdString());
+      boxTitles_.push_back(other->windowTitle().toStdString());
       other->reject();
     }
   }
@@ -249,7 +252,7 @@ class QtSession {
   NoPrinterQueue printers_;
   Language language_;
   QTimer* answerer_ = nullptr;  // made after the application, gone before it
-  std::vector<std::string> boxes_;
+  std::vector<std::string> boxes_, boxTitles_;
   std::vector<QMessageBox::StandardButton> boxAnswers_;
   std::vector<std::string> fileAnswers_;
   std::vector<SeenDialog> fileDialogs_;

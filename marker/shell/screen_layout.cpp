@@ -232,19 +232,18 @@ void LayoutMarkerScreen(Program& p, int16_t keepView) {
   }
   L.FabricTop = y;
   L.FabricHeight = fabricH;
-  if (keepView == 0 || L.FabricHeight != L.PreviousFabricHeight) L.FabricZoomFactor = 1;
-  const bool whole = L.FabricZoomFactor == 1;
 
+  // The fabric view always shows the whole width of the frame: no command
+  // zooms it, so its vertical scroll bar stays hidden.
   ui::Control& fabric = f->Get("FabricPict");
   ui::Control& hs = f->Get("FabricHScroll");
   ui::Control& vs = f->Get("FabricVScroll");
   Place(u, hs, 0, L.FabricTop + L.FabricHeight, w, kScrollBarPixels);
-  SetScroll(hs, whole ? 4 * w : 2 * w, whole ? w * 2 / 3 : 2 * w);
+  SetScroll(hs, 4 * w, w * 2 / 3);
   Place(u, vs, w - kScrollBarPixels, L.FabricTop, kScrollBarPixels, L.FabricHeight);
   SetScroll(vs, 2 * L.FabricHeight, 2 * L.FabricHeight);
-  vs.visible = !whole;
-  if (whole) Place(u, fabric, 0, L.FabricTop, 5 * w, L.FabricHeight);
-  else Place(u, fabric, 0, L.FabricTop - static_cast<float>(vs.value), 3 * w, 5 * L.FabricHeight);
+  vs.visible = false;
+  Place(u, fabric, 0, L.FabricTop, 5 * w, L.FabricHeight);
   ui::ZOrder(vs, 0);
   ui::ZOrder(hs, 0);
 

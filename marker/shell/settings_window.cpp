@@ -154,7 +154,10 @@ std::array<std::string, kButtonEntries>* ButtonTable(Program& p) {
   return k == 0 ? &s.TraceButtonTable : k == 1 ? &s.DigitizerButtonTable : nullptr;
 }
 
-// The plot window's paper size, as its own words show it.
+// The plot window's paper size, as its own words show it: "L…,W…" in its
+// label PaperLWLab, while its button InputPaperLw keeps its caption "Input
+// Paper Size". The settings dialog does not write the size onto that
+// button: where the size stands is the plot window's own choice.
 void ShowPlotPaper(Program& p) {
   ui::Form* plot = Window(p, "PlotFrm");
   if (plot && plot->visible) words::LoadMarkerFileWords(p, 4, 5);

@@ -142,7 +142,6 @@ struct ScreenLayout {
   float WindowBorderX = 0, WindowCaptionY = 0;
   float TopBarsHeight = 0, WorkAreaHeight = 0;
   float FabricTop = 0, FabricHeight = 0, PreviousFabricHeight = 0;
-  float FabricZoomFactor = 1;      // 1: the fabric view shows the whole width of the frame
   int16_t ScreenDialogLoading = 0; // ScrnFrm fills its controls: their clicks do nothing
   int16_t StockStripWideFlag = 0;  // the stock strip is wider than the window
   int32_t BackgroundColour = 0;    // pen 0: the background of FabricPict

@@ -168,6 +168,20 @@ TEST_F(PtyPair, OpenRefusesBadSettingsAndMissingDevices) {
   unsetenv("PROTAMSU_COM3");
 }
 
+// The port opened with its settings and the library's open followed by its
+// line setting take a line alike, each time over on one device: a plot
+// sender finds the line as another left it.
+TEST_F(PtyPair, AnOpenWithItsSettingsTakesTheLineAsTheLibraryDoes) {
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(platform::sio_open(1), platform::kSioOk);
+    EXPECT_EQ(platform::sio_ioctl(1, 12, 2 | 4), platform::kSioOk);  // 9600,N,7,2
+    platform::sio_close(1);
+    platform::SerialPort com;
+    EXPECT_TRUE(com.Open(1, "9600,N,7,2")) << com.LastError();
+  }
+}
+
 int gNotified = 0;
 void CountNotify(int32_t port) { gNotified += port; }
 

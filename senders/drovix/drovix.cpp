@@ -110,6 +110,7 @@ bool Batch::PlotFile(const std::string& path, std::string* why) {
         return platform::HandOverAnswer::Retry;
       });
   h.Release();
+  holding_ = taken == platform::HandOverResult::Written;
   if (taken != platform::HandOverResult::Written) {
     *why = taken == platform::HandOverResult::Aborted ? "the plotter stayed busy" : h.Error;
     return false;
@@ -130,7 +131,19 @@ bool Batch::PlotFile(const std::string& path, std::string* why) {
                              [](platform::HandOverHold, const platform::PlotHandOverRecord&) {
                                return platform::HandOverAnswer::Ignore;
                              });
+  holding_ = false;
   return ok;
+}
+
+void Batch::FreePlotter() {
+  if (!holding_) return;
+  line_.Close();
+  platform::PlotHandOver done(10000);
+  platform::TakePlotHandOver(done, nullptr, platform::HandOverBusy::ClearBusy,
+                             [](platform::HandOverHold, const platform::PlotHandOverRecord&) {
+                               return platform::HandOverAnswer::Ignore;
+                             });
+  holding_ = false;
 }
 
 int RunDrovix(Build build, int argc, char** argv) {

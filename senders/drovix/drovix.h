@@ -60,6 +60,8 @@ class Batch {
 
   // Adds a file to the list (at most 512); false when the list is full.
   bool Add(std::string path);
+  // Forgets the list (a new choice of files starts).
+  void Clear() { files_.clear(); }
   const std::vector<std::string>& Files() const { return files_; }
   // "n:path" for each file, as the list shows them.
   std::vector<std::string> ListTexts() const;
@@ -69,6 +71,10 @@ class Batch {
   // Sends the whole list. Nothing with an empty list or while a batch runs.
   // Returns each file not sent with the reason.
   std::vector<std::string> Plot();
+  bool Running() const { return running_; }
+  // The program ends in the middle of a batch: the plotter this batch holds
+  // busy is freed for the next sender.
+  void FreePlotter();
 
  private:
   bool PlotFile(const std::string& path, std::string* why);
@@ -84,13 +90,15 @@ class Batch {
   std::vector<std::string> files_;
   std::string current_;
   bool running_ = false;
+  bool holding_ = false;  // the hand-over says busy for this batch's file
   // Its reply and eight-line count are kept over the whole batch.
   platform::PacedPlotSend send_{line_, [this] { RunEvents(); }};
 };
 
-// The body of the three programs: the files of the command line as the
-// list, sent to the default printer of the machine's queues where the port
-// asks for one. Returns the exit code; the files not sent are told on `err`.
+// The three programs started with files: the files of the command line as
+// the list, sent to the default printer of the machine's queues where the
+// port asks for one. Returns the exit code; the files not sent are told on
+// standard error (without files the programs show their window).
 int RunDrovix(Build build, int argc, char** argv);
 
 }  // namespace drovix

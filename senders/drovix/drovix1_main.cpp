@@ -1,5 +1,6 @@
-// drovix1: sends the plot files of its command line, one after the other, to
-// the plotter of the hand-over file (see drovix.h for its pacing).
-#include "senders/drovix/drovix.h"
+// drovix1: sends the plot files of its command line, or chosen in its window,
+// one after the other, to the plotter of the hand-over file (see drovix.h
+// for its pacing).
+#include "senders/drovix/app/drovix_window.h"
 
-int main(int argc, char** argv) { return drovix::RunDrovix(drovix::Build::Drovix1, argc, argv); }
+int main(int argc, char** argv) { return drovix::DrovixMain(drovix::Build::Drovix1, argc, argv); }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "marker/app/tests/real_window.h"
+#include "marker/output/nc_cut.h"
 #include "marker/shell/stock_panel.h"
 #include "marker/words/words.h"
 #include "platform/printer.h"
@@ -394,6 +395,33 @@ const Case kCases[] = {
        EXPECT_FALSE(DrawnBox(Fabric(w)).isNull()) << "the cut paths are drawn";
        ExpectWhole(w, "built");
      }},
+    {"Minimum Seg of the NC window keeps a knife-up move between two short cuts",
+     [](VudoWindow& w) {
+       OpenGarment(w);
+       StartLay(w);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
+       ASSERT_TRUE(w.ClickControl("PlotFrm", "ModifyNCCut"));
+       ASSERT_TRUE(w.Visible("ModNcCutFrm"));
+       auto& t = w.P().output.NcCutPath;
+       marker::output::ClearNcCutPath(t);
+       t.PieceCount = 1, t.Start[2] = t.Start[1], t.Serial[1] = 1;
+       const std::vector<marker::output::NcPoint> path = {{0, 0, 0},    {10, 0, 1},    {10, 0.5f, 1}, {10, 1, 0},
+                                                          {10, 1.5f, 1}, {10, 10, 1}, {0, 10, 1},    {0, 0, 1}};
+       ASSERT_TRUE(marker::output::NcReplacePiecePoints(t, 1, path));
+       ASSERT_TRUE(w.ClickControl("ModNcCutFrm", "MinSeg"));
+       w.FocusOn(w.Widget(w.Main(), "Kbd"));
+       w.Type("1");
+       w.Key(Qt::Key_Return);
+       w.Type("Y");
+       w.Key(Qt::Key_Return);
+       EXPECT_EQ(t.Start[2] - t.Start[1], static_cast<int32_t>(path.size()));
+       for (size_t k = 0; k < path.size() && t.Start[1] + static_cast<int32_t>(k) < t.Start[2]; ++k) {
+         const size_t at = static_cast<size_t>(t.Start[1]) + k;
+         EXPECT_EQ(t.Code[at], path[k].Code) << k;
+         EXPECT_FLOAT_EQ(t.Y[at], path[k].Y) << k;
+       }
+       EXPECT_EQ(w.P().output.NcFound.Count, 0) << "the answer Y carried the re-division out";
+     }},
     {"SAVE AAMA of the Marker File window writes the marker as a DXF that ezdxf places piece by piece",
      [](VudoWindow& w) {
        OpenGarment(w);
@@ -443,6 +471,26 @@ const Case kCases[] = {
        ASSERT_NE(label, nullptr);
        EXPECT_NE(label->text().toStdString().find(",R=99.5%"), std::string::npos) << label->text().toStdString();
      }},
+    {"Info Match of the lattice panel reports each match group, its members as their stock pictures",
+     [](VudoWindow& w) {
+       OpenGarment(w);
+       ASSERT_TRUE(w.ClickToolButton("CmmdToolbar", 16));
+       ASSERT_TRUE(w.Visible("LatticeFrm"));
+       auto& g = w.P().match;  // one group of the first two kinds, its direction the first ("-")
+       g.GroupCount = 1, g.CodeValue[1] = 102, g.Mode[1] = 1, g.EntrySlot[1] = 1, g.EntrySlot[2] = 2;
+       auto& m = w.P().pieces;
+       int16_t shows[3] = {0, 0, 0};  // the stock picture of kinds 1 and 2
+       for (int16_t s = 1; s <= m.AssortLines[static_cast<size_t>(m.CurrentStyleCode)].LinePieceCount; ++s)
+         if (const int16_t kind = m.StockSlotOrder(s, m.CurrentStyleCode); kind == 1 || kind == 2) shows[kind] = s;
+       w.AnswerBox(QMessageBox::Ok);
+       ASSERT_TRUE(w.ClickControl("LatticeFrm", "InfoMatch"));
+       ASSERT_FALSE(w.Boxes().empty());
+       const std::string want = MessageRecord(w, 40) + "1 , " + MessageRecord(w, 41) + std::to_string(shows[1]) +
+                                ", " + std::to_string(shows[2]) + ", " + MessageRecord(w, 42) + "-";
+       EXPECT_EQ(w.Boxes().back().substr(0, want.size()), want) << w.Boxes().back();
+       EXPECT_EQ(w.BoxTitles().back(), MessageRecord(w, 43));
+     },
+     1},
     {"with no printer on the computer the print window says so in Vudo's words, and its prints go to a PDF file",
      [](VudoWindow& w) {
        OpenGarment(w);

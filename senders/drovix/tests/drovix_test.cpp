@@ -120,6 +120,38 @@ TEST_F(DrovixTest, ASilentPlotterGivesUpThatFileOnly) {
   EXPECT_EQ(b.Current(), "");
 }
 
+// The program ends while a file waits for the plotter: the batch frees
+// the plotter it holds busy, and only it; between files nothing is held.
+drovix::Batch* gEnded = nullptr;
+std::vector<int16_t> gBusyAround;
+int16_t BusyNow() {
+  std::string e;
+  auto r = platform::ReadPlotHandOver(1000, &e);
+  return r ? r->PlotHandOverBusy : -1;
+}
+void EndWhileWaiting() {
+  if (!gEnded || !gEnded->Running() || !gBusyAround.empty() || BusyNow() != 1) return;
+  gBusyAround.push_back(1);
+  gEnded->FreePlotter();
+  gBusyAround.push_back(BusyNow());
+}
+
+TEST_F(DrovixTest, EndingInTheMiddleOfABatchFreesThePlotter) {
+  HandOver(1, 1, 1);
+  line.answers = false;
+  drovix::Batch b(Build::Drovix1, line, spooler, queue.DefaultPrinter(), EndWhileWaiting, 200);
+  gEnded = &b;
+  gBusyAround.clear();
+  b.Add(File("A.Plt", 3));
+  b.FreePlotter();
+  EXPECT_EQ(Busy(), 1) << "another program's plot is left to it";
+  HandOver(1, 1, 0);
+  b.Plot();
+  gEnded = nullptr;
+  ASSERT_EQ(gBusyAround.size(), 2u) << "the plotter was held while its reply was awaited";
+  EXPECT_EQ(gBusyAround[1], 0) << "and freed when the program ended";
+}
+
 TEST_F(DrovixTest, ModemLinesHoldEachLine) {
   HandOver(1, 2);
   line.notReadyPolls = 5;
@@ -176,8 +208,8 @@ TEST_F(DrovixTest, ABusyPlotterIsWaitedFor) {
   EXPECT_EQ(Busy(), 1);
 }
 
-// Started with no file, each build says how it is used and ends with the
-// usage code, sending nothing.
+// The command-line body given no file says how it is used and ends with
+// the usage code, sending nothing (the programs show their window then).
 TEST_F(DrovixTest, NoArgumentTellsHowItIsUsed) {
   for (const auto& [build, name] : {std::pair{Build::Drovix, "drovix"}, {Build::Drovix1, "drovix1"}, {Build::Drovix2, "drovix2"}}) {
     char program[] = "drovix";
