@@ -174,6 +174,8 @@ inline std::vector<std::string> FormFaults(QtWindows& qt, ui::Form& form) {
     if ((c.kind == ui::Kind::PictureBox || c.kind == ui::Kind::Image) && clicked && c.picture.empty() && !c.raster &&
         c.caption.empty())
       faults.push_back(form.name + ": " + name(c) + " is a picture button with no picture");
+    if (auto* b = qobject_cast<const QPushButton*>(w); b && b->text().trimmed().isEmpty() && b->icon().isNull())
+      faults.push_back(form.name + ": " + name(c) + " is a button with neither words nor a picture");
     QString text;
     const QSize need = TextNeed(w, &text);
     if (need.isValid() && (need.width() > w->width() || need.height() > w->height()))
