@@ -1369,6 +1369,32 @@ TEST_P(BodiceTest, VirtualDataKeepsEveryGradedSize) {
   w.ForgetBoxes();
 }
 
+// The grade window's trace and storage switches on a whole bodice, not
+// graded yet: each regenerates the current size as it stands, quietly (a
+// replay that finds a command without effect asks whether to go on), and
+// the piece is what it was.
+TEST_P(BodiceTest, TheGradeWindowsSwitchesReplayTheBodiceWithoutAQuestion) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  WalkBodice(w, Stage::kLabel);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
+  const auto outline = [&w] {
+    std::vector<std::pair<float, float>> out;
+    for (const Corner& c : PieceVertices(w.P(), tamsu::store::ElemOutlineVertex)) out.emplace_back(c.x, c.y);
+    return out;
+  };
+  const auto before = outline();
+  ASSERT_GE(before.size(), 4u);
+  for (const char* box : {"DeBugChk", "ReComposeChk", "VirtualDataChk"})
+    for (int tick = 0; tick < 2; ++tick) {
+      SCOPED_TRACE(std::string(box) + (tick == 0 ? " ticked" : " unticked"));
+      ASSERT_TRUE(w.ClickControl("GradeFrm", box));
+      EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+      w.ForgetBoxes();
+      EXPECT_EQ(outline(), before);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, BodiceTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
 
