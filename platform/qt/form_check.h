@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QWidget>
 
 #include <algorithm>
@@ -121,6 +122,18 @@ inline bool IsBackdrop(const ui::Control& c) {
   }
 }
 
+// Where a frame's style draws its title.
+inline QRect TitleRect(const QGroupBox* frame) {
+  QStyleOptionGroupBox option;
+  option.initFrom(frame);
+  option.text = frame->title();
+  option.lineWidth = 1;
+  option.textAlignment = frame->alignment();
+  option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  if (frame->isCheckable()) option.subControls |= QStyle::SC_GroupBoxCheckBox;
+  return frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+}
+
 // A is drawn above b, its sibling: later in its parent's stacking order.
 inline bool Above(const QWidget* a, const QWidget* b) {
   const QObjectList& order = a->parentWidget()->children();
@@ -155,11 +168,20 @@ inline std::vector<std::string> FormFaults(QtWindows& qt, ui::Form& form) {
     // A frame hides wholly what lies outside it (a palette's collapsed frame).
     const bool hidden = parent != client && !parent->rect().intersects(w->geometry());
     if (hidden) continue;
-    // A frame's title heads it: what the frame holds starts below it.
-    if (auto* frame = qobject_cast<const QGroupBox*>(parent); frame && !frame->title().trimmed().isEmpty())
-      if (const int title = QFontMetrics(frame->font()).height(); w->y() < title - 1)
-        faults.push_back(form.name + ": " + name(c) + " at " + rect(w->geometry()) + " lies over the title of its frame, " +
-                         std::to_string(title) + " pixels high");
+    // A frame's title heads it: what the frame holds leaves its letters
+    // seen, down to their baseline. A check or option box or a bare label
+    // paints only its centred box and words: its top edge may reach a little
+    // higher.
+    if (auto* frame = qobject_cast<const QGroupBox*>(parent); frame && !frame->title().trimmed().isEmpty()) {
+      const QRect title = TitleRect(frame);
+      const QFontMetrics fm(frame->font());
+      const int baseline = title.top() + (title.height() - fm.height()) / 2 + fm.ascent();
+      const bool seeThrough = qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w) ||
+                              (qobject_cast<const QLabel*>(w) && !w->autoFillBackground());
+      if (title.intersects(w->geometry()) && w->y() < baseline - (seeThrough ? 3 : 0))
+        faults.push_back(form.name + ": " + name(c) + " at " + rect(w->geometry()) + " lies over the title of its frame at " +
+                         rect(title));
+    }
     if (panned) {
     } else if (!parent->rect().contains(w->geometry()))
       faults.push_back(form.name + ": " + name(c) + " at " + rect(w->geometry()) + " reaches outside its container of " +
