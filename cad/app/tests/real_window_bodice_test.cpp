@@ -1061,7 +1061,13 @@ TEST_P(BodiceTest, ThePalettesShowEveryControlInTheUsersWords) {
       if (auto* b = qobject_cast<QPushButton*>(widget); b && c->caption.empty()) {
         EXPECT_FALSE(b->icon().isNull()) << c->name << ": neither caption nor picture";
       }
-      if (w.language() != RealWindow::Chinese) continue;
+      if (w.language() != RealWindow::Chinese) {
+        // And the English window none but English words (all plain ASCII).
+        for (const std::string& shown : {text, widget->toolTip().toStdString()})
+          EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+              << c->name << " shows \"" << shown << "\"";
+        continue;
+      }
       EXPECT_FALSE(english(text)) << c->name << " shows \"" << text << "\"";
       EXPECT_FALSE(english(widget->toolTip().toStdString())) << c->name << "'s tip \"" << widget->toolTip().toStdString() << "\"";
     }
