@@ -101,10 +101,10 @@ void Design(Program& p, ui::Form& f) {
   ui::Ui& u = p.os->windows;
   f.caption = "Arrange";
   f.borderStyle = ui::BorderStyle::FixedToolWindow;
-  f.width = 2700;
+  f.width = 1740;  // the command area's width
   float y = 60;
   auto place = [&](ui::Control& c, float h = 330) {
-    ui::Move(u, c, 60, y, 2520, h);
+    ui::Move(u, c, 60, y, 1620, h);
     y += h + 30;
   };
   auto add = [&](ui::Kind kind, const char* name, const char* caption, ui::Control* frame = nullptr) -> ui::Control& {
@@ -114,9 +114,9 @@ void Design(Program& p, ui::Form& f) {
   };
   // The section count: its label and the picture that starts its command.
   ui::Control& label = add(ui::Kind::Label, "ScnLab", "");
-  ui::Move(u, label, 60, y, 1200, 330);
+  ui::Move(u, label, 60, y, 1110, 330);
   ui::Control& section = add(ui::Kind::Image, "SectionNo", "");
-  ui::Move(u, section, 1320, y, 330, 330);
+  ui::Move(u, section, 1230, y, 330, 330);
   drafting::MakePictureButton(section);
   y += 360;
   label.on.Click = [&p](ui::Control&) {
@@ -143,7 +143,7 @@ void Design(Program& p, ui::Form& f) {
     float top = 240;
     for (auto [name, text] : names) {
       ui::Control& c = add(ui::Kind::OptionButton, name, text, &box);
-      ui::Move(u, c, 120, top, 2280, 285);
+      ui::Move(u, c, 120, top, 1380, 285);
       top += 330;
     }
   };
@@ -179,10 +179,10 @@ void Design(Program& p, ui::Form& f) {
   ui::Control& alter = add(ui::Kind::Frame, "Alter", "Pdg to Pcs");
   place(alter, 1020);
   ui::Control& one = add(ui::Kind::CommandButton, "PdgAltPcs", "Alter Select", &alter);
-  ui::Move(u, one, 120, 240, 2280, 330);
+  ui::Move(u, one, 120, 240, 1380, 330);
   one.on.Click = [&p](ui::Control&) { Start(p, "Pdg_PdgAltPcs", {kStepDigitizedPiece}, "", 3); };
   ui::Control& all = add(ui::Kind::CommandButton, "PdgAllAltPcs", "Alter All", &alter);
-  ui::Move(u, all, 120, 600, 2280, 330);
+  ui::Move(u, all, 120, 600, 1380, 330);
   all.on.Click = [&p](ui::Control&) { ConvertAllBack(p); };
 
   ui::Control& rules = add(ui::Kind::CommandButton, "LoadRuTb", "Load RuleTable");

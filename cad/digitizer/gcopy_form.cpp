@@ -113,11 +113,11 @@ void Design(Program& p, ui::Form& f) {
   ui::Ui& u = p.os->windows;
   f.caption = "Copy Pcs";
   f.borderStyle = ui::BorderStyle::FixedToolWindow;
-  f.width = 2700;
+  f.width = 1740;  // the command area's width
   f.height = 6600;
   float y = 60;
   auto place = [&](ui::Control& c, float h = 330) {
-    ui::Move(u, c, 60, y, 2520, h);
+    ui::Move(u, c, 60, y, 1620, h);
     y += h + 30;
     return &c;
   };
@@ -140,16 +140,17 @@ void Design(Program& p, ui::Form& f) {
   modify.caption = "Modify";
   place(modify, 255);  // a heading: the frame's title needs its line
   struct Option { const char *name, *caption; };
-  // Each pair of options in a frame of its own, which keeps one of them set.
+  // Each pair of options in a frame of its own, which keeps one of them
+  // set; one above the other in the palette's width.
   auto pair = [&](const char* frame, Option a, Option b) {
     ui::Control& box = f.Add(ui::Kind::Frame, frame);
-    place(box, 300);
-    float x = 30;
+    place(box, 600);
+    float top = 0;
     for (Option o : {a, b}) {
       ui::Control& c = f.Add(ui::Kind::OptionButton, o.name, &box);
       c.caption = o.caption;
-      ui::Move(u, c, x, 0, 1230, 285);
-      x += 1260;
+      ui::Move(u, c, 30, top, 1560, 285);
+      top += 300;
     }
   };
   pair("Frame1", {"ChnPcsData", "Direct Modi."}, {"TraProcess", "After Grade"});

@@ -304,7 +304,7 @@ void Design(Program& p, ui::Form& f) {
   ui::Ui& u = p.os->windows;
   f.caption = "GradeData";
   f.borderStyle = ui::BorderStyle::FixedToolWindow;
-  f.width = 2760;
+  f.width = 1740;  // the command area's width
   f.height = 9000;
   const auto add = [&](ui::Kind kind, std::string_view name, std::string_view caption, ui::Control* in, float left, float top,
                        float width, float height, int16_t index = -1) -> ui::Control& {
@@ -320,71 +320,71 @@ void Design(Program& p, ui::Form& f) {
     c.on.Click = [&p, control](ui::Control&) { Press(p, control); };
     return c;
   };
-  add(ui::Kind::CommandButton, "SelPdg", "Select DigiPcs", nullptr, 60, 60, 2580, 330).on.Click = [&p](ui::Control&) {
+  add(ui::Kind::CommandButton, "SelPdg", "Select DigiPcs", nullptr, 60, 60, 1620, 330).on.Click = [&p](ui::Control&) {
     Press(p, "SelPdg");
   };
-  picture("GradePdg", nullptr, 60, 420);
+  picture("GradePdg", nullptr, 1170, 420);
   const char* classes[] = {"General", "Underwear"};
   for (int16_t k = 0; k < 2; ++k) {
-    ui::Control& c = add(ui::Kind::OptionButton, "GradeClass", classes[k], nullptr, 660, 420 + 270.0f * k, 1980, 270, k);
+    ui::Control& c = add(ui::Kind::OptionButton, "GradeClass", classes[k], nullptr, 60, 420 + 270.0f * k, 1110, 270, k);
     c.on.Click = [&p, k](ui::Control&) {
       if (syncing) return;
       p.digitizer.GradeClassMode = k;
       LayoutGradeDataPalette(p);
     };
   }
-  ui::Control& method = add(ui::Kind::Frame, "Frame1", "Input Method", nullptr, 60, 66 * kPx, 2580, 130 * kPx);
+  ui::Control& method = add(ui::Kind::Frame, "Frame1", "Input Method", nullptr, 60, 66 * kPx, 1620, 130 * kPx);
   const char* methods[] = {"X,Y", "Angle,Length", "Direction", "X,Y Rel. Ctrl", "Dire. Rel. Ctrl", "Rule Table"};
   for (int16_t k = 0; k < 6; ++k)
-    add(ui::Kind::OptionButton, "GrdMth", methods[k], &method, 120, 240 + 270.0f * k, 2340, 270, k).on.Click =
+    add(ui::Kind::OptionButton, "GrdMth", methods[k], &method, 120, 240 + 270.0f * k, 1440, 270, k).on.Click =
         [&p, k](ui::Control&) { MethodClick(p, k); };
-  ui::Control& type = add(ui::Kind::Frame, "Frame2", "Element Type", nullptr, 60, 198 * kPx, 2580, 113 * kPx);
+  ui::Control& type = add(ui::Kind::Frame, "Frame2", "Element Type", nullptr, 60, 198 * kPx, 1620, 113 * kPx);
   const struct {
     const char* caption;
     float top;
   } types[] = {{"Control Pt", 540}, {"Notch", 1080}, {"Reference Pt", 270}, {"Seam", 810}, {"Symbox", 1350}};
   for (int16_t k = 0; k < 5; ++k)
-    add(ui::Kind::OptionButton, "GrdDa", types[k].caption, &type, 120, types[k].top, 2340, 270, k).on.Click =
+    add(ui::Kind::OptionButton, "GrdDa", types[k].caption, &type, 120, types[k].top, 1440, 270, k).on.Click =
         [&p, k](ui::Control&) { ElementTypeClick(p, k); };
   picture("SetGrdDa", nullptr, 60, 316 * kPx);
-  picture("ModGrdDa", nullptr, 660, 316 * kPx);
-  picture("ReleaseGrd", nullptr, 1260, 316 * kPx);
+  picture("ModGrdDa", nullptr, 630, 316 * kPx);
+  picture("ReleaseGrd", nullptr, 1200, 316 * kPx);
 
-  ui::Control& copy = add(ui::Kind::Frame, "CpyGrd1", "Copy Data", nullptr, 60, 356 * kPx, 2580, 2280);
-  add(ui::Kind::CheckBox, "AnotherPdg", "Another Pdg", &copy, 120, 240, 2340, 270).on.Click = [&p](ui::Control& c) {
+  ui::Control& copy = add(ui::Kind::Frame, "CpyGrd1", "Copy Data", nullptr, 0, 356 * kPx, 1740, 2850);
+  add(ui::Kind::CheckBox, "AnotherPdg", "Another Pdg", &copy, 120, 240, 1440, 270).on.Click = [&p](ui::Control& c) {
     AnotherPieceClick(p, c);
   };
-  add(ui::Kind::CheckBox, "SelPtPdgChk", "Sel. Pt / Pdg", &copy, 120, 525, 2340, 270).on.Click = [&p](ui::Control& c) {
+  add(ui::Kind::CheckBox, "SelPtPdgChk", "Sel. Pt / Pdg", &copy, 120, 525, 1440, 270).on.Click = [&p](ui::Control& c) {
     SelectPointOrPieceClick(p, c);
   };
-  add(ui::Kind::CheckBox, "ContiCopy", "One to More", &copy, 120, 810, 2340, 270).on.Click = [&p](ui::Control&) {
+  add(ui::Kind::CheckBox, "ContiCopy", "One to More", &copy, 120, 810, 1440, 270).on.Click = [&p](ui::Control&) {
     if (!syncing) command::ClearCommand(p);
   };
   int i = 0;
   for (std::string_view b : {"FixGrd", "SameGrd", "SameXGrd", "SameYGrd", "UDGrd", "LRGrd", "DiagonalGrd"}) {
-    picture(b, &copy, 120 + 600.0f * static_cast<float>(i % 4), 1140 + 570.0f * static_cast<float>(i / 4));
+    picture(b, &copy, 60 + 555.0f * static_cast<float>(i % 3), 1140 + 570.0f * static_cast<float>(i / 3));
     ++i;
   }
 
-  ui::Control& unw = add(ui::Kind::Frame, "Frame4", "Underwear Grading", nullptr, 60, 0, 2580, 3150);
-  add(ui::Kind::CheckBox, "DelPatGrdDa", "Delete Pdg Grade Data", &unw, 120, 240, 2340, 270).on.Click =
+  ui::Control& unw = add(ui::Kind::Frame, "Frame4", "Underwear Grading", nullptr, 0, 0, 1740, 3720);
+  add(ui::Kind::CheckBox, "DelPatGrdDa", "Delete Pdg Grade Data", &unw, 120, 240, 1440, 270).on.Click =
       [&p](ui::Control& c) {
         if (!syncing) p.digitizer.DeleteOwnGradeRules = static_cast<int16_t>(c.value != 0 ? 1 : 0);
       };
   i = 0;
   for (std::string_view b : {"UnwFixGrd", "UnwSameGrd", "UnwGrdDa", "UnwAlong2PtDa", "UnwAlong2PtDaRot", "UnwAlong2Pt",
                              "UnwAlong2PtRot", "UnwFixLen", "UnwFixItv", "UnwMeaLen", "UnwMeaItv"}) {
-    picture(b, &unw, 120 + 600.0f * static_cast<float>(i % 4), 570 + 570.0f * static_cast<float>(i / 4));
+    picture(b, &unw, 60 + 555.0f * static_cast<float>(i % 3), 570 + 570.0f * static_cast<float>(i / 3));
     ++i;
   }
-  add(ui::Kind::CommandButton, "UnwReset", "Reset", &unw, 120, 2340, 1140, 330).on.Click = [&p](ui::Control&) {
+  add(ui::Kind::CommandButton, "UnwReset", "Reset", &unw, 60, 2910, 1500, 330).on.Click = [&p](ui::Control&) {
     Press(p, "UnwReset");
   };
-  add(ui::Kind::CommandButton, "UnwFinish", "Finish Setting", &unw, 1320, 2340, 1140, 330).on.Click =
+  add(ui::Kind::CommandButton, "UnwFinish", "Finish Setting", &unw, 60, 3270, 1500, 330).on.Click =
       [&p](ui::Control&) { Press(p, "UnwFinish"); };
   unw.visible = false;
 
-  add(ui::Kind::CommandButton, "CalculFixPt", "Calcul.Fix Pt", nullptr, 60, 0, 2580, 330).on.Click = [&p](ui::Control&) {
+  add(ui::Kind::CommandButton, "CalculFixPt", "Calcul.Fix Pt", nullptr, 60, 0, 1620, 330).on.Click = [&p](ui::Control&) {
     Press(p, "CalculFixPt");
   };
   f.on.Load = [&p](ui::Form&) { grading::BuildUsedSizeList(p); };

@@ -87,6 +87,22 @@ void Design(Program& p, ui::Form& f) {
   f.Add(ui::Kind::Label, "PtNoLab");
   f.Add(ui::Kind::Label, "Label3");
   f.Add(ui::Kind::Label, "nbLab").caption = "n.b.";
+  // The piece and point on a line above the grid, the note and the buttons
+  // under it (the filling sets the tops by the grid's rows).
+  const struct {
+    const char* name;
+    float left, top, width, height;
+  } kPlaces[] = {
+      {"Label1", 60, 30, 780, 255},        {"PcsNoLab", 840, 30, 600, 255},  {"Label2", 1500, 30, 720, 255},
+      {"PtNoLab", 2220, 30, 600, 255},     {"Grid1", 0, 285, 2880, 1500},    {"Label3", 60, 1830, 1200, 255},
+      {"nbLab", 1320, 1830, 1500, 255},    {"OkProperty", 60, 2130, 1200, 330},
+      {"CancelProperty", 1320, 2130, 1200, 330},
+  };
+  for (const auto& at : kPlaces) {
+    ui::Control& c = f.Get(at.name);
+    c.left = at.left, c.top = at.top, c.width = at.width, c.height = at.height;
+  }
+  f.width = 2940, f.height = 2880;
   f.Get("OkProperty").on.Click = [&p, &f](ui::Control&) { ApplyGridDeltas(p, f); };
   f.Get("Grid1").on.MouseDown = [&p, &f](ui::Control&, ui::MouseEvent&) {
     if (f.Get("OkProperty").visible) StartCellEntry(p);

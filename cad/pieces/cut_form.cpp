@@ -188,9 +188,9 @@ struct Place {
 
 constexpr Place kCutPlaces[] = {
     {"SelPcs", ui::Kind::CommandButton, "Select Piece", 0, 30, 1740, 315},
-    {"SetApartChk", ui::Kind::CheckBox, "Set Apart", 0, 420, 1755, 300},
-    {"KeepSeamChk", ui::Kind::CheckBox, "Keep Seam", 0, 720, 1755, 300},
-    {"KeepNotchChk", ui::Kind::CheckBox, "Kp.Noc.Sym.", 0, 1020, 1755, 300},
+    {"SetApartChk", ui::Kind::CheckBox, "Set Apart", 0, 420, 1740, 300},
+    {"KeepSeamChk", ui::Kind::CheckBox, "Keep Seam", 0, 720, 1740, 300},
+    {"KeepNotchChk", ui::Kind::CheckBox, "Kp.Noc.Sym.", 0, 1020, 1740, 300},
     {"PallLnDist", ui::Kind::CommandButton, "", 30, 1380, 540, 540},
     {"PallLnSnap", ui::Kind::CommandButton, "", 600, 1380, 540, 540},
     {"AngLnSnap", ui::Kind::CommandButton, "", 1170, 1380, 540, 540},
@@ -208,8 +208,8 @@ constexpr Place kCutPlaces[] = {
 
 constexpr Place kFacingPlaces[] = {
     {"SelPcs", ui::Kind::CommandButton, "Select Piece", 0, 30, 1740, 315},
-    {"KeepSeamChk", ui::Kind::CheckBox, "Keep Seam", 0, 420, 1755, 300},
-    {"KeepNotchChk", ui::Kind::CheckBox, "Kp.Noc.Sym.", 0, 720, 1755, 300},
+    {"KeepSeamChk", ui::Kind::CheckBox, "Keep Seam", 0, 420, 1740, 300},
+    {"KeepNotchChk", ui::Kind::CheckBox, "Kp.Noc.Sym.", 0, 720, 1740, 300},
     {"MirrAng", ui::Kind::CommandButton, "Mirror Angle", 0, 1080, 1740, 315},
     {"MirrAngLab", ui::Kind::Label, "", 0, 1410, 1725, 255},
     {"PallLnDist", ui::Kind::CommandButton, "", 30, 1710, 540, 540},

@@ -227,8 +227,16 @@ void ChangePartButton(Program& p) {
   command::OpenCurveWindowFor(p, "Mod_ChangePart");
 }
 
+// The grid of the picture buttons (twips): 36-pixel buttons 38 pixels
+// apart, three to a row within the palette's width.
+constexpr int kColumns = 3;
+constexpr float kToolWidth = 1740, kPitch = 570;
+float Column(int i) { return 60 + static_cast<float>(i % kColumns) * kPitch; }
+float Row(int i) { return static_cast<float>(i / kColumns) * kPitch; }
+
 void Design(Program& p, ui::Form& f) {
   f.caption = "Modify";
+  f.width = kToolWidth;
   f.borderStyle = ui::BorderStyle::None;
   ui::Control& sel = f.Add(ui::Kind::CommandButton, "SelPcs");
   sel.caption = "Select Piece";
@@ -248,8 +256,9 @@ void Design(Program& p, ui::Form& f) {
     c.on.Click = [&p, option](ui::Control&) { OptionClick(p, option); };
     top += 300;
   }
-  // The picture buttons of the commands, four to a row; the grading and
-  // per-size ones in their groups.
+  // The picture buttons of the commands, three to a row across the 116
+  // pixels of the command area; the grading and per-size ones in their
+  // groups.
   int i = 0;
   top += 60;
   const auto picture = [&](ui::Control* parent, std::string_view name, float left, float at) -> ui::Control& {
@@ -263,19 +272,19 @@ void Design(Program& p, ui::Form& f) {
   };
   for (const PaletteButton& b : kButtons) {
     if (b.control == "SelPcs" || In(kGradeButtons, b.control) || In(kPerSizeButtons, b.control)) continue;
-    ui::Control& c = picture(nullptr, b.control, 60 + static_cast<float>(i % 4) * 570, top + static_cast<float>(i / 4) * 570);
+    ui::Control& c = picture(nullptr, b.control, Column(i), top + Row(i));
     if (b.control == "BendCorner") c.visible = false;
     ++i;
   }
-  ui::Control& chn = picture(nullptr, "ChnPart", 60 + static_cast<float>(i % 4) * 570, top + static_cast<float>(i / 4) * 570);
+  ui::Control& chn = picture(nullptr, "ChnPart", Column(i), top + Row(i));
   chn.on.Click = [&p](ui::Control&) { ChangePartButton(p); };
   ++i;
   for (const ConnectedButton& b : kConnected) {
     if (In(kPerSizeButtons, b.control)) continue;
-    picture(nullptr, b.control, 60 + static_cast<float>(i % 4) * 570, top + static_cast<float>(i / 4) * 570);
+    picture(nullptr, b.control, Column(i), top + Row(i));
     ++i;
   }
-  top += static_cast<float>((i + 3) / 4) * 570 + 60;
+  top += Row(i + kColumns - 1) + 60;
   ui::Control& autoCurve = f.Add(ui::Kind::CheckBox, "AutoCrvChk");
   autoCurve.caption = "Auto Curve";
   autoCurve.left = 60, autoCurve.top = top, autoCurve.width = 1620, autoCurve.height = 300;
@@ -289,7 +298,7 @@ void Design(Program& p, ui::Form& f) {
   top += 360;
   ui::Control& two = f.Add(ui::Kind::Frame, "Frame2");
   two.caption = "One Code";
-  two.left = 30, two.top = top, two.width = 2340, two.height = 87 * ui::kTwipsPerPixel;
+  two.left = 0, two.top = top, two.width = kToolWidth, two.height = 87 * ui::kTwipsPerPixel;
   two.on.Click = [&p, &f](ui::Control&) { OpenGroup(p, f, 1); };
   ui::Control& lbl = f.Add(ui::Kind::Label, "UsCoLbl");
   lbl.caption = "UsCo";
@@ -297,30 +306,30 @@ void Design(Program& p, ui::Form& f) {
   lbl.left = 60, lbl.top = 240, lbl.width = 600, lbl.height = 300;
   ui::Control& list = f.Add(ui::Kind::ComboBox, "MoveUsCoCbx");
   list.container = &two;
-  list.left = 660, list.top = 240, list.width = 1620, list.height = 300;
+  list.left = 660, list.top = 240, list.width = 1020, list.height = 300;
   list.on.Click = [&p](ui::Control& c) { SizeListClick(p, c); };
   int k = 0;
-  for (std::string_view name : kPerSizeButtons) picture(&two, name, 60 + static_cast<float>(k++) * 570, 600);
+  for (std::string_view name : kPerSizeButtons) picture(&two, name, Column(k++) - 30, 600);
   ui::Control& one = f.Add(ui::Kind::Frame, "Frame1");
   one.caption = "Set Grade";
-  one.left = 30, one.top = two.top + two.height + 6 * ui::kTwipsPerPixel, one.width = 2340;
+  one.left = 0, one.top = two.top + two.height + 6 * ui::kTwipsPerPixel, one.width = kToolWidth;
   one.height = 19 * ui::kTwipsPerPixel;
   one.on.Click = [&p, &f](ui::Control&) { OpenGroup(p, f, 2); };
   ui::Control& chnGrd = f.Add(ui::Kind::CommandButton, "ChnCacuGrdMth");
   chnGrd.caption = "Chn.Grd.Mth.";
   chnGrd.container = &one;
   // One above the other: each caption needs more than half the frame.
-  chnGrd.left = 60, chnGrd.top = 240, chnGrd.width = 2220, chnGrd.height = 300;
+  chnGrd.left = 60, chnGrd.top = 240, chnGrd.width = 1620, chnGrd.height = 300;
   chnGrd.on.Click = [&p](ui::Control&) { PressModifyButton(p, "ChnCacuGrdMth"); };
   ui::Control& reset = f.Add(ui::Kind::CommandButton, "ResetGrd");
   reset.caption = "Reset Grd.Pt";
   reset.container = &one;
-  reset.left = 60, reset.top = 570, reset.width = 2220, reset.height = 300;
+  reset.left = 60, reset.top = 570, reset.width = 1620, reset.height = 300;
   reset.on.Click = [&p](ui::Control&) { PressModifyButton(p, "ResetGrd"); };
   k = 0;
   for (std::string_view name : kGradeButtons) {
     if (name == "ChnCacuGrdMth" || name == "ResetGrd") continue;
-    picture(&one, name, 60 + static_cast<float>(k % 4) * 570, 930 + static_cast<float>(k / 4) * 570);
+    picture(&one, name, Column(k) - 30, 930 + Row(k));
     ++k;
   }
   f.on.Load = [&p](ui::Form& form) {

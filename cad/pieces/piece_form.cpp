@@ -175,6 +175,7 @@ void ShowOptions(Program& p, ui::Form& f) {
 
 constexpr float kTw = ui::kTwipsPerPixel;
 constexpr float kButton = 375;  // twips, a square picture button
+constexpr float kUnderTitle = 330;  // twips: a frame's first row, under its Times 12 title
 
 void Design(Program& p, ui::Form& f) {
   f.caption = "Piece";
@@ -186,6 +187,7 @@ void Design(Program& p, ui::Form& f) {
     c.left = left, c.top = top, c.width = width, c.height = height;
     c.container = in;
     c.fontName = "Times New Roman", c.fontSize = 12;
+    if (kind == ui::Kind::Image) c.picture = "C:\\ProTamsu\\DazEdev\\Picture\\Btn" + c.name + ".png";
     return c;
   };
   auto button = [&](ui::Control& c) {
@@ -207,27 +209,27 @@ void Design(Program& p, ui::Form& f) {
     option(add(ui::Kind::CheckBox, name, caption, 60, top, 1620, 300));
     top += 330;
   }
-  ui::Control& method = add(ui::Kind::Frame, "Frame0", "Grade Method", 30, top, 1680, 900);
+  ui::Control& method = add(ui::Kind::Frame, "Frame0", "Grade Method", 30, top, 1680, 990);
   method.backColor = 0x00C0FFC0;
-  option(add(ui::Kind::OptionButton, "GrdMthSimilar", "Similar", 60, 240, 1560, 300, &method));
-  option(add(ui::Kind::OptionButton, "GrdMthRatio", "X,Y Ratio", 60, 570, 1560, 300, &method));
-  top += 960;
+  option(add(ui::Kind::OptionButton, "GrdMthSimilar", "Similar", 60, kUnderTitle, 1560, 300, &method));
+  option(add(ui::Kind::OptionButton, "GrdMthRatio", "X,Y Ratio", 60, kUnderTitle + 330, 1560, 300, &method));
+  top += 1050;
   ui::Control& frame = add(ui::Kind::Frame, "NewPiece", "New Piece", 30, top, 1680, 61 * kTw);
   frame.backColor = 0x00C0FFC0;
   const char* kNew[] = {"CtrlPt", "VtxPt", "GrdPt", "MovePt", "IsrCtrlPt", "DelCtrlPt", "ClsPts", "FinishPcs"};
   for (int i = 0; i < 8; ++i) {
     ui::Control& b = *button(add(ui::Kind::Image, kNew[i], "", 90 + static_cast<float>(i % 3) * 510,
-                                 240 + static_cast<float>(i / 3) * 420, kButton, kButton, &frame));
+                                 kUnderTitle + static_cast<float>(i / 3) * 420, kButton, kButton, &frame));
     b.visible = i == 0;
   }
   top += frame.height + 3 * kTw;
   button(add(ui::Kind::Image, "RelXYRect", "", 90, top, kButton, kButton));
   button(add(ui::Kind::Image, "RelXYEllipse", "", 600, top, kButton, kButton));
   top += kButton + 3 * kTw;
-  ui::Control& alter = add(ui::Kind::Frame, "Alter", "Pcs to Pdg", 30, top, 1680, 1020);
+  ui::Control& alter = add(ui::Kind::Frame, "Alter", "Pcs to Pdg", 30, top, 1680, 1080);
   alter.backColor = 0x00C0FFC0;
-  button(add(ui::Kind::CommandButton, "PcsAltPdg", "Alter Select", 60, 240, 1560, 330, &alter));
-  button(add(ui::Kind::CommandButton, "PcsAllAltPdg", "Alter All", 60, 600, 1560, 330, &alter));
+  button(add(ui::Kind::CommandButton, "PcsAltPdg", "Alter Select", 60, kUnderTitle, 1560, 330, &alter));
+  button(add(ui::Kind::CommandButton, "PcsAllAltPdg", "Alter All", 60, kUnderTitle + 360, 1560, 330, &alter));
   top += alter.height + 3 * kTw;
   button(add(ui::Kind::CommandButton, "ChnSymbol", "Symbol to Pcs", 60, top, 1620, kButton));
   top += kButton + 3 * kTw;

@@ -271,6 +271,31 @@ void TickVirtualData(Program& p, ui::Control& box) {
   grading::SaveRestoreUndoCounters(p, 1);
 }
 
+// The palette's layout in pixels, across the 116 of the command area: the
+// size lists beside their labels, a row each; the grade pictures and the
+// time box; the grading-data frame with its options and five pictures; the
+// clearing buttons and the replay's rows. Activation sets the tops of all
+// below the lists.
+struct Box {
+  const char* control;
+  int left, top, width, height;
+};
+constexpr Box kBoxes[] = {
+    {"Label1", 2, 6, 46, 25},      {"GradeCode", 50, 4, 64, 24},     {"Label2", 2, 48, 46, 25},
+    {"GradeNum", 50, 46, 64, 24},  {"Label3", 2, 48, 46, 25},        {"GradeTpy", 50, 46, 64, 24},
+    {"GradeOneLay", 4, 46, 36, 36}, {"GradeAllLay", 42, 46, 36, 36}, {"TimeChk", 80, 59, 34, 20},
+    {"GrdDataFrm", 0, 86, 116, 186}, {"PlusGD", 6, 18, 50, 20},      {"MinusGD", 58, 18, 54, 20},
+    {"DspLS", 6, 40, 104, 20},     {"PositionGD", 4, 70, 36, 36},    {"PosPosGD", 40, 70, 36, 36},
+    {"HorizontGD", 76, 70, 36, 36}, {"VerticalGD", 4, 114, 36, 36},  {"IntervalGD", 40, 114, 36, 36},
+    {"ClsGraph", 2, 278, 112, 24}, {"DelOneLay", 2, 304, 112, 24},   {"DelAllLay", 2, 330, 112, 24},
+    {"ViewProcess", 2, 356, 112, 20}, {"ProcessConti", 2, 378, 112, 20}, {"ProcessStep", 2, 398, 112, 20},
+    {"ProcessStop", 2, 418, 112, 20}, {"DeBugChk", 2, 440, 112, 20}, {"ReComposeChk", 2, 460, 112, 20},
+    {"VirtualDataChk", 2, 480, 112, 20},
+};
+
+// A picture of the palette, drawn by the data's picture tool.
+std::string Picture(std::string_view control) { return "C:\\ProTamsu\\DazEdev\\Picture\\Btn" + std::string(control) + ".png"; }
+
 void Design(Program& p, ui::Form& f) {
   f.caption = "Grade";
   f.borderStyle = ui::BorderStyle::None;
@@ -284,7 +309,7 @@ void Design(Program& p, ui::Form& f) {
   oneLayer.comboStyle = allLayers.comboStyle = 2;
   f.Add(ui::Kind::PictureBox, "GradeOneLay");
   f.Add(ui::Kind::PictureBox, "GradeAllLay");
-  f.Add(ui::Kind::CheckBox, "TimeChk");
+  f.Add(ui::Kind::CheckBox, "TimeChk").picture = Picture("TimeChk");
   ui::Control& frame = f.Add(ui::Kind::Frame, "GrdDataFrm");
   frame.caption = "Grading Data";
   f.Add(ui::Kind::CheckBox, "PlusGD", &frame).caption = "Plus";
@@ -306,10 +331,15 @@ void Design(Program& p, ui::Form& f) {
   f.Add(ui::Kind::CheckBox, "DeBugChk").caption = "DeBug";
   f.Add(ui::Kind::CheckBox, "ReComposeChk").caption = "ReCompose";
   f.Add(ui::Kind::CheckBox, "VirtualDataChk").caption = "Virtual Data";
-  // The option and check rows stand 20 pixels apart: each as high as its row.
-  for (auto& c : f.controls)
-    if (!c->container && (c->kind == ui::Kind::CheckBox || c->kind == ui::Kind::OptionButton)) c->height = 20 * kTwipsPerPixel;
-
+  for (const Box& b : kBoxes) {
+    ui::Control& c = f.Get(b.control);
+    c.left = static_cast<float>(b.left) * kTwipsPerPixel, c.top = static_cast<float>(b.top) * kTwipsPerPixel;
+    c.width = static_cast<float>(b.width) * kTwipsPerPixel, c.height = static_cast<float>(b.height) * kTwipsPerPixel;
+    if (c.kind == ui::Kind::PictureBox) {
+      c.picture = Picture(b.control);
+      c.borderStyle = 1;
+    }
+  }
   f.on.Load = [&p](ui::Form&) { command::CancelCommand(p); };
   f.on.Activate = [&p](ui::Form& form) { Activate(p, form); };
   f.on.Unload = [&p](ui::Form& form, int16_t&) {

@@ -70,6 +70,7 @@ void DesignPictureList(Program& p, ui::Form& f) {
   for (int16_t n = 1; n <= kPictures; ++n) {
     ui::Control& pict = f.Add(ui::Kind::PictureBox, "DspPict", nullptr, n);
     pict.width = pict.height = 240;
+    pict.left = 30, pict.top = static_cast<float>(n - 1) * 300;  // one under the other, as filled
     pict.borderStyle = 0;
     pict.on.Click = [&p, n](ui::Control&) {
       ApplyPictureListPick(p, n);

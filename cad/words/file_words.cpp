@@ -450,7 +450,7 @@ constexpr ControlWord kGradeWords[] = {
     {322, "IntervalGD", Tip},       {323, "ClsGraph", Caption},     {324, "DelOneLay", Caption},
     {325, "DelAllLay", Caption},    {326, "ProcessConti", Caption}, {327, "ProcessStep", Caption},
     {328, "ProcessStop", Caption},  {329, "DeBugChk", Caption},     {330, "ReComposeChk", Caption},
-    {331, "VirtualDataChk", Caption}, {645, "ProcessStep", Tip},
+    {331, "VirtualDataChk", Caption}, {645, "ProcessStep", Tip},  {662, "TimeChk", Tip},
 };
 constexpr PromptItem kGradePrompts[] = {{6, 350, 350}, {7, 352, 353}, {8, 355, 356}, {9, 358, 359}, {10, 361, 362}};
 

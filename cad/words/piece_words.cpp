@@ -336,9 +336,10 @@ constexpr PromptItem kContextPrompts[] = {
 constexpr ControlWord kGrainWordsBefore[] = {
     {970, "", Caption}, {971, "SelPcs", Caption}, {972, "ViewGrain", Caption}, {973, "DblGrain", Caption},
 };
-// DepGrain's caption has no record; it stands the same in both languages.
-constexpr std::string_view kDepGrainCaption = "\xA4\xE5\xA6\x72\xA8\xCC\xA5\xAC\xAF\xBE";  // 文字依布紋 in Big5
+// DepGrain's caption and tip come from the window's language too: a fixed
+// Chinese caption read as Windows-1252 is noise in the English window.
 constexpr ControlWord kGrainWordsAfter[] = {
+    {1386, "DepGrain", Caption},    {1387, "DepGrain", Tip},
     {974, "Grain2Pos", Caption},    {975, "GrainAng", Caption},      {976, "MoveGrain", Caption},
     {977, "SnapGrain", Caption},    {1090, "Frame2", Caption},       {1091, "PcsNameChk", Caption},
     {1092, "PcsCatChk", Caption},   {1093, "PcsAnnChk", Caption},    {1094, "PcsQuaChk", Caption},
@@ -477,7 +478,6 @@ void GrainWords(Program& p) {
                  "MoldSgm", "MoldSeam", "MoldSym", "MoldParallelChk", "Mold2Pts", "MoldFrame", "SymToMold",
                  "DelOneMold"});
   PutWords(p, f, kGrainWordsBefore);
-  SetCaption(f, "DepGrain", std::string(kDepGrainCaption));
   PutWords(p, f, kGrainWordsAfter);
 }
 

@@ -2,12 +2,15 @@
 // from the widgets the Qt backend made (for tests). FormFaults lists every
 // shown control that a user cannot see whole: one that reaches outside its
 // container or the window's client area, one lying partly over another
-// shown control of its container (one wholly inside another is the design's
-// stacking: a picture over its frame, a line drawn over a box), and one
-// whose text is wider or taller than the control as Qt's font metrics
-// measure it in the control's own font. Two neighbours may share the
-// pixel of their edge. CodeNameCaptions lists the shown controls whose text
-// is their code name ("SaveMarkMold", "Frame4") instead of their words.
+// shown control of its container or hiding one wholly (only a backdrop, a
+// frame, a bare label or a picture, may hold a smaller one, and it lies
+// under it), one whose text is wider or taller than the control as
+// Qt's font metrics measure it in the control's own font, a picture button
+// with nothing to show, and a scroll bar of the window over a control a
+// wider window would show whole. Two neighbours may share the pixel of their
+// edge. CodeNameCaptions lists the shown controls whose text is their code
+// name ("SaveMarkMold", "Frame4") instead of their words; ShownTexts every
+// caption, tip and list entry a user reads.
 //
 //   for (const std::string& fault : platform::qt::FormFaults(qt, form)) ADD_FAILURE() << fault;
 #pragma once
@@ -15,6 +18,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,6 +30,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QWidget>
 
 #include <algorithm>
@@ -102,6 +111,35 @@ inline bool IsCodeName(const std::string& name) {
   return false;
 }
 
+// A control drawn under what lies on it: a frame, a label without words
+// (a rule, a coloured box), a picture (a smaller control on it, such as a
+// slot's number on a piece's picture, leaves the rest of it seen).
+inline bool IsBackdrop(const ui::Control& c) {
+  switch (c.kind) {
+    case ui::Kind::Frame: case ui::Kind::Image: case ui::Kind::PictureBox: return true;
+    case ui::Kind::Label: return c.caption.empty();
+    default: return false;
+  }
+}
+
+// Where a frame's style draws its title.
+inline QRect TitleRect(const QGroupBox* frame) {
+  QStyleOptionGroupBox option;
+  option.initFrom(frame);
+  option.text = frame->title();
+  option.lineWidth = 1;
+  option.textAlignment = frame->alignment();
+  option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+  if (frame->isCheckable()) option.subControls |= QStyle::SC_GroupBoxCheckBox;
+  return frame->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, frame);
+}
+
+// A is drawn above b, its sibling: later in its parent's stacking order.
+inline bool Above(const QWidget* a, const QWidget* b) {
+  const QObjectList& order = a->parentWidget()->children();
+  return order.indexOf(a) > order.indexOf(b);
+}
+
 inline std::vector<std::string> FormFaults(QtWindows& qt, ui::Form& form) {
   std::vector<std::string> faults;
   QWidget* window = qt.WidgetOf(form);
@@ -130,6 +168,20 @@ inline std::vector<std::string> FormFaults(QtWindows& qt, ui::Form& form) {
     // A frame hides wholly what lies outside it (a palette's collapsed frame).
     const bool hidden = parent != client && !parent->rect().intersects(w->geometry());
     if (hidden) continue;
+    // A frame's title heads it: what the frame holds leaves its letters
+    // seen, down to their baseline. A check or option box or a bare label
+    // paints only its centred box and words: its top edge may reach a little
+    // higher.
+    if (auto* frame = qobject_cast<const QGroupBox*>(parent); frame && !frame->title().trimmed().isEmpty()) {
+      const QRect title = TitleRect(frame);
+      const QFontMetrics fm(frame->font());
+      const int baseline = title.top() + (title.height() - fm.height()) / 2 + fm.ascent();
+      const bool seeThrough = qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w) ||
+                              (qobject_cast<const QLabel*>(w) && !w->autoFillBackground());
+      if (title.intersects(w->geometry()) && w->y() < baseline - (seeThrough ? 3 : 0))
+        faults.push_back(form.name + ": " + name(c) + " at " + rect(w->geometry()) + " lies over the title of its frame at " +
+                         rect(title));
+    }
     if (panned) {
     } else if (!parent->rect().contains(w->geometry()))
       faults.push_back(form.name + ": " + name(c) + " at " + rect(w->geometry()) + " reaches outside its container of " +
@@ -138,6 +190,14 @@ inline std::vector<std::string> FormFaults(QtWindows& qt, ui::Form& form) {
       faults.push_back(form.name + ": " + name(c) + " at " + rect(w->geometry()) + " lies beyond the client area of " +
                        std::to_string(seen.width()) + "x" + std::to_string(seen.height()));
     siblings[parent].push_back(&c);
+    // A picture button (clicked, a tip naming what it does, no words) shows
+    // its picture or its drawing.
+    const bool clicked = (c.on.Click || c.on.MouseDown) && !c.toolTip.empty();
+    if ((c.kind == ui::Kind::PictureBox || c.kind == ui::Kind::Image) && clicked && c.picture.empty() && !c.raster &&
+        c.caption.empty())
+      faults.push_back(form.name + ": " + name(c) + " is a picture button with no picture");
+    if (auto* b = qobject_cast<const QPushButton*>(w); b && b->text().trimmed().isEmpty() && b->icon().isNull())
+      faults.push_back(form.name + ": " + name(c) + " is a button with neither words nor a picture");
     QString text;
     const QSize need = TextNeed(w, &text);
     if (need.isValid() && (need.width() > w->width() || need.height() > w->height()))
@@ -149,16 +209,58 @@ inline std::vector<std::string> FormFaults(QtWindows& qt, ui::Form& form) {
     for (size_t i = 0; i < list.size(); ++i)
       for (size_t j = i + 1; j < list.size(); ++j) {
         const QRect a = qt.WidgetOf(*list[i])->geometry(), b = qt.WidgetOf(*list[j])->geometry();
-        if (!a.intersects(b) || a.contains(b) || b.contains(a)) continue;
+        if (!a.intersects(b)) continue;
+        // Wholly inside a backdrop drawn under it: the design's stacking.
+        const ui::Control &ca = *list[i], &cb = *list[j];
+        QWidget *wa = qt.WidgetOf(ca), *wb = qt.WidgetOf(cb);
+        if (a != b && a.contains(b) && IsBackdrop(ca) && Above(wb, wa)) continue;
+        if (a != b && b.contains(a) && IsBackdrop(cb) && Above(wa, wb)) continue;
         // A line (a control one or two pixels thin) is drawn over what it marks;
         // neighbours that share their edge pixel hide nothing of each other.
         if (std::min({a.width(), a.height(), b.width(), b.height()}) <= 2) continue;
         const QRect both = a.intersected(b);
         if (std::min(both.width(), both.height()) <= 1) continue;
         faults.push_back(form.name + ": " + name(*list[i]) + " at " + rect(a) + " and " + name(*list[j]) + " at " +
-                         rect(b) + " lie partly over each other");
+                         rect(b) + " lie over each other");
+      }
+  // The window's scroll bar over the client: the controls under it are cut
+  // although the screen has room for a window that wide.
+  if (auto* viewport = client->parentWidget())
+    if (auto* scroller = qobject_cast<QAbstractScrollArea*>(viewport->parentWidget()))
+      if (const QScrollBar* bar = scroller->verticalScrollBar();
+          bar->isVisible() && client->width() > viewport->width() &&
+          window->frameGeometry().width() + bar->width() <= window->screen()->availableGeometry().width()) {
+        std::string cut;
+        for (auto& cp : form.controls)
+          if (QWidget* w = qt.WidgetOf(*cp); w && w->parentWidget() == client && w->isVisibleTo(window) &&
+                                             w->geometry().right() >= viewport->width())
+            cut += " " + name(*cp);
+        faults.push_back(form.name + ": its scroll bar covers " + std::to_string(client->width() - viewport->width()) +
+                         " pixels of the client's " + std::to_string(client->width()) + ", over" + cut);
       }
   return faults;
+}
+
+// Every text a user reads on the shown controls of the form: captions,
+// titles, tips and list entries, each with its control's name.
+inline std::vector<std::pair<std::string, QString>> ShownTexts(QtWindows& qt, ui::Form& form) {
+  std::vector<std::pair<std::string, QString>> texts;
+  QWidget* window = qt.WidgetOf(form);
+  if (!window) return texts;
+  texts.emplace_back(form.name, window->windowTitle());
+  for (auto& cp : form.controls) {
+    QWidget* w = qt.WidgetOf(*cp);
+    if (!w || !w->isVisibleTo(window)) continue;
+    QString text;
+    TextNeed(w, &text);
+    texts.emplace_back(cp->name, text);
+    texts.emplace_back(cp->name, w->toolTip());
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+      for (int i = 0; i < combo->count(); ++i) texts.emplace_back(cp->name, combo->itemText(i));
+    if (auto* list = qobject_cast<QListWidget*>(w))
+      for (int i = 0; i < list->count(); ++i) texts.emplace_back(cp->name, list->item(i)->text());
+  }
+  return texts;
 }
 
 // The shown controls of the form whose text is their own code name.

@@ -1058,6 +1058,11 @@ void QtWindows::Impl::SyncControl(Control& c, ControlView& v) {
     case Kind::CheckBox: {
       auto* b = static_cast<QCheckBox*>(w);
       if (captionChanged) b->setText(Q(c.caption));
+      if (pictureChanged) {  // a graphical check box: its picture beside the box
+        const QPixmap pm = c.picture.empty() ? QPixmap() : Pixmap(c.picture);
+        b->setIcon(QIcon(pm));
+        if (!pm.isNull()) b->setIconSize(pm.size());
+      }
       // A click the program did not let change the box leaves Qt's own toggle
       // to undo: the widget shows the model's value, whatever Qt did.
       const Qt::CheckState shown = c.value == 1 ? Qt::Checked : c.value == 2 ? Qt::PartiallyChecked : Qt::Unchecked;

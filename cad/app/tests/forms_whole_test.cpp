@@ -2,12 +2,14 @@
 // on the real window system at its design size, in English and in Chinese:
 // each shown control lies whole inside the client area, none lies partly
 // over another, and every text fits its control as Qt's font metrics
-// measure it. No control shows its code name for its words, but the picture
-// buttons of the drafting palettes, whose pictures are not drawn yet.
+// measure it. No control shows its code name for its words, and the English
+// window shows no text but English (every English word is
+// plain ASCII: a Chinese word there, or one read in the wrong code page,
+// is not).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
-#include <set>
 
 #include "cad/app/tests/real_window.h"
 #include "cad/shell/tool_forms.h"
@@ -40,14 +42,12 @@ TEST_P(TamsuFormsTest, EveryFormHoldsItsControlsWholeAndEveryTextFits) {
     if (!f.visible) ui::Show(u, f);
     w.Settle();
     for (const std::string& fault : platform::qt::FormFaults(w.App().qt, f)) ADD_FAILURE() << fault;
-    // The drafting palettes' picture buttons, and three more, wait for their pictures.
-    static const std::set<std::string, std::less<>> kPalettesWithoutPictures = {"PtFrm", "SegFrm", "ArcFrm", "CirFrm",
-                                                                                "LnCrFrm"};
-    static const std::set<std::string, std::less<>> kButtonsWithoutPictures = {"CrvFrm.SectionNo", "DimFrm.CrvLen",
-                                                                               "ConversionFrm.Rel2pts"};
     for (const std::string& control : platform::qt::CodeNameCaptions(w.App().qt, f))
-      if (!kPalettesWithoutPictures.contains(name) && !kButtonsWithoutPictures.contains(name + "." + control))
-        ADD_FAILURE() << name << ": " << control << " shows its code name";
+      ADD_FAILURE() << name << ": " << control << " shows its code name";
+    if (GetParam() == RealWindow::English)
+      for (const auto& [control, text] : platform::qt::ShownTexts(w.App().qt, f))
+        if (std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() > 0x7E; }))
+          ADD_FAILURE() << name << ": " << control << " shows '" << text.toStdString() << "' in the English window";
     if (shots)
       w.App().qt.Grab(f).save(QString::fromStdString(std::string(shots) + "/tamsu_" +
                                                      std::to_string(static_cast<int>(GetParam())) + "_" + name + ".png"));

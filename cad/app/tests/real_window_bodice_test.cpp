@@ -1063,7 +1063,13 @@ TEST_P(BodiceTest, ThePalettesShowEveryControlInTheUsersWords) {
       if (auto* b = qobject_cast<QPushButton*>(widget); b && c->caption.empty()) {
         EXPECT_FALSE(b->icon().isNull()) << c->name << ": neither caption nor picture";
       }
-      if (w.language() != RealWindow::Chinese) continue;
+      if (w.language() != RealWindow::Chinese) {
+        // And the English window none but English words (all plain ASCII).
+        for (const std::string& shown : {text, widget->toolTip().toStdString()})
+          EXPECT_TRUE(std::all_of(shown.begin(), shown.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+              << c->name << " shows \"" << shown << "\"";
+        continue;
+      }
       EXPECT_FALSE(english(text)) << c->name << " shows \"" << text << "\"";
       EXPECT_FALSE(english(widget->toolTip().toStdString())) << c->name << "'s tip \"" << widget->toolTip().toStdString() << "\"";
     }
@@ -1424,6 +1430,73 @@ TEST_P(BodiceTest, EachUndoAndRedoShowsWhatAFullRedrawShows) {
     EXPECT_TRUE(shown == redrawn()) << "redo " << n;
   }
   EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+}
+
+// The Grade palette as a user opens it on the five sizes: each size list
+// offers the sizes, every picture shows its picture and names what it does
+// in the user's words, and the first one grades the current layer.
+TEST_P(BodiceTest, TheGradePaletteShowsItsSizesAndPicturesAndGrades) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  WalkBodice(w, Stage::kPiece);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
+  ui::Form& f = *w.Form("GradeFrm");
+  for (const char* list : {"GradeCode", "GradeNum"}) {
+    auto* combo = qobject_cast<QComboBox*>(w.Widget(f, list));
+    ASSERT_NE(combo, nullptr) << list;
+    EXPECT_TRUE(combo->isVisible()) << list;
+    ASSERT_EQ(combo->count(), 5) << list;
+    EXPECT_EQ(combo->itemText(4).toStdString(), "XXL") << list;
+  }
+  const bool english = w.language() == RealWindow::English;
+  const std::pair<const char*, const char*> kTips[] = {
+      {"GradeOneLay", english ? "Grade the current layer" : "放碼目前圖層"},
+      {"GradeAllLay", english ? "Grade all layers" : "放碼所有圖層"},
+      {"PositionGD", english ? "Grading data at a position" : "定點放碼資料"},
+      {"IntervalGD", english ? "Grading data at an interval" : "間距放碼資料"},
+      {"TimeChk", english ? "Show the time the grading took" : "顯示放碼所用的時間"},
+  };
+  for (auto [control, tip] : kTips) {
+    QWidget* widget = w.Widget(f, control);
+    ASSERT_NE(widget, nullptr) << control;
+    EXPECT_TRUE(widget->isVisible()) << control;
+    EXPECT_EQ(widget->toolTip().toStdString(), tip) << control;
+    EXPECT_FALSE(widget->grab().toImage().isNull()) << control;
+  }
+  ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
+  InSize(w, 5, [&] {
+    const auto v = PieceVertices(w.P(), tamsu::store::ElemOutlineVertex);
+    ASSERT_GE(v.size(), 2u);
+    EXPECT_NEAR(v[1].x, kHip[4] / 4, 0.01f) << "the largest size graded";
+  });
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+  w.ForgetBoxes();
+}
+
+// The grade window's trace and storage switches on a whole bodice, not
+// graded yet: each regenerates the current size as it stands, quietly (a
+// replay that finds a command without effect asks whether to go on), and
+// the piece is what it was.
+TEST_P(BodiceTest, TheGradeWindowsSwitchesReplayTheBodiceWithoutAQuestion) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  WalkBodice(w, Stage::kLabel);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
+  const auto outline = [&w] {
+    std::vector<std::pair<float, float>> out;
+    for (const Corner& c : PieceVertices(w.P(), tamsu::store::ElemOutlineVertex)) out.emplace_back(c.x, c.y);
+    return out;
+  };
+  const auto before = outline();
+  ASSERT_GE(before.size(), 4u);
+  for (const char* box : {"DeBugChk", "ReComposeChk", "VirtualDataChk"})
+    for (int tick = 0; tick < 2; ++tick) {
+      SCOPED_TRACE(std::string(box) + (tick == 0 ? " ticked" : " unticked"));
+      ASSERT_TRUE(w.ClickControl("GradeFrm", box));
+      EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+      w.ForgetBoxes();
+      EXPECT_EQ(outline(), before);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, BodiceTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),

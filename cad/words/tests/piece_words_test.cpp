@@ -242,12 +242,13 @@ TEST_F(PieceWords, ChineseLocalesAbbreviateSomeCaptions) {
   }
 }
 
-TEST_F(PieceWords, TheDependentGrainCaptionIsTheSameInBothLanguages) {
+TEST_F(PieceWords, TheDependentGrainBoxReadsInTheWindowsLanguage) {
   ui::Form& f = Window("GrainFrm", {"DepGrain"});
   for (int16_t english : {1, 0}) {
     p.settings.EnglishWords = english;
     LoadPieceFormWords(p, 12, 0);
-    EXPECT_EQ(f.Get("DepGrain").caption, "\xA4\xE5\xA6\x72\xA8\xCC\xA5\xAC\xAF\xBE");
+    EXPECT_EQ(f.Get("DepGrain").caption, english ? "e1386" : "c1386");
+    EXPECT_EQ(f.Get("DepGrain").toolTip, english ? "e1387" : "c1387");
   }
 }
 
