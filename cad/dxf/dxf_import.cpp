@@ -223,6 +223,10 @@ namespace {
 void TakeRun(Program& p, const ImportedRun& run, const std::string& sizeFilePath) {
   const AamaHeader& h = run.header;
   grading::SizeTable& t = p.sizeTable;
+  // The drawing before brings nothing: rule rows it left would move the
+  // imported points again at every grade.
+  grading::ClearSizeTables(p, -2);
+  grading::ClearSizeTables(p, 1);
   t.SizeNames = h.sizes;
   t.SizeCount = static_cast<int16_t>(h.sizes.size());
   t.CurrentSize = h.currentSize;
@@ -423,6 +427,7 @@ void PutImportInPlace(Program& p, const ImportedRun& run, const std::string& gra
   p.files.RuleFile = {};  // the rule table is read anew for this open
   files::OpenGraphFile(p, 3);
   p.files.ExchangeImportMode = 0;
+  p.sizeTable.ImportedTable = 1;  // a later Open reads its own, whatever file it names
   files::TellUnreadableRuleFile(p);
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordDone);
   LetEventsRun(p);

@@ -14,6 +14,8 @@
 
 #include "cad/command/command.h"
 #include "cad/files/graph_files.h"
+#include "cad/grading/grading.h"
+#include "cad/words/messages.h"
 #include "cad/dxf/tests/dxf_import_fixture.h"
 #include "cad/store/layers.h"
 #include "platform/ui_test_backend.h"
@@ -343,6 +345,31 @@ TEST_F(ImportTest, TheOpenedJournalHoldsTheRecordGroupsAndReplaysAlike) {
   const size_t from = golden.find("0,\"Dgt_BeginDigi\""), to = golden.find("0,\"UsPcs=0");
   EXPECT_NE(journal.find(golden.substr(from, to - from)), std::string::npos) << journal;
   ExpectReplaysAlike({2, 1});
+}
+
+// A drawing opened after an import takes the size table its file names,
+// though the import kept that file's name: nothing of the import's sizes
+// or rule rows stays with it.
+TEST_F(ImportTest, AnOpenAfterAnImportReadsItsOwnSizeTable) {
+  grading::SizeTable& t = p.sizeTable;
+  t.SizeNames = {"36", "38"};
+  t.SizeCount = 2;
+  t.CurrentSize = t.BaseSize = 1;
+  t.SizeFilePath = Path("Own.siz");
+  ASSERT_TRUE(grading::WriteSizeFile(p, 1));
+  const std::string sizeFile = t.SizeFilePath;
+  DrawEveryForm();
+  Save("Own.Gph");
+  PutDxf("Skirt.dxf", FixtureBytes("skirt_sizes.dxf"));
+  answers[words::kMsgOpenOverUnsaved] = ui::kAnswerYes;
+  Import("Skirt.dxf");  // not named: the size file's name stays
+  ASSERT_EQ(t.SizeNames, (std::vector<std::string>{"S", "M", "L"}));
+  ASSERT_EQ(t.SizeFilePath, sizeFile);
+  t.CodeNames = {"X0101"};  // a rule row the import read
+  t.CodeCount = 1;
+  Open("Own.Gph");
+  EXPECT_EQ(t.SizeNames, (std::vector<std::string>{"36", "38"}));
+  EXPECT_EQ(t.CodeCount, 0);
 }
 
 }  // namespace

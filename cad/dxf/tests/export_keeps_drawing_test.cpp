@@ -530,9 +530,6 @@ TEST_F(KeepsDrawingTest, ExportedPiecesComeBackWithTheirNotchesInEverySize) {
     answers[words::kMsgOpenOverUnsaved] = ui::kAnswerYes;
     p.dxf.SameSampleOption = c.sameSample;
     if (c.tiip) {
-      // The rule rows the AAMA rule trip read stay in the size table; the
-      // pieces drawn anew here are not graded by them.
-      grading::ClearSizeTables(p, 0);
       t.windows.ExpectFile(DxfPath("Trip.dxf"));
       ImportTiipDxf(p);
     } else {
