@@ -58,6 +58,7 @@ constexpr int16_t kMsgNoSizePath = 278;
 constexpr int16_t kMsgNotWritten = 279;     // the graph file and the reason as extra
 constexpr int16_t kMsgGroupsNotMerged = 310;  // the number of groups as extra
 constexpr int16_t kMsgRuleFileUnusable = 329;  // Yes/No, the file, line and fault as extra
+constexpr int16_t kMsgUnitAssumed = 335;       // the file and the unit taken as extra
 constexpr int16_t kImportLayer = 7;
 constexpr int16_t kClearedEntries = 5120;
 
@@ -174,6 +175,7 @@ bool ParseRun(Program& p, const std::vector<std::string>& paths, ImportedRun& ru
       return false;
     }
     if (h.unitRead) o.unitFactor = h.unitFactor;
+    if (!h.unitRead && h.fileUnitMm == 0) run.unitAssumedIn = paths.front();
     AamaPieces pieces = ReadAamaPieces(sources, o, h);
     run.pieceLines = std::move(pieces.lines);
     run.unmergedGroups = pieces.unmergedGroups;
@@ -431,6 +433,9 @@ void PutImportInPlace(Program& p, const ImportedRun& run, const std::string& gra
   files::TellUnreadableRuleFile(p);
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordDone);
   LetEventsRun(p);
+  if (!run.unitAssumedIn.empty() && run.header.scale != 0)
+    words::ShowMessage(p, kMsgUnitAssumed,
+                       run.unitAssumedIn + ": 1 = " + vb::CStr(1 / run.header.scale) + " " + p.settings.UnitName);
   if (run.unmergedGroups > 0) words::ShowMessage(p, kMsgGroupsNotMerged, vb::CStr(run.unmergedGroups));
 }
 
