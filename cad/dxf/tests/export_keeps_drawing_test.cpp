@@ -561,11 +561,8 @@ TEST_F(KeepsDrawingTest, ExportedPiecesComeBackWithTheirNotchesInEverySize) {
         names.push_back(geomutil::TextRecordNumber(record) != 0 ? store::SplitTextRecord(p, record).text : "");
         h = h == p.layers.LayerObjectLast[7] ? int16_t{0} : store::NextObjectHeader(s, h);
       }
-      // TIIP writes a name text kept without height at height 0, and its
-      // reader keeps only texts of some height: the names stay behind.
-      if (!c.tiip) {
-        EXPECT_EQ(names, (std::vector<std::string>{"Back", "Yoke"}));
-      }
+      // TIIP writes a name kept without height at height 0: it comes back too.
+      EXPECT_EQ(names, (std::vector<std::string>{"Back", "Yoke"}));
     }
     p.dxf.SameSampleOption = 0;
   }
