@@ -217,6 +217,7 @@ struct KeepsDrawingTest : RoundTripTest {
         ASSERT_NE(b, nullptr) << block;
         const auto lines = b->Of("polyline", "1");
         ASSERT_FALSE(lines.empty()) << block;
+        EXPECT_TRUE(lines[0]->closed) << block << ": the cut line is flagged closed";
         // A block holds the piece about the centre of its extent; TIIP's
         // blocks of the sizes not shown have no INSERT to place them.
         std::vector<Point2> drawn = sizes[size];
