@@ -115,6 +115,21 @@ bool IsBareFileName(std::string_view name) { return tamsu::geomutil::IsBareFileN
 
 /* ---- The header pass ---------------------------------------------------- */
 
+namespace {
+
+// Millimetres per unit of a $INSUNITS code; 0 for "unitless" and for codes
+// no pattern is drawn in.
+float InsUnitsMillimetres(float code) {
+  const struct {
+    float code, mm;
+  } kUnits[] = {{1, 25.4f}, {2, 304.8f}, {4, 1}, {5, 10}, {6, 1000}, {9, 0.0254f}, {10, 914.4f}, {13, 0.001f}, {14, 100}};
+  for (const auto& u : kUnits)
+    if (u.code == code) return u.mm;
+  return 0;
+}
+
+}  // namespace
+
 void ReadAamaHeader(std::span<const DxfSource> files, const AamaOptions& o, const UnitQuestion& ask,
                     AamaHeader& h) {
   h = AamaHeader{};
@@ -219,8 +234,23 @@ void ReadAamaHeader(std::span<const DxfSource> files, const AamaOptions& o, cons
         }
       } else if (upper == "BLOCK") {
         if (h.blockCount < std::numeric_limits<int16_t>::max()) ++h.blockCount;
+      } else if ((upper == "$INSUNITS" || upper == "$MEASUREMENT") && k + 2 < lines.size() &&
+                 TrimView(lines[k + 1]) == "70") {
+        const float code = Number(f.name, static_cast<int64_t>(k) + 3, lines[k + 2]);
+        k += 2;
+        const float mm = upper == "$INSUNITS" ? InsUnitsMillimetres(code) : code == 0 ? 25.4f : code == 1 ? 1.0f : 0.0f;
+        // $INSUNITS, where it names a unit, outweighs $MEASUREMENT.
+        if (mm > 0 && (upper == "$INSUNITS" || !h.headerUnitFromInsUnits)) {
+          h.fileUnitMm = mm;
+          h.headerUnitFromInsUnits = upper == "$INSUNITS";
+        }
       }
     }
+  }
+  // File units per drawing unit, where the header says what a file unit is.
+  if (h.fileUnitMm > 0) {
+    const float named = (h.unitRead ? h.unitFactor : o.unitFactor) / h.fileUnitMm;
+    if (std::isfinite(named) && named > 0) scale = named;
   }
   h.scale = scale;
   for (const RawInsert& e : inserts) {

@@ -81,6 +81,11 @@ struct AamaHeader {
   float scale = 1;  // DxfScale: every coordinate read is divided by it
   bool unitRead = false;
   float unitFactor = 10;
+  // Millimetres per file unit, as the header's $INSUNITS (else its
+  // $MEASUREMENT) gives it; 0 when the header names none. A named unit
+  // sets the scale, whatever the DXF scale of the graph window.
+  float fileUnitMm = 0;
+  bool headerUnitFromInsUnits = false;
   std::string unitName;
   bool inchEighthsOff = false;  // a metric file switches the inch eighths off
   std::vector<std::string> sizes;

@@ -58,6 +58,7 @@ constexpr int16_t kMsgNoSizePath = 278;
 constexpr int16_t kMsgNotWritten = 279;     // the graph file and the reason as extra
 constexpr int16_t kMsgGroupsNotMerged = 310;  // the number of groups as extra
 constexpr int16_t kMsgRuleFileUnusable = 329;  // Yes/No, the file, line and fault as extra
+constexpr int16_t kMsgUnitAssumed = 335;       // the file and the unit taken as extra
 constexpr int16_t kImportLayer = 7;
 constexpr int16_t kClearedEntries = 5120;
 
@@ -174,6 +175,7 @@ bool ParseRun(Program& p, const std::vector<std::string>& paths, ImportedRun& ru
       return false;
     }
     if (h.unitRead) o.unitFactor = h.unitFactor;
+    if (!h.unitRead && h.fileUnitMm == 0) run.unitAssumedIn = paths.front();
     AamaPieces pieces = ReadAamaPieces(sources, o, h);
     run.pieceLines = std::move(pieces.lines);
     run.unmergedGroups = pieces.unmergedGroups;
@@ -223,6 +225,10 @@ namespace {
 void TakeRun(Program& p, const ImportedRun& run, const std::string& sizeFilePath) {
   const AamaHeader& h = run.header;
   grading::SizeTable& t = p.sizeTable;
+  // The drawing before brings nothing: rule rows it left would move the
+  // imported points again at every grade.
+  grading::ClearSizeTables(p, -2);
+  grading::ClearSizeTables(p, 1);
   t.SizeNames = h.sizes;
   t.SizeCount = static_cast<int16_t>(h.sizes.size());
   t.CurrentSize = h.currentSize;
@@ -423,9 +429,13 @@ void PutImportInPlace(Program& p, const ImportedRun& run, const std::string& gra
   p.files.RuleFile = {};  // the rule table is read anew for this open
   files::OpenGraphFile(p, 3);
   p.files.ExchangeImportMode = 0;
+  p.sizeTable.ImportedTable = 1;  // a later Open reads its own, whatever file it names
   files::TellUnreadableRuleFile(p);
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordDone);
   LetEventsRun(p);
+  if (!run.unitAssumedIn.empty() && run.header.scale != 0)
+    words::ShowMessage(p, kMsgUnitAssumed,
+                       run.unitAssumedIn + ": 1 = " + vb::CStr(1 / run.header.scale) + " " + p.settings.UnitName);
   if (run.unmergedGroups > 0) words::ShowMessage(p, kMsgGroupsNotMerged, vb::CStr(run.unmergedGroups));
 }
 

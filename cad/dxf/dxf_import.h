@@ -50,6 +50,7 @@ struct ImportedRun {
   std::string sizeListTag;              // "AAMA SIZE:" or "TIIP SIZE:"
   std::vector<std::string> pieceLines;  // the pieces' record groups
   int32_t unmergedGroups = 0;           // Same Sample groups read as they are
+  std::string unitAssumedIn;            // the file naming no unit, read by the DXF scale: told after the import
 };
 
 // A file of the run, through the "Rally" repair when it is on: the copy in

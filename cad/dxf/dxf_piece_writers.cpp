@@ -258,7 +258,9 @@ void WriteColumnLabels(Program& p, DxfExportRun& r) {
   if (geomutil::TextRecordNumber(s.ElemX[s4]) != 0) {
     const Label l = ReadLabel(p, s.ElemX[s4]);
     name = l.text;
-    if (Tiip(r)) height = l.size, angle = l.angle;
+    // A name stored without height keeps the labels' first height: a TEXT
+    // of height 0 is read back as no label, and no outside reader shows it.
+    if (Tiip(r) && l.size > 0) height = l.size, angle = l.angle;
   }
   WriteTextEntity(r, "Piece Name:" + name, 0, 0.5f, height, angle);
   const auto recorded = [&](float record, const char* caption, float y) {

@@ -150,7 +150,9 @@ void LoadTiipMarkRun(Program& p, DxfExportRun& r, int16_t start, int16_t end) {
 void WriteTiipBoundary(Program& p, DxfExportRun& r, int16_t start, int16_t end) {
   const store::ElementStore& s = p.store;
   ::dxf::DxfLineWriter& o = *r.out;
-  WriteDxfLines(o, {"  0", "POLYLINE", "999", "1", "  8", "1", " 66", "1", " 70", "0"});
+  // Flagged closed, as the outline is: an outside reader sees a closed cut
+  // line (the reader's swap flag comes from the sew line after it).
+  WriteDxfLines(o, {"  0", "POLYLINE", "999", "1", "  8", "1", " 66", "1", " 70", "1"});
   std::vector<BoundaryPoint> points;
   for (const int16_t e : RunElements(p, r, start, end)) {
     if (r.diffPoint && s.ElemNumber[e] == 0) continue;

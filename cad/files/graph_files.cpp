@@ -345,7 +345,10 @@ void ReadSettingsSection(Program& p, const GraphFile& g) {
 
 void ReadSizeSection(Program& p, const GraphFile& g, int16_t mode) {
   grading::SizeTable& t = p.sizeTable;
-  if (g.sizeRef.empty() || (g.sizeRef == t.SizeFilePath && g.sizeRef.find('\\') != std::string::npos)) return;
+  // A drawing replacing an import's reads its table even from the same file.
+  const bool imported = t.ImportedTable != 0 && (mode == 0 || mode == 1);
+  if (g.sizeRef.empty() || (g.sizeRef == t.SizeFilePath && g.sizeRef.find('\\') != std::string::npos && !imported))
+    return;
   const std::string path = ReferencedPath(g.sizeRef, p.settings.SizeFolder);
   if (path.empty()) return;
   try {

@@ -50,6 +50,7 @@ struct SizeTable {
   int16_t TargetCode = 0;       // the code the grade measurements fill
   std::string SizeFilePath;     // the size file the next read or write uses
   int16_t SizeModified = 0;     // 0 as read or saved, 1 changed, 2 a grid row or column deleted
+  int16_t ImportedTable = 0;    // 1 while the table is an import's, which SizeFilePath's file does not hold
   int16_t ActiveSizeTable = 0;  // 0 the main table, 1 and 2 the extra tables
   std::string GridCornerWord;   // the size grid's corner cell; a chart starting with it is in grid layout
 

@@ -378,6 +378,7 @@ bool WriteSizeFile(Program& p, int16_t mode, vb::TextWriter* file5) {
     vb::TextWriter out(p.sizeTable.SizeFilePath, vb::TextWriter::Mode::Replace);
     WriteBody(p, out, mode);
     out.Close();
+    if (mode == 1) p.sizeTable.ImportedTable = 0;  // its own file holds it now
     return true;
   } catch (const vb::Error& e) {
     words::ShowMessage(p, words::kMsgPreparedError, p.sizeTable.SizeFilePath + ": " + e.description);
@@ -431,6 +432,7 @@ bool ReadSizeFile(Program& p, int16_t mode, vb::TextReader* file6) {
   AdoptUnit(p, r.unitFactor);
   if (chart) r.heldCodes = t.CodeCount;
   if (mode != 0 || chart) FinishRead(p, r, rememberedSizes);
+  if (mode == 1 || mode == 3) t.ImportedTable = 0;
   return true;
 }
 

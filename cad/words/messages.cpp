@@ -239,6 +239,7 @@ const std::vector<Row>& Catalogue() {
       {318, kError, {R(636), LB, V(Item::Extra), LB, R(637)}},
       // A plot cut inside an instruction: what was whole was read.
       {330, kExclamation, {R(660), LB, V(Item::Extra), LB, R(661)}},
+      {335, kExclamation, {R(670), LB, V(Item::Extra), LB, R(671)}},  // an AAMA file naming no unit
       // The Lectra import: a file it cannot read, named with the byte.
       {322, kError, {R(644), LB, V(Item::Extra), LB, R(645)}},
       {333, kError, {R(666), LB, V(Item::Extra), LB, R(667)}},

@@ -110,7 +110,7 @@ TEST(WrittenBytes, GradedExportsAndTheirTempMac) {
   {
     GradedPieces d;
     tamsu::dxf::WriteTiipExport(d.p, d.p.dxf.ExchangeFilePath, "Metric");
-    ExpectDigest("tiip", d.Files(), "114675:672d731305fa7858");
+    ExpectDigest("tiip", d.Files(), "114675:01f55626f3de8a76");
   }
   {
     GradedPieces d;

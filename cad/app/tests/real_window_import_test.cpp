@@ -2,8 +2,9 @@
 // them: File > Graph File, the DXF frame or the HP-GL button, the file
 // chosen in the dialog. A damaged DXF is told in its box (273) and the
 // drawing stays; a damaged rule file asks (329), No keeps the drawing and
-// Yes imports the base size only; a cut HP-GL plot is drawn as far as it is
-// whole and told (330). In English and in Chinese.
+// Yes imports the base size only; a DXF naming no unit is read and the unit
+// taken told (335); a cut HP-GL plot is drawn as far as it is whole and told
+// (330). In English and in Chinese.
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
@@ -108,6 +109,22 @@ const Case kCases[] = {
        EXPECT_NE(p.layers.LayerObjectFirst[7], 0) << "the pieces are read";
        EXPECT_EQ(p.files.ExchangeBaseName, "") << "without the rule file";
        EXPECT_EQ(tamsu::store::CheckRing(p), "");
+     }},
+    {"a DXF naming no unit is read by the DXF scale and told in box 335 naming it and the unit taken",
+     [](RealWindow& w) {
+       std::string dxf = DxfFixture("skirt_sizes.dxf");
+       ASSERT_FALSE(dxf.empty());
+       const std::string unit = "UNITS: METRIC";
+       dxf.replace(dxf.find(unit), unit.size(), "MATERIAL COTTON");
+       Put(w, "ProTamsu/Dxf/unitless.dxf", dxf);
+       tamsu::Program& p = w.P();
+       OpenDxfFrame(w);
+       w.AnswerBox(QMessageBox::Yes);  // the drawing named after the file
+       w.AnswerFileDialog("ProTamsu/Dxf/unitless.dxf");
+       ASSERT_TRUE(w.ClickControl("GFileFrm", "LoadAAMAGraph"));
+       ExpectBoxesNaming(w, 2, "unitless.dxf");
+       EXPECT_NE(w.Boxes().back().find(" = 1 " + p.settings.UnitName), std::string::npos) << w.Boxes().back();
+       EXPECT_NE(p.layers.LayerObjectFirst[7], 0) << "the pieces are read";
      }},
     {"a cut HP-GL plot is drawn as far as it is whole and told in box 330 naming it",
      [](RealWindow& w) {

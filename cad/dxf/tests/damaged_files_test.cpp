@@ -24,6 +24,7 @@
 #include "cad/files/graph_files.h"
 #include "cad/files/tests/gerber_bytes.h"
 #include "cad/files/tests/iba_bytes.h"
+#include "cad/grading/grading.h"
 #include "cad/store/store_debug.h"
 #include "common/dxf_text.h"
 #include "common/vb_record_file.h"
@@ -256,6 +257,9 @@ struct DamagedFilesTest : DxfImportTest {
     for (const fs::path& f : {plots, lectra, gerber}) fs::create_directories(f);
     PutFile("C:\\ProTamsu\\DazEdev\\Setup\\CmmdArea.Stp", Singles({1, 2, 3, 4}));
     digitizer::ReadCommandArea(p);
+    // The size file the program starts with, which the graph file names.
+    fs::create_directories(platform::HostPath(p.sizeTable.SizeFilePath).parent_path());
+    ASSERT_TRUE(grading::WriteSizeFile(p, 1));
     DrawEveryForm();
     p.files.GraphFileName = Path("Mine.Gph");
     messages.clear();

@@ -14,6 +14,9 @@
 
 #include "cad/command/command.h"
 #include "cad/files/graph_files.h"
+#include "cad/grading/grading.h"
+#include "cad/words/messages.h"
+#include "cad/dxf/tests/dxf_export_fixture.h"
 #include "cad/dxf/tests/dxf_import_fixture.h"
 #include "cad/store/layers.h"
 #include "platform/ui_test_backend.h"
@@ -343,6 +346,100 @@ TEST_F(ImportTest, TheOpenedJournalHoldsTheRecordGroupsAndReplaysAlike) {
   const size_t from = golden.find("0,\"Dgt_BeginDigi\""), to = golden.find("0,\"UsPcs=0");
   EXPECT_NE(journal.find(golden.substr(from, to - from)), std::string::npos) << journal;
   ExpectReplaysAlike({2, 1});
+}
+
+// A drawing opened after an import takes the size table its file names,
+// though the import kept that file's name: nothing of the import's sizes
+// or rule rows stays with it.
+TEST_F(ImportTest, AnOpenAfterAnImportReadsItsOwnSizeTable) {
+  grading::SizeTable& t = p.sizeTable;
+  t.SizeNames = {"36", "38"};
+  t.SizeCount = 2;
+  t.CurrentSize = t.BaseSize = 1;
+  t.SizeFilePath = Path("Own.siz");
+  ASSERT_TRUE(grading::WriteSizeFile(p, 1));
+  const std::string sizeFile = t.SizeFilePath;
+  DrawEveryForm();
+  Save("Own.Gph");
+  PutDxf("Skirt.dxf", FixtureBytes("skirt_sizes.dxf"));
+  answers[words::kMsgOpenOverUnsaved] = ui::kAnswerYes;
+  Import("Skirt.dxf");  // not named: the size file's name stays
+  ASSERT_EQ(t.SizeNames, (std::vector<std::string>{"S", "M", "L"}));
+  ASSERT_EQ(t.SizeFilePath, sizeFile);
+  t.CodeNames = {"X0101"};  // a rule row the import read
+  t.CodeCount = 1;
+  Open("Own.Gph");
+  EXPECT_EQ(t.SizeNames, (std::vector<std::string>{"36", "38"}));
+  EXPECT_EQ(t.CodeCount, 0);
+}
+
+// The outside skirt in millimetres read by what its file says of its unit:
+// a header unit sets the scale whatever the DXF scale list holds; a
+// "Units:" text names the drawing unit; a file saying nothing is read by
+// the list as before, and the import tells which unit it took.
+using UnitTest = testing::RoundTripTest;  // the pieces built by the replay
+
+TEST_F(UnitTest, AFileIsReadInTheUnitItNamesAndAFileNamingNoneIsTold) {
+  const std::string skirt = FixtureBytes("skirt_aama.dxf");
+  constexpr double kFirstPiece = 290.254;  // the first piece's width in the file's numbers
+  const auto with = [&](const std::string& header, const std::string& text) {
+    std::string b = skirt;
+    const std::string lunits = "$LUNITS\r\n 70\r\n    2\r\n";
+    if (!header.empty()) b.insert(b.find(lunits) + lunits.size(), header);
+    const std::string end = "  0\r\nENDSEC\r\n  0\r\nEOF";
+    if (!text.empty()) b.insert(b.rfind(end), "  0\r\nTEXT\r\n  8\r\n1\r\n 10\r\n0\r\n 20\r\n0\r\n 40\r\n1\r\n  1\r\n" + text + "\r\n");
+    return b;
+  };
+  const std::string mm = "  9\r\n$INSUNITS\r\n 70\r\n     4\r\n", metric = "  9\r\n$MEASUREMENT\r\n 70\r\n     1\r\n";
+  const std::string english = "  9\r\n$MEASUREMENT\r\n 70\r\n     0\r\n";
+  const struct {
+    const char* name;
+    std::string bytes;
+    float box;          // the DXF scale list's factor
+    double width;       // the first piece's width in drawing units per file unit
+    const char* unit;   // the drawing unit after
+    bool told;
+  } kCases[] = {
+      {"no unit", skirt, 1, 1, "cm", true},
+      {"no unit, the list at 1/10", skirt, 10, 0.1, "cm", true},
+      {"$INSUNITS millimetres", with(mm, ""), 1, 0.1, "cm", false},
+      {"$INSUNITS over the list", with(mm, ""), 25.4f, 0.1, "cm", false},
+      {"$MEASUREMENT metric", with(metric, ""), 1, 0.1, "cm", false},
+      {"$INSUNITS over $MEASUREMENT", with(english + mm, ""), 1, 0.1, "cm", false},
+      {"Units: ENGLISH", with("", "Units: ENGLISH"), 1, 1, "in", false},
+      {"Units: ENGLISH in millimetres", with(mm, "Units: ENGLISH"), 1, 1 / 25.4, "in", false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    p.settings.UnitFactor = 10;
+    p.settings.UnitName = "cm";
+    p.settings.DxfResolutionFactor = c.box;
+    PutDxf("Skirt.dxf", c.bytes);
+    answers[words::kMsgOpenOverUnsaved] = ui::kAnswerYes;
+    messages.clear();
+    messageTexts.clear();
+    Import("Skirt.dxf");
+    const store::ElementStore& s = p.store;
+    float x0 = 1e30f, x1 = -1e30f;  // the first piece's extent in X
+    int pieces = 0;
+    for (int16_t h = p.layers.LayerObjectFirst[7]; h != 0; ++pieces) {
+      for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+        if (s.ElemType[e] == store::ElemOutlineVertex && pieces == 0)
+          x0 = std::min(x0, s.ElemX[e]), x1 = std::max(x1, s.ElemX[e]);
+        if (e == store::ObjectEnd(s, h)) break;
+      }
+      h = h == p.layers.LayerObjectLast[7] ? int16_t{0} : store::NextObjectHeader(s, h);
+    }
+    ASSERT_EQ(pieces, 2);
+    EXPECT_NEAR(x1 - x0, c.width * kFirstPiece, c.width * 0.01);
+    EXPECT_EQ(p.settings.UnitName, c.unit);
+    const auto told = std::find(messages.begin(), messages.end(), int16_t{335});
+    ASSERT_EQ(told != messages.end(), c.told) << ::testing::PrintToString(messages);
+    if (c.told) {
+      const std::string& text = messageTexts[static_cast<size_t>(told - messages.begin())];
+      EXPECT_NE(text.find(std::string("Skirt.dxf: 1 = ") + (c.box == 1 ? "1" : "0.1") + " cm"), std::string::npos) << text;
+    }
+  }
 }
 
 }  // namespace

@@ -217,6 +217,7 @@ struct KeepsDrawingTest : RoundTripTest {
         ASSERT_NE(b, nullptr) << block;
         const auto lines = b->Of("polyline", "1");
         ASSERT_FALSE(lines.empty()) << block;
+        EXPECT_TRUE(lines[0]->closed) << block << ": the cut line is flagged closed";
         // A block holds the piece about the centre of its extent; TIIP's
         // blocks of the sizes not shown have no INSERT to place them.
         std::vector<Point2> drawn = sizes[size];
@@ -530,9 +531,6 @@ TEST_F(KeepsDrawingTest, ExportedPiecesComeBackWithTheirNotchesInEverySize) {
     answers[words::kMsgOpenOverUnsaved] = ui::kAnswerYes;
     p.dxf.SameSampleOption = c.sameSample;
     if (c.tiip) {
-      // The rule rows the AAMA rule trip read stay in the size table; the
-      // pieces drawn anew here are not graded by them.
-      grading::ClearSizeTables(p, 0);
       t.windows.ExpectFile(DxfPath("Trip.dxf"));
       ImportTiipDxf(p);
     } else {
@@ -564,11 +562,8 @@ TEST_F(KeepsDrawingTest, ExportedPiecesComeBackWithTheirNotchesInEverySize) {
         names.push_back(geomutil::TextRecordNumber(record) != 0 ? store::SplitTextRecord(p, record).text : "");
         h = h == p.layers.LayerObjectLast[7] ? int16_t{0} : store::NextObjectHeader(s, h);
       }
-      // TIIP writes a name text kept without height at height 0, and its
-      // reader keeps only texts of some height: the names stay behind.
-      if (!c.tiip) {
-        EXPECT_EQ(names, (std::vector<std::string>{"Back", "Yoke"}));
-      }
+      // TIIP writes a name kept without height at height 0: it comes back too.
+      EXPECT_EQ(names, (std::vector<std::string>{"Back", "Yoke"}));
     }
     p.dxf.SameSampleOption = 0;
   }
