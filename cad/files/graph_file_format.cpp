@@ -59,10 +59,20 @@ GraphRecord ReadPlainRecord(TextReader& r) {
 
 bool EndsList(const GraphRecord& e) { return static_cast<int32_t>(e.type) == -e.attr; }
 
+// A point list holds points and the lines, circles and molds made of them
+// (types 21 to 27); an object's vertices are of the vertex and data types
+// (21 to 67). A record of any other type is damage: the store would keep an
+// element that no command, drawing or export knows.
+void CheckElementType(const GraphRecord& e, int16_t first, int16_t last, const char* where) {
+  if (e.type >= first && e.type <= last) return;
+  vb::Raise(vb::kErrInvalidCall, std::string("Damaged element record: ") + where + " of type " + vb::CStr(e.type));
+}
+
 void ReadPointList(TextReader& r, GraphItem& item) {
   for (;;) {
     GraphRecord e = ReadPlainRecord(r);
     if (EndsList(e)) return;
+    CheckElementType(e, store::ElemPoint, store::ElemMoldText, "a point");
     item.points.push_back(e);
   }
 }
@@ -85,6 +95,7 @@ void ReadObject(TextReader& r, GraphObject& o) {
       r.Input(rest, rest, rest);
       return;
     }
+    CheckElementType(v, store::ElemPoint, store::ElemMoldLineVertex, "a vertex");
     ReadRecordRest(r, v);
     o.vertices.push_back(std::move(v));
   }
