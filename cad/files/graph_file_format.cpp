@@ -68,16 +68,20 @@ void CheckElementType(const GraphRecord& e, int16_t first, int16_t last, const c
   vb::Raise(vb::kErrInvalidCall, std::string("Damaged element record: ") + where + " of type " + vb::CStr(e.type));
 }
 
-void ReadPointList(TextReader& r, GraphItem& item) {
+template <class Count>
+void ReadPointList(TextReader& r, GraphItem& item, Count& count) {
   for (;;) {
     GraphRecord e = ReadPlainRecord(r);
     if (EndsList(e)) return;
     CheckElementType(e, store::ElemPoint, store::ElemMoldText, "a point");
+    count(1);
     item.points.push_back(e);
   }
 }
 
-void ReadObject(TextReader& r, GraphObject& o) {
+template <class Count>
+void ReadObject(TextReader& r, GraphObject& o, Count& count) {
+  count(o.services.size() + 1);
   for (int k = 0; k < 3; ++k) o.services[static_cast<size_t>(k)] = ReadPlainRecord(r);
   GraphRecord& fourth = o.services[3];
   r.Input(fourth.type, fourth.attr, fourth.number);
@@ -96,6 +100,7 @@ void ReadObject(TextReader& r, GraphObject& o) {
       return;
     }
     CheckElementType(v, store::ElemPoint, store::ElemMoldLineVertex, "a vertex");
+    count(1);
     ReadRecordRest(r, v);
     o.vertices.push_back(std::move(v));
   }
@@ -159,6 +164,14 @@ GraphFile ParseGraphFile(std::string bytes) {
   if (g.sizeEmbedded) g.sizeBlock = ReadBlockLines(r, kSizeBlockEndLine);
   if (r.Eof()) vb::Raise(vb::kErrInputPastEnd, "The drawing file holds nothing after its first line.");
 
+  // The store holds at most kMostStoredElements elements: a file of more
+  // records is refused when it passes them, not read whole first.
+  int64_t elements = 0;
+  const auto count = [&elements](size_t n) {
+    elements += static_cast<int64_t>(n);
+    if (elements > kMostStoredElements)
+      vb::Raise(vb::kErrOverflow, "The drawing holds more elements than the store can take.");
+  };
   while (!r.Eof()) {
     const int16_t code = r.InputInteger();
     GraphItem item;
@@ -199,11 +212,11 @@ GraphFile ParseGraphFile(std::string bytes) {
       o.x = f4;
       o.y = f5;
       o.value = f6;
-      ReadObject(r, o);
+      ReadObject(r, o, count);
       CheckServiceRecords(o);
     } else if (code == kPointListCode) {
       item.kind = GraphItem::Kind::Points;
-      ReadPointList(r, item);
+      ReadPointList(r, item, count);
     } else {
       continue;  // a record of no kind the reader knows: its fields are read and dropped
     }
