@@ -315,6 +315,9 @@ void TextReader::Adopt(const TextReader& o) {
 }
 
 void TextReader::Load(std::string bytes) {
+  // A UTF-8 byte-order mark says how the file is encoded; it is no text of
+  // the first field (a folder name would begin with it).
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
   lof_ = static_cast<int64_t>(bytes.size());
   own_ = std::move(bytes);
   owns_ = true;

@@ -447,16 +447,18 @@ void WriteGarmentFile(Program& p, const std::string& path, const std::vector<std
 }
 
 // One mold garment: a size file for every used size whose layers 7 to 12
-// hold an object, with that size's mold blocks once per group character
-// (the molds have no division of their own); the .Gar counts the blocks of
-// one pass, which is what the marker reads.
-void WriteMoldGarment(Program& p, const std::string& base, const std::string& fileChar, size_t groups) {
+// hold a mold, with that size's mold blocks once per group character (the
+// molds have no division of their own); the .Gar counts the blocks of one
+// pass, which is what the marker reads. A size without a mold writes no
+// size file, and a drawing without any writes no garment: false then.
+bool WriteMoldGarment(Program& p, const std::string& base, const std::string& fileChar, size_t groups) {
   grading::SizeTable& t = p.sizeTable;
   const int16_t noted = p.layers.CurrentLayer;
   store::SwapSizeGeometry(p, 1);
   std::vector<std::string> names;
   auto& plot = p.plot;
   plot.MoldCount = 0;
+  int16_t molds = 0;  // the blocks of one pass of the last size written
   for (int16_t k = 0; k < t.UsedSizeCount && names.size() < 225; ++k) {
     const int16_t size = t.UsedSizeList[static_cast<size_t>(k)];
     BringInSize(p, size);
@@ -466,6 +468,7 @@ void WriteMoldGarment(Program& p, const std::string& base, const std::string& fi
     names.push_back(geomutil::PathToDashedName(grading::SizeName(p, size)));
     vb::TextWriter file(base + fileChar + names.back() + ".Gam", vb::TextWriter::Mode::Replace);
     plot.MoldFile = &file;
+    bool wrote = false;
     try {
       for (size_t g = 0; g < groups; ++g) {
         plot.MoldCount = 0;
@@ -477,17 +480,25 @@ void WriteMoldGarment(Program& p, const std::string& base, const std::string& fi
           plot::WritePatternPointTriples(p, l);
           LetEventsRun(p);
         }
+        wrote = wrote || plot.MoldCount > 0;
       }
     } catch (...) {
       plot.MoldFile = nullptr;
       throw;
     }
     plot.MoldFile = nullptr;
+    if (!wrote) {
+      names.pop_back();  // not closed: the empty size file goes
+      continue;
+    }
     file.Close();
+    molds = plot.MoldCount;
   }
   BringInSize(p, t.BaseSize);
   p.layers.CurrentLayer = noted;
-  WriteGarmentFile(p, base + fileChar + ".Gar", names, plot.MoldCount);
+  if (names.empty()) return false;
+  WriteGarmentFile(p, base + fileChar + ".Gar", names, molds);
+  return true;
 }
 
 }  // namespace
@@ -560,9 +571,14 @@ void SaveGarmentFiles(Program& p) {
 }
 
 void SaveTemplateGarment(Program& p) {
-  SaveGarments(p, [&p](const std::string& base, const std::string& f, const std::vector<std::string>& groups) {
-    WriteMoldGarment(p, base, f, groups.size());
+  bool ran = false, any = false;
+  SaveGarments(p, [&](const std::string& base, const std::string& f, const std::vector<std::string>& groups) {
+    const bool wrote = WriteMoldGarment(p, base, f, groups.size());
+    ran = true;
+    any = any || wrote;
   });
+  // A drawing without a mold: nothing was written, and the user is told.
+  if (ran && !any) words::ShowMessage(p, words::kMsgNoMold);
 }
 
 void SaveMoldGarment(Program& p) {

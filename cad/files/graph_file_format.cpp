@@ -59,15 +59,29 @@ GraphRecord ReadPlainRecord(TextReader& r) {
 
 bool EndsList(const GraphRecord& e) { return static_cast<int32_t>(e.type) == -e.attr; }
 
-void ReadPointList(TextReader& r, GraphItem& item) {
+// A point list holds points and the lines, circles and molds made of them
+// (types 21 to 27); an object's vertices are of the vertex and data types
+// (21 to 67). A record of any other type is damage: the store would keep an
+// element that no command, drawing or export knows.
+void CheckElementType(const GraphRecord& e, int16_t first, int16_t last, const char* where) {
+  if (e.type >= first && e.type <= last) return;
+  vb::Raise(vb::kErrInvalidCall, std::string("Damaged element record: ") + where + " of type " + vb::CStr(e.type));
+}
+
+template <class Count>
+void ReadPointList(TextReader& r, GraphItem& item, Count& count) {
   for (;;) {
     GraphRecord e = ReadPlainRecord(r);
     if (EndsList(e)) return;
+    CheckElementType(e, store::ElemPoint, store::ElemMoldText, "a point");
+    count(1);
     item.points.push_back(e);
   }
 }
 
-void ReadObject(TextReader& r, GraphObject& o) {
+template <class Count>
+void ReadObject(TextReader& r, GraphObject& o, Count& count) {
+  count(o.services.size() + 1);
   for (int k = 0; k < 3; ++k) o.services[static_cast<size_t>(k)] = ReadPlainRecord(r);
   GraphRecord& fourth = o.services[3];
   r.Input(fourth.type, fourth.attr, fourth.number);
@@ -85,6 +99,8 @@ void ReadObject(TextReader& r, GraphObject& o) {
       r.Input(rest, rest, rest);
       return;
     }
+    CheckElementType(v, store::ElemPoint, store::ElemMoldLineVertex, "a vertex");
+    count(1);
     ReadRecordRest(r, v);
     o.vertices.push_back(std::move(v));
   }
@@ -148,6 +164,14 @@ GraphFile ParseGraphFile(std::string bytes) {
   if (g.sizeEmbedded) g.sizeBlock = ReadBlockLines(r, kSizeBlockEndLine);
   if (r.Eof()) vb::Raise(vb::kErrInputPastEnd, "The drawing file holds nothing after its first line.");
 
+  // The store holds at most kMostStoredElements elements: a file of more
+  // records is refused when it passes them, not read whole first.
+  int64_t elements = 0;
+  const auto count = [&elements](size_t n) {
+    elements += static_cast<int64_t>(n);
+    if (elements > kMostStoredElements)
+      vb::Raise(vb::kErrOverflow, "The drawing holds more elements than the store can take.");
+  };
   while (!r.Eof()) {
     const int16_t code = r.InputInteger();
     GraphItem item;
@@ -188,11 +212,11 @@ GraphFile ParseGraphFile(std::string bytes) {
       o.x = f4;
       o.y = f5;
       o.value = f6;
-      ReadObject(r, o);
+      ReadObject(r, o, count);
       CheckServiceRecords(o);
     } else if (code == kPointListCode) {
       item.kind = GraphItem::Kind::Points;
-      ReadPointList(r, item);
+      ReadPointList(r, item, count);
     } else {
       continue;  // a record of no kind the reader knows: its fields are read and dropped
     }

@@ -45,6 +45,9 @@ namespace tamsu::files {
 
 inline constexpr int16_t kGraphWriteVersion = 6;
 inline constexpr int16_t kImportGraphVersion = 8;
+// The elements the store can give out after a reset: a file of more
+// element records cannot be opened.
+inline constexpr int32_t kMostStoredElements = 65532;
 inline constexpr std::string_view kSetupBlockEndLine = "999,\"End Save Setup File\"";
 inline constexpr std::string_view kSizeBlockEndLine = "999,\"End Save Size File\"";
 inline constexpr std::string_view kJournalBlockEnd = "\"0-0\"";

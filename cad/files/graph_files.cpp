@@ -34,8 +34,10 @@
 #include "cad/words/popups.h"
 #include "cad/words/words.h"
 #include "common/vb_error.h"
+#include "common/vb_file_handle.h"
 #include "common/vb_text_file.h"
 #include "common/vb_value.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/ui_dialogs.h"
 #include "platform/ui_model.h"
@@ -736,9 +738,9 @@ void OpenGraphFile(Program& p, int16_t mode) {
   GraphFile g;
   std::array<std::vector<std::string>, 6> rescue;
   try {
-    std::string bytes;
-    for (const std::string& line : ReadLines(f.GraphFileName)) bytes += line + "\r\n";
-    g = ParseGraphFile(std::move(bytes));
+    // The bytes once, as they are: the parser reads CRLF, LF and CR line ends
+    // alike, and a copy line by line would hold the file several times over.
+    g = ParseGraphFile(vb::FileHandle(platform::HostPath(f.GraphFileName), vb::FileHandle::Open::Read).ReadAll());
     for (const GraphItem& item : g.items)
       if (item.kind == GraphItem::Kind::Rescue)
         for (int16_t n = 7; n <= 12; ++n)

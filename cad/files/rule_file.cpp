@@ -90,6 +90,42 @@ struct Filler {
   }
 };
 
+// A field written as a number: a sign, digits with at most one point, an
+// exponent.
+bool LooksLikeNumber(std::string_view t) {
+  size_t i = 0, digits = 0;
+  if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+  bool point = false;
+  for (; i < t.size() && ((t[i] >= '0' && t[i] <= '9') || (t[i] == '.' && !point)); ++i) {
+    if (t[i] == '.') point = true;
+    else ++digits;
+  }
+  if (digits == 0) return false;
+  if (i < t.size() && (t[i] == 'E' || t[i] == 'e')) {
+    ++i;
+    if (i < t.size() && (t[i] == '-' || t[i] == '+')) ++i;
+    const size_t from = i;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+    if (i == from) return false;
+  }
+  return i == t.size();
+}
+
+// A number past a single's range (1E+308) is damage, never a rule: the
+// whole file is refused and named, not read with that rule left out.
+bool HoldsNumberPastRange(const std::string& line) {
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == ',')) ++i;
+    size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t' && line[j] != ',') ++j;
+    const std::string_view field(line.data() + i, j - i);
+    if (LooksLikeNumber(field) && !Number(field)) return true;
+    i = j;
+  }
+  return false;
+}
+
 }  // namespace
 
 void IndexRuleFile(RuleFileIndex& index, std::string bytes) {
@@ -105,6 +141,8 @@ void IndexRuleFile(RuleFileIndex& index, std::string bytes) {
     if (start < bytes.size() && bytes[start] == '\r') ++start;
     if (start < bytes.size() && bytes[start] == '\n') ++start;
   }
+  for (const std::string& line : index.lines)
+    if (HoldsNumberPastRange(line)) index.unreadable = true;
   for (size_t i = 0; i < index.lines.size(); ++i) {
     const size_t delta = index.lines[i].find(kDelta);
     if (delta == std::string::npos) continue;

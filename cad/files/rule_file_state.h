@@ -12,7 +12,7 @@ namespace tamsu::files {
 // DELTA lines stand.
 struct RuleFileIndex {
   std::string path;        // the file read; empty before the first look-up
-  bool unreadable = false;  // it could not be opened: no rule is stored
+  bool unreadable = false;  // it could not be opened or holds a number past range: no rule is stored
   std::vector<std::string> lines;
   std::unordered_map<std::string, size_t> ownLine;           // the first DELTA line of exactly that text
   std::unordered_map<std::string, std::vector<size_t>> byNumber;  // DELTA lines by their first word

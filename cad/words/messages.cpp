@@ -69,6 +69,7 @@ const std::vector<Row>& Catalogue() {
       {6, kQuestion, {R(47)}},
       {331, kQuestion, {R(662), LB, R(663)}},  // a drawing opened over unsaved changes
       {332, kExclamation, {R(664), LB, R(665)}},  // garment files of sizes not graded
+      {340, kExclamation, {R(680), LB, R(681)}},  // "Mold" of a drawing that holds no mold
       {7, kQuestion, {R(50), Lit("  "), V(Item::ImportedName), Lit(")"), LB, R(51), LB, R(52)}},
       {10, kRetry, {R(60), LB, R(61)}},
       {11, kError, {R(63)}},

@@ -39,6 +39,7 @@ inline constexpr int16_t kMsgPreparedQuestion = 1001;  // PreparedMessageText, Y
 inline constexpr int16_t kMsgUnsavedChanges = 6;       // closing with unsaved changes
 inline constexpr int16_t kMsgOpenOverUnsaved = 331;    // opening a drawing over unsaved changes
 inline constexpr int16_t kMsgGarmentNotGraded = 332;   // garment files written before the grade
+inline constexpr int16_t kMsgNoMold = 340;             // "Mold" found no mold to write
 inline constexpr int16_t kMsgNewDrawing = 63;          // a new drawing is asked
 inline constexpr int16_t kMsgAlreadyRunning = 132;     // another Tamsu holds the drive's work files
 inline constexpr int16_t kMsgDeleteFile = 133;         // "Delete the file ...?", the path as extra

@@ -139,6 +139,10 @@ GarmentPiece ReadOldPiece(vb::TextReader& r, float unitFactor) {
 GarmentFileData ReadGarmentFile(vb::TextReader& r, int16_t codeLimit) {
   GarmentFileData g;
   r.Input(g.version);
+  // Versions 1 to 5 are the old layouts, 0, 6 and 7 the current one, 8 the
+  // imports' files; any other is no garment file this reader knows.
+  if (g.version < 0 || g.version > kNewestGarmentVersion)
+    vb::Raise(vb::kErrInvalidCall, "Unknown garment file version " + std::to_string(g.version));
   const bool old = IsOldGarmentLayout(g.version);
   r.Input(g.unitFactor);
   if (old) {

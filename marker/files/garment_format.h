@@ -28,6 +28,7 @@
 namespace marker::files {
 
 inline constexpr int16_t kCurrentGarmentVersion = 6;
+inline constexpr int16_t kNewestGarmentVersion = 8;  // the version the DXF imports write
 inline constexpr int16_t kTextPointKind = 50;
 
 struct GarmentRecord {

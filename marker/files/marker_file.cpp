@@ -907,6 +907,9 @@ void ReadInto(Stage& q, const std::string& path, ReadOutcome& out) {
       if (m.Code(c).CodeName == line.LineCodeName) m.Code(c).CodeLaidGarments = line.LineGarmentCount;
   }
   f.FabricWidth = InF(r);
+  // A width or a length is a measure: a negative or endless one is damage.
+  Bound(std::isfinite(f.FabricWidth) && f.FabricWidth >= 0, "fabric width");
+  Bound(std::isfinite(f.UsedLength) && f.UsedLength >= 0, "used length");
   m.MarkerPieceCount = In16(r);
   Bound(m.MarkerPieceCount >= 0 && m.MarkerPieceCount <= kMaxMarkerPieces, "pieces");
   ReadPieces(q, r, old, out);

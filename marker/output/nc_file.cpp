@@ -35,6 +35,7 @@ constexpr size_t kLabelRoom = 32;
 // A failed read: the reason's word record.
 struct ReadFault {
   int16_t record;
+  std::string detail;  // what the file held there, when it helps
 };
 
 bool SameUnit(float a, float b) { return a == b; }
@@ -273,6 +274,13 @@ void Word(NcRead& r, std::string word, float scale) {
     PieceWord(r, word);
     return;
   }
+  // An M or G code the format does not have is a damaged word (M14 become
+  // M11E+308): taken for nothing, it would leave the knife where it was and
+  // lose the point it leads to.
+  if ((word[0] == 'M' || word[0] == 'G') && word.size() > 1 && word[1] >= '0' && word[1] <= '9' &&
+      word.find_first_of("X") == std::string::npos && word.find("M43") == std::string::npos &&
+      word.find("M44") == std::string::npos)
+    throw ReadFault{kNcWordUnknownCode, word};
   for (const auto& [mark, code] : {std::pair<const char*, int16_t>{"M43", kNcNotch}, {"M44", kNcNotchCross}}) {
     if (word.find(mark) == std::string::npos) continue;
     r.code = code;
@@ -429,7 +437,8 @@ bool ReadNcCutFile(Program& p) {
     ParseFile(r, o.NcFilePath, scale);
   } catch (const ReadFault& f) {
     words::MarkerMessage(p, kMkMsgNcNotRead,
-                         o.NcFilePath + p.words.messages.LineBreak + NcWord(p, f.record));
+                         o.NcFilePath + p.words.messages.LineBreak + NcWord(p, f.record) +
+                             (f.detail.empty() ? "" : " " + f.detail));
     return false;
   }
   // Into the marker's unit: the marker keeps its own.

@@ -30,6 +30,7 @@ inline constexpr int16_t kNcWordPiece = 94;
 inline constexpr int16_t kNcWordBuildTooLong = 95;
 inline constexpr int16_t kNcWordFoundFull = 96;
 inline constexpr int16_t kNcWordNoEnd = 148;  // the file ends before its program end, M0
+inline constexpr int16_t kNcWordUnknownCode = 154;  // an M or G word the format does not have
 
 // The text of MakMess record `record` in the marker's language; the number
 // when the word file cannot be read.

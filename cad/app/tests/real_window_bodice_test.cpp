@@ -1346,6 +1346,25 @@ TEST_P(BodiceTest, GarmentFilesBeforeTheGradeSayTheSizesAreNotGraded) {
   w.ForgetBoxes();
 }
 
+// "Mold" of a drawing that holds a piece but no mold: no garment file and
+// no size file, and the user is told so in the window's language.
+TEST_P(BodiceTest, MoldOfADrawingWithoutAMoldWritesNothingAndSaysSo) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  WalkBodice(w, Stage::kPiece);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
+  w.AnswerFileDialog("ProTamsu/Garment/nomold.Gar");
+  w.Click(w.Widget(*w.Form("GFileFrm"), "Frame1"), QPoint(10, 5));
+  ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveMold"));
+  EXPECT_FALSE(std::filesystem::exists(w.Drive() / "ProTamsu/Garment/nomold.Gar"));
+  EXPECT_FALSE(std::filesystem::exists(w.Drive() / "ProTamsu/Garment/nomoldS.Gam"));
+  // Told so (after the note that the sizes are not graded yet).
+  const std::string told = w.language() == RealWindow::English ? "holds no mold" : "沒有模板";
+  ASSERT_FALSE(w.Boxes().empty());
+  EXPECT_NE(w.Boxes().back().find(told), std::string::npos) << w.Boxes().back();
+  w.ForgetBoxes();
+}
+
 // The grade window's "Virtual Data", ticked and unticked after a grade:
 // each switch rebuilds the drawing, and every size keeps its piece where the
 // code puts it, as the grade left it.

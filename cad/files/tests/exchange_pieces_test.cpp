@@ -472,12 +472,12 @@ TEST_F(RuleTableTest, BothLayoutsAreReadAsStepsByTheirExactNumbers) {
 
 TEST_F(RuleTableTest, TheLaterSameLineRuleWinsAndTheSavedDrawingGradesWithoutTheFile) {
   tempDrive.Put(Host("Dxf/Skirt.rul"),
-                "DELTA 7 0 0 10 0 20 0\r\nDELTA 7 0 0 30 0 50 0\r\nDELTA 7 0 0 1\r\nDELTA 7 0 0 1E700 0 5 0\r\n"
+                "DELTA 7 0 0 10 0 20 0\r\nDELTA 7 0 0 30 0 50 0\r\nDELTA 7 0 0 1\r\n"
                 "DELTA 70 0 0 9 9 9 9\r\n");
   p.sizeTable.CodeCount = 1;
   Journal({block});
   At(2);
-  EXPECT_EQ(Row("X0102"), (std::vector<float>{0, 3, 2})) << "the later complete line; the short one and the one past a single's range are not stored";
+  EXPECT_EQ(Row("X0102"), (std::vector<float>{0, 3, 2})) << "the later complete line; the short one is not stored";
   // The rows stay when the file goes: the graded piece comes from them.
   fs::remove(Host("Dxf/Skirt.rul"));
   p.files.ExchangeImportMode = 0;
@@ -499,6 +499,24 @@ TEST_F(RuleTableTest, AMissingTableStoresNothingAndIsNamedOnceAfterwards) {
   EXPECT_EQ(messages, std::vector<int16_t>{291});
   files::TellUnreadableRuleFile(p);
   EXPECT_EQ(messages.size(), 1u);
+}
+
+// A number no rule can have (past a single's range) is a damaged table:
+// no rule of it is stored, and the file is named once the open is done.
+TEST_F(RuleTableTest, ATableHoldingANumberPastRangeStoresNothingAndIsNamed) {
+  for (const char* bad : {"DELTA 7 0 0 1E+308 0 5 0\r\n", "RULE: DELTA 7\r\n   0, 0\r\n   -1e39, 0\r\n   5, 0\r\n",
+                          "Number of Sizes: 3E+40\r\nDELTA 7 0 0 10 0 20 0\r\n"}) {
+    SCOPED_TRACE(bad);
+    tempDrive.Put(Host("Dxf/Skirt.rul"), std::string("DELTA 17 0 0 90 90 90 90\r\n") + bad);
+    p.sizeTable.CodeCount = 1;
+    p.files.RuleFile = {};
+    messages.clear();
+    Journal({block});
+    At(2);
+    EXPECT_EQ(p.sizeTable.CodeCount, 1) << "no rule of a damaged table";
+    files::TellUnreadableRuleFile(p);
+    EXPECT_EQ(messages, std::vector<int16_t>{291});
+  }
 }
 
 TEST_F(RuleTableTest, ARuleNameIsTakenOnlyAsABareFileName) {

@@ -274,6 +274,26 @@ TEST_F(MoldGarmentTest, AGroupDivisionRepeatsTheMoldsAndCountsOnePass) {
   EXPECT_EQ(Count(Lines(Garment("Grp36.Gam")), "0,0,-1"), 4u);
 }
 
+// Pieces in every size but no mold: no size file (an empty one would be
+// read as a size without pieces), no garment file, and the user is told.
+TEST_F(MoldGarmentTest, ADrawingWithoutAMoldWritesNothingAndSaysSo) {
+  command::SelectLayer(p, 8, 0);
+  for (int16_t size = 1; size <= 2; ++size) {
+    p.sizeTable.CurrentSize = size;
+    store::SwapSizeGeometry(p, 0);
+    Piece(0, 20, 30, 0, 1, "Front");
+    store::SwapSizeGeometry(p, 1);
+  }
+  p.sizeTable.CurrentSize = 1;
+  store::SwapSizeGeometry(p, 0);
+  t.windows.ExpectFile("C:\\ProTamsu\\Garment\\NoMold.Gar");
+  SaveMoldGarment(p);
+  EXPECT_EQ(messages, std::vector<int16_t>{340});
+  EXPECT_TRUE(fs::is_empty(garments));
+  EXPECT_EQ(p.plot.MoldFile, nullptr);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 1);
+}
+
 TEST_F(MoldGarmentTest, ACancelledDialogWritesNothing) {
   MoldsGraded();
   t.windows.ExpectFileCancel();

@@ -316,6 +316,10 @@ TEST_F(FilesTest, DamagedServiceRecordsAndUnknownVersionsLeaveTheDrawingAndNameT
       {"version 7", "6,\"C:", "7,\"C:"},
       {"version 9", "6,\"C:", "9,\"C:"},
       {"version -1", "6,\"C:", "-1,\"C:"},
+      // Element types no element has.
+      {"a point of type -3", "8,0,0,0,0,0\r\n21,", "8,0,0,0,0,0\r\n-3,"},
+      {"a point of type 8000", "8,0,0,0,0,0\r\n21,", "8,0,0,0,0,0\r\n8000,"},
+      {"a vertex of type 8000", "\r\n31,", "\r\n8000,"},
   };
   p.files.GraphFileName = Path("Good.Gph");
   p.store.DrawingChanged = 0;

@@ -2,18 +2,24 @@
 // table is something the user must see or be able to do, driven through
 // Qt's own events on the offscreen window system and read back from the
 // widgets, in English and in Chinese.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
 #include <QToolButton>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "marker/app/tests/real_window.h"
 #include "marker/command/engine.h"
@@ -198,6 +204,37 @@ const Case kCases[] = {
        ASSERT_TRUE(std::filesystem::exists(pdf)) << "the save dialog's file";
        EXPECT_GT(InkedPixels(pdf), 100) << "the fabric and its rulers on the page";
      }},
+    {"a fifo chosen as the plot of LOAD Pcs or LOAD HPGL is refused at once, the message naming it",
+     [](VudoWindow& w) {
+       const std::filesystem::path fifo = w.Drive() / "ProTamsu/Fifo.plt";
+       ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+       // Should a reader wait on it all the same, a writer lets it go after
+       // two seconds, so the case ends and fails.
+       std::atomic<bool> done{false};
+       std::thread release([&] {
+         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+         while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+         while (!done) {
+           const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+           if (fd >= 0) close(fd);
+           std::this_thread::sleep_for(std::chrono::milliseconds(10));
+         }
+       });
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       for (const char* button : {"LoadHPGL", "LoadHPGLDraw"}) {
+         SCOPED_TRACE(button);
+         const size_t before = w.Boxes().size();
+         w.AnswerFileDialog("ProTamsu/Fifo.plt");
+         const auto start = std::chrono::steady_clock::now();
+         EXPECT_TRUE(w.ClickControl("MarkFileFrm", button));
+         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+         ASSERT_EQ(w.Boxes().size(), before + 1);
+         EXPECT_NE(w.Boxes().back().find("Fifo.plt"), std::string::npos) << w.Boxes().back();
+       }
+       done = true;
+       release.join();
+     },
+     2},
 };
 
 class VudoRealWindowTest : public ::testing::TestWithParam<VudoWindow::Language> {};

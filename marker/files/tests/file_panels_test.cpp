@@ -527,6 +527,18 @@ TEST_F(ListWindowTest, BothListsSaveAndLoadByteExactly) {
     t.windows.ExpectFile(std::string("C:\\ProTamsu\\") + c.file + "2");
     Click(list, "Save");
     EXPECT_EQ(Get(std::string(c.file).replace(1, 1, "/") + "2"), saved) << c.window;
+    // A byte-order mark in front says only how the file is encoded: the
+    // same list loads, its folder without the mark.
+    Put(std::string(c.file).replace(1, 1, "/") + "B", "\xEF\xBB\xBF" + saved);
+    g.Resize(2, 2);
+    p.pieces.MarkerListPath.clear();
+    if (names) list.Get("FilePathLab").caption.clear();
+    t.windows.ExpectFile(std::string("C:\\ProTamsu\\") + c.file + "B");
+    Click(list, "Load");
+    EXPECT_EQ(t.windows.Unanswered(), 0u) << c.window;
+    EXPECT_EQ(g.rows, 6) << c.window;
+    EXPECT_EQ(p.pieces.MarkerListPath, "C:\\L\\A1.MAK") << c.window;
+    if (names) EXPECT_EQ(list.Get("FilePathLab").caption, "C:\\L\\");
   }
 }
 

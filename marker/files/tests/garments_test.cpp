@@ -70,6 +70,7 @@ TEST_F(GarmentTest, ACancelledDialogChangesNothing) {
 }
 
 TEST_F(GarmentTest, BadGarmentFilesLeaveTheMarkerWithAMessageNamingThem) {
+  static constexpr const char* kGoodGam = "0,1,0\r\n0,1,0\r\n0,0,0\r\n1,0,1\r\n1,1,1\r\n0,0,-1\r\n";
   struct Case {
     const char* what;
     const char* gar;      // the .Gar written, nullptr: missing
@@ -82,6 +83,10 @@ TEST_F(GarmentTest, BadGarmentFilesLeaveTheMarkerWithAMessageNamingThem) {
       {"missing size file", "6,10,0,1,1\r\n\"S\"\r\n", nullptr, "BadS.Gam"},
       {"short size file", "6,10,0,1,2\r\n\"S\"\r\n", "0,1,0\r\n0,1,0\r\n0,0,0\r\n1,1,1\r\n0,0,-1\r\n", "BadS.Gam"},
       {"over 80 codes", "6,10,0,81,1\r\n", "", "Over 80 Code"},
+      // A version no program writes, whatever the size file holds.
+      {"version 11", "11,10,0,1,1\r\n\"S\"\r\n", kGoodGam, "version 11"},
+      {"version 6000", "6000,10,0,1,1\r\n\"S\"\r\n", kGoodGam, "version 6000"},
+      {"version -3", "-3,10,0,1,1\r\n\"S\"\r\n", kGoodGam, "version -3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -541,6 +541,8 @@ TEST_F(MarkerFileTest, DamagedFilesAndFailedSavesLeaveMarkerAndFile) {
   const std::string cut12 = good.substr(0, good.find("\"\",\"\",3,11"));
   std::string manyPieces = good;
   manyPieces.replace(manyPieces.find("150,16\r\n"), 8, "150,4001\r\n");
+  std::string narrow = good;
+  narrow.replace(narrow.find("150,16\r\n"), 8, "-3,16\r\n");
   std::string manyCodes = good;
   manyCodes.replace(manyCodes.find(",6,10,2,"), 8, ",6,10,81,");
   // The tail's garment pieces: 16 built, 16 read; 14 would make "Release
@@ -567,6 +569,7 @@ TEST_F(MarkerFileTest, DamagedFilesAndFailedSavesLeaveMarkerAndFile) {
       {"every decimal NaN", "Nan.Mak", nan, true, ""},
       {"over 4000 pieces", "Many.Mak", manyPieces, true, "pieces"},
       {"over 80 codes", "Codes.Mak", manyCodes, true, "codes"},
+      {"a fabric width below 0", "Narrow.Mak", narrow, true, "fabric width"},
       {"14 garment pieces for 16", "Fewer.Mak", fewer, true, "14 / 16 / 16"},
       {"17 garment pieces for 16", "More.Mak", more, true, "17 / 16 / 16"},
   };

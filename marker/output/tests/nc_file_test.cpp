@@ -165,6 +165,9 @@ TEST_F(NcFileTest, ADamagedFileChangesNothingAndSaysWhy) {
       {nc_test::Fixture("square.NC").substr(0, nc_test::Fixture("square.NC").find("M0*")), "148"},
       {std::string("PK\x03\x04 not a cutter file\xff", 24), "148"},
       {"H1*G71*N1*D2*M15*XnanYnan*M14*XnanYnan*M15*M0*", "89"},
+      // A code damaged into one the format does not have, never skipped.
+      {"H1*G71*N1*D2*M15*X0Y0*M11E+308*X100Y0*M15*M0*", "154 M11E+308"},
+      {"H1*G72*N1*D2*M15*X0Y0*M14*X100Y0*M15*M0*", "154 G72"},
   };
   nc_test::SetTable(p.output.NcCutPath, {kSquare});
   p.output.NcLabel = "KEEP/L=1,W=150cm";
