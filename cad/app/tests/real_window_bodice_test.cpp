@@ -707,17 +707,26 @@ TEST_P(BodiceTest, EachPointSnapTakesTheCornerAndATypedPointIsTaken) {
   EXPECT_EQ(w.P().drawing.TempPoints.Count, 0);
   EXPECT_EQ(w.Boxes().size(), 1u) << "the click the snap cannot place is told";
   w.Key(Qt::Key_Escape);
-  // A dart under "Snap to all end points": its point and its pivot go to
-  // corners, where no dart can open; the user is told, and nothing changes.
+  // A dart under "Snap to all end points": its point on the edge and its
+  // pivot lie far from every end point; each click is told and taken
+  // nowhere (not moved to a corner across the piece), and nothing changes.
   ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "SelCtrlPt"));
   ChooseFromSnapPopup(w, 3);
   for (const Corner& c : Corners(kHip[0])) w.ClickDrawing(Pixel(w, c.x, c.y));
   ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "FinishPcs"));
   const std::string journal = Journal(w);
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "DartMnu"));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 8, 0));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "OpenDart"));
   w.ForgetBoxes();
-  OpenDartSteps(w);
-  EXPECT_EQ(w.Boxes().size(), 1u) << "the dart that cannot open is told";
-  EXPECT_EQ(w.P().command.record.StepCount, 0);
+  for (float y : {0.0f, kPivot}) {
+    w.ClickDrawing(Pixel(w, kDartAt, y));
+    EXPECT_EQ(w.Boxes().size(), 1u) << "a click far from every end point is told, at " << y;
+    EXPECT_EQ(w.P().command.record.CurrentStep, 1) << "the step still waits for its point";
+    w.ForgetBoxes();
+  }
+  w.Key(Qt::Key_Escape);
   EXPECT_EQ(Journal(w).find("Dat_OpenDart", journal.size()), std::string::npos) << "nothing journaled";
 }
 

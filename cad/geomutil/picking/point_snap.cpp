@@ -289,8 +289,17 @@ int16_t SnapPickedPoint(Program& p) {
       return 1;
     }
     case 6:
-    case 8:
-      return q.EndPoint(mode == 8 ? 2 : 1);
+    case 8: {
+      // Only an end point within the hover's reach: a click far from every
+      // end point is refused and told so, not moved to the nearest corner
+      // across the drawing.
+      const float x0 = q.cx, y0 = q.cy, reach = kSmartReachPixels * p.drawing.PickSize;
+      if (q.EndPoint(mode == 8 ? 2 : 1) != 0 && std::hypot(q.cx - x0, q.cy - y0) <= reach) return 1;
+      q.Pat1() = q.Pt1() = q.Pat2() = q.Pt2() = 0;
+      q.Result() = 0;
+      q.cx = x0, q.cy = y0;
+      return 0;
+    }
     case 7: {
       NearestKinds k;
       k.circleKinds = k.arcCurves = k.circleVertices = 1;

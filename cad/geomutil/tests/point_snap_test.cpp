@@ -101,6 +101,29 @@ TEST_F(PointSnap, ModesWithoutAPiece) {
   (void)a;
 }
 
+// The end-point snaps reach as far as the hover does (8 pixels): a click
+// farther from every end point is refused and the cursor stays, so a notch
+// clicked up an edge never lands on a corner far away.
+TEST_F(PointSnap, EndPointSnapsReachNoFartherThanTheHover) {
+  Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  p.drawing.PickSize = 0.1f;  // a reach of 0.8
+  const struct {
+    int16_t mode;
+    float x, y;
+    int16_t ok;
+    float wantX, wantY;
+  } kCases[] = {
+      {8, 10.5f, 10.5f, 1, 10, 10}, {6, 0.3f, -0.6f, 1, 0, 0},
+      {8, 10, 5, 0, 10, 5},         {6, 0.7f, 0.7f, 0, 0.7f, 0.7f},  // 0.99 from the corner
+  };
+  for (const auto& k : kCases) {
+    EXPECT_EQ(Snap(k.mode, k.x, k.y), k.ok) << k.mode << " at " << k.x << "," << k.y;
+    EXPECT_FLOAT_EQ(p.shell.CursorX, k.wantX) << k.mode << " at " << k.x << "," << k.y;
+    EXPECT_FLOAT_EQ(p.shell.CursorY, k.wantY) << k.mode << " at " << k.x << "," << k.y;
+    if (!k.ok) EXPECT_EQ(Pt1(), 0);
+  }
+}
+
 TEST_F(PointSnap, GridStepZeroLeavesThatCoordinate) {
   p.viewScale.GridStepX = 0;
   Snap(1, 14.9f, 14.9f);
