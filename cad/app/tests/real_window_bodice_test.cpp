@@ -231,10 +231,12 @@ void Label(RealWindow& w) {
   TypeLine(w, "Front");
 }
 
-// File > New Graphy, Yes to dropping the drawing there is.
+// File > New Graphy, Yes to dropping the drawing there is when asked (a
+// drawing without unsaved changes is not asked about).
 void NewDrawing(RealWindow& w) {
   w.AnswerBox(QMessageBox::Yes);
   ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
+  w.ForgetAnswers();
 }
 // The command toolbar's save, as `name` on the drive; No to writing the
 // typed size table to a size file (it goes into the drawing).
@@ -532,7 +534,8 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
   const auto again = w.Drive() / "ProTamsu/Graph/again.Gph";
   SaveDrawingFromGraphFiles(w, "ProTamsu/Graph/again.Gph");
   EXPECT_EQ(Bytes(again), first) << "saved again, byte for byte";
-  EXPECT_EQ(w.Boxes().size(), 3u) << w.Boxes().back();
+  // Each save asks about the size file; New after the save has nothing to lose.
+  EXPECT_EQ(w.Boxes().size(), 2u) << w.Boxes().back();
 }
 
 // Undo Last of the layer's first command, as README's walk does it: the
@@ -1400,6 +1403,24 @@ TEST_P(BodiceTest, APointTypedWhileTheDrawingAreaHoldsTheFocusReachesItsStep) {
   EXPECT_EQ(RealWindow::TextShown(w.Widget(w.Main(), "Kbd")), "") << "the point taken";
   EXPECT_NE(Journal(w).find("\"5,5\"", before.size()), std::string::npos) << Journal(w).substr(before.size());
   EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+}
+
+// File > New Graphy asks only when there is something to lose: on the
+// fresh drawing it starts the new one at once; after an outline was drawn
+// it asks, and No keeps the drawing.
+TEST_P(BodiceTest, NewGraphyAsksOnlyWhenThereAreUnsavedChanges) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  w.ForgetBoxes();
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
+  EXPECT_TRUE(w.Boxes().empty()) << "a fresh drawing is not asked about: " << w.Boxes().front();
+  WalkBodice(w, Stage::kOutline);
+  const std::string drawn = VertexLines(w);
+  w.AnswerBox(QMessageBox::No);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
+  EXPECT_EQ(w.Boxes().size(), 1u) << "unsaved changes are asked about";
+  EXPECT_EQ(VertexLines(w), drawn) << "No keeps the drawing";
+  w.ForgetBoxes();
 }
 
 // After every undo and every redo the drawing area shows what a full

@@ -357,6 +357,7 @@ TEST_F(StartupTest, NewGraphyAsksAndResetsTheDrawing) {
   ui::test::ClickMenu(t.ui, Main(), "PtMnu");  // a menu item opens its palette
   EXPECT_TRUE(ui::FindForm(t.ui, "PtFrm")->visible);
   p.store.FreeElementCount = 59000;
+  p.store.DrawingChanged = 1;  // unsaved changes: New asks
   t.windows.ExpectMessage(7, "new drawing");
   ui::test::ClickMenu(t.ui, Main(), "NewGraph");
   EXPECT_EQ(p.store.FreeElementCount, 59000);
