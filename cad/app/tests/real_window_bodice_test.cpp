@@ -1423,6 +1423,18 @@ TEST_P(BodiceTest, NewGraphyAsksOnlyWhenThereAreUnsavedChanges) {
   w.ForgetBoxes();
 }
 
+// Closing the size window gives the status bar's right fields back to the
+// cursor position and the zoom: its grid's "Row:" and "Col:" go with it.
+TEST_P(BodiceTest, ClosingTheSizeWindowGivesTheStatusFieldsBack) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  const std::string zoom = w.PanelText("XYMess", 2);
+  WalkBodice(w, Stage::kSizes);
+  EXPECT_FALSE(w.Visible("SizeFrm"));
+  EXPECT_EQ(w.PanelText("XYMess", 1).find("Row"), std::string::npos) << w.PanelText("XYMess", 1);
+  EXPECT_EQ(w.PanelText("XYMess", 2), zoom);
+}
+
 // After every undo and every redo the drawing area shows what a full
 // redraw of the store shows: nothing undone stays drawn, no other size's
 // outline and no default grain appears, nothing redone is drawn twice.
