@@ -370,6 +370,21 @@ TEST_F(StartupTest, NewGraphyAsksAndResetsTheDrawing) {
   EXPECT_EQ(p.settings.PaperLength, 777);
 }
 
+// A reset that empties the store empties the workspace selection, whose
+// entries named its elements; a reset of an empty store keeps it.
+TEST_F(StartupTest, ADrawingResetEmptiesTheWorkspaceSelectionWithTheStore) {
+  Start();
+  for (int16_t mode : {0, 1, 2}) {
+    tamsu::command::SelectLayer(p, 7, 0);
+    const int16_t e = tamsu::store::AddPoint(p, tamsu::store::ElemPoint, 1, 2, 0, 0);
+    auto& sel = p.workspace.Selection;
+    sel.SelCount = 1;
+    sel.SelNode[1] = e;
+    ResetDrawingData(p, mode);
+    EXPECT_EQ(sel.SelCount, 0) << "mode " << mode;
+  }
+}
+
 // Mode 2 (the grading window's clear and "Virtual Data") empties only what
 // regrading rebuilds from the journals; the new drawing of modes 0 and 1
 // empties everything and starts the current layer's journal afresh.
