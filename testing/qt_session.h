@@ -138,6 +138,8 @@ class QtSession {
   const std::vector<std::string>& BoxTitles() const { return boxTitles_; }  // one a box, as Boxes
   void AnswerBox(QMessageBox::StandardButton answer) { boxAnswers_.push_back(answer); }
   void ForgetBoxes() { boxes_.clear(), boxTitles_.clear(); }
+  // Drops the answers no box took (a question the program did not ask).
+  void ForgetAnswers() { boxAnswers_.clear(); }
   // The next file dialog chooses this file of the drive (a path from the
   // drive's root); without one it is cancelled.
   void AnswerFileDialog(const std::string& drivePath) { fileAnswers_.push_back(drivePath); }

@@ -30,7 +30,9 @@ namespace {
 
 namespace ui = platform::ui;
 
-constexpr int16_t kTitleDxfSave = 9;  // the file dialog's title
+// The file dialog's title, record 379 (200 + 179): its own, not the
+// drawing save's "Save the Graph File".
+constexpr int16_t kTitleDxfSave = 179;
 constexpr int16_t kFileWordGroup = 4, kFileWordSaving = 10, kFileWordSaved = 11;
 constexpr int16_t kMsgCmToInch = 274;   // "Are You Sure to Exchange cm. for inch ?"
 constexpr int16_t kMsgInchToCm = 275;   // "Are You Sure to Exchange inch for cm. ?"

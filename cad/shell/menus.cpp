@@ -148,8 +148,11 @@ void NewGraph(Program& p) {
     return;
   }
   if (p.command.BusyMode != 0) return;
-  words::ShowMessage(p, words::kMsgNewDrawing);
-  if (p.messages.MessageAnswer != ui::kAnswerYes) return;
+  // Only a drawing with something to lose is asked about.
+  if (files::UnsavedChanges(p)) {
+    words::ShowMessage(p, words::kMsgNewDrawing);
+    if (p.messages.MessageAnswer != ui::kAnswerYes) return;
+  }
   ResetDrawingData(p, 1);
   // The new drawing has no file yet: the caption stops naming the last one,
   // and a save asks for a name instead of offering the old file's.

@@ -21,6 +21,7 @@
 #include "cad/words/popups.h"
 #include "cad/words/words.h"
 #include "common/vb_error.h"
+#include "common/vb_number.h"
 #include "platform/services.h"
 #include "platform/ui_dialogs.h"
 #include "platform/ui_model.h"
@@ -312,6 +313,12 @@ void Design(Program& p, ui::Form& f) {
         bar && static_cast<int16_t>(bar->buttons.size()) >= kSizeToolButton)
       bar->Button(kSizeToolButton).value = 0;
     words::ShowPopupWindow(p, -kSizePopup);
+    // The grid's row and column leave the status bar with the window: it
+    // shows the cursor (at the next move) and the zoom again.
+    if (ui::Control* xy = geomutil::MainWindowControl(p, "XYMess"); xy && xy->panels.size() >= 2) {
+      xy->Panel(1).text.clear();
+      xy->Panel(2).text = vb::CStr(p.viewScale.CurrentZoom);
+    }
   };
   for (int16_t k = 0; k <= 2; ++k)
     f.Get("NumTpy", k).on.Click = [&p, k](ui::Control&) {

@@ -494,6 +494,7 @@ void ResetDrawingData(Program& p, int16_t mode) {
 
   if (store::StoreResetNeeded(p)) {
     store::ResetElementStore(p, mode);
+    p.workspace.Selection.SelCount = 0;  // its entries named elements of the store just emptied
     if (p.os) ui::DoEvents(p.os->windows);
   }
   if (mode == 0 || mode == 1) {

@@ -231,10 +231,12 @@ void Label(RealWindow& w) {
   TypeLine(w, "Front");
 }
 
-// File > New Graphy, Yes to dropping the drawing there is.
+// File > New Graphy, Yes to dropping the drawing there is when asked (a
+// drawing without unsaved changes is not asked about).
 void NewDrawing(RealWindow& w) {
   w.AnswerBox(QMessageBox::Yes);
   ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
+  w.ForgetAnswers();
 }
 // The command toolbar's save, as `name` on the drive; No to writing the
 // typed size table to a size file (it goes into the drawing).
@@ -532,7 +534,8 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
   const auto again = w.Drive() / "ProTamsu/Graph/again.Gph";
   SaveDrawingFromGraphFiles(w, "ProTamsu/Graph/again.Gph");
   EXPECT_EQ(Bytes(again), first) << "saved again, byte for byte";
-  EXPECT_EQ(w.Boxes().size(), 3u) << w.Boxes().back();
+  // Each save asks about the size file; New after the save has nothing to lose.
+  EXPECT_EQ(w.Boxes().size(), 2u) << w.Boxes().back();
 }
 
 // Undo Last of the layer's first command, as README's walk does it: the
@@ -707,17 +710,26 @@ TEST_P(BodiceTest, EachPointSnapTakesTheCornerAndATypedPointIsTaken) {
   EXPECT_EQ(w.P().drawing.TempPoints.Count, 0);
   EXPECT_EQ(w.Boxes().size(), 1u) << "the click the snap cannot place is told";
   w.Key(Qt::Key_Escape);
-  // A dart under "Snap to all end points": its point and its pivot go to
-  // corners, where no dart can open; the user is told, and nothing changes.
+  // A dart under "Snap to all end points": its point on the edge and its
+  // pivot lie far from every end point; each click is told and taken
+  // nowhere (not moved to a corner across the piece), and nothing changes.
   ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "SelCtrlPt"));
   ChooseFromSnapPopup(w, 3);
   for (const Corner& c : Corners(kHip[0])) w.ClickDrawing(Pixel(w, c.x, c.y));
   ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "FinishPcs"));
   const std::string journal = Journal(w);
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "DartMnu"));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 8, 0));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "OpenDart"));
   w.ForgetBoxes();
-  OpenDartSteps(w);
-  EXPECT_EQ(w.Boxes().size(), 1u) << "the dart that cannot open is told";
-  EXPECT_EQ(w.P().command.record.StepCount, 0);
+  for (float y : {0.0f, kPivot}) {
+    w.ClickDrawing(Pixel(w, kDartAt, y));
+    EXPECT_EQ(w.Boxes().size(), 1u) << "a click far from every end point is told, at " << y;
+    EXPECT_EQ(w.P().command.record.CurrentStep, 1) << "the step still waits for its point";
+    w.ForgetBoxes();
+  }
+  w.Key(Qt::Key_Escape);
   EXPECT_EQ(Journal(w).find("Dat_OpenDart", journal.size()), std::string::npos) << "nothing journaled";
 }
 
@@ -1416,6 +1428,36 @@ TEST_P(BodiceTest, APointTypedWhileTheDrawingAreaHoldsTheFocusReachesItsStep) {
   EXPECT_EQ(RealWindow::TextShown(w.Widget(w.Main(), "Kbd")), "") << "the point taken";
   EXPECT_NE(Journal(w).find("\"5,5\"", before.size()), std::string::npos) << Journal(w).substr(before.size());
   EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+}
+
+// File > New Graphy asks only when there is something to lose: on the
+// fresh drawing it starts the new one at once; after an outline was drawn
+// it asks, and No keeps the drawing.
+TEST_P(BodiceTest, NewGraphyAsksOnlyWhenThereAreUnsavedChanges) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  w.ForgetBoxes();
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
+  EXPECT_TRUE(w.Boxes().empty()) << "a fresh drawing is not asked about: " << w.Boxes().front();
+  WalkBodice(w, Stage::kOutline);
+  const std::string drawn = VertexLines(w);
+  w.AnswerBox(QMessageBox::No);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
+  EXPECT_EQ(w.Boxes().size(), 1u) << "unsaved changes are asked about";
+  EXPECT_EQ(VertexLines(w), drawn) << "No keeps the drawing";
+  w.ForgetBoxes();
+}
+
+// Closing the size window gives the status bar's right fields back to the
+// cursor position and the zoom: its grid's "Row:" and "Col:" go with it.
+TEST_P(BodiceTest, ClosingTheSizeWindowGivesTheStatusFieldsBack) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  const std::string zoom = w.PanelText("XYMess", 2);
+  WalkBodice(w, Stage::kSizes);
+  EXPECT_FALSE(w.Visible("SizeFrm"));
+  EXPECT_EQ(w.PanelText("XYMess", 1).find("Row"), std::string::npos) << w.PanelText("XYMess", 1);
+  EXPECT_EQ(w.PanelText("XYMess", 2), zoom);
 }
 
 // After every undo and every redo the drawing area shows what a full

@@ -479,8 +479,7 @@ const Case kCases[] = {
        EXPECT_TRUE(std::filesystem::exists(w.Drive() / "ProTamsu/Graph/first.Gph"));
        const std::string saved = w.Window(tamsu::shell::kMainWindow)->windowTitle().toStdString();
        EXPECT_NE(saved.find("first.Gph"), std::string::npos) << saved;
-       w.AnswerBox(QMessageBox::Yes);
-       ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));  // saved: nothing to ask
        EXPECT_EQ(w.Window(tamsu::shell::kMainWindow)->windowTitle().toStdString(), fresh);
        // A new drawing saved, with the size window opened and closed
        // untouched on the way: still no question of the size table.
@@ -495,7 +494,7 @@ const Case kCases[] = {
        ClickToolbarButton(w, "CmmdToolbar", 6);
        EXPECT_TRUE(std::filesystem::exists(w.Drive() / "ProTamsu/Graph/second.Gph"));
      },
-     1},  // the question of a new drawing
+     0},  // a saved drawing: New asks nothing
     {"an AAMA export with Add Rule writes the DXF and its rule file and leaves the graded drawing as it was, "
      "export after export",
      [](RealWindow& w) {
@@ -601,13 +600,12 @@ const Case kCases[] = {
        EXPECT_EQ(VertexLines(w), stored) << "End Command keeps it";
        w.AnswerFileDialog("ProTamsu/Graph/curve.Gph");
        ClickToolbarButton(w, "CmmdToolbar", 6);
-       w.AnswerBox(QMessageBox::Yes);
-       ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));  // saved: nothing to ask
        w.AnswerFileDialog("ProTamsu/Graph/curve.Gph");
        ClickToolbarButton(w, "CmmdToolbar", 5);
        EXPECT_EQ(VertexLines(w), stored) << "the journal builds it again";
      },
-     1},
+     0},  // saved: New asks nothing
     {"a first pattern: five sizes and a code typed, a segment, a circle by a formula, a grade, save, New, open and a "
      "second save of the same bytes",
      [](RealWindow& w) {
@@ -651,8 +649,7 @@ const Case kCases[] = {
        };
        const std::string first = bytes();
        const std::string beforeNew = tamsu::store::DumpStore(w.P());
-       w.AnswerBox(QMessageBox::Yes);
-       ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));  // saved: nothing to ask
        EXPECT_EQ(tamsu::store::DumpStore(w.P()).find(" type 33 "), std::string::npos) << "New empties the drawing";
        w.AnswerFileDialog("ProTamsu/Graph/walk.Gph");
        ClickToolbarButton(w, "CmmdToolbar", 5);
@@ -663,7 +660,7 @@ const Case kCases[] = {
        ClickToolbarButton(w, "CmmdToolbar", 6);
        EXPECT_EQ(bytes(), first) << "saved again, byte for byte";
      },
-     3},  // the size table's question at each save, and New's
+     2},  // the size table's question at each save; New after a save asks nothing
     {"the print window prints the drawing to a PDF file, which a PDF reader shows",
      [](RealWindow& w) {
        StartSingleSegment(w);

@@ -158,7 +158,7 @@ TEST_F(DxfWindowTest, TheAcadButtonAsksThePolylineKindInBothLanguages) {
 namespace {
 
 // In the started program the AAMA export button asks for the file to save
-// (the main window's word 209, the AAMA filter); an empty drawing asks nothing.
+// (a title of its own, the AAMA filter); an empty drawing asks nothing.
 TEST_F(DxfWindowTest, TheAamaExportButtonOpensTheSaveDialog) {
   Open();
   uit::Click(t.ui, Box("SaveAAMADXF"));
@@ -171,7 +171,7 @@ TEST_F(DxfWindowTest, TheAamaExportButtonOpensTheSaveDialog) {
   const auto& shown = t.windows.log.back();
   EXPECT_EQ(shown.kind, "file");
   EXPECT_TRUE(shown.file.save);
-  EXPECT_EQ(shown.file.title, "Save the Graph File");
+  EXPECT_EQ(shown.file.title, "Export the Drawing to a DXF File");
   EXPECT_EQ(shown.file.filter, "AAMA.Dxf File|*.Dxf|All File|*.*|");
   EXPECT_TRUE(t.windows.failures.empty());
 }

@@ -73,11 +73,14 @@ TEST_F(MenusTest, TheRecentDrawingsOpenTheFilesTheyName) {
 }
 
 TEST_F(MenusTest, RoutineItemsActOutsideHelpMode) {
-  // New Graphy asks message 63 and keeps the drawing on No.
+  // New Graphy asks message 63 over unsaved changes and keeps the drawing on No.
   p.layers.CurrentLayer = 8;
+  p.store.FreeElementCount = 59000;
+  p.store.DrawingChanged = 1;
   t.windows.ExpectMessage(7);
   Pick("NewGraph");
   EXPECT_EQ(p.layers.CurrentLayer, 8);
+  p.store.DrawingChanged = 0;
   // Modify Formula needs a journaled layer and a current size.
   Pick("FormulaMnu");
   EXPECT_FALSE(Shown("FormulaFrm"));

@@ -357,6 +357,7 @@ TEST_F(StartupTest, NewGraphyAsksAndResetsTheDrawing) {
   ui::test::ClickMenu(t.ui, Main(), "PtMnu");  // a menu item opens its palette
   EXPECT_TRUE(ui::FindForm(t.ui, "PtFrm")->visible);
   p.store.FreeElementCount = 59000;
+  p.store.DrawingChanged = 1;  // unsaved changes: New asks
   t.windows.ExpectMessage(7, "new drawing");
   ui::test::ClickMenu(t.ui, Main(), "NewGraph");
   EXPECT_EQ(p.store.FreeElementCount, 59000);
@@ -367,6 +368,21 @@ TEST_F(StartupTest, NewGraphyAsksAndResetsTheDrawing) {
   EXPECT_EQ(p.store.FreeElementCount, tamsu::store::kFreeCountAfterReset);
   EXPECT_EQ(p.layers.CurrentLayer, 7);
   EXPECT_EQ(p.settings.PaperLength, 777);
+}
+
+// A reset that empties the store empties the workspace selection, whose
+// entries named its elements; a reset of an empty store keeps it.
+TEST_F(StartupTest, ADrawingResetEmptiesTheWorkspaceSelectionWithTheStore) {
+  Start();
+  for (int16_t mode : {0, 1, 2}) {
+    tamsu::command::SelectLayer(p, 7, 0);
+    const int16_t e = tamsu::store::AddPoint(p, tamsu::store::ElemPoint, 1, 2, 0, 0);
+    auto& sel = p.workspace.Selection;
+    sel.SelCount = 1;
+    sel.SelNode[1] = e;
+    ResetDrawingData(p, mode);
+    EXPECT_EQ(sel.SelCount, 0) << "mode " << mode;
+  }
 }
 
 // Mode 2 (the grading window's clear and "Virtual Data") empties only what

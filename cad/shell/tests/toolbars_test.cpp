@@ -102,8 +102,11 @@ TEST_F(ToolbarsTest, TheKeyboardButtonsTakeTypedStepsToTheJournal) {
 }
 
 TEST_F(ToolbarsTest, NewDrawingAsksAndTheFormulaSwitchTurnsThePicture) {
+  p.store.FreeElementCount = 59000;
+  p.store.DrawingChanged = 1;  // unsaved changes: New asks
   t.windows.ExpectMessage(ui::kAnswerNo);
   Kbd(32);
+  EXPECT_EQ(p.store.FreeElementCount, 59000) << "No keeps the drawing";
   ui::Control& kb = Main().Get("KBPict");
   ui::UserClick(t.ui, kb);
   EXPECT_EQ(p.shell.FormulaKeyInMode, 1);
