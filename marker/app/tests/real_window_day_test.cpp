@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 
@@ -320,6 +322,59 @@ const Case kCases[] = {
        EXPECT_EQ(LaidCount(w), w.P().pieces.MarkerPieceCount);
        EXPECT_LE(w.P().fabric.UsedLength, started + 0.01f);
        ExpectWhole(w, "searched");
+     }},
+    {"Escape stops Optimal at once wherever the pointer is and whichever window holds the focus, keeping its "
+     "lay; meanwhile the message field says so and the stock strip shows the stock as it is",
+     [](VudoWindow& w) {
+       OpenGarment(w);
+       const std::string hint = [&] {
+         std::string text;
+         marker::words::RunMarkerWordLoader(w.P(), marker::words::kDomainMakCtxt,
+                                            [&] { text = marker::words::ReadMarkerWord(w.P(), 408); });
+         return w.Shown(text);
+       }();
+       ASSERT_NE(hint.find("Esc"), std::string::npos) << hint;
+       w.P().autoLay.SearchSeconds = 30;
+       w.P().autoLay.SearchThreads = 1;
+       // The pointer rests on the message row, then on the stock strip, the
+       // focus where the lay left it, in the typed line.
+       for (const char* where : {"OpMess", "ArrPcs"}) {
+         SCOPED_TRACE(where);
+         ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+         w.FocusOn(w.Widget(w.Main(), "Kbd"));
+         std::string shown;
+         std::vector<std::string> counts;
+         bool pressed = false;
+         QTimer::singleShot(1500, [&] {
+           QWidget* at = w.Widget(w.Main(), where);
+           QTest::mouseMove(at, at->rect().center());
+           QApplication::processEvents();
+           w.App().qt.Refresh();
+           shown = w.MessageField();
+           for (int16_t k = 1; k <= w.P().pieces.MarkerPieceCount; ++k)
+             if (w.Widget(w.Main(), "N", k) && w.Widget(w.Main(), "N", k)->isVisible()) counts.push_back(StockCount(w, k));
+           pressed = w.P().autoLay.Laying != 0;
+           QWidget* focus = w.Focus();
+           ASSERT_NE(focus, nullptr) << "a widget holds the focus";
+           EXPECT_NE(focus, w.Widget(w.Main(), "FabricPict"));
+           QTest::keyClick(focus, Qt::Key_Escape);
+         });
+         const auto begin = std::chrono::steady_clock::now();
+         ASSERT_TRUE(w.ClickControl("AutoFrm", "Optimal"));
+         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+         EXPECT_TRUE(pressed) << "Escape came while the lay ran";
+         EXPECT_LT(took, 10) << "Escape stopped the search";
+         EXPECT_EQ(w.P().autoLay.Laying, 0);
+         EXPECT_EQ(shown, hint) << "the message field tells how to stop";
+         EXPECT_NE(w.MessageField(), hint) << "and stops telling once it stopped";
+         EXPECT_EQ(LaidCount(w), w.P().pieces.MarkerPieceCount) << "the best lay kept";
+         for (const std::string& c : counts) EXPECT_EQ(c, "0") << "the strip during the search";
+         for (int16_t k = 1; k <= w.P().pieces.MarkerPieceCount; ++k)
+           if (w.Widget(w.Main(), "N", k) && w.Widget(w.Main(), "N", k)->isVisible()) {
+             EXPECT_EQ(StockCount(w, k), "0") << "the strip after the search, picture " << k;
+           }
+         ExpectWhole(w, "stopped");
+       }
      }},
     {"a marker saved from the Marker File window opens again as it was saved, on the screen too",
      [](VudoWindow& w) {
