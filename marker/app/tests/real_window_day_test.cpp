@@ -428,6 +428,29 @@ const Case kCases[] = {
            << "hp2xx reads it";
        ExpectWhole(w, "plotted");
      }},
+    {"a plot file typed without its extension gets the plot's, and Dora Mold with no mold to plot writes over "
+     "no file of the user's and says so",
+     [](VudoWindow& w) {
+       OpenGarment(w);
+       StartLay(w);
+       w.P().display.DspSymbolOption = 0;  // no mold line is plotted
+       w.Temp().Put("ProTamsu/DazEdev/Dora/Shirt3.Plt", "the user's plot");
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
+       w.AnswerFileDialog("ProTamsu/DazEdev/Dora/Shirt3");
+       ASSERT_TRUE(w.ClickControl("PlotFrm", "PltFilName"));
+       EXPECT_EQ(w.P().shell.settings.MkPlotFileName, "C:\\ProTamsu\\DazEdev\\Dora\\Shirt3.Plt");
+       if (w.Form("PlotFrm")->Get("OnlySaveChk").value == 0) {
+         ASSERT_TRUE(w.ClickControl("PlotFrm", "OnlySaveChk"));
+       }
+       w.AnswerBox(QMessageBox::Ok);
+       ASSERT_TRUE(w.ClickControl("PlotFrm", "PlotMold"));
+       ASSERT_EQ(w.Boxes().size(), 1u);
+       EXPECT_NE(w.Boxes().back().find(MessageRecord(w, 152)), std::string::npos) << w.Boxes().back();
+       EXPECT_EQ(w.Temp().Get(w.Drive() / "ProTamsu/DazEdev/Dora/Shirt3.Plt"), "the user's plot");
+       EXPECT_FALSE(fs::exists(w.Drive() / "ProTamsu/DazEdev/Dora/Shirt3")) << "no file without its extension";
+       ExpectWhole(w, "nothing plotted");
+     },
+     1},
     {"the NC window builds the cutter file of the marker and shows its cut paths",
      [](VudoWindow& w) {
        OpenGarment(w);
