@@ -507,6 +507,32 @@ const Case kCases[] = {
        EXPECT_NE(efficiency->text().toStdString().find(status), std::string::npos)
            << efficiency->text().toStdString() << " against " << UseField(w, 2);
      }},
+    {"with nothing laid (an empty marker, then every piece in stock) the NC window and the prints write no file "
+     "and say so, asking for none",
+     [](VudoWindow& w) {
+       const std::string told = MessageRecord(w, 158);
+       for (const bool garment : {false, true}) {
+         SCOPED_TRACE(garment ? "pieces in stock" : "empty marker");
+         if (garment) OpenGarment(w);
+         const size_t dialogs = w.FileDialogs().size(), boxes = w.Boxes().size();
+         ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
+         ASSERT_TRUE(w.ClickControl("PlotFrm", "ModifyNCCut"));
+         ASSERT_TRUE(w.Visible("ModNcCutFrm"));
+         for (const char* button : {"MarkIntoNC", "SaveCutFile"}) {
+           w.AnswerBox(QMessageBox::Ok);
+           ASSERT_TRUE(w.ClickControl("ModNcCutFrm", button)) << button;
+         }
+         ASSERT_TRUE(w.ChooseMenu("FileMnu", "PrintMnu"));
+         for (const char* button : {"PrintAct", "PracPrint"}) {
+           w.AnswerBox(QMessageBox::Ok);
+           ASSERT_TRUE(w.ClickControl("PrintFrm", button)) << button;
+         }
+         EXPECT_EQ(w.FileDialogs().size(), dialogs) << "no file asked for";
+         ASSERT_EQ(w.Boxes().size(), boxes + 4);
+         for (size_t b = boxes; b < w.Boxes().size(); ++b) EXPECT_NE(w.Boxes()[b].find(told), std::string::npos) << w.Boxes()[b];
+       }
+     },
+     8},
     {"with no printer on the computer the print window says so in Vudo's words, and its prints go to a PDF file",
      [](VudoWindow& w) {
        OpenGarment(w);
