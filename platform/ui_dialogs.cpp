@@ -109,6 +109,19 @@ std::string WithDefaultExtension(std::string_view fileName, std::string_view def
   return std::string(fileName) + "." + std::string(defaultExt);
 }
 
+std::string SavedFileName(const FileDialogRequest& request, std::string_view fileName, int32_t filterIndex) {
+  const std::vector<FileFilter> filters = ParseFileFilter(request.filter);
+  std::string ext = request.defaultExt;
+  if (filterIndex >= 1 && filterIndex <= static_cast<int32_t>(filters.size())) {
+    const std::vector<std::string>& patterns = filters[static_cast<size_t>(filterIndex - 1)].patterns;
+    // "*.Plt" names its extension; "*.*", "*" and "*.P?t" name none.
+    if (!patterns.empty() && patterns.front().rfind("*.", 0) == 0 &&
+        patterns.front().find_first_of("*?", 2) == std::string::npos && patterns.front().size() > 2)
+      ext = patterns.front().substr(2);
+  }
+  return WithDefaultExtension(fileName, ext);
+}
+
 std::string WindowsPathFor(std::string_view hostPath) {
   namespace fs = std::filesystem;
   std::error_code ec;

@@ -66,6 +66,10 @@ struct FileDialogResult {
 // A file name chosen in the dialog with the default extension added when it
 // has none.
 std::string WithDefaultExtension(std::string_view fileName, std::string_view defaultExt);
+// The name a save dialog gives back for the name the user chose: one typed
+// without an extension takes that of the chosen filter (from 1) when the
+// filter names one ("*.Plt"), else the request's default extension.
+std::string SavedFileName(const FileDialogRequest& request, std::string_view fileName, int32_t filterIndex);
 // The name part of a Windows path ("C:\a\b.Gph" gives "b.Gph").
 std::string FileTitle(std::string_view windowsPath);
 // The Windows path for a path of this machine: under a drive's folder it is

@@ -113,9 +113,9 @@ FileDialogResult TestWindows::FileDialog(const FileDialogRequest& request) {
   FileDialogResult r;
   if (s.cancel) return r;
   r.ok = true;
-  r.fileName = request.save ? WithDefaultExtension(s.text, request.defaultExt) : s.text;
-  r.fileTitle = FileTitle(r.fileName);
   r.filterIndex = s.number > 0 ? s.number : request.filterIndex;
+  r.fileName = request.save ? SavedFileName(request, s.text, r.filterIndex) : s.text;
+  r.fileTitle = FileTitle(r.fileName);
   return r;
 }
 

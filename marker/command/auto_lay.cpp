@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/vb_error.h"
 #include "marker/command/engine.h"
 #include "marker/placement/auto_pack.h"
 #include "marker/placement/nofit_fill.h"
@@ -536,6 +537,14 @@ bool BestPlace(Program& p, Fabric& fb, const Candidate& c, const Spot& base, con
   return found;
 }
 
+// The stock strip as the stock is now: a lay shown on the fabric is never
+// shown in stock too.
+void ShowStock(Program& p) {
+  int16_t all = 0;
+  shell::DrawStockPieces(p, all);
+  shell::UpdateStockCountLabels(p);
+}
+
 // Lays piece c from stock; false when it fits nowhere (it stays in stock as
 // it was).
 bool LayPiece(Program& p, Fabric& fb, const Candidate& c, const Lay& lay, bool draw) {
@@ -569,7 +578,10 @@ bool LayPiece(Program& p, Fabric& fb, const Candidate& c, const Lay& lay, bool d
   // A push would take a matched piece off its partner's stripe.
   if (!matched) PushToContact(p, fb, c.piece);
   placement::AutoRowsOccupy(fb.rows, OutlineOf(p, c.piece), AllowanceOf(p, c.piece));
-  if (draw) view::DrawMarkerPiece(p, c.piece, 1);
+  if (draw) {
+    view::DrawMarkerPiece(p, c.piece, 1);
+    shell::UpdateStockCountLabels(p);
+  }
   return true;
 }
 
@@ -835,6 +847,25 @@ int32_t LayOnce(Program& p, const std::vector<Block>& blocks, const std::vector<
   return left;
 }
 
+// The message field, where a running lay tells how to stop it.
+ui::StatusPanel* MessageField(Program& p) {
+  ui::Form* f = p.os ? ui::FindForm(p.os->windows, "Marker") : nullptr;
+  ui::Control* op = f ? f->Find("OpMess") : nullptr;
+  return op && !op->panels.empty() ? &op->Panel(1) : nullptr;
+}
+
+// "Esc stops the lay ..." (MakCtxt 408) in the message field; the text shown.
+std::string ShowLayStopHint(Program& p) {
+  std::string hint;
+  try {
+    words::MarkerWordScope file(p, words::kDomainMakCtxt);
+    hint = words::ReadMarkerWord(p, 408);
+  } catch (const vb::Error&) {
+  }
+  if (ui::StatusPanel* field = MessageField(p)) field->text = hint;
+  return hint;
+}
+
 // A fixed sequence of pseudo-random numbers: the same marker gets the same lay.
 struct Sequence {
   uint32_t state = 0x2545F491u;
@@ -911,6 +942,7 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
     const MarkerStepTable steps = s;
     shell::ReleaseAllPieces(p);
     s = steps;
+    ShowLayStopHint(p);
   }
   view::ResetMarkerFrame(p);
   const Snapshot start = Take(p);
@@ -1027,8 +1059,12 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
       }
     }
   }
-  if (stopped && !have) return static_cast<int32_t>(std::count_if(list.begin(), list.end(), [&](const Candidate& c) { return Piece(p, c.piece).LaidFlag == 0; }));
+  if (stopped && !have) {
+    ShowStock(p);
+    return static_cast<int32_t>(std::count_if(list.begin(), list.end(), [&](const Candidate& c) { return Piece(p, c.piece).LaidFlag == 0; }));
+  }
   Restore(p, best);
+  ShowStock(p);
   return best.left;
 }
 
@@ -1345,6 +1381,7 @@ void ShortenByTheSearch(Program& p, const Lay& lay, const Budget& budget, bool& 
           view::ClearMarkerViews(p);
           view::RedrawMarker(p);
         }
+        ShowStock(p);
       } else if (shown.empty()) {
         Restore(p, unshown);
       } else {
@@ -1487,6 +1524,7 @@ void Optimal(Program& p) {
 struct AutoRow {
   const char* keyword;
   void (*run)(Program& p);
+  bool lays = false;  // lays and searches for a while: Escape stops it
 };
 const AutoRow kAutoRows[] = {
     {"Auto_ReleaseRt", [](Program& p) { ClearRules(p.autoLay, true, false); }},
@@ -1501,18 +1539,27 @@ const AutoRow kAutoRows[] = {
     {"Auto_StartRangeGp", RangePick},
     {"Auto_EndRangeGp", EndRange},
     {"Auto_ReleaseGp", ReleaseGroups},
-    {"Auto_StartLay", StartLay},
-    {"Auto_Optimal", Optimal},
-    {"Auto_ContiLay", Continue},
+    {"Auto_StartLay", StartLay, true},
+    {"Auto_Optimal", Optimal, true},
+    {"Auto_ContiLay", Continue, true},
 };
+
 
 }  // namespace
 
 void RunAutoMarkCommand(Program& p) {
   Prepare(p);
   const std::string& keyword = p.steps.MarkerCommandKeyword;
-  for (const AutoRow& r : kAutoRows)
-    if (keyword == r.keyword) return r.run(p);
+  for (const AutoRow& r : kAutoRows) {
+    if (keyword != r.keyword) continue;
+    if (!r.lays) return r.run(p);
+    p.autoLay.Laying = 1;
+    const std::string hint = ShowLayStopHint(p);
+    r.run(p);
+    p.autoLay.Laying = 0;
+    if (ui::StatusPanel* field = MessageField(p); field && field->text == hint) field->text.clear();
+    return;
+  }
 }
 
 void RegisterAutoLay(Program& p) {

@@ -98,6 +98,30 @@ class MarkerPlotRun {
     }
   }
 
+  // The plot into the user's file `name`: written beside it and put in its
+  // place only when it draws something (a page feed counts for rolling), so a
+  // plot of nothing never replaces what the file held. False: nothing to plot,
+  // nothing written.
+  bool WriteUserFile(const std::string& name) {
+    const std::string part = name + ".part";
+    const int64_t before = file_.writer.Strokes();
+    Write(part);
+    std::error_code ec;
+    const bool rolling = p_.steps.MarkerCommandKeyword == "PlotRolling";
+    const bool drawn = rolling ? std::filesystem::file_size(platform::HostPath(part), ec) > 0
+                               : file_.writer.Strokes() > before;
+    if (!drawn) {
+      std::filesystem::remove(platform::HostPath(part), ec);
+      return false;
+    }
+    std::filesystem::rename(platform::HostPath(part), platform::HostPath(name), ec);
+    if (ec) {
+      std::filesystem::remove(platform::HostPath(part), ec);
+      throw PlotError{"cannot write " + name};
+    }
+    return true;
+  }
+
   Program& p_;
   MarkerPlotFile file_;
   platform::PlotHandOverRecord job_;
@@ -234,36 +258,41 @@ void MarkerPlotRun::Run() {
       if (keyword == "PracPlot" && p.steps.Value[1] > 1) {
         const int16_t n = Whole(p.steps.Value[1]);
         p.steps.Value[1] = 1;
-        for (int16_t i = 1; i <= n; ++i) {
+        for (int16_t i = 1; i <= n && !nothing; ++i) {
           s.MkPlotFileName = name + std::to_string(i) + ".Plt";
           words::LoadMarkerFileWords(p, 4, 30);
-          Write(s.MkPlotFileName);
+          nothing = !WriteUserFile(s.MkPlotFileName);
         }
       } else {
         s.MkPlotFileName = name + ".Plt";
         words::LoadMarkerFileWords(p, 4, 30);
-        Write(s.MkPlotFileName);
+        nothing = !WriteUserFile(s.MkPlotFileName);
       }
-      words::LoadMarkerFileWords(p, 4, 7);
+      if (nothing) words::MarkerMessage(p, words::kMkMsgPlotNothing, s.MkPlotFileName);
+      else words::LoadMarkerFileWords(p, 4, 7);
       return;
     }
     if (run.PlotPortCode < 4 && !TakeBusy()) return;
     if (s.MkPlotOnlySaveFlag != 0) {
       // Only Save says what it wrote, or that there was nothing to write.
-      std::error_code ec;
-      if (!s.MkPlotFileName.empty()) Write(s.MkPlotFileName);
-      if (s.MkPlotFileName.empty() || std::filesystem::file_size(platform::HostPath(s.MkPlotFileName), ec) == 0) {
-        if (!s.MkPlotFileName.empty()) std::filesystem::remove(platform::HostPath(s.MkPlotFileName), ec);
+      if (!s.MkPlotFileName.empty() && WriteUserFile(s.MkPlotFileName)) {
+        written = s.MkPlotFileName;
+      } else {
         words::MarkerMessage(p, words::kMkMsgPlotNothing, s.MkPlotFileName);
         nothing = true;
-      } else {
-        written = s.MkPlotFileName;
       }
     } else {
       const std::string plotFile = folder + "Current.Plt";
+      const int64_t before = file_.writer.Strokes();
       Write(plotFile);
       Events(p);
-      HandOver(plotFile);
+      // A plot that draws nothing is not sent; the page feed of rolling is.
+      if (keyword != "PlotRolling" && file_.writer.Strokes() == before) {
+        words::MarkerMessage(p, words::kMkMsgPlotNothing, plotFile);
+        nothing = true;
+      } else {
+        HandOver(plotFile);
+      }
     }
   } catch (const PlotError& e) {
     Fail(e.why);

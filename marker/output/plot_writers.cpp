@@ -112,6 +112,7 @@ void MkPlotStreamWriter::DrawTo(int16_t type, float x, float y) {
 }
 
 void MkPlotStreamWriter::EmitPenMove(float x1, float y1, float x2, float y2) {
+  ++strokes_;
   MkPlotStreamState& s = p_.output.PlotStream;
   const int16_t type = Type(p_);
   if (type == 6) {
@@ -168,6 +169,7 @@ void MkPlotStreamWriter::EmitPenMove(float x1, float y1, float x2, float y2) {
 
 void MkPlotStreamWriter::PlotArc(float cx, float cy, float r, float a1, float a2) {
   if (vb::Fix(r * 1000.0f) == 0) return;
+  ++strokes_;
   MkPlotStreamState& s = p_.output.PlotStream;
   const int16_t type = Type(p_);
   const auto at = [&](float a, float& x, float& y) {

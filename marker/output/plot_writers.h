@@ -78,6 +78,9 @@ class MkPlotStreamWriter final : public platform::PlotStream {
 
   const std::string& Text() const { return text_; }
   void Clear() { text_.clear(); }
+  // The segments and arcs drawn since the writer was made: 0, and the plot
+  // draws nothing.
+  int64_t Strokes() const { return strokes_; }
 
  private:
   float StepX(float x) const;
@@ -90,6 +93,7 @@ class MkPlotStreamWriter final : public platform::PlotStream {
 
   Program& p_;
   std::string text_;
+  int64_t strokes_ = 0;
 };
 
 // A new plot run or a page set-up that selects pen 1 by itself: the pen and

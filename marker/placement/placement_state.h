@@ -160,7 +160,8 @@ struct AutoLayState {
   int32_t StartRounds = -1;
   int32_t OrderTrials = -1;  // laying orders a lay tries at most after its own; -1 as many as it takes
   int16_t ExactFill = 1;     // "Start Lay" also lays by nofit polygons (nofit_fill.h); 0 the rows alone
-  int16_t Searching = 0;  // the search runs: Escape ends it
+  int16_t Searching = 0;  // the search runs
+  int16_t Laying = 0;     // a lay or its search runs: Escape ends it, wherever the focus is
   // The passes the searches of the last lay command made, every thread
   // (strip_search.h): the work its budgets gave.
   int64_t SearchPasses = 0;

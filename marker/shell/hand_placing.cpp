@@ -758,13 +758,19 @@ void ActRtMr(Program& p, int16_t& code) {
   }
 }
 
+void MarkerKeyPreview(void* context, int16_t& key, int16_t) {
+  Program& p = *static_cast<Program*>(context);
+  if (key != platform::ui::vk::kEscape) return;
+  // Escape ends a running lay (it keeps its best lay) or puts a carried piece
+  // back, whichever window holds the focus and wherever the pointer is.
+  if (p.autoLay.Laying != 0 || p.steps.CarryState != 0) {
+    command::EndMarkerCommand(p);
+    key = 0;
+  }
+}
+
 void FabricKeyDown(Program& p, int16_t key, int16_t shift) {
   files::MarkerPieceSet& m = p.pieces;
-  // Escape while the automatic lay searches ends it; it keeps its best lay.
-  if (key == 27 && p.autoLay.Searching != 0) {
-    command::EndMarkerCommand(p);
-    return;
-  }
   if (shift == 2) {
     Nudge(p, key);
     return;

@@ -36,6 +36,9 @@ void ActRtMr(Program& p, int16_t& code);
 
 // Key codes and shift states as the window system gives them.
 void FabricKeyDown(Program& p, int16_t key, int16_t shift);
+// The program's key preview (`context` the Program): Escape ends a running
+// lay, keeping its best lay, or puts a carried piece back where it came from.
+void MarkerKeyPreview(void* context, int16_t& key, int16_t shift);
 void FabricMouseDown(Program& p, const platform::ui::MouseEvent& e);
 void FabricMouseMove(Program& p, const platform::ui::MouseEvent& e);
 void OverviewMouseDown(Program& p, const platform::ui::MouseEvent& e);

@@ -208,6 +208,9 @@ void AddControls(Program& p, ui::Form& f) {
 }  // namespace
 
 void RegisterMarkerWindow(Program& p) {
+  // Escape stops a lay from any of Vudo's windows.
+  p.os->windows.onKeyPreview = MarkerKeyPreview;
+  p.os->windows.onKeyPreviewContext = &p;
   ui::Register(p.os->windows, std::string(kMarkerWindow), [&p](ui::Form& f) {
     f.caption = "TAMSU / Marker";
     f.width = 800 * kTw;

@@ -15,6 +15,7 @@
 #include "marker/view/redraw.h"
 #include "marker/words/forms.h"
 #include "marker/words/nc_window_words.h"
+#include "marker/words/messages.h"
 #include "marker/words/words.h"
 #include "platform/services.h"
 
@@ -190,7 +191,18 @@ std::string NcFolder(const Program& p) {
   return path.empty() ? std::string(kNcFolder) : view::FolderOfPath(path);
 }
 
+// A cutter file of a marker with nothing laid, or of no cut path, would cut
+// nothing: it is refused with its message before the file dialog, so no file
+// of the user's is written over with an empty program.
+bool AnythingToCut(Program& p, bool laid) {
+  bool any = !laid && p.output.NcCutPath.PieceCount > 0;
+  for (int16_t k = 1; laid && k <= p.pieces.MarkerPieceCount && !any; ++k) any = p.pieces.Piece(k).LaidFlag >= 1;
+  if (!any) words::MarkerMessage(p, words::kMkMsgNothingLaid);
+  return any;
+}
+
 void MarkIntoNc(Program& p, ui::Form& f) {
+  if (!AnythingToCut(p, true)) return;
   if (p.output.ViewNcOption == 1) SetView(p, f, 0);
   std::string name = view::FileNameOfPath(p.pieces.MarkerFileName);
   if (const size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
@@ -211,6 +223,7 @@ void LoadNcFile(Program& p, ui::Form& f) {
 }
 
 void SaveNcFile(Program& p, ui::Form& f) {
+  if (!AnythingToCut(p, false)) return;
   if (p.output.ViewNcOption == 0) SetView(p, f, 1);
   if (!ChooseNcFile(p, true, NcFolder(p), view::FileNameOfPath(p.output.NcFilePath))) return;
   ShowCaption(p, f, false);

@@ -192,8 +192,19 @@ void DrawPage(Program& p, int16_t mode, const view::MarkerWindow& window, float 
 // A number as the rulers print it.
 std::string RulerText(double v) { return vb::CStr(v); }
 
+// A print or picture of a marker with nothing laid is refused with its
+// message before any printer, dialog or file.
+bool AnythingLaid(Program& p, std::string_view file = {}) {
+  files::MarkerPieceSet& m = p.pieces;
+  for (int16_t k = 1; k <= m.MarkerPieceCount; ++k)
+    if (m.Piece(k).LaidFlag != 0) return true;
+  words::MarkerMessage(p, words::kMkMsgNothingLaid, file);
+  return false;
+}
+
 void MiniMarker(Program& p) {
   command::CancelMarkerCommand(p);
+  if (!AnythingLaid(p)) return;
   p.steps.PanelActionFlag = 1;
   command::RefreshMarkerPrompt(p);
   if (!PrinterReady(p)) return;
@@ -369,6 +380,7 @@ void PaperFrameButton(Program& p) {
 
 void PracticePrintButton(Program& p) {
   command::CancelMarkerCommand(p);
+  if (!AnythingLaid(p)) return;
   if (!PrinterReady(p)) return;
   if (!FullScalePage(p, platform::kLandscape)) return;
   command::MarkerStepTable& s = p.steps;
@@ -468,6 +480,7 @@ void SavePicture(Program& p) {
     words::MarkerMessage(p, words::kMkMsgPreparedError);
     return;
   }
+  if (!AnythingLaid(p, p.shell.settings.MkPrintPictureFile)) return;
   platform::Canvas* canvas = p.canvases.FabricPict;
   view::MarkerView& v = p.view;
   const float Pw = v.FabricPictWidthPx, Ph = v.FabricPictHeightPx;

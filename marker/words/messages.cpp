@@ -100,6 +100,7 @@ const std::vector<Row>& Catalogue() {
       {kMkMsgMarkerCounts, kError, {R(150), LB, V(Item::Extra)}},
       {kMkMsgNoPrinter, kError, {R(151)}},
       {kMkMsgPlotNothing, ui::kOkOnly + ui::kExclamation, {R(152), LB, V(Item::Extra)}},
+      {kMkMsgNothingLaid, ui::kOkOnly + ui::kExclamation, {R(158), V(Item::ExtraLine)}},
       {kMkMsgStockNotExported, ui::kOkOnly + ui::kInformation, {R(143), Lit(" "), V(Item::Extra)}},
       {kMkMsgPreparedError, kError, {V(Item::Prepared)}},
       {kMkMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},

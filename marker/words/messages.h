@@ -59,6 +59,7 @@ inline constexpr int16_t kMkMsgMarkerTrailing = 141;  // a marker file read whol
 inline constexpr int16_t kMkMsgMarkerCounts = 142;    // a marker file refused: its piece counts disagree, `extra` file and counts
 inline constexpr int16_t kMkMsgNoPrinter = 143;     // a print with no printer set up on this computer
 inline constexpr int16_t kMkMsgPlotNothing = 144;   // Only Save had nothing to plot: no file written, `extra` its name
+inline constexpr int16_t kMkMsgNothingLaid = 150;   // an NC file or print of a marker with nothing laid: none written, `extra` the file
 inline constexpr int16_t kMkMsgSetupTextRefused = 134;  // the text `extra` cannot be kept in the settings
 inline constexpr int16_t kMkMsgPreparedError = 1000;  // MarkerMessageText, OK
 inline constexpr int16_t kMkMsgPreparedQuestion = 1001;  // MarkerMessageText, Yes/No

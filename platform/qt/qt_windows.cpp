@@ -1994,11 +1994,11 @@ FileDialogResult QtWindows::FileDialog(const FileDialogRequest& request) {
   // A file outside every drive folder keeps its own path, which the path
   // mapping passes through unchanged.
   if (windows.empty()) windows = Utf8ToAnsi(host, impl_->CodePage());
-  if (request.save) windows = WithDefaultExtension(windows, request.defaultExt);
+  r.filterIndex = std::max(1, static_cast<int>(filters.indexOf(box.selectedNameFilter())) + 1);
+  if (request.save) windows = SavedFileName(request, windows, r.filterIndex);
   r.ok = true;
   r.fileName = windows;
   r.fileTitle = FileTitle(windows);
-  r.filterIndex = std::max(1, static_cast<int>(filters.indexOf(box.selectedNameFilter())) + 1);
   return r;
 }
 

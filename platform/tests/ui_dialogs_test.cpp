@@ -129,6 +129,32 @@ TEST(FileNames, TitleAndDefaultExtension) {
   EXPECT_EQ(WithDefaultExtension("C:\\x.y\\Shirt", "Gph"), "C:\\x.y\\Shirt.Gph");  // a dot in a folder is no extension
 }
 
+// A name saved without an extension takes the chosen filter's; a filter of
+// any extension leaves the default one, and a name with one keeps it.
+TEST(FileNames, ASavedNameTakesTheExtensionOfItsFilter) {
+  const struct {
+    const char* filter;
+    int32_t chosen;
+    const char* defaultExt;
+    const char* typed;
+    const char* want;
+  } kCases[] = {
+      {"Dora File|*.Plt|All File|*.*|", 1, "", "C:\\D\\Shirt3", "C:\\D\\Shirt3.Plt"},
+      {"Size (*.Siz)|*.Siz", 1, "", "LT2", "LT2.Siz"},
+      {"Dora File|*.Plt|All File|*.*|", 2, "", "C:\\D\\Shirt3", "C:\\D\\Shirt3"},
+      {"Dora File|*.Plt|All File|*.*|", 2, "Plt", "C:\\D\\Shirt3", "C:\\D\\Shirt3.Plt"},
+      {"Graph|*.Gph;*.Bak", 1, "", "a", "a.Gph"},
+      {"Layers|Layer?.Mac", 1, "Mac", "a", "a.Mac"},
+      {"Dora File|*.Plt", 1, "", "C:\\D\\Shirt3.old", "C:\\D\\Shirt3.old"},
+      {"Dora File|*.Plt", 9, "", "C:\\D.x\\Shirt3", "C:\\D.x\\Shirt3"},
+      {"", 1, "Mak", "C:\\D\\m", "C:\\D\\m.Mak"},
+  };
+  for (const auto& c : kCases) {
+    FileDialogRequest request{.save = true, .filter = c.filter, .defaultExt = c.defaultExt};
+    EXPECT_EQ(SavedFileName(request, c.typed, c.chosen), c.want) << c.filter << " " << c.chosen << " " << c.typed;
+  }
+}
+
 TEST_F(DialogTest, HostPathsBackToWindowsPaths) {
   EXPECT_EQ(WindowsPathFor((drive / "ProTamsu" / "Shirt.Gph").string()), "C:\\ProTamsu\\Shirt.Gph");
   EXPECT_EQ(WindowsPathFor(drive.string()), "C:\\");

@@ -9,8 +9,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 
@@ -322,6 +324,59 @@ const Case kCases[] = {
        EXPECT_LE(w.P().fabric.UsedLength, started + 0.01f);
        ExpectWhole(w, "searched");
      }},
+    {"Escape stops Optimal at once wherever the pointer is and whichever window holds the focus, keeping its "
+     "lay; meanwhile the message field says so and the stock strip shows the stock as it is",
+     [](VudoWindow& w) {
+       OpenGarment(w);
+       const std::string hint = [&] {
+         std::string text;
+         marker::words::RunMarkerWordLoader(w.P(), marker::words::kDomainMakCtxt,
+                                            [&] { text = marker::words::ReadMarkerWord(w.P(), 408); });
+         return w.Shown(text);
+       }();
+       ASSERT_NE(hint.find("Esc"), std::string::npos) << hint;
+       w.P().autoLay.SearchSeconds = 30;
+       w.P().autoLay.SearchThreads = 1;
+       // The pointer rests on the message row, then on the stock strip, the
+       // focus where the lay left it, in the typed line.
+       for (const char* where : {"OpMess", "ArrPcs"}) {
+         SCOPED_TRACE(where);
+         ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+         w.FocusOn(w.Widget(w.Main(), "Kbd"));
+         std::string shown;
+         std::vector<std::string> counts;
+         bool pressed = false;
+         QTimer::singleShot(1500, [&] {
+           QWidget* at = w.Widget(w.Main(), where);
+           QTest::mouseMove(at, at->rect().center());
+           QApplication::processEvents();
+           w.App().qt.Refresh();
+           shown = w.MessageField();
+           for (int16_t k = 1; k <= w.P().pieces.MarkerPieceCount; ++k)
+             if (w.Widget(w.Main(), "N", k) && w.Widget(w.Main(), "N", k)->isVisible()) counts.push_back(StockCount(w, k));
+           pressed = w.P().autoLay.Laying != 0;
+           QWidget* focus = w.Focus();
+           ASSERT_NE(focus, nullptr) << "a widget holds the focus";
+           EXPECT_NE(focus, w.Widget(w.Main(), "FabricPict"));
+           QTest::keyClick(focus, Qt::Key_Escape);
+         });
+         const auto begin = std::chrono::steady_clock::now();
+         ASSERT_TRUE(w.ClickControl("AutoFrm", "Optimal"));
+         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+         EXPECT_TRUE(pressed) << "Escape came while the lay ran";
+         EXPECT_LT(took, 10) << "Escape stopped the search";
+         EXPECT_EQ(w.P().autoLay.Laying, 0);
+         EXPECT_EQ(shown, hint) << "the message field tells how to stop";
+         EXPECT_NE(w.MessageField(), hint) << "and stops telling once it stopped";
+         EXPECT_EQ(LaidCount(w), w.P().pieces.MarkerPieceCount) << "the best lay kept";
+         for (const std::string& c : counts) EXPECT_EQ(c, "0") << "the strip during the search";
+         for (int16_t k = 1; k <= w.P().pieces.MarkerPieceCount; ++k)
+           if (w.Widget(w.Main(), "N", k) && w.Widget(w.Main(), "N", k)->isVisible()) {
+             EXPECT_EQ(StockCount(w, k), "0") << "the strip after the search, picture " << k;
+           }
+         ExpectWhole(w, "stopped");
+       }
+     }},
     {"a marker saved from the Marker File window opens again as it was saved, on the screen too",
      [](VudoWindow& w) {
        OpenGarment(w);
@@ -374,6 +429,29 @@ const Case kCases[] = {
            << "hp2xx reads it";
        ExpectWhole(w, "plotted");
      }},
+    {"a plot file typed without its extension gets the plot's, and Dora Mold with no mold to plot writes over "
+     "no file of the user's and says so",
+     [](VudoWindow& w) {
+       OpenGarment(w);
+       StartLay(w);
+       w.P().display.DspSymbolOption = 0;  // no mold line is plotted
+       w.Temp().Put("ProTamsu/DazEdev/Dora/Shirt3.Plt", "the user's plot");
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
+       w.AnswerFileDialog("ProTamsu/DazEdev/Dora/Shirt3");
+       ASSERT_TRUE(w.ClickControl("PlotFrm", "PltFilName"));
+       EXPECT_EQ(w.P().shell.settings.MkPlotFileName, "C:\\ProTamsu\\DazEdev\\Dora\\Shirt3.Plt");
+       if (w.Form("PlotFrm")->Get("OnlySaveChk").value == 0) {
+         ASSERT_TRUE(w.ClickControl("PlotFrm", "OnlySaveChk"));
+       }
+       w.AnswerBox(QMessageBox::Ok);
+       ASSERT_TRUE(w.ClickControl("PlotFrm", "PlotMold"));
+       ASSERT_EQ(w.Boxes().size(), 1u);
+       EXPECT_NE(w.Boxes().back().find(MessageRecord(w, 152)), std::string::npos) << w.Boxes().back();
+       EXPECT_EQ(w.Temp().Get(w.Drive() / "ProTamsu/DazEdev/Dora/Shirt3.Plt"), "the user's plot");
+       EXPECT_FALSE(fs::exists(w.Drive() / "ProTamsu/DazEdev/Dora/Shirt3")) << "no file without its extension";
+       ExpectWhole(w, "nothing plotted");
+     },
+     1},
     {"the NC window builds the cutter file of the marker and shows its cut paths",
      [](VudoWindow& w) {
        OpenGarment(w);
@@ -491,6 +569,32 @@ const Case kCases[] = {
        EXPECT_EQ(w.BoxTitles().back(), MessageRecord(w, 43));
      },
      1},
+    {"with nothing laid (an empty marker, then every piece in stock) the NC window and the prints write no file "
+     "and say so, asking for none",
+     [](VudoWindow& w) {
+       const std::string told = MessageRecord(w, 158);
+       for (const bool garment : {false, true}) {
+         SCOPED_TRACE(garment ? "pieces in stock" : "empty marker");
+         if (garment) OpenGarment(w);
+         const size_t dialogs = w.FileDialogs().size(), boxes = w.Boxes().size();
+         ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
+         ASSERT_TRUE(w.ClickControl("PlotFrm", "ModifyNCCut"));
+         ASSERT_TRUE(w.Visible("ModNcCutFrm"));
+         for (const char* button : {"MarkIntoNC", "SaveCutFile"}) {
+           w.AnswerBox(QMessageBox::Ok);
+           ASSERT_TRUE(w.ClickControl("ModNcCutFrm", button)) << button;
+         }
+         ASSERT_TRUE(w.ChooseMenu("FileMnu", "PrintMnu"));
+         for (const char* button : {"PrintAct", "PracPrint"}) {
+           w.AnswerBox(QMessageBox::Ok);
+           ASSERT_TRUE(w.ClickControl("PrintFrm", button)) << button;
+         }
+         EXPECT_EQ(w.FileDialogs().size(), dialogs) << "no file asked for";
+         ASSERT_EQ(w.Boxes().size(), boxes + 4);
+         for (size_t b = boxes; b < w.Boxes().size(); ++b) EXPECT_NE(w.Boxes()[b].find(told), std::string::npos) << w.Boxes()[b];
+       }
+     },
+     8},
     {"with no printer on the computer the print window says so in Vudo's words, and its prints go to a PDF file",
      [](VudoWindow& w) {
        OpenGarment(w);

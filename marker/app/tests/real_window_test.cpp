@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <thread>
 
@@ -193,6 +194,21 @@ const Case kCases[] = {
      }},
     {"the print window prints to a PDF file, which a PDF reader shows",
      [](VudoWindow& w) {
+       // A marker with a piece laid: with nothing laid nothing is printed.
+       for (const char* file : {"Shirt.Gar", "ShirtM.Gam", "ShirtL.Gam"}) {
+         std::ifstream in(std::string(PROTAMSU_FIXTURE_DIR) + "/garments/" + file, std::ios::binary);
+         w.Temp().Put(std::string("ProTamsu/Garment/") + file,
+                      std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+       }
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "GarFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Garment/Shirt.Gar");
+       ASSERT_TRUE(w.ClickControl("GarFileFrm", "LoadGarPcs"));
+       ASSERT_TRUE(w.ChooseEntry("GarFileFrm", "CodeCmb", "M"));
+       ASSERT_TRUE(w.ChooseEntry("GarFileFrm", "AssortCmb", "1"));
+       ASSERT_TRUE(w.ClickControl("GarFileFrm", "AssortmentNo"));
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+       w.P().autoLay.StartRounds = 2;
+       ASSERT_TRUE(w.ClickControl("AutoFrm", "StartLay"));
        ASSERT_TRUE(w.ChooseMenu("FileMnu", "PrintMnu"));
        ASSERT_TRUE(w.Visible("PrintFrm"));
        ASSERT_TRUE(ChooseEntry(w, "PrintFrm", "PrintCmb", QString::fromUtf8(platform::kPdfFilePrinter.data(),

@@ -254,3 +254,71 @@ TEST_F(PlotExactnessTest, OnlySaveSaysWhatItWroteOrThatNothingWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// A plot that draws nothing never writes over the user's file: Only Save and
+// the file named after the marker keep what they held, the user is told, and
+// no part file is left beside them. A marker with something to draw is
+// written, so the rule is not "never write".
+TEST_F(PlotExactnessTest, APlotOfNothingLeavesTheUsersFileAsItWas) {
+  using Make = void (*)(PlotExactnessTest&);
+  const struct {
+    const char* marker;
+    Make make;
+    const char* keyword;
+    bool nothing;
+  } kCases[] = {
+      {"empty", [](PlotExactnessTest&) {}, "PracPlot", true},
+      {"empty", [](PlotExactnessTest&) {}, "PlotMold", true},
+      {"empty", [](PlotExactnessTest&) {}, "ScalePlot", true},
+      {"without molds", [](PlotExactnessTest& t) { t.FixtureMarker(); }, "PlotMold", true},
+      {"without molds", [](PlotExactnessTest& t) { t.FixtureMarker(); }, "PracPlot", false},
+      {"with a mold",
+       [](PlotExactnessTest& t) {
+         t.Piece(1, {{10, 10, 0}, {50, 10, 1}, {50, 30, 1}, {10, 30, 1}, {10, 10, 1}}, {{20, 12, 0}, {40, 12, 61}});
+       },
+       "PlotMold", false},
+      {"without laid pieces",
+       [](PlotExactnessTest& t) {
+         t.FixtureMarker();
+         t.p.pieces.Piece(1).LaidFlag = 0;
+         t.p.fabric.UsedLength = 0;
+       },
+       "PracPlot", true},
+      {"without laid pieces",
+       [](PlotExactnessTest& t) {
+         t.FixtureMarker();
+         t.p.pieces.Piece(1).LaidFlag = 0;
+         t.p.fabric.UsedLength = 0;
+       },
+       "PlotMold", true},
+  };
+  auto& s = p.shell.settings;
+  p.display.DspSymbolOption = 1;  // molds are plotted
+  for (const auto& c : kCases)
+    for (const bool markName : {false, true}) {
+      SCOPED_TRACE(std::string(c.marker) + " marker, " + c.keyword + (markName ? ", named after the marker" : ", Only Save"));
+      p.pieces.MarkerPieceCount = p.pieces.GarmentPieceCount = 0;
+      p.fabric.UsedLength = 0;
+      c.make(*this);
+      messages.shown.clear();
+      const std::string file = markName ? "Shirt.Plt" : "User.Plt";
+      Put("DazEdev/Dora/" + file, "the user's plot");
+      s.MkPlotOnlySaveFlag = 1;
+      s.MkPlotFileName = "C:\\ProTamsu\\DazEdev\\Dora\\User.Plt";
+      p.output.PlotOptions.PlotMarkNameFlag = markName ? 1 : 0;
+      Command(c.keyword, 1);
+      marker::output::RunMarkerPlot(p);
+      if (c.nothing) {
+        EXPECT_EQ(Dora(file), "the user's plot");
+        EXPECT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgPlotNothing});
+      } else {
+        EXPECT_NE(Dora(file), "the user's plot");
+        EXPECT_TRUE(messages.shown.empty()) << messages.shown.front().first;
+      }
+      EXPECT_EQ(Dora(file + ".part"), "(none)");
+    }
+}
+
+}  // namespace

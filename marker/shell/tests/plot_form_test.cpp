@@ -174,12 +174,18 @@ TEST_F(PlotFormTest, EveryButtonStartsItsCommandWithItsPromptsInBothLanguages) {
 std::string DirectPlot(plotrun::PlotRunFixture& t, const std::string& keyword, float v1, float v2) {
   t.Command(keyword, v1, v2);
   t.p.steps.StepCount = 0;
+  t.p.output.PlotStream.LastX = t.p.output.PlotStream.LastY = 0;  // the pen where the button's run began
   command::ExecuteMarkerCommand(t.p);
   t.p.steps.MarkerCommandKeyword.clear();
   return t.Dora("Out.Plt");
 }
 
 TEST_F(PlotFormTest, EachPlotButtonWritesThePlotOfItsKeywordAndClosesThePanelWhenItEnds) {
+  // The fixture's piece with a mold line, which the mold plot draws with
+  // the symbols on.
+  Piece(1, {{10, 10, 0}, {50, 10, 1}, {50, 30, 1}, {10, 30, 1}, {10, 10, 1}},
+        {{20, 10, 23}, {20, 20, 0}, {24, 20, 27}, {30, 15, 30}, {40, 15, 31}, {35, 25, 31}, {30, 15, 33},
+         {20, 12, 0}, {40, 12, 61}});
   auto& s = p.shell.settings;
   s.MkPlotOnlySaveFlag = 1;
   s.MkPlotFileName = std::string(kDora) + "Out.Plt";
@@ -201,6 +207,8 @@ TEST_F(PlotFormTest, EachPlotButtonWritesThePlotOfItsKeywordAndClosesThePanelWhe
     p.steps.PanelPinned = pinned ? 1 : 0;
     for (const auto& c : kCases) {
       std::filesystem::remove(Host("DazEdev/Dora/Out.Plt"));
+      p.display.DspSymbolOption = std::string_view(c.keyword) == "PlotMold" ? 1 : 0;
+      p.output.PlotStream.LastX = p.output.PlotStream.LastY = 0;
       Open();
       Press(c.button);
       for (const std::string& v : c.typed) {
@@ -221,6 +229,7 @@ TEST_F(PlotFormTest, EachPlotButtonWritesThePlotOfItsKeywordAndClosesThePanelWhe
   }
   // No Frame is back to its value after the mold plot.
   p.output.PlotOptions.PlotNoFrameFlag = 0;
+  p.display.DspSymbolOption = 1;
   Open();
   Press("PlotMold");
   EXPECT_EQ(p.output.PlotOptions.PlotNoFrameFlag, 0);
