@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cad/command/command.h"
+#include "cad/command/help.h"
 #include "cad/command/journal.h"
 #include "cad/command/view.h"
 #include "cad/digitizer/digitizer.h"
@@ -37,6 +38,8 @@ constexpr int16_t kPopupArrDigi = 1;
 constexpr int32_t kThumbWidth = 68, kThumbHeight = 52;
 constexpr float kNumberWidth = 24 * ui::kTwipsPerPixel, kNumberHeight = 13 * ui::kTwipsPerPixel;  // a slot's number
 constexpr int32_t kButtonFace = 0xC0C0C0, kMarked = 0xFF0000;  // VB colours &H00BBGGRR: pure blue
+constexpr int16_t kHelpSlot = 4301, kHelpScroll = 4303;  // help codes of a slot and the scroll bar
+constexpr int32_t kNewPiece = 0xFFC0C0;  // light blue: the slot of a piece just digitized or converted
 constexpr float kFormWidth = 10620, kRowTwips = 780, kOneRowTwips = 1065, kCaptionRoom = 390;
 constexpr int16_t kRows = 10, kPerRow = 10;
 constexpr int32_t kScrollMax = kThumbHeight * (kRows - 1);
@@ -78,8 +81,11 @@ void ClearPicture(Program& p, int16_t slot, int32_t colour) {
   ShowPicture(p, slot, colour);
 }
 
-int32_t SlotColour(const Program& p, int16_t slot) {
-  return p.digitizer.CurrentArrDigiSlot == slot ? kMarked : kButtonFace;
+// The current slot is marked, or light blue while it holds the piece just
+// registered; the others show the button face.
+int32_t SlotColour(Program& p, int16_t slot) {
+  if (p.digitizer.CurrentArrDigiSlot != slot) return kButtonFace;
+  return Picture(p, slot).BackColor == kNewPiece ? kNewPiece : kMarked;
 }
 
 // The digitized piece of a slot of the current frame; 0 when it is empty or
@@ -192,6 +198,10 @@ void Resize(Program& p, ui::Form& f) {
 }
 
 void ClickSlot(Program& p, int16_t i) {
+  if (p.command.HelpWindowVisible) {
+    command::ShowMenuCodeHelp(p, kHelpSlot);
+    return;
+  }
   auto& r = p.command.record;
   const bool waiting = r.CurrentStep >= 1 && r.CurrentStep <= command::kMaxSteps;
   if (!waiting || r.StepKinds[static_cast<size_t>(r.CurrentStep - 1)] != kPickDigitizedPiece) {
@@ -289,7 +299,11 @@ void Design(Program& p, ui::Form& f) {
     number.on.Click = [&p, i](ui::Control&) { ClickSlot(p, i); };  // the number is part of the slot
   }
   ui::Control& bar = f.Add(ui::Kind::VScrollBar, "VScroll1");
-  bar.on.Change = bar.on.Scroll = [&p, &f](ui::Control&) { PlaceSlots(p, f); };
+  bar.on.Change = bar.on.Scroll = [&p, &f](ui::Control&) {
+    // In help mode the bar is explained; the slots still follow it.
+    if (p.command.HelpWindowVisible) command::ShowMenuCodeHelp(p, kHelpScroll);
+    PlaceSlots(p, f);
+  };
   f.on.Load = [&p](ui::Form& g) {
     ui::Control& b = g.Get("VScroll1");
     b.value = 0;
@@ -403,6 +417,18 @@ void UnmarkArrDigiSlot(Program& p) {
     Picture(p, slot).BackColor = kButtonFace;
     ShowPicture(p, slot, kButtonFace);
   }
+}
+
+void ShowNewArrDigiSlot(Program& p, int16_t header, int16_t frameBefore) {
+  const int16_t slot = p.digitizer.CurrentArrDigiSlot;
+  if (slot < 1 || slot > kArrDigiSlots) return;
+  Picture(p, slot).BackColor = kNewPiece;
+  ShowPicture(p, slot, kNewPiece);
+  if (p.digitizer.ArrDigiSlots.CurrentFrame == frameBefore) return DrawArrDigiThumbnail(p, header, -1);
+  // The piece's frame is shown: its button pressed (the frame is current
+  // already, so its click changes nothing), every thumbnail drawn.
+  if (ui::Form* f = Loaded(p)) PressFrameButton(p, *f);
+  SetTabletFrameOrigin(p);
 }
 
 void DeselectArrDigiSlot(Program& p, int16_t keepDrawing) {

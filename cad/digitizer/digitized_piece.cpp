@@ -820,11 +820,14 @@ void RegisterDigitizedPiece(Program& p) {
   const int16_t h = p.store.CurrentObject;
   if (h == 0) return;
   DigitizerState& d = p.digitizer;
-  store::ClearDrawingArea(p);
-  store::LoadCurveToTempPoints(p, h);
-  store::DrawObject(p, h, 5);
-  store::DrawTempPoints(p, 1);
-  store::CollectDigiPieceOutline(p, h);
+  // A converted piece is drawn by its conversion.
+  if (ConversionForm(p) == 0) {
+    store::ClearDrawingArea(p);
+    store::LoadCurveToTempPoints(p, h);
+    store::DrawObject(p, h, 5);
+    store::DrawTempPoints(p, 1);
+    store::CollectDigiPieceOutline(p, h);
+  }
   if (PieceCorrection* e = d.PieceCorrections.Find(p.store.ElemNumber[h])) {
     const auto& q = p.viewScale.PreparedScaleCorrection;
     *e = {q.Factor, q.Cos, q.Sin, q.OriginX, q.OriginY};
@@ -836,16 +839,7 @@ void RegisterDigitizedPiece(Program& p) {
     d.ArrDigiSlots.CurrentFrame = frameBefore;
     return;
   }
-  const int16_t frame = d.ArrDigiSlots.CurrentFrame;
-  if (frame != frameBefore) {
-    DrawArrDigiThumbnail(p, 0, 1);
-    SelectTabletFrame(p);
-    p.store.CurrentObject = h;
-    store::LoadCurveToTempPoints(p, h);
-    store::DrawObject(p, h, 5);
-    store::DrawTempPoints(p, 1);
-  }
-  DrawArrDigiThumbnail(p, h, -1);
+  ShowNewArrDigiSlot(p, h, frameBefore);
 }
 
 void AssignArrDigiSlot(Program& p) {

@@ -141,6 +141,11 @@ void DeselectArrDigiSlot(Program& p, int16_t keepDrawing);
 // Makes no slot current, its picture back in the button face; the
 // thumbnail and the current object stay.
 void UnmarkArrDigiSlot(Program& p);
+// The CurrentArrDigiSlot just given to `header`, a piece registered at the
+// base size: the slot turns light blue; its thumbnail is drawn, or, when
+// the piece lies in another tablet frame than `frameBefore`, that frame is
+// shown with every thumbnail.
+void ShowNewArrDigiSlot(Program& p, int16_t header, int16_t frameBefore);
 // Marks a slot and makes its digitized piece the current object.
 void SelectArrDigiSlot(Program& p, int16_t slot);
 

@@ -362,6 +362,8 @@ void RunDigitizingLoop(Program& p) {
     try {
       c.record.CommandName.clear();
       words::LoadDigitizeFormWords(p, kGroup, 2);
+      // The grain lines are shown while pieces are digitized.
+      if (p.translate.ShowGrain == 0) p.translate.ShowGrain = 1;
       c.BusyMode = command::kBusyDigitizing;
       while (c.BusyMode == command::kBusyDigitizing) ReadDigitizerRecord(p, 1);
     } catch (const vb::Error& e) {

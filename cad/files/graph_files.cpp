@@ -17,6 +17,7 @@
 #include "cad/geomutil/view_scale.h"
 #include "cad/grading/current_size.h"
 #include "cad/grading/grading.h"
+#include "cad/grading/size_switch.h"
 #include "cad/grading/replay.h"
 #include "cad/grading/size_table.h"
 #include "cad/program.h"
@@ -354,6 +355,9 @@ void ReadSizeSection(Program& p, const GraphFile& g, int16_t mode) {
   const std::string path = ReferencedPath(g.sizeRef, p.settings.SizeFolder);
   if (path.empty()) return;
   try {
+    // The drawing's table is the main one; read into an extra table, it
+    // would be lost at the next switch.
+    grading::SelectMainSizeTable(p);
     t.SizeFilePath = path;
     const int16_t remembered = t.CurrentSize;
     int16_t readMode = g.sizeEmbedded ? 3 : 1;
@@ -688,7 +692,10 @@ void SaveGraphFile(Program& p) {
   if (t.SizeFilePath.find('\\') != std::string::npos && t.SizeModified != 0 && f.IncludeSize == 0) {
     words::ShowMessage(p, kMsgSaveSizeFile);
     // A table that could not be written stays as edited and marked.
-    if (p.messages.MessageAnswer == ui::kAnswerYes && grading::WriteSizeFile(p, 1)) grading::ReadSizeFile(p, 1);
+    if (p.messages.MessageAnswer == ui::kAnswerYes) {
+      grading::SelectMainSizeTable(p);
+      if (grading::WriteSizeFile(p, 1)) grading::ReadSizeFile(p, 1);
+    }
   }
   const std::optional<std::string> chosen = ChooseGraphFile(p, true);
   if (!chosen) return;  // cancelled: nothing written, the name kept

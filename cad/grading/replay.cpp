@@ -283,6 +283,9 @@ void GiveBackUserWork(Program& p, UserWork& u) {
 }
 
 void StartReplay(Program& p) {
+  // The base size's replay files every digitized piece in ArrDigi again.
+  if (p.sizeTable.CurrentSize == p.sizeTable.BaseSize)
+    for (auto& frame : p.digitizer.ArrDigiSlots.SlotPiece) frame.fill(0);
   DeriveExtraSizes(p);
   ResetExecutorWorkingValues(p);
   // The journal's pieces are built from an empty TempPointList: a piece the

@@ -35,6 +35,8 @@
 #include "cad/grading/grading.h"
 #include "cad/grading/size_table.h"
 #include "cad/program.h"
+#include "cad/grading/size_grid.h"
+#include "cad/grading/size_switch.h"
 #include "cad/settings/settings.h"
 #include "cad/words/messages.h"
 #include "common/vb_error.h"
@@ -355,11 +357,15 @@ void ReadChart(Program& p, vb::TextReader& in) {
 void FinishRead(Program& p, const SizeRead& r, int16_t rememberedSizes) {
   SizeTable& t = p.sizeTable;
   if (p.settings.UnitFactor != 25.4f) p.settings.InchEighthsOption = 0;
+  // The unit the file may have brought, in the status bar and the size window.
+  if (p.settings.SetupWindow.UnitsShown) p.settings.SetupWindow.UnitsShown(p);
+  ColourCombinedOption(p);
   if (t.CodeCount < r.heldCodes) t.CodeCount = r.heldCodes;
   if (r.merging && t.SizeCount < rememberedSizes) t.SizeCount = rememberedSizes;
   CompactSizeNames(p);
   CompactCodeNames(p);
   BuildUsedSizeList(p);
+  RefreshSizeForm(p);
   t.SizeModified = 0;
 }
 

@@ -178,6 +178,12 @@ void FinishSwitch(Program& p) {
   CompactSizeNames(p);
   CompactCodeNames(p);
   RefreshSizeForm(p);
+  ColourCombinedOption(p);
+}
+
+}  // namespace
+
+void ColourCombinedOption(Program& p) {
   if (ui::Form* f = LoadedForm(p, kSizeForm))
     if (ui::Control* co = f->Find("Co")) {
       const auto& extra = p.grading.ExtraSizeTables;
@@ -186,7 +192,12 @@ void FinishSwitch(Program& p) {
     }
 }
 
-}  // namespace
+void SelectMainSizeTable(Program& p) {
+  SwitchSizeTable(p, 0);
+  if (ui::Form* f = LoadedForm(p, kSizeForm))
+    for (int16_t k = 0; k <= 2; ++k)
+      if (ui::Control* option = f->Find("NumTpy", k)) option->value = k == 0;
+}
 
 void SwitchSizeTable(Program& p, int16_t table) {
   SizeTable& t = p.sizeTable;

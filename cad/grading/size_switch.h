@@ -40,6 +40,12 @@ inline constexpr std::string_view kExtraTableWorkFiles[2] = {"C:\\ProTamsu\\Temp
 // nothing either, after message 1000, when the main table cannot be parked
 // (its work file cannot be written).
 void SwitchSizeTable(Program& p, int16_t table);
+// The main table made active and its option selected in the size window:
+// what a drawing's own size table is read into and written from.
+void SelectMainSizeTable(Program& p);
+// The size window's "Co" option red when the main sizes combine both extra
+// tables, light green otherwise.
+void ColourCombinedOption(Program& p);
 
 // "MixNuTp": the main table takes the combined sizes and every code of both
 // extra tables, each value spread over the combinations it belongs to; a

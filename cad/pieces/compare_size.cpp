@@ -51,6 +51,14 @@ void ShowBaseSize(Program& p, int16_t) {
   MoveCompareSizePoint(p, which);
 }
 
+// A cleared command whose steps may have shown the compare size leaves the
+// base size shown.
+void LeaveCompareSize(Program& p, int16_t) {
+  if (p.pieces.CompareSizeShown == 0) return;
+  int16_t which = 0;
+  SwitchCompareSize(p, which);
+}
+
 }  // namespace
 
 void RegisterCompareSizeOps(Program& p) {
@@ -58,6 +66,8 @@ void RegisterCompareSizeOps(Program& p) {
     command::RegisterStepOperation(p, code, ShowCompareSize);
     command::RegisterStepUndo(p, code, ShowBaseSize);
   }
+  for (int16_t code : {int16_t{-62}, int16_t{-128}, int16_t{-127}, int16_t{-27}, int16_t{-26}})
+    command::RegisterStepUndo(p, code, LeaveCompareSize);
 }
 
 void SwitchCompareSize(Program& p, int16_t& which) {

@@ -119,8 +119,9 @@ const Line kLines[] = {
    I([](Program& p) -> int16_t& { return p.digitizer.ViewMaxPcsOption; }),
    I([](Program& p) -> int16_t& { return p.drafting.RelativeCoordinates; }),
    I([](Program& p) -> int16_t& { return p.pieces.ViewSeamControls; })},
-  // 9: the tablet frame (not kept), the grade data's forms and methods
-  {D, I([](Program& p) -> int16_t& { return p.digitizer.DependSizeOption; }),
+  // 9: the tablet frame (written, not read back), the grade data's forms and methods
+  {Kept([](Program& p) -> int16_t& { return p.digitizer.ArrDigiSlots.CurrentFrame; }),
+   I([](Program& p) -> int16_t& { return p.digitizer.DependSizeOption; }),
    I([](Program& p) -> int16_t& { return p.digitizer.GradeDisplayIncrement; }),
    I([](Program& p) -> int16_t& { return p.digitizer.GradeInputIncrement; }),
    I([](Program& p) -> int16_t& { return p.pieces.PieceGradeMethod; }),

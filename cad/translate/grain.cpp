@@ -15,12 +15,15 @@
 #include "cad/store/journal_file.h"
 #include "cad/store/output_device.h"
 #include "cad/store/redraw.h"
+#include "cad/translate/grain_form.h"
 #include "cad/translate/translate.h"
 #include "cad/translate/translate_internal.h"
 #include "cad/words/messages.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
 #include "geometry/tools.h"
+#include "platform/services.h"
+#include "platform/ui_model.h"
 
 namespace tamsu::translate {
 
@@ -43,8 +46,13 @@ float Shortening(float choice) {
   return 0;
 }
 
+// The grain lines shown, and the grain palette's "View Grain" box ticked
+// when the palette is shown.
 void ShowGrainLines(Program& p) {
-  if (p.translate.ShowGrain == 0) p.translate.ShowGrain = 1;
+  if (p.translate.ShowGrain != 0) return;
+  p.translate.ShowGrain = 1;
+  platform::ui::Form* f = p.os ? platform::ui::FindForm(p.os->windows, kGrainForm) : nullptr;
+  if (platform::ui::Control* box = f && f->visible ? f->Find("ViewGrain") : nullptr) box->value = 1;
 }
 
 void WriteDoubleGrainRecord(Program& p) {

@@ -492,8 +492,9 @@ void Save(Program& p) {
     const auto r = static_cast<size_t>(i - 1);
     f.rows.push_back({i, t.RowName[r], t.RowCategory[r], t.RowAnnotation[r], t.RowQuantity[r], t.RowSecondCount[r]});
   }
-  const std::string path = WithTableExtension(*chosen, ".Ctx");
-  if (WriteTableFile(p, path, PieceTableFileLines(PieceTableKind::Context, f))) t.ContextFilePath = path;
+  // The file goes by the name chosen; a load takes any name.
+  t.ContextFilePath = *chosen;
+  WriteTableFile(p, t.ContextFilePath, PieceTableFileLines(PieceTableKind::Context, f));
 }
 
 void Load(Program& p) {

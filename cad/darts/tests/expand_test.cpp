@@ -555,7 +555,16 @@ TEST_F(ExpandTest, ParallelAndOppositePleats) {
   Press("ParallelPleat", {"0,0", "0,10", "10,15", "4", "1", "5", "5", "3", "3", "0", "Y"});
   EXPECT_EQ(p.command.record.CommandName, "") << p.command.record.CurrentStep << " " << messages.size();
   EXPECT_FLOAT_EQ(Width(Outline()), 46);
+  // Its line lies 4 to the left of the direction upwards through (10, 15).
+  const Points ring = Ring();
+  EXPECT_NE(std::find(ring.begin(), ring.end(), "6.00,0.00"), ring.end()) << ::testing::PrintToString(ring);
+  EXPECT_EQ(std::find(ring.begin(), ring.end(), "14.00,0.00"), ring.end());
   ReplaysAlike();
+  // A count of 2.5 makes two pleats: halves go to the even number.
+  Fresh();
+  Rectangle();
+  Press("ParallelPleat", {"0,0", "0,10", "10,15", "4", "2.5", "5", "5", "3", "3", "0", "Y"});
+  EXPECT_FLOAT_EQ(Width(Outline()), 52);
   Fresh();
   Rectangle();
   Press("OppositePleat", {"14,-5", "14,35", "4"});

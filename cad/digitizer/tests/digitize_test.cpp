@@ -156,8 +156,11 @@ TEST_F(DigitizeTest, KeysFillTheListsAndFStoresThePieceWithItsJournalBlock) {
   EXPECT_EQ(bf[4], "100,0,0,0,0");
   EXPECT_EQ(bf[6], "0,100,1,0,0");
   EXPECT_EQ(j.back(), "\"CE\",0,0,0,0");
-  // The piece has the first free slot of its frame (its centre lies in frame 2).
+  // The piece has the first free slot of its frame (its centre lies in frame 2),
+  // shown light blue.
   EXPECT_EQ(p.digitizer.ArrDigiSlots.SlotPiece[2][1], n);
+  ASSERT_NE(p.digitizer.SlotPictures[0], nullptr);
+  EXPECT_EQ(p.digitizer.SlotPictures[0]->BackColor, 0xFFC0C0);
 }
 
 TEST_F(DigitizeTest, RefusedPointsChangeNothing) {
@@ -480,6 +483,11 @@ TEST_F(DigitizeTest, AHandWrittenJournalGivesItsPieces) {
                 journal + "0,\"Dgt_SelPdg\",0,0,5\r\n\"XS\",0,0,0,0\r\n206,9,0,0,0\r\n\"CE\",0,0,0,0\r\n");
   replay.Regenerate();
   EXPECT_EQ(messages, std::vector<int16_t>{86});
+  // Each regeneration at the base size files the two pieces afresh, once.
+  int filed = 0;
+  for (const auto& frame : p.digitizer.ArrDigiSlots.SlotPiece)
+    for (int16_t number : frame) filed += number != 0;
+  EXPECT_EQ(filed, 2);
 }
 
 }  // namespace

@@ -215,7 +215,9 @@ TEST_F(TabletLoopTest, RecordsDigitizeAPieceAndCEEndsTheLoop) {
     tablet.Point(x, y, k);
   const int64_t rung = platform::BeepCount();
   tablet.Feed();
+  p.translate.ShowGrain = 0;
   digitizer::RunDigitizingLoop(p);
+  EXPECT_EQ(p.translate.ShowGrain, 1) << "the grain lines shown while digitizing";
   EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
   EXPECT_FALSE(p.digitizer.TabletCom->IsOpen());
   EXPECT_EQ(platform::BeepCount() - rung, 18) << "one beep a record";

@@ -237,6 +237,16 @@ TEST_F(ArrDigiTest, SlotsDrawTheirPiecesSelectAndForgetDeletedOnes) {
   EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, 1);
   EXPECT_EQ(p.store.CurrentObject, wide);
   EXPECT_EQ(f.Get("ArrP", 1).backColor, 0xFF0000);
+  // In help mode a slot and the scroll bar are explained; the mark stays.
+  p.command.HelpWindowVisible = true;
+  ui::UserClick(t.ui, f.Get("ArrP", 2));
+  EXPECT_EQ(p.command.record.CommandName, "Arr_ArrangeDigiPcs");
+  EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, 1);
+  ui::UserScroll(t.ui, f.Get("VScroll1"), 52, false);
+  EXPECT_EQ(p.command.record.CommandName, "Arr_VScroll");
+  EXPECT_EQ(f.Get("ArrP", 1).top, (0 - 52 + 19) * 15) << "the slots follow the bar";
+  ui::UserScroll(t.ui, f.Get("VScroll1"), 0, false);
+  p.command.HelpWindowVisible = false;
   // The other frame: its empty slots, the mark and the piece let go.
   ui::UserClick(t.ui, f.Get("FrameOp", 2));
   EXPECT_EQ(slots.CurrentFrame, 2);

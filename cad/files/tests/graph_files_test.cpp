@@ -13,6 +13,7 @@
 #include "cad/grading/size_table.h"
 #include "cad/settings/settings_state.h"
 #include "cad/files/tests/files_fixture.h"
+#include "cad/grading/size_switch.h"
 #include "cad/geomutil/text_store.h"
 #include "cad/words/messages.h"
 #include "cad/store/layers.h"
@@ -444,6 +445,67 @@ TEST_F(FilesTest, ASizeTableThatCannotBeSavedWithTheDrawingStaysAsEdited) {
     EXPECT_EQ(table.SizeModified, 1);
     EXPECT_EQ(ReadHost(sizes / "Size.siz"), old);
   }
+}
+
+// The drawing's own size table is the main one, whichever table the size
+// window has active: a save with Yes writes the main table into the size
+// file, and an open reads the drawing's table into the main one, which the
+// next switch of tables keeps.
+TEST_F(FilesTest, ASaveOrAnOpenTakesTheMainSizeTableWhileAnExtraOneIsActive) {
+  DrawEveryForm();
+  fs::create_directories(drive / "ProTamsu" / "DazEdev" / "Size");
+  grading::SizeTable& table = p.sizeTable;
+  // The main sizes combine the two extra tables' (2 by 3); its code Hip is
+  // 106 in "170-92" or `hip` in another table in hand.
+  auto extraActive = [&](float hip) {
+    auto& x = p.grading.ExtraSizeTables;
+    x[0].ExtraSizeCount = 2;
+    x[0].ExtraSizeNames = {"160", "170"};
+    x[0].ExtraCodeCount = 1;
+    x[0].ExtraCodeNames = {"Chest"};
+    x[0].Value(1, 2) = 84;
+    x[0].ExtraCurrentSize = x[0].ExtraBaseSize = 1;
+    x[1].ExtraSizeCount = 3;
+    x[1].ExtraSizeNames = {"84", "88", "92"};
+    x[1].ExtraCodeCount = 1;
+    x[1].ExtraCodeNames = {"Waist"};
+    x[1].ExtraCurrentSize = x[1].ExtraBaseSize = 1;
+    table.SizeCount = 6;
+    table.SizeNames = {"160-84", "160-88", "160-92", "170-84", "170-88", "170-92"};
+    table.CodeCount = 1;
+    table.CodeNames = {"Hip"};
+    table.Value(1, 6) = hip;
+    table.CurrentSize = table.BaseSize = 1;
+    grading::SwitchSizeTable(p, 1);
+    ASSERT_EQ(table.ActiveSizeTable, 1);
+    ASSERT_EQ(table.SizeCount, 2);
+  };
+  auto hipOf170_92 = [&] {
+    for (int16_t z = 1; z <= table.SizeCount; ++z)
+      if (grading::SizeName(p, z) == "170-92") return table.Value(1, z);
+    return -1.0f;
+  };
+  table.SizeFilePath = "C:\\ProTamsu\\DazEdev\\Size\\Own.siz";
+  extraActive(106);
+  table.SizeModified = 1;
+  messageRecorder.answer = 6;  // Yes: save the table too
+  Save("Own.Gph");
+  EXPECT_EQ(messages, std::vector<int16_t>{70});
+  EXPECT_EQ(table.ActiveSizeTable, 0);
+  EXPECT_EQ(table.SizeCount, 6);
+  const std::string written = ReadHost(drive / "ProTamsu" / "DazEdev" / "Size" / "Own.siz");
+  EXPECT_NE(written.find("\"Hip\""), std::string::npos) << written;
+  EXPECT_NE(written.find("\"170-92\""), std::string::npos) << written;
+
+  // Another table in hand, an extra one active: the open brings the drawing's.
+  table.SizeFilePath = "C:\\ProTamsu\\DazEdev\\Size\\Other.siz";
+  extraActive(5);
+  Open("Own.Gph");
+  EXPECT_EQ(table.ActiveSizeTable, 0);
+  grading::SwitchSizeTable(p, 1);
+  grading::SwitchSizeTable(p, 0);
+  EXPECT_EQ(table.SizeCount, 6);
+  EXPECT_EQ(hipOf170_92(), 106.0f);
 }
 
 // A save killed mid-way left its temporary file; the next save of that

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/geomutil/tests/pick_fixture.h"
+#include "cad/command/command.h"
 #include "cad/program.h"
 #include "cad/store/size_cache.h"
 
@@ -108,6 +109,26 @@ TEST_F(CompareSizeTest, TheEntryOperationShowsTheCompareSizeUntilTheCommandIsCle
   p.command.stepOps.undo[slot](p, -55);
   EXPECT_EQ(p.sizeTable.CurrentSize, 1);
   EXPECT_EQ(p.store.CurrentObject, a);
+}
+
+// A command whose step switched the compare size on, cleared, leaves the
+// base size shown, whichever of the connection or compare steps it had.
+TEST_F(CompareSizeTest, AClearedCommandLeavesTheBaseSizeShown) {
+  tamsu::pieces::RegisterCompareSizeOps(p);
+  p.sizeTable.CompareSize = 2;
+  for (int16_t code : {-62, -128, -127, -27, -26}) {
+    int16_t which = 1;
+    SwitchCompareSize(p, which);
+    ASSERT_EQ(p.pieces.CompareSizeShown, 1) << code;
+    auto& r = p.command.record;
+    r.CommandName = "Dat_ModifyUsCoConn";
+    r.StepCount = 1;
+    r.CurrentStep = 1;
+    r.StepOps[0] = code;
+    tamsu::command::ClearCommand(p);
+    EXPECT_EQ(p.pieces.CompareSizeShown, 0) << code;
+    EXPECT_EQ(p.sizeTable.CurrentSize, 1) << code;
+  }
 }
 
 }  // namespace

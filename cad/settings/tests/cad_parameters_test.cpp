@@ -87,8 +87,12 @@ TEST_F(CadParametersTest, WrittenAndReadBackKeepsEveryValue) {
   Unusual(p);
   p.settings.PendingEliminateMode = 3;  // written, not read back
   p.digitizer.SelectPointAndPiece = 0;  // read back as "See All Pdg"
+  p.digitizer.ArrDigiSlots.CurrentFrame = 3;  // written, not read back
   ASSERT_TRUE(st::WriteCadParameters(p));
   const std::string file = GetFile();
+  size_t line9 = 0;
+  for (int n = 0; n < 8; ++n) line9 = file.find('\n', line9) + 1;
+  EXPECT_EQ(file.substr(line9, 2), "3,") << "line 9 begins with the tablet frame";
   EXPECT_EQ(std::count(file.begin(), file.end(), '\n'), 26);
   EXPECT_EQ(file.substr(0, 17), "1,0,1,0,1,1,0,0\r\n");
   EXPECT_NE(file.find("\r\n1,2,1,0,3,0,0,0\r\n"), std::string::npos);       // line 12: the mode written
@@ -102,6 +106,7 @@ TEST_F(CadParametersTest, WrittenAndReadBackKeepsEveryValue) {
   EXPECT_EQ(q->pieces.KeepNotchTens, 4);
   EXPECT_EQ(q->pieces.KeepNotchUnits, 2);
   EXPECT_EQ(q->settings.PendingEliminateMode, 0);
+  EXPECT_EQ(q->digitizer.ArrDigiSlots.CurrentFrame, 1);
   EXPECT_EQ(q->digitizer.SelectPointAndPiece, 1);
   EXPECT_EQ(q->plot.PlotFileName, "C:\\Plots\\Shirt, long.Plt");
   EXPECT_EQ(q->translate.MoldFrameDistances[3], 4);
@@ -111,6 +116,7 @@ TEST_F(CadParametersTest, WrittenAndReadBackKeepsEveryValue) {
   // same file.
   q->settings.PendingEliminateMode = 3;
   q->digitizer.SelectPointAndPiece = 0;
+  q->digitizer.ArrDigiSlots.CurrentFrame = 3;
   ASSERT_TRUE(st::WriteCadParameters(*q));
   EXPECT_EQ(GetFile(), file);
 }

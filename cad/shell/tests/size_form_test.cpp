@@ -12,6 +12,7 @@
 #include "cad/command/router.h"
 #include "cad/drafting/palettes.h"
 #include "cad/grading/grading.h"
+#include "cad/grading/size_grid.h"
 #include "cad/grading/size_table.h"
 #include "cad/shell/size_form.h"
 #include "cad/shell/tool_forms.h"
@@ -64,6 +65,29 @@ TEST_F(SizeFormTest, ALoadedFileWhoseCurrentSizeIsThreeRegeneratesForIt) {
   ui::UserClick(t.ui, f.Get("LOAD"));
   EXPECT_EQ(p.sizeTable.CurrentSize, 3);
   EXPECT_EQ(FirstX(), 30.0f);
+}
+
+// A size file read while the window is shown (as opening a drawing reads
+// its table) shows its names and its unit there at once.
+TEST_F(SizeFormTest, ASizeFileReadShowsItsNamesAndUnitInTheShownWindow) {
+  auto& s = p.sizeTable;
+  Put("DazEdev/Size/Inch.Siz", "");
+  s.SizeFilePath = "C:\\ProTamsu\\DazEdev\\Size\\Inch.Siz";
+  s.SizeNames = {"XS", "SM", "LG"};
+  p.settings.UnitFactor = 25.4f;
+  p.settings.UnitName = "in";
+  ASSERT_TRUE(grading::WriteSizeFile(p, 1));
+  s.SizeNames = {"S", "M", "L"};
+  p.settings.UnitFactor = 10;
+  p.settings.UnitName = "cm";
+  ui::Form& f = Sizes();
+  ui::Grid& grid = f.Get(grading::kSizeGrid).grid;
+  ASSERT_EQ(grid.TextMatrix(1, 0), "S");
+  ASSERT_FALSE(f.Get("Chk").visible);
+  ASSERT_TRUE(grading::ReadSizeFile(p, 1));
+  EXPECT_EQ(grid.TextMatrix(1, 0), "XS");
+  EXPECT_EQ(grid.TextMatrix(3, 0), "LG");
+  EXPECT_TRUE(f.Get("Chk").visible) << "the inch box of the file's unit";
 }
 
 TEST_F(SizeFormTest, InchesToCentimetresTwiceGivesMessage114) {

@@ -79,6 +79,7 @@ TEST_F(Traces, CompareReportsTheFirstDifference) {
   } kCases[] = {
       {"unchanged", {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}}, 0, 0, 0, 12},
       {"another number", {{1, 2}, {3, 5}, {5, 6}}, 2, 5, 4, 6},
+      {"two differences: the first stands", {{1, 2}, {3, 5}, {5, 7}}, 2, 5, 4, 6},
       // Command 5 makes one number more: it meets command 6's first record;
       // the trace steps back to the last record of command 5.
       {"one element more", {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10, 99}}, 5, -2, 6, 10},

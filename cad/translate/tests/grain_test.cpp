@@ -8,12 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "cad/translate/grain_form.h"
 #include "cad/translate/tests/translate_fixture.h"
+#include "platform/ui_model.h"
 
 namespace {
 
 using namespace tamsu;
 namespace cmd = tamsu::command;
+namespace ui = platform::ui;
 constexpr int16_t P = cmd::kStepPoint, N = cmd::kStepValue;
 
 struct Grain : translatetest::TranslateFixture {
@@ -46,6 +49,15 @@ TEST_F(Grain, TwoPointsGiveTheDirectionAndTheHeads) {
   EXPECT_NEAR(std::fabs(g[3] - g[1]), 20, 1e-3) << "30 across, a sixth off each end";
   EXPECT_EQ(p.translate.ShowGrain, 1);
   const std::vector<std::string> j = run.Journal();
+  // With the grain palette shown, its "View Grain" box is ticked too.
+  p.translate.ShowGrain = 0;
+  translate::RegisterGrainPalette(p);
+  ui::Form& palette = ui::Load(t.ui, translate::kGrainForm);
+  ui::Show(t.ui, palette);
+  ui::Control& box = palette.Get("ViewGrain");
+  ASSERT_EQ(box.value, 0);
+  Run("Grain2Pos", {{P}, {P}, {N}}, {"5,5", "5,15", "1"});
+  EXPECT_EQ(box.value, 1);
   EXPECT_EQ(j[j.size() - 5], "-65,-1");
   cmd::ClearCommand(p);
   p.translate.DoubleGrainFlag = 1;

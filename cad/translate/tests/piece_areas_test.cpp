@@ -76,6 +76,20 @@ TEST_F(PieceArea, SeamAllowanceOnlyWhereThePieceHasOne) {
   EXPECT_EQ(Cell(1, 2), "100") << "no seam: the outline is measured";
 }
 
+// The sheet draws a seamed piece by its seam run (here of five strokes, the
+// outline's four), whatever the area option.
+TEST_F(PieceArea, TheSheetDrawsASeamedPieceBySeam) {
+  Rect(0, 0, 10, 10);
+  Vertex(ElemSeamVertex, -1, -1, 0);
+  for (auto [x, y] : {std::pair{5.0f, -2.0f}, {11, -1}, {11, 11}, {-1, 11}, {-1, -1}}) Vertex(ElemSeamVertex, x, y, 2);
+  p.pieces.AreaInclSeam = 0;
+  ShowPieceAreaTable(p);
+  EXPECT_EQ(Cell(1, 2), "100") << "the outline is measured";
+  size_t strokes = 0;
+  for (const auto& k : p.translate.area.Preview) strokes += k.kind == PreviewStroke::Line && k.pen == 5;
+  EXPECT_EQ(strokes, 5u);
+}
+
 TEST_F(PieceArea, InchEighthsShowOnlyInThePerimeter) {
   p.settings.InchEighthsOption = 1;
   Rect(0, 0, 1.25f, 1);  // perimeter 4.5 = 4 4/8

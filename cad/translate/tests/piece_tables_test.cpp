@@ -181,8 +181,8 @@ TEST_F(PieceTables, ContextFilesAgainstAHandWrittenFile) {
       "2,0,0,0,0,0\r\n"
       "1,\"FRONT\",\"\",\"\",1,0\r\n"
       "2,\"\",\"\",\"\",1,0\r\n";
-  EXPECT_EQ(Bytes("Graph/Coat.v2/Table.Ctx"), golden) << "only the file name's extension is replaced";
-  EXPECT_EQ(p.translate.table.ContextFilePath, "C:\\ProTamsu\\Graph\\Coat.v2\\Table.Ctx");
+  EXPECT_EQ(Bytes("Graph/Coat.v2/Table.old.txt"), golden) << "written under the name chosen";
+  EXPECT_EQ(p.translate.table.ContextFilePath, "C:\\ProTamsu\\Graph\\Coat.v2\\Table.old.txt");
   // A hand-written file of one row for another drawing: row 1 only, and
   // the drawing's own name stays.
   const std::string other =
