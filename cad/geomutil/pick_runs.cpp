@@ -326,13 +326,8 @@ bool ListNear(const PickGrid& g, float cx, float cy, float reach, int32_t from, 
     kept[k] = static_cast<int32_t>(!(num * num > far)) | static_cast<int32_t>(far < 1e-20f);  // a NaN is kept too
   }
   const int32_t* linePos = g.LinePos.data() + first;
-  size_t w = 0;
-  for (size_t k = 0; k < lines; ++k) {  // the positions kept over the flags read
-    const size_t keep = kept[k] != 0 ? 1 : 0;
-    kept[w] = linePos[k];
-    w += keep;
-  }
-  for (size_t k = 0; k < w; ++k) mark(kept[k]);
+  for (size_t k = 0; k < lines; ++k)
+    if (kept[k] != 0) mark(linePos[k]);  // few are: the branch is foreseen
   c.near.clear();
   for (size_t w = lo; w <= hi && w < bits.size(); ++w)
     for (uint64_t word = bits[w]; word != 0; word &= word - 1)
