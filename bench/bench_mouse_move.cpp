@@ -3,9 +3,11 @@
 // erases and draws the rubber band (the crosshair guide) on the drawing
 // raster. The store holds as many elements as it can: point-list elements
 // and pieces of 48 vertices spread over a 1000 x 1000 field. A move must
-// stay under a millisecond.
+// stay under a millisecond; the first four moves after a command wrote
+// coordinates, under 30 us each.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 
@@ -78,5 +80,28 @@ void BM_SmartSnapMouseMoveFullStore(benchmark::State& state) {
   state.counters["free"] = d.p->store.FreeElementCount;
 }
 BENCHMARK(BM_SmartSnapMouseMoveFullStore)->Unit(benchmark::kMicrosecond);
+
+// The hovers after a command wrote coordinates: a point moved, then moves
+// of the mouse, the k-th of them timed (Arg k, 1 to 4): each under 30 us.
+void BM_SmartSnapMouseMoveAfterWrite(benchmark::State& state) {
+  FullDrawing d;
+  tamsu::Program& q = *d.p;
+  const int16_t moved = q.layers.LayerPointFirst[1];
+  const auto hover = [&](int i) {
+    tamsu::command::OnMouseMove(q, 512.3f + static_cast<float>(i % 7), 300.7f + static_cast<float>(i % 5));
+    benchmark::DoNotOptimize(q.command.input.StepPickElement[0]);
+  };
+  for (int i = 0; i < 8; ++i) hover(i);  // the grid laid out for the drawing as it stands
+  int i = 0;
+  for (auto _ : state) {
+    q.store.ElemX[moved] += (i & 1) != 0 ? 0.5f : -0.5f;  // the command's write
+    for (int k = 1; k < state.range(0); ++k) hover(i++);
+    const auto t0 = std::chrono::steady_clock::now();
+    hover(i++);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["goal_us"] = 30;
+}
+BENCHMARK(BM_SmartSnapMouseMoveAfterWrite)->DenseRange(1, 4)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -263,40 +263,61 @@ void LayOutGrid(const ElementStore& s, LayerPickRuns& r, uint32_t coords) {
   }
 }
 
-// The positions of the grid's cells within `reach` of (cx, cy), ascending,
-// into c.near; false when the reach covers so much of the grid that the
-// scan of the runs is as quick.
-bool ListNear(const PickGrid& g, float cx, float cy, float reach, PointRunCursor& c) {
+// A position listed from the grid costs about this many positions of a
+// scan of the runs: its cell entry, its bit and its class test.
+constexpr int64_t kListedCost = 4;
+// A scan looks at the grid again once its reach has shrunk by this much.
+constexpr float kRecheckShrink = 0.75f;
+// A list no longer than this is kept to its end.
+constexpr size_t kRelistAbove = 2048;
+
+// The positions from `from` on that a search within `reach` of (cx, cy)
+// could accept, ascending, into c.near: those of the grid's cells the reach
+// meets, the positions every search lists, and the lines near enough. False,
+// c left as it was, when listing them would cost more than `budget`
+// positions of a scan. Collected as bits, one a position, so that they come
+// out in ring order without a sort.
+bool ListNear(const PickGrid& g, float cx, float cy, float reach, int32_t from, int32_t count, int64_t budget,
+              PointRunCursor& c) {
   const double largest = std::max({g.Largest, std::fabs(static_cast<double>(cx)), std::fabs(static_cast<double>(cy))});
   const double half = static_cast<double>(reach) * 1.001 + 2e-3 + largest * 1e-5;
   if (!(half < kFarCoordinate) || !(std::fabs(cx) < kFarCoordinate) || !(std::fabs(cy) < kFarCoordinate)) return false;
   const int32_t x0 = CellX(g, cx - half), x1 = CellX(g, cx + half), y0 = CellY(g, cy - half), y1 = CellY(g, cy + half);
-  const int64_t cells = int64_t{x1 - x0 + 1} * (y1 - y0 + 1);
-  if (cells * 4 > int64_t{g.Cols} * g.Rows) return false;
-  c.near.clear();
+  int64_t listed = static_cast<int64_t>(g.Always.size()) + (y1 - y0 + 1);
   for (int32_t y = y0; y <= y1; ++y) {
     const size_t row = static_cast<size_t>(y) * g.Cols;
-    c.near.insert(c.near.end(), g.CellPos.begin() + g.CellStart[row + x0], g.CellPos.begin() + g.CellStart[row + x1 + 1]);
+    listed += g.CellStart[row + x1 + 1] - g.CellStart[row + x0];
   }
-  std::sort(c.near.begin(), c.near.end());
-  c.near.erase(std::unique(c.near.begin(), c.near.end()), c.near.end());
-  auto merge = [&c](auto from, auto to) {
-    const auto listed = static_cast<std::ptrdiff_t>(c.near.size());
-    c.near.insert(c.near.end(), from, to);
-    std::inplace_merge(c.near.begin(), c.near.begin() + listed, c.near.end());
+  if (listed * kListedCost > budget) return false;
+
+  std::vector<uint64_t>& bits = c.bits;
+  bits.assign((static_cast<size_t>(count) + 63) / 64, 0);
+  size_t lo = bits.size(), hi = 0;  // the words set lie in lo..hi
+  auto mark = [&](int32_t pos) {
+    const auto w = static_cast<size_t>(pos) >> 6;
+    bits[w] |= uint64_t{1} << (pos & 63);
+    lo = std::min(lo, w), hi = std::max(hi, w);
   };
-  merge(g.Always.begin(), g.Always.end());
+  for (int32_t y = y0; y <= y1; ++y) {
+    const size_t row = static_cast<size_t>(y) * g.Cols;
+    const int32_t* pos = g.CellPos.data();
+    for (int32_t k = g.CellStart[row + x0], end = g.CellStart[row + x1 + 1]; k < end; ++k)
+      if (pos[k] >= from) mark(pos[k]);
+  }
+  for (const int32_t pos : g.Always)
+    if (pos >= from) mark(pos);
   // The lines, by a first test looser than the lines' own (which the scan
   // makes after it), over the coefficients side by side.
-  // In floats, four at a time: the margin of 2 % stands for the rounding,
-  // and a line whose products are so small that they could lose their
-  // digits is kept.
-  const size_t lines = g.LinePos.size();
+  // In floats: the margin of 2 % stands for the rounding, and a line whose
+  // products are so small that they could lose their digits is kept.
   const auto wide2 = static_cast<float>(WideReachSquared(reach) * 1.02);
+  // Four at a time, then the few kept marked.
+  const auto first = static_cast<size_t>(std::lower_bound(g.LinePos.begin(), g.LinePos.end(), from) - g.LinePos.begin());
+  const size_t lines = g.LinePos.size() - first;
+  const float* a = g.LineA.data() + first;
+  const float* b = g.LineB.data() + first;
+  const float* v = g.LineC.data() + first;
   c.lineKept.resize(lines);
-  const float* a = g.LineA.data();
-  const float* b = g.LineB.data();
-  const float* v = g.LineC.data();
   int32_t* kept = c.lineKept.data();
   for (size_t k = 0; k < lines; ++k) {
     const float n2 = b[k] * b[k] + a[k] * a[k];
@@ -304,15 +325,14 @@ bool ListNear(const PickGrid& g, float cx, float cy, float reach, PointRunCursor
     const float far = wide2 * n2;
     kept[k] = static_cast<int32_t>(!(num * num > far)) | static_cast<int32_t>(far < 1e-20f);  // a NaN is kept too
   }
-  const auto listed = static_cast<std::ptrdiff_t>(c.near.size());
-  c.near.resize(c.near.size() + lines);
-  int32_t* w = c.near.data() + listed;
-  for (size_t k = 0; k < lines; ++k) {
-    *w = g.LinePos[k];
-    w += kept[k];
-  }
-  c.near.resize(static_cast<size_t>(w - c.near.data()));
-  std::inplace_merge(c.near.begin(), c.near.begin() + listed, c.near.end());
+  const int32_t* linePos = g.LinePos.data() + first;
+  for (size_t k = 0; k < lines; ++k)
+    if (kept[k] != 0) mark(linePos[k]);  // few are: the branch is foreseen
+  c.near.clear();
+  for (size_t w = lo; w <= hi && w < bits.size(); ++w)
+    for (uint64_t word = bits[w]; word != 0; word &= word - 1)
+      c.near.push_back(static_cast<int32_t>(w * 64 + static_cast<size_t>(__builtin_ctzll(word))));
+  c.nearAt = 0;
   return true;
 }
 
@@ -441,9 +461,21 @@ void PointCandidates(const ElementStore& s, const LayerPickRuns& r, PointRunCurs
                      uint8_t vertexTests, float cx, float cy, float reach, std::vector<int32_t>& out) {
   if (!c.started) {
     c.started = true;
-    c.nearOnly = r.Grid.Ready && ListNear(r.Grid, cx, cy, reach, c);
     if (!r.Grid.Ready) ++r.Grid.Scans;
   }
+  // Over the grid, a scan turns to the positions near the cursor as soon as
+  // its reach has shrunk so far that listing them is the quicker.
+  // Listed, the positions are listed again from where the scan stands when
+  // the reach has shrunk so far that far fewer come within it.
+  if (r.Grid.Ready && !(reach >= c.checkedReach)) {
+    c.checkedReach = reach * kRecheckShrink;
+    const auto count = static_cast<int32_t>(r.PointIds.size());
+    if (!c.nearOnly)
+      c.nearOnly = ListNear(r.Grid, cx, cy, reach, c.done, count, int64_t{count} - c.done, c);
+    else if (c.near.size() - c.nearAt > kRelistAbove)
+      ListNear(r.Grid, cx, cy, reach, c.done, count, static_cast<int64_t>(c.near.size() - c.nearAt), c);
+  }
+  c.done = to;
   if (c.nearOnly) {
     NearCandidates(s, r, c, to, classes, vertexTests, cx, cy, reach, out);
     return;

@@ -50,8 +50,11 @@ struct PointRunCursor {
   bool started = false;
   bool nearOnly = false;      // the scan takes its candidates from `near`
   std::vector<int32_t> near;  // ascending
+  std::vector<uint64_t> bits;  // `near` as it is collected, a bit a position
   std::vector<int32_t> lineKept;
   size_t nearAt = 0;
+  int32_t done = 0;            // the positions below it have been listed or passed over
+  float checkedReach = 1e38f;  // the grid is looked at again below this reach
 };
 
 // The coordinates' changes (ElementStore::CoordinateChanges), counted on
@@ -64,9 +67,11 @@ uint32_t NoteCoordinateWrites(store::ElementStore& s);
 // whose box the reach meets, a line or circle not farther than the reach. A
 // ring walk's tie within 0.0001 of the best is kept in too. Only the
 // classes asked for are listed, and vertices for the tests asked for.
-// Over a ready grid the cursor's first call lists once the positions whose
-// boxes come within its reach, and every call keeps its own from that list:
-// a scan's reach only shrinks from block to block.
+// Over a ready grid, once the reach has shrunk so far that the positions
+// whose boxes come within it are few beside the positions left, the call
+// lists those (and again, from where it stands, when the reach has shrunk
+// so far that a list far shorter would do), and every later call keeps its
+// own from that list: a scan's reach only shrinks from block to block.
 void PointCandidates(const store::ElementStore& s, const store::LayerPickRuns& r, PointRunCursor& c, int32_t to,
                      uint8_t classes, uint8_t vertexTests, float cx, float cy, float reach,
                      std::vector<int32_t>& out);

@@ -322,6 +322,50 @@ TEST_F(PickRuns, TheGridPicksWhatTheRingPicksAfterEveryCoordinateWrite) {
   EXPECT_GT(gridSearches, 300) << "the grid was taken";
 }
 
+// At every zoom, from a reach of a few elements to one over the whole
+// drawing, over the grid laid out and after coordinates were written, the
+// searches pick what the ring walk picks: with the cursor among the
+// elements, on one, and beside the drawing where the nearest lie far.
+TEST_F(PickRuns, TheGridPicksWhatTheRingPicksAtEveryZoomAndAfterEdits) {
+  FillStore(20000, 150);
+  p.layers.CurrentLayer = 1;
+  const Search lists{"point lists", 1, {.pointKinds = 1, .lineKinds = 1, .circleKinds = 1}};
+  const Search hover{"live snap", -1, {}};
+  const float kUnitsPerPixel[] = {0.002f, 0.01f, 0.025f, 0.05f, 0.1f, 0.25f, 1.0f};
+  int gridSearches = 0, differences = 0;
+  for (const float upp : kUnitsPerPixel) {
+    p.geomutil.UnitsPerPixel = p.drawing.PickSize = upp;
+    for (int edit = 0; edit < 3; ++edit) {
+      // An edit: a few list elements moved, a line's offset set.
+      for (int i = 0; i < 5; ++i) {
+        const auto e = static_cast<int16_t>(p.layers.LayerPointFirst[1] + static_cast<int16_t>(rng() % 15000));
+        p.store.ElemX[e] = Coord(200), p.store.ElemY[e] = Coord(200);
+      }
+      std::vector<std::pair<float, float>> at = Cursors(10);
+      at.insert(at.end(), {{100, 100}, {260, 100}, {-40, -40}, {200.5f, 0}});
+      // On the first elements of the layer's list and those that open a
+      // block of the scan, where a scan may turn to the grid.
+      int16_t e = p.layers.LayerPointFirst[1];
+      for (int k = 0; k <= 4 * kPickBlock; ++k, e = p.store.ElemNext[e])
+        if (k < 4 || k % kPickBlock == 0) at.emplace_back(p.store.ElemX[e], p.store.ElemY[e]);
+      for (size_t i = 0; i < at.size(); ++i)
+        for (const Search* s : {&lists, &hover}) {
+          const auto [x, y] = at[i];
+          Cursor(x, y);
+          gridSearches += p.store.PickRuns.Layers[1].Grid.Built &&
+                          p.store.PickRuns.Layers[1].Grid.CoordsAt == p.store.CoordinateChanges;
+          const PickResult runs = Run(*s);
+          const PickResult ring = RunAlongTheRing(*s);
+          if (!(runs == ring) && ++differences <= 5)
+            ADD_FAILURE() << s->what << " at " << x << "," << y << ", " << upp << " units a pixel\n runs: " << runs
+                          << "\n ring: " << ring;
+        }
+    }
+  }
+  EXPECT_EQ(differences, 0);
+  EXPECT_GT(gridSearches, 200) << "the grid was taken";
+}
+
 TEST_F(PickRuns, RunsPickWhatTheRingWalkPicksWithANestedPieceInPoolMode) {
   FillStore(3000, 200);
   p.layers.CurrentLayer = 1;
