@@ -123,6 +123,26 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
   w.ForgetBoxes();
 }
 
+// The slots of the ArrDigi window explain themselves in help mode and mark
+// no slot.
+TEST_P(HelpPalettesTest, AnArrDigiSlotExplainsItselfAndMarksNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(w.ChooseMenu("Helps"));
+  ASSERT_TRUE(w.ChooseMenu("DigiMnu", "BgnMnu"));
+  ASSERT_TRUE(w.Visible("ArrDigi"));
+  QWidget* slot = w.Widget(*w.Form("ArrDigi"), "ArrP", 1);
+  ASSERT_NE(slot, nullptr);
+  std::set<std::string> names, texts;
+  ExplainOne(w, "ArrDigi.ArrP(1)", slot, names, texts);
+  EXPECT_EQ(w.Form("Hp")->Get("SaveName").caption, "Arr_ArrangeDigiPcs");
+  EXPECT_EQ(w.P().digitizer.CurrentArrDigiSlot, 0) << "no slot marked in help mode";
+  w.ForgetBoxes();
+}
+
 // Controls that explain themselves only in a state the table's walk never
 // reaches: Set Grade Data starts once there are two sizes to grade between,
 // Reference is clicked only while Mapping Onto is chosen, Trace Curve

@@ -92,8 +92,10 @@ TEST_F(ClosedDartTest, TheCurveReplacesBothSidesAndTheLegEndsLandOnIt) {
     const std::vector<Vertex> v = Outline();
     const int a = Find(v, 0, 0), apex = Find(v, 20, 10), b = Find(v, 40, 0);
     ASSERT_GE(a, 0);
-    ASSERT_GT(apex, a + 1) << "points of the curve between A and the first leg end";
+    ASSERT_GT(apex, a + 1);
     ASSERT_GT(b, apex + 1);
+    EXPECT_GT(apex - 1, a + 1) << "points of the curve between A and the first leg end";
+    EXPECT_GT(b, apex + 2) << "and between the second leg end and B";
     const Vertex l1 = v[static_cast<size_t>(apex - 1)], l2 = v[static_cast<size_t>(apex + 1)];
     EXPECT_LT(l1.y, -0.5f) << "the first leg end moved down onto the curve";
     EXPECT_LT(l2.y, -0.5f);

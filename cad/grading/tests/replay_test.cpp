@@ -11,6 +11,8 @@
 
 #include "cad/grading/replay.h"
 #include "cad/grading/tests/grading_fixture.h"
+#include "cad/store/element_store.h"
+#include "cad/geomutil/extents.h"
 #include "cad/store/formula_lists.h"
 #include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
@@ -210,6 +212,39 @@ TEST_F(ReplayTest, TheEndUnmarksTheSlotAndWritesBackEditedFormulas) {
   EXPECT_EQ(Made(), std::vector<std::string>{"21 1 2 0"});
   replay.Regenerate();
   EXPECT_EQ(Made(), std::vector<std::string>{"21 3 4 0"});
+}
+
+// A point picked relative to two numbered points of a piece keeps its place
+// to them as they are now: with scale and turn (108, 122) or with turn and
+// move only (109, 121). The piece is twice as wide as when journaled.
+TEST_F(ReplayTest, APointByTwoNumberedPointsFollowsThem) {
+  p.store.NumberingLayer = p.layers.CurrentLayer;
+  store::BeginObject(p, store::KindPiece);
+  const int16_t h = p.store.CurrentObject;
+  std::vector<int16_t> vertices;
+  for (auto [x, y] : {std::pair{0.0f, 0.0f}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}) {
+    float v = vertices.empty() ? 0.0f : 2.0f;
+    vertices.push_back(store::AddObjectVertex(p, store::ElemOutlineVertex, x, y, v, 0));
+  }
+  geomutil::UpdateObjectBounds(p, h);
+  const auto& s = p.store;
+  const std::string piece = std::to_string(s.ElemNumber[h]);
+  const std::string n1 = std::to_string(s.ElemNumber[vertices[0]]), n2 = std::to_string(s.ElemNumber[vertices[1]]);
+  const struct {
+    int16_t code;
+    float x, y;
+  } kCases[] = {{108, 10, 10}, {122, 10, 10}, {109, 5, 5}, {121, 5, 5}};
+  for (const auto& c : kCases) {
+    // Journaled: the pair (0, 0), (5, 0) and the point (5, 5).
+    vb::TextReader line = vb::TextReader::FromBytes(piece + ",1," + n1 + "," + piece + ",2," + n2 + ",5,5,0,0,5,0");
+    p.command.record.CurrentStep = 0;
+    ReplayRun run;
+    const ReplayRecord read = p.grading.replayRecords.entries[static_cast<size_t>(c.code - kReplayLowestCode)];
+    ASSERT_NE(read, nullptr) << c.code;
+    ASSERT_TRUE(read(p, run, line)) << c.code;
+    EXPECT_NEAR(p.command.input.StepX[0], c.x, 1e-4) << c.code;
+    EXPECT_NEAR(p.command.input.StepY[0], c.y, 1e-4) << c.code;
+  }
 }
 
 TEST_F(ReplayTest, ACornerNeverReachedFindsNothing) {
