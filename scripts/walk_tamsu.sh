@@ -128,3 +128,64 @@ at 71 462                      # "Finish the piece"
 shot piece
 menu_garment
 shot garment-menu
+xd_key Escape
+
+# 4. The snap pop-up's "Smart snap"; Garment > Seam.
+draw -10 -10 3; snap 1
+menu_garment; at 261 202
+shot seam-palette
+at 58 156; draw 11 0           # "Select Piece", a click on its outline
+at 58 200; line 1              # "Default Value"
+at 58 240; draw 22.5 0; draw 22.5 40; line 2   # "Change Value" on a side
+at 58 366; line Y              # "Finish Seam"
+shot seam
+
+# 5. Garment > Notch: "Select Piece", "Notch at a control point" on two corners.
+menu_garment; at 261 223
+shot notch-palette
+at 58 156; draw 11 40          # "Select Piece"
+at 21 397; draw 22.5 40; draw 0 40; xd_key Escape   # "Notch at a control point" on the two top corners
+shot notches
+
+# 6. Garment > Context: "Select Pcs" and the piece; "Piece Name", typed.
+menu_garment; at 261 267
+at 58 156; draw 11 40
+at 58 362; line Front
+shot label
+
+# 7. File > Grade, its grade button (the palette's first button); the snap
+#    pop-up's "Redraw with all graded sizes".
+menu_file; at 50 160
+shot grade-palette
+at 41 241
+# A question of the replay is shown and answered Yes (Enter), as a user would.
+for k in 1 2 3 4 5 6 7 8 9 10; do
+  sleep 0.8
+  [ "$(xdotool search --onlyvisible --name '^Tamsu$' | wc -l)" -gt 1 ] || break
+  shot "grade-question-$k"
+  xd_key Return
+done
+shot graded
+draw -10 -10 3; snap 8
+shot all-sizes
+
+# 8. Undo three times, redo three times (the command toolbar's arrows):
+#    each picture is the store's.
+for k in 1 2 3; do cmmd 38; shot "undo-$k"; done
+for k in 1 2 3; do cmmd 39; shot "redo-$k"; done
+
+# 9. Save (the command toolbar's disk): No to a size file of its own, the
+#    name typed into the file dialog; File > New Graphy (saved: nothing
+#    asked); open it again (the toolbar's folder).
+cmmd 6
+shot save-question
+xd_key alt+n
+shot save-dialog
+line walk
+shot saved
+menu_file; at 67 248
+shot new-after-save
+cmmd 5
+shot open-dialog
+line walk.Gph
+shot opened
