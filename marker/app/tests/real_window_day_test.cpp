@@ -376,6 +376,21 @@ const Case kCases[] = {
          ExpectWhole(w, "stopped");
        }
      }},
+    {"Escape puts a piece in hand back into stock, wherever the pointer is",
+     [](VudoWindow& w) {
+       OpenGarment(w);
+       ASSERT_TRUE(w.ClickStock(1));
+       ASSERT_NE(Carried(w), 0);
+       ASSERT_EQ(StockCount(w, 1), "0");
+       QWidget* row = w.Widget(w.Main(), "OpMess");
+       QTest::mouseMove(row, row->rect().center());
+       w.FocusOn(w.Widget(w.Main(), "Kbd"));
+       w.Key(Qt::Key_Escape);
+       EXPECT_EQ(Carried(w), 0);
+       EXPECT_EQ(LaidCount(w), 0);
+       EXPECT_EQ(StockCount(w, 1), "1") << "back in stock";
+       ExpectWhole(w, "put back");
+     }},
     {"a marker saved from the Marker File window opens again as it was saved, on the screen too",
      [](VudoWindow& w) {
        OpenGarment(w);
