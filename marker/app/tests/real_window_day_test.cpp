@@ -474,6 +474,9 @@ const Case kCases[] = {
        ASSERT_TRUE(w.ClickControl("PlotFrm", "ModifyNCCut"));
        ASSERT_TRUE(w.Visible("ModNcCutFrm"));
        ExpectWhole(w, "the NC window");
+       auto* scale = qobject_cast<QComboBox*>(w.Widget(*w.Form("ModNcCutFrm"), "NcScaleCbl"));
+       ASSERT_NE(scale, nullptr);
+       EXPECT_EQ(scale->currentText().toStdString(), "100") << "the scale box shows its value";
        const QImage marker = Fabric(w);
        w.AnswerFileDialog("ProTamsu/DazEdev/Day.NC");
        ASSERT_TRUE(w.ClickControl("ModNcCutFrm", "MarkIntoNC"));
