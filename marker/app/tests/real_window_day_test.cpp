@@ -376,6 +376,21 @@ const Case kCases[] = {
          ExpectWhole(w, "stopped");
        }
      }},
+    {"at Optimal's pass question the focus is in the typed line: a typed y and Enter runs the pass",
+     [](VudoWindow& w) {
+       OpenGarment(w);
+       w.P().autoLay.SearchSeconds = 0.3f;
+       w.P().autoLay.SearchThreads = 1;
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+       ASSERT_TRUE(w.ClickControl("AutoFrm", "Optimal"));
+       ASSERT_EQ(w.P().steps.StepCount, 1) << "the pass question waits";
+       EXPECT_EQ(w.Focus(), w.Widget(w.Main(), "Kbd"));
+       const int64_t passes = w.P().autoLay.SearchPasses;
+       w.Type("y");
+       w.Key(Qt::Key_Return);
+       EXPECT_EQ(w.P().autoLay.OptimalPassCount, 2) << "the first pass ran and asks for the second";
+       EXPECT_NE(w.P().autoLay.SearchPasses, passes);
+     }},
     {"Escape puts a piece in hand back into stock, wherever the pointer is",
      [](VudoWindow& w) {
        OpenGarment(w);
