@@ -393,6 +393,8 @@ void Design(Program& p, ui::Form& f) {
     if (nc.NcScale == 0) nc.NcScale = 100;
     for (int32_t k = 0; k < 4; ++k)
       if (kScales[k] == nc.NcScale) list.listIndex = k;
+    // The box shows the scale chosen, not its design name.
+    if (list.listIndex >= 0) list.text = list.items[static_cast<size_t>(list.listIndex)];
     Words(p, 0);
     p.output.NcFound.Count = 0;
     p.output.NcWindowBig = 1;

@@ -79,7 +79,11 @@ void LoadNcCutWindowWords(Program& p, int16_t item) {
       const std::string& font = p.shell.settings.DisplayFont.FaceName;
       for (const Caption& c : kCaptions) f->Get(c.name, c.index).fontName = font;
       f->caption = ReadMarkerWord(p, 420);
-      f->Get("NcScaleCbl").text = ReadMarkerWord(p, 421);
+      // The scale box shows the scale chosen; its name stands in its tip, and
+      // in the box only while no scale is chosen.
+      ui::Control& scale = f->Get("NcScaleCbl");
+      scale.toolTip = ReadMarkerWord(p, 421);
+      if (scale.listIndex < 0) scale.text = scale.toolTip;
       for (const Caption& c : kCaptions) f->Get(c.name, c.index).caption = ReadMarkerWord(p, c.record);
       f->Get("NCCurvature").caption += " 0.005";
       return;

@@ -377,6 +377,36 @@ const Case kCases[] = {
          ExpectWhole(w, "stopped");
        }
      }},
+    {"at Optimal's pass question the focus is in the typed line: a typed y and Enter runs the pass",
+     [](VudoWindow& w) {
+       OpenGarment(w);
+       w.P().autoLay.SearchSeconds = 0.3f;
+       w.P().autoLay.SearchThreads = 1;
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+       ASSERT_TRUE(w.ClickControl("AutoFrm", "Optimal"));
+       ASSERT_EQ(w.P().steps.StepCount, 1) << "the pass question waits";
+       EXPECT_EQ(w.Focus(), w.Widget(w.Main(), "Kbd"));
+       const int64_t passes = w.P().autoLay.SearchPasses;
+       w.Type("y");
+       w.Key(Qt::Key_Return);
+       EXPECT_EQ(w.P().autoLay.OptimalPassCount, 2) << "the first pass ran and asks for the second";
+       EXPECT_NE(w.P().autoLay.SearchPasses, passes);
+     }},
+    {"Escape puts a piece in hand back into stock, wherever the pointer is",
+     [](VudoWindow& w) {
+       OpenGarment(w);
+       ASSERT_TRUE(w.ClickStock(1));
+       ASSERT_NE(Carried(w), 0);
+       ASSERT_EQ(StockCount(w, 1), "0");
+       QWidget* row = w.Widget(w.Main(), "OpMess");
+       QTest::mouseMove(row, row->rect().center());
+       w.FocusOn(w.Widget(w.Main(), "Kbd"));
+       w.Key(Qt::Key_Escape);
+       EXPECT_EQ(Carried(w), 0);
+       EXPECT_EQ(LaidCount(w), 0);
+       EXPECT_EQ(StockCount(w, 1), "1") << "back in stock";
+       ExpectWhole(w, "put back");
+     }},
     {"a marker saved from the Marker File window opens again as it was saved, on the screen too",
      [](VudoWindow& w) {
        OpenGarment(w);
@@ -460,6 +490,9 @@ const Case kCases[] = {
        ASSERT_TRUE(w.ClickControl("PlotFrm", "ModifyNCCut"));
        ASSERT_TRUE(w.Visible("ModNcCutFrm"));
        ExpectWhole(w, "the NC window");
+       auto* scale = qobject_cast<QComboBox*>(w.Widget(*w.Form("ModNcCutFrm"), "NcScaleCbl"));
+       ASSERT_NE(scale, nullptr);
+       EXPECT_EQ(scale->currentText().toStdString(), "100") << "the scale box shows its value";
        const QImage marker = Fabric(w);
        w.AnswerFileDialog("ProTamsu/DazEdev/Day.NC");
        ASSERT_TRUE(w.ClickControl("ModNcCutFrm", "MarkIntoNC"));
