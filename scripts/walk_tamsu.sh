@@ -37,7 +37,7 @@ echo "walk: main window at $MX,$MY" >&2
 
 n=0
 shot() {  # shot NAME: a screenshot OUT/NN-NAME.png
-  sleep 0.6
+  sleep 0.8
   n=$((n + 1))
   xd_shot "$OUT/$(printf %02d $n)-$1.png"
 }
@@ -85,7 +85,7 @@ shot size-window-closed
 # 2. "Key-in (typed coordinates)", Pattern > Segment: "Move to a point" at
 #    0,0, then "Segment by dX and dY" round the bodice from formulas of Hip.
 para 3
-menu_pattern; at 160 28
+menu_pattern; at 160 28; sleep 1
 at 59 183; line 0,0
 at 59 447
 for v in Hip/4 0 0 40 -Hip/4 0 0 -40; do line "$v"; done
@@ -132,7 +132,7 @@ xd_key Escape
 
 # 4. The snap pop-up's "Smart snap"; Garment > Seam.
 draw -10 -10 3; snap 1
-menu_garment; at 261 202
+menu_garment; at 261 202; sleep 1
 shot seam-palette
 at 58 156; draw 11 0           # "Select Piece", a click on its outline
 at 58 200; line 1              # "Default Value"
@@ -141,21 +141,30 @@ at 58 366; line Y              # "Finish Seam"
 shot seam
 
 # 5. Garment > Notch: "Select Piece", "Notch at a control point" on two corners.
-menu_garment; at 261 223
+menu_garment; at 261 223; sleep 1
 shot notch-palette
 at 58 156; draw 11 40          # "Select Piece"
 at 21 397; draw 22.5 40; draw 0 40; xd_key Escape   # "Notch at a control point" on the two top corners
 shot notches
 
-# 6. Garment > Context: "Select Pcs" and the piece; "Piece Name", typed.
-menu_garment; at 261 267
+# 6. Garment > Darts: "Select Piece" and the piece; "Open a dart at a point
+#    of the outline": the front edge, the pivot above, the dart's length
+#    from the pivot and its width at the outline, typed; Y opens it.
+menu_garment; at 261 156; sleep 1
+at 58 156; draw 11 0
+at 21 190; draw 11.25 0; draw 11.25 15; line 2; line Hip/45
+shot dart-preview
+line Y
+shot dart
+# Garment > Context: "Select Pcs" and the piece; "Piece Name", typed.
+menu_garment; at 261 267; sleep 1
 at 58 156; draw 11 40
 at 58 362; line Front
 shot label
 
 # 7. File > Grade, its grade button (the palette's first button); the snap
 #    pop-up's "Redraw with all graded sizes".
-menu_file; at 50 160
+menu_file; at 50 160; sleep 1
 shot grade-palette
 at 41 241
 # A question of the replay is shown and answered Yes (Enter), as a user would.
