@@ -215,6 +215,28 @@ void Orient(BumpOutline& o, bool clockwise) {
   }
 }
 
+// Whether laid piece mp, built as an obstacle without an allowance, would
+// lie wholly beside the moving outline or behind its travel: its box
+// turned into the frame holds every point of its built outline, within the
+// rounding of the turn, so the outline need not be built to know.
+bool MissesMoving(const PushFrame& frame, const files::MarkerPiece& mp, const BumpOutline& m, float travel) {
+  double xlo = 0, xhi = 0, ylo = 0, yhi = 0, size = std::fabs(frame.cx) + std::fabs(frame.cy) + 1;
+  bool first = true;
+  for (const float x : {mp.PlacedXMin, mp.PlacedXMax})
+    for (const float y : {mp.PlacedYMin, mp.PlacedYMax}) {
+      const double xt = x - frame.cx, yt = y - frame.cy;
+      const double xf = xt * frame.c - yt * frame.s + frame.cx, yf = xt * frame.s + yt * frame.c + frame.cy;
+      if (first) xlo = xhi = xf, ylo = yhi = yf, first = false;
+      xlo = std::min(xlo, xf), xhi = std::max(xhi, xf), ylo = std::min(ylo, yf), yhi = std::max(yhi, yf);
+      size += std::fabs(x) + std::fabs(y);
+    }
+  if (!std::isfinite(size)) return false;
+  // Far more than a float's step of the largest number turned.
+  const double margin = 1e-5 * size;
+  const float front = m.XMin + travel;
+  return m.YMax <= ylo - margin || yhi + margin <= m.YMin || front >= xhi + margin || m.XMax <= xlo - margin;
+}
+
 void TurnIntoFrame(const PushFrame& frame, BumpOutline& o) {
   for (int32_t k = 1; k <= o.Count; ++k) {
     const double x = o.X[static_cast<size_t>(k)] - frame.cx, y = o.Y[static_cast<size_t>(k)] - frame.cy;
@@ -424,6 +446,7 @@ void ComputeBumpTravel(Program& p, int16_t mode, float a) {
       if (!(ymin + t < sb.YMax && sb.YMin + t < ymax && xmin + t < sb.XMax && sb.XMin + t < xmax)) return skip();
       if (xmax <= w.xmin || w.xmax <= xmin || ymax <= w.ymin || w.ymax <= ymin) return skip();
       if (mode == 1 && k == b.ContactPiece && mover == follower) return skip();
+      if (p.gaps.PieceGapSetting <= 0 && MissesMoving(frame, ob, b.Moving, b.BumpTravel)) return;
     } else if (p.gaps.PieceGapSetting > 0) {
       p.gaps.PieceGapSetting = 0;
     }
