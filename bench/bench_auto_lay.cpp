@@ -214,6 +214,9 @@ std::unique_ptr<Marker> Shirt(int16_t garments, float scale) {
   q.fabric.MarkerLengthLimit = 16000;
   q.shell.settings.FixDirection = 180;
   q.autoLay.SearchSeconds = 3;
+  // PROTAMSU_LAY_START_ROUNDS=0 leaves out Start Lay's short search, so that
+  // the rows' lay alone compares across builds whatever its time.
+  if (const char* rounds = std::getenv("PROTAMSU_LAY_START_ROUNDS")) q.autoLay.StartRounds = std::atoi(rounds);
   marker::view::ResetFabricView(q);
   return m;
 }

@@ -227,17 +227,38 @@ bool AutoRowsFit(const AutoRows& rows, const AutoProfile& profile, int32_t botto
   if (bottomRow < 0 || bottomRow + static_cast<int32_t>(count) > rows.Rows) return false;
   double at = xFrom;
   int32_t moves = 0;
+  // Where each span of the profile last found its place in its row. `at`
+  // only grows, and so does the bound each span looks for: the search
+  // walks on from there, and a span that moved nothing costs a compare.
+  thread_local std::vector<uint32_t> from;
+  size_t spanCount = 0;
+  for (const std::vector<AutoSpan>& row : profile.Spans) spanCount += row.size();
+  from.assign(spanCount, 0);
+  // The first index from `start` on whose value exceeds v: the upper bound
+  // of the whole row, as no value before `start` exceeds v.
+  auto upper = [](const std::vector<float>& rr, uint32_t start, float v) {
+    size_t lo = start, step = 1;
+    const size_t n = rr.size();
+    if (lo >= n || rr[lo] > v) return lo;
+    // rr[lo] <= v: gallop to a bound above, then halve.
+    size_t hi = lo + 1;
+    while (hi < n && rr[hi] <= v) lo = hi, step *= 2, hi = lo + step;
+    hi = std::min(hi, n);
+    return static_cast<size_t>(std::upper_bound(rr.begin() + static_cast<std::ptrdiff_t>(lo) + 1,
+                                                rr.begin() + static_cast<std::ptrdiff_t>(hi), v) - rr.begin());
+  };
   // Moves `at` past the first span of `row` that the span sp meets there,
   // to the first gap wide enough for it; false when it meets none. Two
   // spans count as touching only within the rounding of the numbers
   // compared here, never within a share of some far limit.
-  auto pass = [&](size_t row, const AutoSpan& sp) {
+  auto pass = [&](size_t row, const AutoSpan& sp, uint32_t& hint) {
     const std::vector<float>& rl = rows.L[row];
     const std::vector<float>& rr = rows.R[row];
     const double a = sp.L + at, c = sp.R + at;
     const double tol = kTouch * std::max({std::fabs(a), std::fabs(c), double{sp.R} - sp.L,
                                           double{std::numeric_limits<float>::min()}});
-    const size_t k = static_cast<size_t>(std::upper_bound(rr.begin(), rr.end(), static_cast<float>(a + tol)) - rr.begin());
+    const size_t k = upper(rr, hint, static_cast<float>(a + tol));
+    hint = static_cast<uint32_t>(k);
     if (k >= rl.size() || rl[k] >= c - tol) return false;
     const size_t k2 = FirstGap(rows, row, k, sp.R - sp.L);
     at = std::max(at + tol, double{rr[k2]} - sp.L);
@@ -246,9 +267,10 @@ bool AutoRowsFit(const AutoRows& rows, const AutoProfile& profile, int32_t botto
   bool moved = true;
   while (moved) {
     moved = false;
+    uint32_t* hint = from.data();
     for (size_t j = 0; j < count; ++j)
       for (const AutoSpan& sp : profile.Spans[j]) {
-        if (!pass(static_cast<size_t>(bottomRow) + j, sp)) continue;
+        if (!pass(static_cast<size_t>(bottomRow) + j, sp, *hint++)) continue;
         if (at > xLimit || ++moves > kMaxMoves) return false;
         moved = true;
       }

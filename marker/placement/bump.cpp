@@ -215,6 +215,59 @@ void Orient(BumpOutline& o, bool clockwise) {
   }
 }
 
+// The laid pieces as one push finds them, with their boxes in one place:
+// no piece but the pushed ones moves while it lasts, so the others' boxes
+// stand as taken. The pushed ones are listed too, in their order, to be
+// read as they lie.
+struct LaidBoxes {
+  struct Entry {
+    int16_t k;
+    bool pushed;
+    float xmin, xmax, ymin, ymax;
+  };
+  std::vector<Entry> entries;  // by piece number
+};
+
+LaidBoxes LaidBoxesOf(const Program& p) {
+  const files::MarkerPieceSet& m = p.pieces;
+  const MarkerSelection& sel = p.selection;
+  auto pushed = [&](int16_t k) {
+    if (k == m.CurrentMarkerPiece) return true;
+    for (int16_t i = 1; i <= sel.Count; ++i)
+      if (sel.Pieces[static_cast<size_t>(i)] == k) return true;
+    return false;
+  };
+  LaidBoxes laid;
+  for (int16_t k = 1; k <= m.MarkerPieceCount; ++k) {
+    const files::MarkerPiece& mp = m.MarkerPieceTable[static_cast<size_t>(k)];
+    const bool moves = pushed(k);
+    if (moves || mp.LaidFlag > 0) laid.entries.push_back({k, moves, mp.PlacedXMin, mp.PlacedXMax, mp.PlacedYMin, mp.PlacedYMax});
+  }
+  return laid;
+}
+
+// Whether laid piece mp, built as an obstacle without an allowance, would
+// lie wholly beside the moving outline or behind its travel: its box
+// turned into the frame holds every point of its built outline, within the
+// rounding of the turn, so the outline need not be built to know.
+bool MissesMoving(const PushFrame& frame, float xmin, float xmax, float ymin, float ymax, const BumpOutline& m, float travel) {
+  double xlo = 0, xhi = 0, ylo = 0, yhi = 0, size = std::fabs(frame.cx) + std::fabs(frame.cy) + 1;
+  bool first = true;
+  for (const float x : {xmin, xmax})
+    for (const float y : {ymin, ymax}) {
+      const double xt = x - frame.cx, yt = y - frame.cy;
+      const double xf = xt * frame.c - yt * frame.s + frame.cx, yf = xt * frame.s + yt * frame.c + frame.cy;
+      if (first) xlo = xhi = xf, ylo = yhi = yf, first = false;
+      xlo = std::min(xlo, xf), xhi = std::max(xhi, xf), ylo = std::min(ylo, yf), yhi = std::max(yhi, yf);
+      size += std::fabs(x) + std::fabs(y);
+    }
+  if (!std::isfinite(size)) return false;
+  // Far more than a float's step of the largest number turned.
+  const double margin = 1e-5 * size;
+  const float front = m.XMin + travel;
+  return m.YMax <= ylo - margin || yhi + margin <= m.YMin || front >= xhi + margin || m.XMax <= xlo - margin;
+}
+
 void TurnIntoFrame(const PushFrame& frame, BumpOutline& o) {
   for (int32_t k = 1; k <= o.Count; ++k) {
     const double x = o.X[static_cast<size_t>(k)] - frame.cx, y = o.Y[static_cast<size_t>(k)] - frame.cy;
@@ -351,7 +404,11 @@ void BuildBumpOutline(Program& p, int16_t role, int16_t piece, float a) {
   }
 }
 
-void ComputeBumpTravel(Program& p, int16_t mode, float a) {
+namespace {
+
+// The push's travel (ComputeBumpTravel), the laid pieces taken from `laid`
+// when the push keeps them.
+void BumpTravel(Program& p, int16_t mode, float a, const LaidBoxes* laid) {
   BumpContactState& b = p.bump;
   files::MarkerPieceSet& m = p.pieces;
   const SelectionBox box = GetSelectionBox(p);
@@ -424,6 +481,8 @@ void ComputeBumpTravel(Program& p, int16_t mode, float a) {
       if (!(ymin + t < sb.YMax && sb.YMin + t < ymax && xmin + t < sb.XMax && sb.XMin + t < xmax)) return skip();
       if (xmax <= w.xmin || w.xmax <= xmin || ymax <= w.ymin || w.ymax <= ymin) return skip();
       if (mode == 1 && k == b.ContactPiece && mover == follower) return skip();
+      if (p.gaps.PieceGapSetting <= 0 && MissesMoving(frame, ob.PlacedXMin, ob.PlacedXMax, ob.PlacedYMin, ob.PlacedYMax, b.Moving, b.BumpTravel))
+        return;
     } else if (p.gaps.PieceGapSetting > 0) {
       p.gaps.PieceGapSetting = 0;
     }
@@ -446,8 +505,28 @@ void ComputeBumpTravel(Program& p, int16_t mode, float a) {
     }
   };
   auto allObstacles = [&](int16_t mover, const SelectionBox& sb) {
-    for (int16_t k = 1; k <= m.MarkerPieceCount; ++k)
-      if (m.MarkerPieceTable[static_cast<size_t>(k)].LaidFlag > 0) obstacle(k, mover, true, sb);
+    if (laid) {
+      for (const LaidBoxes::Entry& e : laid->entries) {
+        if (e.pushed) {
+          if (m.MarkerPieceTable[static_cast<size_t>(e.k)].LaidFlag > 0) obstacle(e.k, mover, true, sb);
+          continue;
+        }
+        // Without allowances a piece the box tests pass over leaves no
+        // trace: the same tests on the box kept.
+        if (p.gaps.Count == 0 && p.gaps.PieceGapSetting <= 0) {
+          const float t = b.BumpTravel;
+          if (!(e.ymin + t < sb.YMax && sb.YMin + t < e.ymax && e.xmin + t < sb.XMax && sb.XMin + t < e.xmax)) continue;
+          if (e.xmax <= w.xmin || w.xmax <= e.xmin || e.ymax <= w.ymin || w.ymax <= e.ymin) continue;
+          if (!(mode == 1 && e.k == b.ContactPiece && mover == follower) &&
+              MissesMoving(frame, e.xmin, e.xmax, e.ymin, e.ymax, b.Moving, b.BumpTravel))
+            continue;
+        }
+        obstacle(e.k, mover, true, sb);
+      }
+    } else {
+      for (int16_t k = 1; k <= m.MarkerPieceCount; ++k)
+        if (m.MarkerPieceTable[static_cast<size_t>(k)].LaidFlag > 0) obstacle(k, mover, true, sb);
+    }
     obstacle(0, mover, false, sb);
   };
 
@@ -486,6 +565,10 @@ void ComputeBumpTravel(Program& p, int16_t mode, float a) {
   }
   b.ErasePending = 0;
 }
+
+}  // namespace
+
+void ComputeBumpTravel(Program& p, int16_t mode, float a) { BumpTravel(p, mode, a, nullptr); }
 
 void NextSlideDirection(Program& p, int16_t mode, float& a) {
   BumpContactState& b = p.bump;
@@ -651,7 +734,7 @@ SearchShape AllowedOutline(Program& p, int16_t k, int16_t entry) {
 // Whether a moving piece overlaps a laid one beyond the allowance the push
 // gives them: every piece's moves the moving outline in, a piece's own
 // the obstacle's.
-bool MovingOverlaps(Program& p) {
+bool MovingOverlaps(Program& p, const LaidBoxes& laid) {
   files::MarkerPieceSet& m = p.pieces;
   const command::PieceGapTable& g = p.gaps;
   const bool all = g.PieceGapSetting < 0 && g.Count > 0;
@@ -664,7 +747,10 @@ bool MovingOverlaps(Program& p) {
     if (k < 1 || k > m.MarkerPieceCount) continue;
     const files::MarkerPiece& a = m.Piece(k);
     SearchShape shape;
-    for (int16_t j = 1; j <= m.MarkerPieceCount; ++j) {
+    for (const LaidBoxes::Entry& e : laid.entries) {
+      const int16_t j = e.k;
+      if (!e.pushed && (e.xmax <= a.PlacedXMin || a.PlacedXMax <= e.xmin || e.ymax <= a.PlacedYMin || a.PlacedYMax <= e.ymin))
+        continue;
       const files::MarkerPiece& o = m.Piece(j);
       if (j == k || o.LaidFlag <= 0 || o.PlacedXMax <= a.PlacedXMin || a.PlacedXMax <= o.PlacedXMin ||
           o.PlacedYMax <= a.PlacedYMin || a.PlacedYMax <= o.PlacedYMin)
@@ -718,9 +804,10 @@ void BumpPiece(Program& p, float a) {
   // A move in single precision can end a slide inside the outline it
   // follows, or an allowance take a sharp corner past the frame; such a
   // move is taken back and the push ends where it was.
-  const bool freeAtStart = !MovingOverlaps(p), insideAtStart = !MovingLeavesFrame(p);
+  const LaidBoxes laid = LaidBoxesOf(p);
+  const bool freeAtStart = !MovingOverlaps(p, laid), insideAtStart = !MovingLeavesFrame(p);
   auto overlapped = [&] {
-    if (!(freeAtStart && MovingOverlaps(p)) && !(insideAtStart && MovingLeavesFrame(p))) return false;
+    if (!(freeAtStart && MovingOverlaps(p, laid)) && !(insideAtStart && MovingLeavesFrame(p))) return false;
     TakeBackMove(p);
     return true;
   };
@@ -729,7 +816,7 @@ void BumpPiece(Program& p, float a) {
   b.BumpCandidate = b.BumpTravel;
   b.ContactPiece = b.MovingVertex = b.ObstacleVertex = 0;
   b.ErasePending = 1;
-  ComputeBumpTravel(p, 0, a);
+  BumpTravel(p, 0, a, &laid);
   if (b.BumpTravel != 0 && overlapped()) {
     DrawSelection(p, 1);
     return;
@@ -744,7 +831,7 @@ void BumpPiece(Program& p, float a) {
     if (b.SlideState == 0 || (b.LastSlideState != b.SlideState && b.LastSlideState < 3)) return;
     for (;;) {
       if (b.BumpTravel == 0 && b.SlideSteps == 0) b.SlideState = 3;
-      ComputeBumpTravel(p, 1, d);
+      BumpTravel(p, 1, d, &laid);
       if (b.BumpTravel == 0) return;
       if (overlapped()) {
         DrawSelection(p, 1);

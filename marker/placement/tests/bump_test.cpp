@@ -104,6 +104,10 @@ TEST(VudoBump, PushesEndWhereThePieceTouches) {
       {"counter-clockwise to a piece", Reversed(square), {Rect(20, 30, 30, 60)}, 0, 0, 30, 40, 2},
       {"a gap under 0.005 is touching", Rect(30.003f, 40, 40.003f, 50), {Rect(20, 30, 30, 60)}, 0, 0, 30.003f, 40, 2},
       {"a piece behind is no obstacle", square, {Rect(70, 30, 80, 60)}, 0, 0, 0, 40, 0},
+      // A hair of an obstacle within the piece's way stops it as a whole one.
+      {"to a piece reaching a hair into its height", square, {Rect(20, 49.999f, 30, 60)}, 0, 0, 30, 40, 2},
+      {"to a piece reaching a hair above its foot", square, {Rect(20, 20, 30, 40.001f)}, 0, 0, 30, 40, 2},
+      {"to a piece a hair nearer than the one met first", square, {Rect(20, 30, 30, 60), Rect(25, 42, 30.002f, 44)}, 0, 0, 30.002f, 40, 3},
       {"to the frame's end", square, {}, 180, 0, 190, 40, 0},
       {"to the fabric's top", square, {}, 90, 0, 50, 90, 0},
       {"to the fabric's bottom", square, {}, 270, 0, 50, 0, 0},
