@@ -50,7 +50,13 @@ xd_click 646 353; shot 12_garment_window 1
 gw=$(xd_wait_window "Garment"); xdotool getwindowgeometry "$gw" 2>/dev/null
 xd_click 186 196; shot 13_garment_file_dialog 1.5
 xd_type "$EX"; xd_key Return; shot 14_garment_loaded 2
-xd_click 620 185; shot 15_garment_ok 1
+# Three sizes, one garment each: the code list walks S, M, L, the assortment 1.
+for size in 1 2 3; do
+  xd_click 470 240; xd_key Down Return
+  [ "$size" = 3 ] || { xd_click 470 196; xd_key Down Return; }
+done
+shot 15_assorted 1
+xd_click 470 280; shot 15_garment_ok 1
 # The information button of the parameter toolbar, where the screen shows it.
 xd_click 1011 319; shot 16_information_window 1.5
 xd_key Escape
@@ -59,3 +65,4 @@ xd_click 1333 249; shot 17_maximized 1.5
 xdotool getwindowgeometry "$win"
 xdotool mousemove 960 8 click --repeat 2 1; shot 18_restored 1.5
 xdotool getwindowgeometry "$win"
+xd_click 633 268; shot 19_set_layout_menu 1
