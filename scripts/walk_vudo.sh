@@ -65,4 +65,20 @@ xd_click 1333 249; shot 17_maximized 1.5
 xdotool getwindowgeometry "$win"
 xdotool mousemove 960 8 click --repeat 2 1; shot 18_restored 1.5
 xdotool getwindowgeometry "$win"
+xd_click 790 127   # the information window closes
 xd_click 633 268; shot 19_set_layout_menu 1
+xd_click 661 414; shot 20_auto_marker 1.5
+aw=$(xd_wait_window "Auto"); xdotool getwindowgeometry "$aw" 2>/dev/null
+xd_click 198 261; shot 21_start_lay 6
+# Optimal for 20 s, stopped by Escape with the pointer on the message row,
+# then on the stock strip.
+for where in "800 346 message_row" "700 810 stock_strip"; do
+  set -- $where
+  xd_click 633 268; xd_click 661 414; sleep 1
+  xd_click 619 261; xd_key ctrl+a; xd_type 20
+  xd_click 326 261; sleep 3
+  xdotool mousemove --sync "$1" "$2"; shot "22_optimal_running_$3" 1
+  start=$(date +%s); xd_key Escape; sleep 1
+  shot "23_optimal_escaped_$3" 0.5
+  echo "Optimal after Escape on the $3: $(( $(date +%s) - start )) s" | tee -a "$SHOTS/optimal.txt"
+done
