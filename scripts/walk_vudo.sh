@@ -50,7 +50,13 @@ xd_click 646 353; shot 12_garment_window 1
 gw=$(xd_wait_window "Garment"); xdotool getwindowgeometry "$gw" 2>/dev/null
 xd_click 186 196; shot 13_garment_file_dialog 1.5
 xd_type "$EX"; xd_key Return; shot 14_garment_loaded 2
-xd_click 620 185; shot 15_garment_ok 1
+# Three sizes, one garment each: the code list walks S, M, L, the assortment 1.
+for size in 1 2 3; do
+  xd_click 470 240; xd_key Down Return
+  [ "$size" = 3 ] || { xd_click 470 196; xd_key Down Return; }
+done
+shot 15_assorted 1
+xd_click 470 280; shot 15_garment_ok 1
 # The information button of the parameter toolbar, where the screen shows it.
 xd_click 1011 319; shot 16_information_window 1.5
 xd_key Escape
@@ -59,3 +65,20 @@ xd_click 1333 249; shot 17_maximized 1.5
 xdotool getwindowgeometry "$win"
 xdotool mousemove 960 8 click --repeat 2 1; shot 18_restored 1.5
 xdotool getwindowgeometry "$win"
+xd_click 790 127   # the information window closes
+xd_click 633 268; shot 19_set_layout_menu 1
+xd_click 661 414; shot 20_auto_marker 1.5
+aw=$(xd_wait_window "Auto"); xdotool getwindowgeometry "$aw" 2>/dev/null
+xd_click 198 261; shot 21_start_lay 6
+# Optimal for 20 s, stopped by Escape with the pointer on the message row,
+# then on the stock strip.
+for where in "800 346 message_row" "700 810 stock_strip"; do
+  set -- $where
+  xd_click 633 268; xd_click 661 414; sleep 1
+  xd_click 619 261; xd_key ctrl+a; xd_type 20
+  xd_click 326 261; sleep 3
+  xdotool mousemove --sync "$1" "$2"; shot "22_optimal_running_$3" 1
+  start=$(date +%s); xd_key Escape; sleep 1
+  shot "23_optimal_escaped_$3" 0.5
+  echo "Optimal after Escape on the $3: $(( $(date +%s) - start )) s" | tee -a "$SHOTS/optimal.txt"
+done
