@@ -254,7 +254,7 @@ void WriteColumnLabels(Program& p, DxfExportRun& r) {
   const int16_t size = p.sizeTable.CurrentSize;
   const bool base = size == p.sizeTable.BaseSize || Tiip(r);
   float height = 0.4f, angle = 0;
-  std::string name = SizeName(p, size) + "-" + Whole(r.pieceNumber);
+  std::string name = Tiip(r) ? SizeName(p, size) + "-" + Whole(r.pieceNumber) : r.blockName;
   if (geomutil::TextRecordNumber(s.ElemX[s4]) != 0) {
     const Label l = ReadLabel(p, s.ElemX[s4]);
     name = l.text;
@@ -385,14 +385,14 @@ void WritePieceBlock(Program& p, DxfExportRun& r, int16_t header) {
     WriteTiipBoundary(p, r, endB != 0 ? endA : s4, endB != 0 ? endB : endA);
     if (endB != 0) WriteTiipSewLine(p, r, s4, endA);
   } else if (r12) {
-    o.Pair(2, PieceBlockName(p, r, header));
+    o.Pair(2, r.blockName = PieceBlockName(p, r, header));
     o.Pair(8, "1");
     o.Pair(10, "0.0000");
     o.Pair(20, "0.0000");
     o.Pair(70, "64");
   } else {
     o.Pair(8, "0");
-    o.Pair(2, PieceBlockName(p, r, header));
+    o.Pair(2, r.blockName = PieceBlockName(p, r, header));
     o.Pair(70, "64");
     o.Pair(10, "0.0000");
     o.Pair(20, "0.0000");
@@ -738,7 +738,7 @@ void WritePieceLabels(Program& p, DxfExportRun& r) {
     sn = std::sin(turn * kDegree);
   }
   const int32_t nameCells = Cells(name.text);
-  if (!hasName) name.text = SizeName(p, size) + "-" + Whole(r.pieceNumber);
+  if (!hasName) name.text = r.blockName;  // the piece's name is its block's
   float lastHeight = 0, lastAngle = 0;
   // A label laid out on the turned base line, or at its own placement.
   const auto put = [&](const Label& l, int32_t cells, const std::string& text, float v) {

@@ -84,6 +84,7 @@ struct DxfExportRun {
   float RowPosition = 0;            // X of the next INSERT in a row
   // The piece being written: its header, number and block origin.
   int16_t piece = 0, pieceNumber = 0;
+  std::string blockName;  // AAMA and R12: its block's name, which names an unnamed piece in its label too
   float cx = 0, cy = 0;
   std::vector<StrokePoint> strokes;  // the stroke buffer, indexed from 1 (entry 0 unused)
   // TIIP: the starts of the V notches the cut line of the piece carries, so

@@ -133,6 +133,11 @@ std::vector<std::string> SizeNamesFromTable(std::string_view bytes, int64_t area
   if (code == -63 || code == 66) in.Skip(in.Value() - 2);
   in.Skip(2);
   const int64_t count = HalvesToEven(in.Value(), 2, 6);
+  // Every size of the header's list has its place in the table (an empty
+  // name there drops the size): a list that points past the table is a
+  // damaged header, never a shorter size table.
+  for (int32_t v : list)
+    if (v < 1 || v > count) in.Fail("size " + std::to_string(v) + " of the size list lies past the name table");
   std::vector<std::string> names;
   for (int64_t j = 1; j <= count; ++j) {
     const std::string name = in.Text(kNameBytes);
@@ -264,6 +269,11 @@ LectraPiece ReadLectraFile(std::string_view bytes) {
     kinds.push_back(dir.Byte());
     const uint8_t type = dir.Byte();
     if (length < 4) dir.Fail("a directory entry shorter than its header");
+    // A graded entry holds 4 bytes for every size but one: a header whose
+    // size list is longer than its entries is damaged, never read as more
+    // sizes.
+    if ((type == 5 || type == 7) && length - 4 < 4 * (n - 1))
+      dir.Fail("a graded entry of " + std::to_string(length - 4) + " bytes for " + std::to_string(n) + " sizes", -4);
     if (type == 5 || type == 7)
       dir.Skip(4 * (n - (kept >= 1 && kept <= n ? 1 : 0)) + length - 4 - 4 * (n - 1));
     else

@@ -56,7 +56,7 @@ TEST_F(ExportTest, TwoPiecesGiveTheHandWrittenFile) {
   ExpectEzdxfReads(dxfFolder / "Plain.dxf",
                    {"block Front-M-1 19", "block M-1 11", "insert Front-M-1 5.0000 5.0000", "insert M-1 24.0000 3.0000",
                     "layer 1 vertices 8", "layer 14 vertices 4", "layer 8 vertices 5", "text 8 Hello",
-                    "text 1 Quantity:2,2", "text 1 Piece Name:M-2", "text 1 Author: ProTamsu"});
+                    "text 1 Quantity:2,2", "text 1 Piece Name:M-1", "text 1 Author: ProTamsu"});
 }
 
 TEST_F(ExportTest, AGradedExportWritesEverySizeInARowAndLeavesTheBaseSize) {

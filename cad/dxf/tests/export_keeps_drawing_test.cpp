@@ -16,6 +16,7 @@
 #include "cad/dxf/tests/dxf_geometry.h"
 #include "cad/files/garment_files.h"
 #include "cad/files/graph_files.h"
+#include "cad/plot/plot_job.h"
 #include "cad/grading/grading.h"
 #include "cad/grading/size_table.h"
 #include "cad/geomutil/text_store.h"
@@ -321,18 +322,27 @@ TEST_F(KeepsDrawingTest, ADrawingWithEverySizeCachedStaysWholeInEachSize) {
 TEST_F(KeepsDrawingTest, NoExportChangesTheSavedDrawingOrItsGrading) {
   const struct {
     const char* name;
-    const char* button;  // none: the garment files
+    const char* button;  // none: the garment files; "plot": an HP-GL plot to a file
     int16_t addRule, graded;
   } kExports[] = {
       {"AAMA base size", "SaveAAMADXF", 0, 0}, {"AAMA every size", "SaveAAMADXF", 0, 1},
       {"AAMA rule", "SaveAAMADXF", 1, 0},      {"AAMA rule every size shown", "SaveAAMADXF", 1, 1},
       {"Lectra", "SaveLectraDXF", 0, 1},       {"Lectra rule", "SaveLectraDXF", 1, 0},
       {"ACAD", "SaveACADDXF", 0, 1},           {"TIIP", "SaveTIIPDXF", 0, 1},
-      {"garment files", nullptr, 0, 0},
+      {"garment files", nullptr, 0, 0},        {"HP-GL plot", "plot", 0, 0},
   };
   const fs::path out = dxfFolder / "Out", garments = drive / "ProTamsu" / "Garment";
   fs::create_directories(out);
   fs::create_directories(garments);
+  // An HP-GL plotter on port 4: the stream kept as the plot file.
+  p.settings.PlotFolder = "C:\\ProTamsu\\DazEdev\\Dora\\";
+  fs::create_directories(platform::HostPath(p.settings.PlotFolder));
+  p.settings.CurrentPlotterSlot = 1;
+  p.settings.PlotterSetupTable[1].DeviceCode = 42;
+  p.settings.CurrentPlotterType = 2;
+  p.settings.PlotterSetupTable[1].Resolution = 1016;
+  p.settings.PaperLength = 1000;
+  p.settings.PaperWidth = 500;
   // Each size's outlines on layer 7 as the regrade left them.
   const auto sizes = [&] {
     std::vector<std::vector<std::vector<Point2>>> all;
@@ -387,7 +397,13 @@ TEST_F(KeepsDrawingTest, NoExportChangesTheSavedDrawingOrItsGrading) {
       for (int round = 0; round < 2; ++round) {
         for (const fs::path& folder : {out, garments}) fs::remove_all(folder), fs::create_directories(folder);
         messages.clear();
-        if (c.button) {
+        if (c.button && std::string(c.button) == "plot") {
+          p.plot.PlotFileName = "C:\\ProTamsu\\Dxf\\Out\\Out.Plt";
+          p.plot.PlotOnlySaveFlag = 1;
+          float scale = 1;
+          plot::PlotToDevice(p, scale);
+          fs::remove(out / "Current.Plt");
+        } else if (c.button) {
           Export("Out\\Out.dxf", c.button);
         } else {
           t.windows.ExpectFile("C:\\ProTamsu\\Garment\\Out.Gar");
@@ -396,6 +412,7 @@ TEST_F(KeepsDrawingTest, NoExportChangesTheSavedDrawingOrItsGrading) {
         EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
         const std::string files = written(c.button == nullptr);
         EXPECT_NE(files, "") << "the export writes its files";
+        if (c.button && std::string(c.button) == "plot") EXPECT_NE(files.find("PD"), std::string::npos) << files;
         if (round == 0) first = files;
         else EXPECT_EQ(files, first) << "the export run again writes the same files";
       }

@@ -38,7 +38,7 @@ TEST_F(ExportTest, TheR12ButtonsWriteTheHandWrittenFiles) {
       {"SaveLectraDXF",
        "r12_lectra.dxf",
        {"block Front-M-1 20", "block M-1 11", "insert Front-M-1 0.0000 0.0000", "layer 1 vertices 6",
-        "layer 14 vertices 3", "layer 8 vertices 5", "text 8 Hello", "text 1 Quantity:2,2", "text 1 Piece Name:M-2"}},
+        "layer 14 vertices 3", "layer 8 vertices 5", "text 8 Hello", "text 1 Quantity:2,2", "text 1 Piece Name:M-1"}},
       {"SaveACADDXF",
        "r12_acad.dxf",
        {"block Front-M-1 11", "block M-1 5", "layer 4 vertices 4", "layer 8 vertices 8", "text 1 Size:M",

@@ -164,6 +164,18 @@ TEST(LectraReader, ACutOrGarbledFileIsRefusedAtItsByte) {
   std::string unwrittenBound = good;
   unwrittenBound.replace(64, 2, "\xFF\xFF");
   Iba nothing;
+  // Size counts of the header raised a few units: a named list past its
+  // table, a numbered list longer than its graded entries.
+  Iba pastNames;
+  pastNames.code = 65;
+  pastNames.steps[0] = 1;
+  pastNames.bounds[1] = pastNames.bounds[2] = pastNames.bounds[3] = 4;
+  pastNames.areaBlock = NameBlock({"S", "M", "L"}, false);
+  pastNames.outline = f.outline;
+  Iba pastGraded;
+  pastGraded.steps[0] = 1;
+  pastGraded.bounds[1] = pastGraded.bounds[2] = pastGraded.bounds[3] = 4;
+  pastGraded.outline = {{1, {{0, 0}, {100, 0}}, 5, 12, std::string(8, '\x01')}, {6, {{100, 100}, {0, 100}}}};
   const struct {
     const char* what;
     std::string bytes;
@@ -177,6 +189,8 @@ TEST(LectraReader, ACutOrGarbledFileIsRefusedAtItsByte) {
       {"every size bound 0xFFFF", unwritten.Bytes(), 63},
       {"the second size bound 0xFFFF", unwrittenBound, 65},
       {"no outline and no inner line", nothing.Bytes(), 71},
+      {"a named size list past its table", pastNames.Bytes(), 87},
+      {"a size list longer than its graded entries", pastGraded.Bytes(), 77},
   };
   for (const auto& c : kCases) {
     try {
