@@ -4,8 +4,8 @@ compares: the audit's errors, the blocks with their entity counts, the
 INSERTs, the vertices per layer and the texts with their layers.
 
 With --geometry it lists instead, block by block in file order, each
-POLYLINE (layer, closed or open, its vertices), LINE, POINT and TEXT with
-their coordinates, and every INSERT with its point: what a test needs to
+POLYLINE (layer, closed or open, its vertices, then each vertex with a
+direction as a notch), LINE, POINT and TEXT with their coordinates, and every INSERT with its point: what a test needs to
 rebuild each size's outline and grade points.
 
 usage: ezdxf_listing.py [--geometry] FILE   (exit 2 when ezdxf is missing,
@@ -33,6 +33,10 @@ def geometry(doc):
                 kind = "closed" if e.is_closed else "open"
                 points = " ".join(xy(v.dxf.location) for v in e.vertices)
                 print("  polyline", e.dxf.layer, kind, points)
+                # A vertex with a direction (group 50) is a notch on its line.
+                for v in e.vertices:
+                    if v.dxf.hasattr("tangent"):
+                        print("  notch", e.dxf.layer, xy(v.dxf.location))
             elif t == "LINE":
                 print("  line", e.dxf.layer, xy(e.dxf.start), xy(e.dxf.end))
             elif t == "POINT":

@@ -32,7 +32,7 @@ constexpr double kUnsetExtent = 1e19;
 std::string_view TrimView(std::string_view s) { return TrimBlanks(s); }
 std::string Upper(std::string_view s) { return vb::UCase(s); }
 
-std::vector<std::string_view> SplitLines(std::string_view bytes) { return SplitDxfLines(bytes); }
+DxfLines SplitLines(std::string_view bytes) { return SplitDxfLines(bytes); }
 
 // 1-based position of `find` in `s`, 0 when absent (InStr).
 size_t Pos(std::string_view s, std::string_view find) {
@@ -59,18 +59,40 @@ std::string Quoted(std::string value) { return std::move(geomutil::ReplaceQuotes
 
 }  // namespace
 
-std::vector<std::string_view> SplitDxfLines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  size_t start = 0;
-  for (size_t k = 0; k < bytes.size(); ++k) {
-    if (bytes[k] != '\r' && bytes[k] != '\n') continue;
-    lines.push_back(bytes.substr(start, k - start));
-    if (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n') ++k;
-    start = k + 1;
-  }
-  if (start < bytes.size()) lines.push_back(bytes.substr(start));
-  return lines;
+DxfLines::DxfLines(std::string_view bytes) : bytes_(bytes) {
+  // Counted first, so the index is taken once at its size.
+  const auto walk = [&](auto&& line) {
+    size_t start = 0;
+    for (size_t k = 0; k < bytes.size(); ++k) {
+      if (bytes[k] != '\r' && bytes[k] != '\n') continue;
+      line(start);
+      if (bytes[k] == '\r' && k + 1 < bytes.size() && bytes[k + 1] == '\n') ++k;
+      start = k + 1;
+    }
+    if (start < bytes.size()) line(start);
+  };
+  walk([&](size_t) { ++count_; });
+  const bool wide = bytes.size() >= std::numeric_limits<uint32_t>::max();
+  if (wide) wide_.reserve(count_ + 1);
+  else narrow_.reserve(count_ + 1);
+  const auto keep = [&](size_t at) {
+    if (wide) wide_.push_back(at);
+    else narrow_.push_back(static_cast<uint32_t>(at));
+  };
+  walk(keep);
+  // Past the last line: one beyond the file when it ends without a line end.
+  const bool open = !bytes.empty() && bytes.back() != '\r' && bytes.back() != '\n';
+  keep(bytes.size() + (open ? 1 : 0));
 }
+
+std::string_view DxfLines::operator[](size_t k) const {
+  const uint64_t start = Start(k);
+  uint64_t end = Start(k + 1) - 1;  // the line end, or one beyond an open last line
+  if (end < bytes_.size() && bytes_[end] == '\n' && end > start && bytes_[end - 1] == '\r') --end;
+  return bytes_.substr(start, std::min<uint64_t>(end, bytes_.size()) - start);
+}
+
+DxfLines SplitDxfLines(std::string_view bytes) { return DxfLines(bytes); }
 
 std::string_view TrimBlanks(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -148,7 +170,7 @@ void ReadAamaHeader(std::span<const DxfSource> files, const AamaOptions& o, cons
   float extX = 0, extY = 0;
   for (const DxfSource& f : files) {
     if (h.multiFile) h.ruleNameOfFile.emplace_back();
-    const std::vector<std::string_view> lines = SplitLines(f.bytes);
+    const DxfLines lines = SplitLines(f.bytes);
     bool inInsert = false;
     for (size_t k = 0; k < lines.size(); ++k) {
       const int64_t lineNo = static_cast<int64_t>(k) + 1;
@@ -276,7 +298,7 @@ void ReadAamaHeader(std::span<const DxfSource> files, const AamaOptions& o, cons
 /* ---- The rule header ---------------------------------------------------- */
 
 void ReadRuleHeader(std::string_view bytes, AamaHeader& h, bool continuationAsWritten) {
-  const std::vector<std::string_view> lines = SplitLines(bytes);
+  const DxfLines lines = SplitLines(bytes);
   const std::string noted = h.currentSize > 0 ? h.sizes[static_cast<size_t>(h.currentSize - 1)] : std::string();
   int32_t count = -1;
   std::vector<std::string> names;
@@ -329,7 +351,7 @@ void ReadRuleHeader(std::string_view bytes, AamaHeader& h, bool continuationAsWr
 
 void CheckRuleFile(std::string_view bytes, size_t sizeCount) {
   if (bytes.empty()) throw RuleFileFault(0, "the file is empty");
-  const std::vector<std::string_view> lines = SplitLines(bytes);
+  const DxfLines lines = SplitLines(bytes);
   const size_t wanted = 2 * sizeCount;
   const auto isEnd = [](std::string_view l) { return Upper(TrimView(l)) == "END"; };
   // The numbers of `text` (parted by commas and blanks) counted into n.

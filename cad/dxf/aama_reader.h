@@ -173,8 +173,24 @@ enum DxfSection : int16_t {
   kSectionEntities = 4
 };
 
-// The lines of a file: CR LF, CR or LF end a line.
-std::vector<std::string_view> SplitDxfLines(std::string_view bytes);
+// The lines of a file: CR LF, CR or LF end a line. Only where each line
+// starts is kept, four bytes a line where the file allows, as a file of
+// short lines would otherwise take several times its size.
+class DxfLines {
+ public:
+  explicit DxfLines(std::string_view bytes);
+  size_t size() const { return count_; }
+  std::string_view operator[](size_t k) const;
+
+ private:
+  uint64_t Start(size_t k) const { return wide_.empty() ? narrow_[k] : wide_[k]; }
+  std::string_view bytes_;
+  size_t count_ = 0;
+  // The start of each line, then where the line after the last would start.
+  std::vector<uint32_t> narrow_;
+  std::vector<uint64_t> wide_;  // for a file past 4 GB
+};
+DxfLines SplitDxfLines(std::string_view bytes);
 // Without blanks and tabs at either end.
 std::string_view TrimBlanks(std::string_view s);
 

@@ -82,7 +82,7 @@ void ReadTiipHeader(const DxfSource& f, const TiipOptions& o, AamaHeader& h) {
   h = AamaHeader{};
   h.scale = o.resolution == 0 ? 1.0f : o.resolution;
   h.unitFactor = o.unitFactor;
-  const std::vector<std::string_view> lines = SplitDxfLines(f.bytes);
+  const DxfLines lines = SplitDxfLines(f.bytes);
   const auto number = [&](size_t k) {
     float v = 0;
     if (!::dxf::ParseDxfNumber(OneFullStop(std::string(TrimView(lines[k]))), &v) || !std::isfinite(v))
@@ -274,7 +274,7 @@ class TiipPass {
 };
 
 void TiipPass::Run() {
-  const std::vector<std::string_view> lines = SplitDxfLines(f_.bytes);
+  const DxfLines lines = SplitDxfLines(f_.bytes);
   comment_.turn = o_.altVertex ? 0 : 1;
   for (size_t k = 0; k < lines.size(); ++k) {
     const std::string_view codeText = TrimView(lines[k]);

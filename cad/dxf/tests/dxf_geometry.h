@@ -18,7 +18,7 @@ namespace tamsu::dxf::testing {
 using Point2 = std::pair<double, double>;
 
 struct DxfEntity {
-  std::string kind, layer;  // "polyline", "line", "point", "text"
+  std::string kind, layer;  // "polyline", "line", "point", "text", "notch" (a vertex with a direction)
   bool closed = false;
   std::vector<Point2> points;  // block coordinates
   std::string text;

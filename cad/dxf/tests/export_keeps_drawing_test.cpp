@@ -108,7 +108,9 @@ struct KeepsDrawingTest : RoundTripTest {
   // (w, 0), a V notch about the corner (0, 4) and a notch in the middle of
   // the bottom side, each mark's start unnumbered as the notch commands
   // make them.
-  void DrawNotchedPieces(const float (&widths)[3]) {
+  // With `seamed`, "Yoke" has a sew line 0.5 inside and the notches stand
+  // on its cut line.
+  void DrawNotchedPieces(const float (&widths)[3], bool seamed = false) {
     command::SelectLayer(p, 7, 0);
     store::LayerTable& lt = p.layers;
     const float names[2] = {Text("Back"), Text("Yoke")};
@@ -123,6 +125,17 @@ struct KeepsDrawingTest : RoundTripTest {
         Vertex(store::ElemOutlineVertex, x + w, 4, 2, 3);
         Vertex(store::ElemOutlineVertex, x, 4, 2, 4);
         Vertex(store::ElemOutlineVertex, x, 0, 2, 1);
+        if (seamed && k == 1) {
+          // The drawn corners become the cut line round a sew line inside.
+          store::ElementStore& st = p.store;
+          const float d[5][2] = {{0.5f, 0.5f}, {-0.5f, 0.5f}, {-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}};
+          int16_t e = st.ElemNext[store::ServiceElement(st, h, 4)];
+          for (int i = 0; i < 5; ++i, e = st.ElemNext[e]) {
+            Vertex(store::ElemSeamVertex, st.ElemX[e], st.ElemY[e], st.ElemValue[e],
+                   static_cast<int16_t>(st.ElemNumber[e] + 10));
+            st.ElemX[e] += d[i][0], st.ElemY[e] += d[i][1];
+          }
+        }
         Vertex(store::ElemNotchVertex, x + w, 0, 0, 0);
         Vertex(store::ElemNotchVertex, x + w - 0.35f, 0.35f, 1, 5);
         Vertex(store::ElemNotchVertex, x + 0.25f, 4, 0, 0);
@@ -490,7 +503,7 @@ TEST_F(KeepsDrawingTest, ExportedPiecesComeBackWithTheirNotchesInEverySize) {
     p.sizeTable.SizeNames = {"S", "M", "L"};
     p.sizeTable.SizeCount = 3;
     p.sizeTable.BaseSize = p.sizeTable.CurrentSize = 2;
-    DrawNotchedPieces(widths);
+    DrawNotchedPieces(widths, true);
     // Each size's outline, notch places and notch kinds of both pieces, in
     // the pieces' order: a notch stands where its stroke starts, a V notch
     // (a stroke of three points) between its two ends.
@@ -498,10 +511,11 @@ TEST_F(KeepsDrawingTest, ExportedPiecesComeBackWithTheirNotchesInEverySize) {
       std::vector<std::vector<Point2>> v;
       const store::ElementStore& s = p.store;
       for (int16_t h = p.layers.LayerObjectFirst[7]; h != 0;) {
-        std::vector<Point2> outline, notches;
+        std::vector<Point2> outline, cut, notches;
         std::vector<std::vector<Point2>> strokes;
         for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
           if (s.ElemType[e] == store::ElemOutlineVertex) outline.emplace_back(s.ElemX[e], s.ElemY[e]);
+          if (s.ElemType[e] == store::ElemSeamVertex) cut.emplace_back(s.ElemX[e], s.ElemY[e]);
           if (s.ElemType[e] == store::ElemNotchVertex) {
             if (PenCode(s.ElemValue[e]) == 0 || strokes.empty()) strokes.emplace_back();
             strokes.back().emplace_back(s.ElemX[e], s.ElemY[e]);
@@ -524,6 +538,16 @@ TEST_F(KeepsDrawingTest, ExportedPiecesComeBackWithTheirNotchesInEverySize) {
           notches.push_back(place);
           kinds.emplace_back(kind, 0);
         }
+        // The cut line's corners, whichever line a reader keeps as the
+        // piece's outline round the seam.
+        if (!cut.empty()) outline = cut;
+        const auto corner = [](const Point2& a) {
+          return std::pair{std::round(a.first * 100), std::round(a.second * 100)};
+        };
+        std::sort(outline.begin(), outline.end(), [&](const Point2& a, const Point2& b) { return corner(a) < corner(b); });
+        outline.erase(std::unique(outline.begin(), outline.end(),
+                                  [&](const Point2& a, const Point2& b) { return corner(a) == corner(b); }),
+                      outline.end());
         v.push_back(outline);
         v.push_back(notches);
         v.push_back(kinds);
@@ -532,10 +556,13 @@ TEST_F(KeepsDrawingTest, ExportedPiecesComeBackWithTheirNotchesInEverySize) {
       return v;
     };
     std::vector<std::vector<std::vector<Point2>>> drawn;
+    std::vector<std::vector<Point2>> centres;  // each size's centres of the pieces' extents
     for (int16_t size = 1; size <= 3; ++size) {
       p.sizeTable.CurrentSize = size;
       store::SwapSizeGeometry(p, 0);
       drawn.push_back(shapes());
+      centres.emplace_back();
+      for (const auto& line : OutlinesInStore()) centres.back().push_back(line.back());
     }
     p.sizeTable.CurrentSize = 2;
     store::SwapSizeGeometry(p, 0);
@@ -544,6 +571,32 @@ TEST_F(KeepsDrawingTest, ExportedPiecesComeBackWithTheirNotchesInEverySize) {
     messages.clear();
     Export("Trip.dxf", c.button);
     ASSERT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+    // An outside reader finds every notch as a point of its size's block:
+    // AAMA's layer-4 POINT, TIIP's cut-line vertex with a direction.
+    const std::vector<DxfBlock> blocks = testing::EzdxfBlocks(dxfFolder / "Trip.dxf");
+    for (int16_t size = 1; size <= 3 && !blocks.empty(); ++size) {
+      if (c.sameSample == 0 && size != p.sizeTable.BaseSize) continue;  // the rule file grades the others
+      for (size_t k = 0; k < 2; ++k) {
+        const std::string prefix = std::string(k == 0 ? "Back" : "Yoke") + "-" +
+                                   p.sizeTable.SizeNames[static_cast<size_t>(size - 1)] + "-";
+        SCOPED_TRACE(prefix);
+        const DxfBlock* b = nullptr;
+        for (const DxfBlock& x : blocks)
+          if (x.name.rfind(prefix, 0) == 0) b = &x;
+        ASSERT_NE(b, nullptr);
+        const Point2 origin = b->inserted ? b->insert : centres[static_cast<size_t>(size - 1)].at(k);
+        std::vector<Point2> read;
+        for (const auto* e : c.tiip ? b->Of("notch", "1") : b->Of("point", "4"))
+          read.emplace_back(e->points[0].first + origin.first, e->points[0].second + origin.second);
+        const std::vector<Point2>& want = drawn[static_cast<size_t>(size - 1)][k * 3 + 1];
+        ASSERT_EQ(read.size(), want.size()) << ::testing::PrintToString(read);
+        for (const Point2& w : want) {
+          bool found = false;
+          for (const Point2& q : read) found = found || std::hypot(q.first - w.first, q.second - w.second) < 0.01;
+          EXPECT_TRUE(found) << "the notch at " << ::testing::PrintToString(w) << " in " << ::testing::PrintToString(read);
+        }
+      }
+    }
 
     answers[words::kMsgOpenOverUnsaved] = ui::kAnswerYes;
     p.dxf.SameSampleOption = c.sameSample;

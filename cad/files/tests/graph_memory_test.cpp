@@ -5,27 +5,19 @@
 // under the address sanitizer, whose allocations carry their own weight,
 // the case is skipped.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "cad/files/tests/files_fixture.h"
+#include "testing/peak_memory.h"
 #include "testing/sanitized.h"
 
 namespace tamsu::files {
 namespace {
 
 using testing::FilesTest;
-
-int64_t PeakKilobytes() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return u.ru_maxrss;
-}
 
 TEST_F(FilesTest, AFileOfMoreRowsThanTheStoreHoldsIsRefusedUnderThreeTimesItsSize) {
   if (protamsu::testing::kSanitized) GTEST_SKIP() << "allocations weigh more under the sanitizer";
@@ -39,28 +31,15 @@ TEST_F(FilesTest, AFileOfMoreRowsThanTheStoreHoldsIsRefusedUnderThreeTimesItsSiz
   bytes = std::string();
   bytes.shrink_to_fit();
 
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    const int64_t before = PeakKilobytes();
+  const protamsu::testing::ForkedPeak peak = protamsu::testing::PeakOfForked([&] {
     p.files.GraphFileName = Path("Huge.Gph");
     OpenGraphFile(p, 0);
-    const int64_t grown = PeakKilobytes() - before;
-    const int64_t report[2] = {grown, static_cast<int64_t>(messages.size() == 1 && messages[0] == 1000 &&
-                                                            messageTexts[0].find("Huge.Gph") != std::string::npos)};
-    (void)!write(out[1], report, sizeof report);
-    _exit(0);
-  }
-  close(out[1]);
-  int64_t report[2] = {-1, 0};
-  ASSERT_EQ(read(out[0], report, sizeof report), static_cast<ssize_t>(sizeof report));
-  close(out[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  EXPECT_EQ(report[1], 1) << "refused with one message naming the file";
-  EXPECT_LT(report[0], 3 * fileKb) << "peak growth " << report[0] << " kB for a file of " << fileKb << " kB";
+    return static_cast<int64_t>(messages.size() == 1 && messages[0] == 1000 &&
+                                messageTexts[0].find("Huge.Gph") != std::string::npos);
+  });
+  EXPECT_EQ(peak.verdict, 1) << "refused with one message naming the file";
+  EXPECT_GE(peak.grownKb, 0) << "the open ended";
+  EXPECT_LT(peak.grownKb, 3 * fileKb) << "peak growth " << peak.grownKb << " kB for a file of " << fileKb << " kB";
 }
 
 }  // namespace

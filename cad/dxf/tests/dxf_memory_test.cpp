@@ -1,0 +1,53 @@
+// Importing an exchange file of many valid rows: the reader's peak memory
+// stays under three times the file, and a piece of more points than the
+// store can take is refused with the file named. Skipped under the address
+// sanitizer, whose allocations carry their own weight.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "cad/dxf/tests/dxf_export_fixture.h"
+#include "cad/dxf/tiip_import.h"
+#include "testing/peak_memory.h"
+#include "testing/sanitized.h"
+
+namespace tamsu::dxf {
+namespace {
+
+using testing::RoundTripTest;
+
+TEST_F(RoundTripTest, AFileOfMorePointsThanAPieceHoldsIsRefusedUnderThreeTimesItsSize) {
+  if (protamsu::testing::kSanitized) GTEST_SKIP() << "allocations weigh more under the sanitizer";
+  for (const bool tiip : {false, true}) {
+    SCOPED_TRACE(tiip ? "TIIP" : "AAMA");
+    // One block whose cut line has far more points than a piece holds.
+    std::string bytes = "  0\r\nSECTION\r\n  2\r\nBLOCKS\r\n  0\r\nBLOCK\r\n  8\r\n1\r\n  2\r\nHuge\r\n 70\r\n64\r\n"
+                        " 10\r\n0.0000\r\n 20\r\n0.0000\r\n  0\r\nPOLYLINE\r\n";
+    bytes += tiip ? "999\r\n1\r\n  8\r\n1\r\n 66\r\n1\r\n 70\r\n1\r\n" : "  8\r\n1\r\n 66\r\n1\r\n 70\r\n1\r\n";
+    const std::string row = tiip ? "  0\r\nVERTEX\r\n999\r\n1,1\r\n  8\r\n1\r\n 10\r\n" : "  0\r\nVERTEX\r\n  8\r\n1\r\n 10\r\n";
+    // Each point its own, so none is dropped as a repeat.
+    for (int k = 0; bytes.size() < (24u << 20); ++k)
+      bytes += row + std::to_string(k % 1000) + "." + std::to_string(k / 1000 % 10) + "\r\n 20\r\n-3.25\r\n";
+    bytes += "  0\r\nSEQEND\r\n  0\r\nENDBLK\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+    PutDxf("Huge.dxf", bytes);
+    const int64_t fileKb = static_cast<int64_t>(bytes.size() >> 10);
+    bytes = std::string();
+    bytes.shrink_to_fit();
+    const protamsu::testing::ForkedPeak peak = protamsu::testing::PeakOfForked([&] {
+      t.windows.ExpectFile(DxfPath("Huge.dxf"));
+      if (tiip) ImportTiipDxf(p);
+      else ImportAamaDxf(p);
+      // The refusal comes last, naming the file, after the question of the
+      // drawing's name.
+      return static_cast<int64_t>(!messages.empty() && messages.back() == 273 &&
+                                  messageTexts.back().find("Huge.dxf") != std::string::npos);
+    });
+    EXPECT_EQ(peak.verdict, 1) << "refused with one message naming the file";
+    EXPECT_GE(peak.grownKb, 0) << "the import ended";
+    EXPECT_LT(peak.grownKb, 3 * fileKb) << "peak growth " << peak.grownKb << " kB for a file of " << fileKb << " kB";
+  }
+}
+
+}  // namespace
+}  // namespace tamsu::dxf
