@@ -428,6 +428,9 @@ void PartLoad(Program& p, ui::Form& f) {
   const MarkerSettings& s = p.shell.settings;
   Show(p, f, "ViewGrid", s.PartViewGrid != 0);
   Show(p, f, "DrawGrid", s.PartDrawGrid != 0);
+  // The setting file keeps View Mirror; the box shows it though its
+  // command is not designed, and a click gives it back unchanged.
+  Show(p, f, "ViewMirror", s.PartViewMirror != 0);
   if (ui::Control* c = f.Find("GridValLab")) c->caption = vb::CStr(s.PartGridSize);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -203,6 +204,20 @@ const Case kCases[] = {
        ExpectStockWhole(w);
        ExpectWhole(w, "assorted");
      }},
+    {"the partition panel's View Mirror box shows the setting and, refused, keeps it",
+     [](VudoWindow& w) {
+       w.P().shell.settings.PartViewMirror = 1;
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "PartitionMnu"));
+       ASSERT_TRUE(w.Visible("PartFrm"));
+       auto* box = qobject_cast<QCheckBox*>(w.Widget(*w.Form("PartFrm"), "ViewMirror"));
+       ASSERT_NE(box, nullptr);
+       EXPECT_TRUE(box->isChecked()) << "the setting shown";
+       w.AnswerBox(QMessageBox::Ok);  // the command is not designed: told so
+       ASSERT_TRUE(w.ClickControl("PartFrm", "ViewMirror"));
+       EXPECT_TRUE(box->isChecked()) << "refused, the box keeps the setting";
+       EXPECT_EQ(w.P().shell.settings.PartViewMirror, 1);
+     },
+     1},
     {"a piece taken from stock follows the mouse and a click lays it on the fabric",
      [](VudoWindow& w) {
        OpenGarment(w);

@@ -296,4 +296,19 @@ TEST_F(CommandPanelTest, TheBoxesKeepTheirValuesWithTheirOwners) {
   EXPECT_EQ(p.pieces.AllCodeOption, 1);
 }
 
+// The partition panel's boxes show the settings the setting file gave,
+// View Mirror too, whose command refuses and leaves the box as it was.
+TEST_F(CommandPanelTest, ThePartitionBoxesShowTheirSettings) {
+  Words('e');
+  p.shell.settings.PartViewGrid = 1;
+  p.shell.settings.PartViewMirror = 1;
+  ui::Form& part = Dock(2500);
+  EXPECT_EQ(part.Get("ViewGrid").value, 1);
+  EXPECT_EQ(part.Get("DrawGrid").value, 0);
+  EXPECT_EQ(part.Get("ViewMirror").value, 1);
+  ui::test::Click(t.ui, part.Get("ViewMirror"));
+  EXPECT_EQ(part.Get("ViewMirror").value, 1) << "refused, the box keeps the setting";
+  EXPECT_EQ(p.shell.settings.PartViewMirror, 1);
+}
+
 }  // namespace
