@@ -2,7 +2,9 @@
 // (toolbars.h). The cut itself and the re-append are grading's
 // (cad/grading/undo.h); here the six-slot redo ring moves and the button
 // follows it.
+#include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "cad/command/command.h"
 #include "cad/command/help.h"
@@ -227,18 +229,33 @@ void Design(Program& p, ui::Form& f) {
   f.borderStyle = ui::BorderStyle::SizableToolWindow;
   f.width = 5430;
   f.height = 3900;
+  // The list across the top and the buttons under it fill the 630 twips the
+  // window opens with; each step row below takes the 270 twips that showing
+  // a command's steps adds to the window's height.
+  constexpr float px = ui::kTwipsPerPixel;
   ui::Control& list = f.Add(ui::Kind::ComboBox, "CmmdName");
-  f.Add(ui::Kind::CommandButton, "DelPart").caption = "Del.Part";
-  f.Add(ui::Kind::CheckBox, "UndoSave").caption = "Save";
-  ui::Control& retrieve = f.Add(ui::Kind::CommandButton, "RetriUndo");
-  retrieve.caption = "Retrieve";
-  retrieve.enabled = false;
-  f.Add(ui::Kind::CommandButton, "ExitDelPart").caption = "Cancel";
-  static constexpr const char* kRows = "123456789ABC";
-  for (int16_t k = 1; k <= 12; ++k) {
-    f.Add(ui::Kind::TextBox, "D", nullptr, k);
-    f.Add(ui::Kind::Label, "Idx", nullptr, k).caption = std::string(1, kRows[k - 1]);
+  list.height = 21 * px;
+  float x = 0;
+  for (auto [kind, name, caption] :
+       {std::tuple{ui::Kind::CommandButton, "DelPart", "Del.Part"}, {ui::Kind::CheckBox, "UndoSave", "Save"},
+        {ui::Kind::CommandButton, "RetriUndo", "Retrieve"}, {ui::Kind::CommandButton, "ExitDelPart", "Cancel"}}) {
+    ui::Control& c = f.Add(kind, name);
+    c.caption = caption;
+    c.left = x * px, c.top = 21 * px, c.width = 86 * px, c.height = 21 * px;
+    x += 90;
   }
+  f.Get("RetriUndo").enabled = false;
+  static constexpr const char* kRows = "123456789ABC";
+  constexpr float kRowTop = 42, kRowPitch = 18;
+  for (int16_t k = 1; k <= 12; ++k) {
+    const float top = (kRowTop + (k - 1) * kRowPitch) * px;
+    ui::Control& row = f.Add(ui::Kind::TextBox, "D", nullptr, k);
+    row.left = 18 * px, row.top = top, row.width = f.width - 28 * px, row.height = kRowPitch * px;
+    ui::Control& idx = f.Add(ui::Kind::Label, "Idx", nullptr, k);
+    idx.caption = std::string(1, kRows[k - 1]);
+    idx.left = 2 * px, idx.top = top, idx.width = 14 * px, idx.height = kRowPitch * px;
+  }
+  list.width = f.width - 120;
   auto loaded = [&p](ui::Form& form) {
     p.shell.UndoWindowOpen = 1;
     if (form.Get("CmmdName").items.empty()) RefillUndoList(p);
@@ -249,6 +266,7 @@ void Design(Program& p, ui::Form& f) {
     form.Get("UndoSave").value = p.shell.UndoSaveOption;
     EnableRetrieve(p);
   };
+  f.on.Resize = [](ui::Form& form) { form.Get("CmmdName").width = std::max(0.0f, form.width - 120); };
   f.on.Unload = [&p](ui::Form&, int16_t&) {
     p.shell.UndoWindowOpen = 0;
     words::ShowPopupWindow(p, -kUndoPopup);

@@ -139,6 +139,17 @@ TEST_F(UndoTest, ChoosingACommandShowsItsSteps) {
   EXPECT_LT(f->height, 2000);
 }
 
+// The command list spans the window as the user pulls it wider or narrower.
+TEST_F(UndoTest, TheCommandListFollowsTheWindowsWidth) {
+  ui::UserMenu(t.ui, Main().Menu("UndoPartMnu"));
+  ui::Form* f = ui::FindForm(t.ui, "UndoFrm");
+  ASSERT_TRUE(f);
+  for (float width : {7200.0f, 4200.0f}) {
+    ui::Move(t.ui, *f, f->left, f->top, width, f->height);
+    EXPECT_EQ(f->Get("CmmdName").width, width - 120) << width;
+  }
+}
+
 // The formula window lists the typed coordinates; an edit that keeps the
 // number is marked and "Update" writes it back and regenerates the size; an
 // edit of the number is not taken.
