@@ -11,6 +11,7 @@
 #include "cad/grading/history.h"
 #include "cad/grading/undo.h"
 #include "cad/program.h"
+#include "cad/shell/aids/input_aids.h"
 #include "cad/shell/main_window.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/shell/toolbars.h"
@@ -224,6 +225,61 @@ void ClickRetrieve(Program& p) {
   EnableRetrieve(p);
 }
 
+// The value a step row shows for editing: what its bracket holds, or with
+// an empty bracket the text between ": " and it. Empty when the row has none.
+std::string StepRowValue(const std::string& row) {
+  if (row.find("[ ") == std::string::npos) return {};
+  if (const size_t empty = row.find("  [  ]"); empty != std::string::npos) {
+    const size_t from = row.find(": ");
+    if (from == std::string::npos || from + 2 > empty) return {};
+    return row.substr(from + 2, empty - from - 2);
+  }
+  const size_t from = row.find("[ ") + 2;
+  const size_t to = row.find(" ]", from);
+  if (to == std::string::npos) return {};
+  return row.substr(from, to - from);
+}
+
+// A click on step row k offers its value, under the chosen command's number,
+// in the value-entry window, beside the formula list that holds it.
+void ClickStepRow(Program& p, ui::Form& f, int16_t k) {
+  ui::Ui& u = p.os->windows;
+  if (!ui::FindForm(u, "FormulaFrm")) {
+    ui::Form& formula = ui::Load(u, "FormulaFrm");
+    formula.topmost = true;
+    const ui::Form& main = MainWindow(p);
+    const float frame = (formula.height - ui::ClientHeight(u, formula)) / ui::kTwipsPerPixel;
+    p.shell.ToolCaptionHeight = frame;
+    ui::Move(u, formula, main.left + p.shell.metrics.DrawAreaLeftOffset + 5550,
+             main.top + p.shell.metrics.DrawAreaTopOffset, 4800, frame * ui::kTwipsPerPixel + 630);
+    words::ShowPopupWindow(p, 5);
+    ui::Show(u, formula);
+    ui::DoEvents(u);
+  }
+  p.shell.UndoStepRow = k;
+  const std::string value = StepRowValue(f.Get("D", k).text);
+  const std::string& chosen = f.Get("CmmdName").text;
+  const size_t colon = chosen.find(':');
+  // Without a value or a chosen command there is nothing to offer.
+  if (value.empty() || colon == std::string::npos) return;
+  const std::string offered = chosen.substr(0, colon + 1) + value;
+  ui::Form* entry = ui::FindForm(u, kValueEntryWindow);
+  if (!entry) entry = &ui::Load(u, kValueEntryWindow);
+  ui::Control& box = entry->Get("EnterTxt", 1);
+  box.text = offered;
+  box.selStart = static_cast<int32_t>(offered.size());
+  box.selLength = 0;
+  if (ui::Form* formula = ui::FindForm(u, "FormulaFrm")) {
+    ui::Control& list = formula->Get("Formula");
+    const auto it = std::find(list.items.begin(), list.items.end(), offered);
+    if (it != list.items.end()) {
+      const auto index = static_cast<int16_t>(it - list.items.begin());
+      ui::SetListIndex(u, list, index);
+      p.formulas.FormulaIndex = index;
+    }
+  }
+}
+
 void Design(Program& p, ui::Form& f) {
   f.caption = "List All Command";
   f.borderStyle = ui::BorderStyle::SizableToolWindow;
@@ -250,6 +306,7 @@ void Design(Program& p, ui::Form& f) {
   for (int16_t k = 1; k <= 12; ++k) {
     const float top = (kRowTop + (k - 1) * kRowPitch) * px;
     ui::Control& row = f.Add(ui::Kind::TextBox, "D", nullptr, k);
+    row.on.Click = [&p, &f](ui::Control& c) { ClickStepRow(p, f, c.index); };
     row.left = 18 * px, row.top = top, row.width = f.width - 28 * px, row.height = kRowPitch * px;
     ui::Control& idx = f.Add(ui::Kind::Label, "Idx", nullptr, k);
     idx.caption = std::string(1, kRows[k - 1]);
