@@ -149,6 +149,7 @@ struct ShellState {
   int16_t UndoWindowOpen = 0;
   int16_t UndoSaveOption = 0;        // the undo window's "Save" box; kept in CadPara.Stp
   int16_t FormulaWindowOpen = 0;
+  int16_t UndoStepRow = 0;           // the undo window's step row D clicked last, 1..12; 0 none
   int16_t MoldWindowOpen = 0;
   int16_t PaletteActivating = 0;     // a palette is setting its controls: no clearing
   // The input aids (aids/input_aids.h).

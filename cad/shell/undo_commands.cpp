@@ -2,13 +2,16 @@
 // (toolbars.h). The cut itself and the re-append are grading's
 // (cad/grading/undo.h); here the six-slot redo ring moves and the button
 // follows it.
+#include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "cad/command/command.h"
 #include "cad/command/help.h"
 #include "cad/grading/history.h"
 #include "cad/grading/undo.h"
 #include "cad/program.h"
+#include "cad/shell/aids/input_aids.h"
 #include "cad/shell/main_window.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/shell/toolbars.h"
@@ -222,23 +225,94 @@ void ClickRetrieve(Program& p) {
   EnableRetrieve(p);
 }
 
+// The value a step row shows for editing: what its bracket holds, or with
+// an empty bracket the text between ": " and it. Empty when the row has none.
+std::string StepRowValue(const std::string& row) {
+  if (row.find("[ ") == std::string::npos) return {};
+  if (const size_t empty = row.find("  [  ]"); empty != std::string::npos) {
+    const size_t from = row.find(": ");
+    if (from == std::string::npos || from + 2 > empty) return {};
+    return row.substr(from + 2, empty - from - 2);
+  }
+  const size_t from = row.find("[ ") + 2;
+  const size_t to = row.find(" ]", from);
+  if (to == std::string::npos) return {};
+  return row.substr(from, to - from);
+}
+
+// A click on step row k offers its value, under the chosen command's number,
+// in the value-entry window, beside the formula list that holds it.
+void ClickStepRow(Program& p, ui::Form& f, int16_t k) {
+  ui::Ui& u = p.os->windows;
+  if (!ui::FindForm(u, "FormulaFrm")) {
+    ui::Form& formula = ui::Load(u, "FormulaFrm");
+    formula.topmost = true;
+    const ui::Form& main = MainWindow(p);
+    const float frame = (formula.height - ui::ClientHeight(u, formula)) / ui::kTwipsPerPixel;
+    p.shell.ToolCaptionHeight = frame;
+    ui::Move(u, formula, main.left + p.shell.metrics.DrawAreaLeftOffset + 5550,
+             main.top + p.shell.metrics.DrawAreaTopOffset, 4800, frame * ui::kTwipsPerPixel + 630);
+    words::ShowPopupWindow(p, 5);
+    ui::Show(u, formula);
+    ui::DoEvents(u);
+  }
+  p.shell.UndoStepRow = k;
+  const std::string value = StepRowValue(f.Get("D", k).text);
+  const std::string& chosen = f.Get("CmmdName").text;
+  const size_t colon = chosen.find(':');
+  // Without a value or a chosen command there is nothing to offer.
+  if (value.empty() || colon == std::string::npos) return;
+  const std::string offered = chosen.substr(0, colon + 1) + value;
+  ui::Form* entry = ui::FindForm(u, kValueEntryWindow);
+  if (!entry) entry = &ui::Load(u, kValueEntryWindow);
+  ui::Control& box = entry->Get("EnterTxt", 1);
+  box.text = offered;
+  box.selStart = static_cast<int32_t>(offered.size());
+  box.selLength = 0;
+  if (ui::Form* formula = ui::FindForm(u, "FormulaFrm")) {
+    ui::Control& list = formula->Get("Formula");
+    const auto it = std::find(list.items.begin(), list.items.end(), offered);
+    if (it != list.items.end()) {
+      const auto index = static_cast<int16_t>(it - list.items.begin());
+      ui::SetListIndex(u, list, index);
+      p.formulas.FormulaIndex = index;
+    }
+  }
+}
+
 void Design(Program& p, ui::Form& f) {
   f.caption = "List All Command";
   f.borderStyle = ui::BorderStyle::SizableToolWindow;
   f.width = 5430;
   f.height = 3900;
+  // The list across the top and the buttons under it fill the 630 twips the
+  // window opens with; each step row below takes the 270 twips that showing
+  // a command's steps adds to the window's height.
+  constexpr float px = ui::kTwipsPerPixel;
   ui::Control& list = f.Add(ui::Kind::ComboBox, "CmmdName");
-  f.Add(ui::Kind::CommandButton, "DelPart").caption = "Del.Part";
-  f.Add(ui::Kind::CheckBox, "UndoSave").caption = "Save";
-  ui::Control& retrieve = f.Add(ui::Kind::CommandButton, "RetriUndo");
-  retrieve.caption = "Retrieve";
-  retrieve.enabled = false;
-  f.Add(ui::Kind::CommandButton, "ExitDelPart").caption = "Cancel";
-  static constexpr const char* kRows = "123456789ABC";
-  for (int16_t k = 1; k <= 12; ++k) {
-    f.Add(ui::Kind::TextBox, "D", nullptr, k);
-    f.Add(ui::Kind::Label, "Idx", nullptr, k).caption = std::string(1, kRows[k - 1]);
+  list.height = 21 * px;
+  float x = 0;
+  for (auto [kind, name, caption] :
+       {std::tuple{ui::Kind::CommandButton, "DelPart", "Del.Part"}, {ui::Kind::CheckBox, "UndoSave", "Save"},
+        {ui::Kind::CommandButton, "RetriUndo", "Retrieve"}, {ui::Kind::CommandButton, "ExitDelPart", "Cancel"}}) {
+    ui::Control& c = f.Add(kind, name);
+    c.caption = caption;
+    c.left = x * px, c.top = 21 * px, c.width = 86 * px, c.height = 21 * px;
+    x += 90;
   }
+  f.Get("RetriUndo").enabled = false;
+  static constexpr const char* kRows = "123456789ABC";
+  constexpr float kRowTop = 42, kRowPitch = 18;
+  for (int16_t k = 1; k <= 12; ++k) {
+    const float top = (kRowTop + (k - 1) * kRowPitch) * px;
+    ui::Control& row = f.Add(ui::Kind::TextBox, "D", nullptr, k);
+    row.on.Click = [&p, &f](ui::Control& c) { ClickStepRow(p, f, c.index); };
+    row.left = 18 * px, row.top = top, row.width = f.width - 28 * px, row.height = kRowPitch * px;
+    ui::Control& idx = f.Add(ui::Kind::Label, "Idx", nullptr, k);
+    idx.caption = std::string(1, kRows[k - 1]);
+    idx.left = 2 * px, idx.top = top, idx.width = 14 * px, idx.height = kRowPitch * px;
+  }
+  list.width = f.width - 120;
   auto loaded = [&p](ui::Form& form) {
     p.shell.UndoWindowOpen = 1;
     if (form.Get("CmmdName").items.empty()) RefillUndoList(p);
@@ -249,6 +323,7 @@ void Design(Program& p, ui::Form& f) {
     form.Get("UndoSave").value = p.shell.UndoSaveOption;
     EnableRetrieve(p);
   };
+  f.on.Resize = [](ui::Form& form) { form.Get("CmmdName").width = std::max(0.0f, form.width - 120); };
   f.on.Unload = [&p](ui::Form&, int16_t&) {
     p.shell.UndoWindowOpen = 0;
     words::ShowPopupWindow(p, -kUndoPopup);

@@ -668,6 +668,8 @@ bool QtWindows::Impl::eventFilter(QObject* obj, QEvent* ev) {
       if (c && inside && m->button() == Qt::LeftButton) {
         if (panel.isValid()) UserPanel(*ui, *c, static_cast<int16_t>(panel.toInt()));
         else if (passive && (kind != Kind::StatusBar || widget == v->w)) UserClick(*ui, *c);
+        // A text box's click comes with its caret placed: the press went on to it.
+        else if (kind == Kind::TextBox && c->on.Click) UserClick(*ui, *c);
       }
       RequestSync();
       return passive;

@@ -408,6 +408,24 @@ const Case kCases[] = {
        ASSERT_TRUE(w.ChooseMenu("Undo", "UndoPartMnu"));
        EXPECT_TRUE(w.Visible("UndoFrm")) << "Undo Part opens its window";
        EXPECT_EQ(w.Boxes().size(), 2u);
+       // The last command chosen from the keyboard shows its steps; a click
+       // on its first row offers that row's value under the command's number.
+       ui::Form& undo = *w.Form("UndoFrm");
+       auto* list = qobject_cast<QComboBox*>(w.Widget(undo, "CmmdName"));
+       ASSERT_TRUE(list && list->count() > 0);
+       w.FocusOn(list);
+       for (int i = 0; i < list->count() && list->currentIndex() < list->count() - 1; ++i) w.Key(Qt::Key_Down);
+       const std::string row = undo.Get("D", 1).text, chosen = list->currentText().toStdString();
+       ASSERT_NE(row.find("[ "), std::string::npos) << row;
+       ASSERT_TRUE(w.ClickControl("UndoFrm", "D", 1));
+       EXPECT_TRUE(w.Visible("FormulaFrm")) << "the formula window opens beside it";
+       ASSERT_NE(w.Form("EnterFrm"), nullptr);
+       const std::string offered = w.Form("EnterFrm")->Get("EnterTxt", 1).text;
+       const size_t colon = chosen.find(':');
+       ASSERT_NE(colon, std::string::npos) << chosen;
+       EXPECT_EQ(offered.substr(0, colon + 1), chosen.substr(0, colon + 1)) << offered;
+       EXPECT_GT(offered.size(), colon + 1) << offered;
+       EXPECT_NE(row.find("[ " + offered.substr(colon + 1) + " ]"), std::string::npos) << row << " / " << offered;
      },
      2},
     {"the file dialogs open in the drive's folders and name their own file types",

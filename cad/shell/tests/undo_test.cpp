@@ -139,6 +139,50 @@ TEST_F(UndoTest, ChoosingACommandShowsItsSteps) {
   EXPECT_LT(f->height, 2000);
 }
 
+// The command list spans the window as the user pulls it wider or narrower.
+TEST_F(UndoTest, TheCommandListFollowsTheWindowsWidth) {
+  ui::UserMenu(t.ui, Main().Menu("UndoPartMnu"));
+  ui::Form* f = ui::FindForm(t.ui, "UndoFrm");
+  ASSERT_TRUE(f);
+  for (float width : {7200.0f, 4200.0f}) {
+    ui::Move(t.ui, *f, f->left, f->top, width, f->height);
+    EXPECT_EQ(f->Get("CmmdName").width, width - 120) << width;
+  }
+}
+
+// A click on a step row offers its value under the command's number in the
+// value-entry window and selects the equal formula, the formula window
+// opening beside the undo window; a row without a value offers nothing.
+TEST_F(UndoTest, AClickOnAStepRowOffersItsValueForEditing) {
+  fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / "eUndo.Mnu", Host("DazEdev/Menu/eUndo.Mnu"));
+  for (int k = 1; k <= 2; ++k) DrawPoint(k);
+  ui::UserMenu(t.ui, Main().Menu("UndoPartMnu"));
+  ui::Form* f = ui::FindForm(t.ui, "UndoFrm");
+  ASSERT_TRUE(f);
+  ui::UserSelect(t.ui, f->Get("CmmdName"), 1);
+  ui::UserClick(t.ui, f->Get("D", 1));
+  EXPECT_EQ(p.shell.UndoStepRow, 1);
+  ui::Form* formula = ui::FindForm(t.ui, "FormulaFrm");
+  ASSERT_TRUE(formula && formula->visible);
+  EXPECT_EQ(formula->left, Main().left + p.shell.metrics.DrawAreaLeftOffset + 5550);
+  EXPECT_EQ(formula->width, 4800);
+  ui::Control& box = ui::FindForm(t.ui, "EnterFrm")->Get("EnterTxt", 1);
+  EXPECT_EQ(box.text, "2:2,4");
+  EXPECT_EQ(box.selStart, 5);
+  EXPECT_EQ(formula->Get("Formula").listIndex, 1);
+  EXPECT_EQ(p.formulas.FormulaIndex, 1);
+  // What each kind of row offers; "" leaves the box as it was.
+  for (const auto& [row, offered] : {std::pair<const char*, const char*>{"Length : 12.5  [  ]", "2:12.5"},
+                                     {"Point : ( 1,1 )  [ 3,5 ]", "2:3,5"},
+                                     {"Point : ( 1,1 )", ""}}) {
+    box.text = "kept";
+    f->Get("D", 3).text = row;
+    ui::UserClick(t.ui, f->Get("D", 3));
+    EXPECT_EQ(box.text, *offered ? offered : "kept") << row;
+    EXPECT_EQ(p.shell.UndoStepRow, 3);
+  }
+}
+
 // The formula window lists the typed coordinates; an edit that keeps the
 // number is marked and "Update" writes it back and regenerates the size; an
 // edit of the number is not taken.
