@@ -206,6 +206,11 @@ void LayOutGrid(const ElementStore& s, LayerPickRuns& r, uint32_t coords) {
   g.Always.clear();
   g.CellPos.clear();
   const size_t count = r.PointIds.size();
+  g.Moved.clear();
+  g.IsMoved.assign(count, 0);
+  g.PosOf.assign(kRingIds, -1);
+  for (size_t i = 0; i < count; ++i) g.PosOf[static_cast<size_t>(r.PointIds[i] - kElemLo)] = static_cast<int32_t>(i);
+  g.Bits.assign((count + 63) / 64, 0);
   std::vector<Box> boxes(count);
   std::vector<uint8_t> boxed(count);
   double x0 = 0, y0 = 0, x1 = 0, y1 = 0, largest = 0;
@@ -283,15 +288,15 @@ bool ListNear(const PickGrid& g, float cx, float cy, float reach, int32_t from, 
   const double half = static_cast<double>(reach) * 1.001 + 2e-3 + largest * 1e-5;
   if (!(half < kFarCoordinate) || !(std::fabs(cx) < kFarCoordinate) || !(std::fabs(cy) < kFarCoordinate)) return false;
   const int32_t x0 = CellX(g, cx - half), x1 = CellX(g, cx + half), y0 = CellY(g, cy - half), y1 = CellY(g, cy + half);
-  int64_t listed = static_cast<int64_t>(g.Always.size()) + (y1 - y0 + 1);
+  int64_t listed = static_cast<int64_t>(g.Always.size() + g.Moved.size()) + (y1 - y0 + 1);
   for (int32_t y = y0; y <= y1; ++y) {
     const size_t row = static_cast<size_t>(y) * g.Cols;
     listed += g.CellStart[row + x1 + 1] - g.CellStart[row + x0];
   }
   if (listed * kListedCost > budget) return false;
 
-  std::vector<uint64_t>& bits = c.bits;
-  bits.assign((static_cast<size_t>(count) + 63) / 64, 0);
+  std::vector<uint64_t>& bits = g.Bits;  // clear: each word read is cleared again
+  if (const size_t words = (static_cast<size_t>(count) + 63) / 64; bits.size() != words) bits.assign(words, 0);
   size_t lo = bits.size(), hi = 0;  // the words set lie in lo..hi
   auto mark = [&](int32_t pos) {
     const auto w = static_cast<size_t>(pos) >> 6;
@@ -306,6 +311,8 @@ bool ListNear(const PickGrid& g, float cx, float cy, float reach, int32_t from, 
   }
   for (const int32_t pos : g.Always)
     if (pos >= from) mark(pos);
+  for (const int32_t pos : g.Moved)
+    if (pos >= from) mark(pos);
   // The lines, by a first test looser than the lines' own (which the scan
   // makes after it), over the coefficients side by side.
   // In floats: the margin of 2 % stands for the rounding, and a line whose
@@ -317,8 +324,8 @@ bool ListNear(const PickGrid& g, float cx, float cy, float reach, int32_t from, 
   const float* a = g.LineA.data() + first;
   const float* b = g.LineB.data() + first;
   const float* v = g.LineC.data() + first;
-  c.lineKept.resize(lines);
-  int32_t* kept = c.lineKept.data();
+  if (g.LineKept.size() < lines) g.LineKept.resize(lines);
+  int32_t* kept = g.LineKept.data();
   for (size_t k = 0; k < lines; ++k) {
     const float n2 = b[k] * b[k] + a[k] * a[k];
     const float num = std::fabs(a[k] * cx + b[k] * cy - v[k]);
@@ -329,19 +336,92 @@ bool ListNear(const PickGrid& g, float cx, float cy, float reach, int32_t from, 
   for (size_t k = 0; k < lines; ++k)
     if (kept[k] != 0) mark(linePos[k]);  // few are: the branch is foreseen
   c.near.clear();
-  for (size_t w = lo; w <= hi && w < bits.size(); ++w)
+  for (size_t w = lo; w <= hi && w < bits.size(); ++w) {
     for (uint64_t word = bits[w]; word != 0; word &= word - 1)
       c.near.push_back(static_cast<int32_t>(w * 64 + static_cast<size_t>(__builtin_ctzll(word))));
+    bits[w] = 0;
+  }
   c.nearAt = 0;
   return true;
+}
+
+// The written ids kept for the grids to catch up with; beyond, a grid is laid out again.
+constexpr size_t kWrittenKept = 16384;
+// Positions written since a layout that a search lists besides the cells.
+constexpr size_t kMovedMost = 2048;
+
+void NoteMoved(const LayerPickRuns& r, PickGrid& g, int32_t pos) {
+  const auto p = static_cast<size_t>(pos);
+  if (r.PointClass[p] == kPickClassOther || g.IsMoved[p] != 0) return;  // other kinds are scanned in their run
+  g.IsMoved[p] = 1;
+  g.Moved.push_back(pos);
+}
+
+// Carries the grid on to the coordinates' change `coords`: the positions
+// whose boxes the ids written since its own change may have moved (an
+// element's own, and a vertex's whose segment ends at it) join Moved.
+// False, the grid dropped, when the writes are not all listed or too many.
+bool CarryGrid(const ElementStore& s, LayerPickRuns& r, uint32_t coords) {
+  PickGrid& g = r.Grid;
+  const PickRunIndex& x = s.PickRuns;
+  const size_t k = g.CoordsAt - x.WrittenFrom;  // the first change it has not seen
+  if (g.CoordsAt < x.WrittenFrom || g.CoordsAt > coords || k >= x.WrittenStart.size()) {
+    g.Built = false;
+    return false;
+  }
+  for (size_t i = x.WrittenStart[k]; i < x.Written.size(); ++i) {
+    const int16_t e = x.Written[i];
+    const int32_t pos = g.PosOf[static_cast<size_t>(e - kElemLo)];
+    if (pos < 0) continue;
+    NoteMoved(r, g, pos);
+    if (pos > 0 && r.PointClass[static_cast<size_t>(pos) - 1] == kPickClassVertex) NoteMoved(r, g, pos - 1);
+    if (g.Moved.size() > kMovedMost) {
+      g.Built = false;
+      return false;
+    }
+  }
+  g.CoordsAt = coords;
+  return true;
+}
+
+// Drops from the written ids those every laid-out grid has carried past;
+// `before` the start of the change being noted, which stays.
+void DropWrittenBehindGrids(ElementStore& s, size_t& before) {
+  PickRunIndex& x = s.PickRuns;
+  uint32_t oldest = s.CoordinateChanges - 1;  // the change before the one being noted
+  for (const LayerPickRuns& r : x.Layers)
+    if (r.Grid.Built && r.Grid.RunsAt == r.Serial && r.Grid.CoordsAt >= x.WrittenFrom)
+      oldest = std::min(oldest, r.Grid.CoordsAt);
+  const size_t k = oldest - x.WrittenFrom;  // the changes before it are no longer asked for
+  if (k == 0) return;
+  const size_t cut = k < x.WrittenStart.size() ? x.WrittenStart[k] : before;
+  x.Written.erase(x.Written.begin(), x.Written.begin() + static_cast<std::ptrdiff_t>(cut));
+  x.WrittenStart.erase(x.WrittenStart.begin(),
+                       x.WrittenStart.begin() + static_cast<std::ptrdiff_t>(std::min(k, x.WrittenStart.size())));
+  for (uint32_t& w : x.WrittenStart) w -= static_cast<uint32_t>(cut);
+  before -= cut;
+  x.WrittenFrom = oldest;
 }
 
 }  // namespace
 
 uint32_t NoteCoordinateWrites(ElementStore& s) {
   // Every mark is taken, none left for the next call.
-  const bool x = s.ElemX.TakeWritten(), y = s.ElemY.TakeWritten(), v = s.ElemValue.TakeWritten();
-  if (x || y || v) ++s.CoordinateChanges;
+  PickRunIndex& x = s.PickRuns;
+  size_t before = x.Written.size();
+  bool listed = s.ElemX.TakeWritten(x.Written);
+  listed = s.ElemY.TakeWritten(x.Written) && listed;
+  listed = s.ElemValue.TakeWritten(x.Written) && listed;
+  if (listed && x.Written.size() == before) return s.CoordinateChanges;
+  ++s.CoordinateChanges;
+  if (listed && x.Written.size() > kWrittenKept) DropWrittenBehindGrids(s, before);
+  if (!listed || x.Written.size() > kWrittenKept) {
+    x.Written.clear();
+    x.WrittenStart.clear();
+    x.WrittenFrom = s.CoordinateChanges;
+  } else {
+    x.WrittenStart.push_back(static_cast<uint32_t>(before));
+  }
   return s.CoordinateChanges;
 }
 
@@ -357,7 +437,7 @@ const LayerPickRuns* LayerRuns(ElementStore& s, const LayerTable& L, int16_t lay
   g.Ready = false;
   if (s.PickRuns.GridAllowed && !r.PointIds.empty()) {
     const uint32_t coords = NoteCoordinateWrites(s);
-    if (g.Built && g.RunsAt == r.Serial && g.CoordsAt == coords) {
+    if (g.Built && g.RunsAt == r.Serial && (g.CoordsAt == coords || CarryGrid(s, r, coords))) {
       g.Ready = true;
     } else if (g.ScansAt == coords && g.Scans >= kScansBeforeGrid) {
       LayOutGrid(s, r, coords);

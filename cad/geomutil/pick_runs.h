@@ -50,8 +50,6 @@ struct PointRunCursor {
   bool started = false;
   bool nearOnly = false;      // the scan takes its candidates from `near`
   std::vector<int32_t> near;  // ascending
-  std::vector<uint64_t> bits;  // `near` as it is collected, a bit a position
-  std::vector<int32_t> lineKept;
   size_t nearAt = 0;
   int32_t done = 0;            // the positions below it have been listed or passed over
   float checkedReach = 1e38f;  // the grid is looked at again below this reach

@@ -39,44 +39,68 @@ using ElementArray = vb::VbArray<T, kElemLo, kElemHi>;  // one entry per element
 
 // An element array whose writes are noticed: every access that may write
 // (the index of a store not taken const, a fill, a copy over it) marks it,
-// and what is laid out from its values (the pick grid) takes the mark to
-// know they may have changed. Read through a const store it marks nothing.
+// and what is laid out from its values (the pick grid) takes the marks to
+// know which may have changed. An index is listed as it is written, up to
+// kListedMost of them; a fill, a copy over it or more writes than that mark
+// the whole array. Read through a const store it marks nothing.
 template <class T>
 class MarkedElementArray {
  public:
   static constexpr int kLo = kElemLo;
   static constexpr int kHi = kElemHi;
+  static constexpr size_t kListedMost = 4096;
   MarkedElementArray() = default;
   MarkedElementArray(const MarkedElementArray& o) : a_(o.a_) {}
   MarkedElementArray& operator=(const MarkedElementArray& o) {
     a_ = o.a_;
-    written_ = true;
+    MarkAll();
     return *this;
   }
 
   T& operator[](int i) {
-    written_ = true;
+    if (i != last_) Mark(i);
     return a_[i];
   }
   const T& operator[](int i) const { return a_[i]; }
   void Erase() {
-    written_ = true;
+    MarkAll();
     a_.Erase();
   }
   void Fill(const T& x) {
-    written_ = true;
+    MarkAll();
     a_.Fill(x);
   }
-  // True when the array may have been written since the last call.
-  bool TakeWritten() const {
-    const bool w = written_;
-    written_ = false;
-    return w;
+  // Appends to `ids` the indices written since the last call and returns
+  // true; false when any entry may have been written (then `ids` is left as
+  // it was). Every mark is taken.
+  bool TakeWritten(std::vector<int16_t>& ids) const {
+    const bool listed = !all_;
+    if (listed) ids.insert(ids.end(), listed_.begin(), listed_.end());
+    listed_.clear();
+    all_ = false;
+    last_ = kNone;
+    return listed;
   }
 
  private:
+  static constexpr int kNone = kElemHi + 1;
+  void Mark(int i) {
+    last_ = i;  // a run of accesses to one entry is listed once
+    if (all_) return;
+    if (listed_.size() < kListedMost) {
+      listed_.push_back(static_cast<int16_t>(i));
+    } else {
+      MarkAll();
+    }
+  }
+  void MarkAll() {
+    all_ = true;
+    listed_.clear();
+  }
   vb::VbArray<T, kElemLo, kElemHi> a_;
-  mutable bool written_ = true;
+  mutable std::vector<int16_t> listed_;  // the indices written, while !all_
+  mutable bool all_ = true;              // any entry may have been written
+  mutable int last_ = kNone;             // the index listed last
 };
 
 inline constexpr int kLayerCount = 13;  // layer tables 1..13; 1..12 can be made current
@@ -166,10 +190,11 @@ struct PickObjectRun {
 // Where the point run's elements lie: a grid of cells over the boxes within
 // which each position's tests could accept the cursor, each position listed
 // in every cell its box meets (pick_runs.cpp). Laid out for one layout of the
-// runs and one value of the coordinates' changes; a search asks it only while
-// both hold, and it is laid out again only once the coordinates held over a
-// few scans, so that a drag that moves elements at every step does not lay it
-// out at every step.
+// runs and one value of the coordinates' changes, and carried on to later
+// values by the positions written since (Moved); where that cannot be (too
+// many written), it is laid out again only once the coordinates held over a
+// few scans, so that a drag that moves everything at every step does not lay
+// it out at every step.
 struct PickGrid {
   bool Built = false;
   bool Ready = false;            // current for the search under way
@@ -187,6 +212,16 @@ struct PickGrid {
   // The lines' positions and coefficients side by side, for a quick first test.
   std::vector<int32_t> LinePos;
   std::vector<float> LineA, LineB, LineC;
+  // The positions whose coordinates were written since the layout, which
+  // every search lists (their cells as laid out may no longer hold them),
+  // and, by element id + 32768, the position of each element of the run.
+  std::vector<int32_t> Moved;
+  std::vector<uint8_t> IsMoved;  // by position
+  std::vector<int32_t> PosOf;    // -1 for an element not in the run
+  // A search's work space, kept from search to search: the bits of the
+  // positions listed (all clear between searches) and the lines' first test.
+  mutable std::vector<uint64_t> Bits;
+  mutable std::vector<int32_t> LineKept;
 };
 
 struct LayerPickRuns {
@@ -210,6 +245,13 @@ struct PickRunIndex {
   std::array<LayerPickRuns, kLayerCount + 1> Layers;  // by layer, [0] unused
   uint32_t Layouts = 0;       // layouts made, to tell them apart
   bool GridAllowed = true;    // false: every search scans the runs whole
+  // The ids whose coordinates were written at the coordinates' changes
+  // after WrittenFrom (ElementStore::CoordinateChanges): those of change
+  // WrittenFrom + 1 + k from WrittenStart[k] on. Emptied, WrittenFrom then
+  // the change, when a change wrote more than can be listed.
+  std::vector<int16_t> Written;
+  std::vector<uint32_t> WrittenStart;
+  uint32_t WrittenFrom = 1;
 };
 
 // A layer's points by number: the first point of its run holding each

@@ -322,6 +322,49 @@ TEST_F(PickRuns, TheGridPicksWhatTheRingPicksAfterEveryCoordinateWrite) {
   EXPECT_GT(gridSearches, 300) << "the grid was taken";
 }
 
+// The grid follows a write of a few coordinates from the first search after
+// it on, without the searches a layout waits for: a segment's end moved so
+// that the segment now runs under the cursor, which only the segment's
+// first vertex is boxed for, is picked as along the ring.
+TEST_F(PickRuns, TheGridFollowsAFewWrittenCoordinatesFromTheFirstSearchOn) {
+  FillStore(6000, 20);
+  p.layers.CurrentLayer = 1;
+  p.geomutil.UnitsPerPixel = p.drawing.PickSize = 0.01f;  // a reach of a few elements
+  std::vector<int16_t> chain;  // short segments, each boxed in a cell or two
+  for (int k = 0; k < 300; ++k)
+    chain.push_back(Element(ElemEasySegmentVertex, 10 + static_cast<float>(k) * 0.6f,
+                            100 + static_cast<float>(k % 2) * 0.3f, k != 0 ? 1.0f : 0.0f));
+  const Search hover{"live snap", -1, {}};
+  const Search lists{"point lists", 1, {.pointKinds = 1, .lineKinds = 1, .circleKinds = 1}};
+  for (int i = 0; i < 4; ++i) {
+    Cursor(50 + static_cast<float>(i), 50);
+    Run(hover);
+  }
+  const PickGrid& g = p.store.PickRuns.Layers[1].Grid;
+  ASSERT_TRUE(g.Built);
+  int carried = 0, differences = 0, searches = 0;
+  for (int round = 0; round < 40; ++round) {
+    const size_t k = 1 + rng() % (chain.size() - 1);
+    const int16_t e = chain[k - 1], n = chain[k];
+    const float nx = Coord(200), ny = Coord(200);
+    p.store.ElemX[n] = nx, p.store.ElemY[n] = ny;
+    const ElementStore& read = p.store;  // read only, so that only n is marked written
+    const float x = read.ElemX[e] + (nx - read.ElemX[e]) * 0.3f + 0.01f;
+    const float y = read.ElemY[e] + (ny - read.ElemY[e]) * 0.3f;
+    for (const Search* s : {&hover, &lists}) {
+      Cursor(x, y);
+      const PickResult runs = Run(*s);
+      carried += g.Built && g.CoordsAt == p.store.CoordinateChanges ? 1 : 0;
+      ++searches;
+      const PickResult ring = RunAlongTheRing(*s);
+      if (!(runs == ring) && ++differences <= 5)
+        ADD_FAILURE() << s->what << " at " << x << "," << y << "\n runs: " << runs << "\n ring: " << ring;
+    }
+  }
+  EXPECT_EQ(differences, 0);
+  EXPECT_EQ(carried, searches) << "the grid carried on at every write";
+}
+
 // At every zoom, from a reach of a few elements to one over the whole
 // drawing, over the grid laid out and after coordinates were written, the
 // searches pick what the ring walk picks: with the cursor among the
