@@ -12,6 +12,7 @@
 #include "marker/view/match.h"
 #include "marker/view/numeric.h"
 #include "marker/view/piece_drawing.h"
+#include "marker/view/redraw.h"
 #include "marker/words/messages.h"
 
 namespace marker::command {
@@ -112,7 +113,7 @@ void PickUp(Program& p) {
     int16_t pc = piece, notch = mt.PickNotch[static_cast<size_t>(k)];
     view::DrawMatchPickMark(p, pc, notch, 0);
   }
-  view::DrawMarkerPiece(p, piece, 0);
+  view::EraseMarkerPiece(p, piece);
   placement::LoadPieceOutlineBuffer(p);
   s.CarryState = 1;
   s.FeedbackColour = view::MkPenColour(p, static_cast<int16_t>(mp->LaidFlag + 1));

@@ -19,6 +19,7 @@
 #include "marker/view/match.h"
 #include "marker/view/numeric.h"
 #include "marker/view/piece_drawing.h"
+#include "marker/view/redraw.h"
 #include "marker/view/views.h"
 #include "marker/words/messages.h"
 #include "marker/words/words.h"
@@ -42,23 +43,11 @@ bool Valid(const Program& p, int16_t k) { return k >= 1 && k <= p.pieces.MarkerP
 
 files::MarkerPiece& Piece(Program& p, int16_t k) { return p.pieces.Piece(k); }
 
-// Mode 0 erases the piece by drawing it in the background colour, which
-// takes with it the edges it shares with the pieces laid against it: those
-// whose box meets its box (within a pixel) are drawn again.
+// Mode 0 erases the piece; the view draws again the pieces laid against it.
 void Draw(Program& p, int16_t k, int16_t mode) {
   if (!Valid(p, k)) return;
-  view::DrawMarkerPiece(p, k, mode);
-  if (mode != 0) return;
-  const files::MarkerPiece& gone = Piece(p, k);
-  const float e = std::max(p.view.MarkerUnitsPerPixel, 0.0f);
-  for (int16_t n = 1; n <= p.pieces.MarkerPieceCount; ++n) {
-    const files::MarkerPiece& o = Piece(p, n);
-    if (n == k || o.LaidFlag == 0 || (o.PosX == 0 && o.PosY == 0)) continue;
-    if (o.PlacedXMax + e < gone.PlacedXMin || gone.PlacedXMax + e < o.PlacedXMin || o.PlacedYMax + e < gone.PlacedYMin ||
-        gone.PlacedYMax + e < o.PlacedYMin)
-      continue;
-    view::DrawMarkerPiece(p, n, 1);
-  }
+  if (mode == 0) view::EraseMarkerPiece(p, k);
+  else view::DrawMarkerPiece(p, k, mode);
 }
 
 void EraseFeedback(Program& p) {

@@ -286,11 +286,31 @@ RedrawHooks& Hooks() {
   return hooks;
 }
 
+void EraseMarkerPiece(Program& p, int16_t k) {
+  files::MarkerPieceSet& m = p.pieces;
+  if (k < 1 || k > m.MarkerPieceCount) return;
+  DrawMarkerPiece(p, k, 0);
+  const files::MarkerPiece& gone = m.Piece(k);
+  const float e = std::max({p.view.MarkerUnitsPerPixel, p.view.FabricUnitsPerPixel, 0.0f});
+  const int16_t carried = p.steps.CarryState == 1 ? m.CurrentMarkerPiece : int16_t{0};
+  for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) {
+    const files::MarkerPiece& o = m.Piece(n);
+    if (n == k || n == carried || o.LaidFlag < 1 || (o.PosX == 0 && o.PosY == 0) || Selected(p, n)) continue;
+    if (o.PlacedXMax + e < gone.PlacedXMin || gone.PlacedXMax + e < o.PlacedXMin || o.PlacedYMax + e < gone.PlacedYMin ||
+        gone.PlacedYMax + e < o.PlacedYMin)
+      continue;
+    DrawMarkerPiece(p, n, InRangeGroup(p, n) ? -2 : 1);
+  }
+}
+
 void RegisterPlacementDrawing() {
   placement::PlacementDrawing& d = placement::Drawing();
   d.Line = PlacementLine;
   d.FillBuffer = [](Program& p, int16_t pen) { DrawRotatedPoints(p, 0, pen, 0); };
-  d.Piece = DrawMarkerPiece;
+  d.Piece = [](Program& p, int16_t k, int16_t mode) {
+    if (mode == 0) EraseMarkerPiece(p, k);
+    else DrawMarkerPiece(p, k, mode);
+  };
 }
 
 void ClearMarkerViews(Program& p) {

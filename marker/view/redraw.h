@@ -29,6 +29,13 @@ namespace marker::view {
 
 void RedrawMarker(Program& p);
 
+// The piece erased (drawn in the background colour, mode 0). The erase takes
+// with it the edges the piece shares with those laid against it, so the laid
+// pieces whose box meets its box (within a pixel) are drawn again, as the
+// full redraw draws them; pieces of the selection and the carried piece are
+// left alone: they are erased or redrawn by their own move.
+void EraseMarkerPiece(Program& p, int16_t piece);
+
 // Layer 1: the imported drawing (MarkerDrawingFlag 1, piece 1 laid), points
 // -32762 to piece 1's FirstPoint: kind 2 a stroke from the point before, 51
 // a label of four points (anchor; width, height; origin code, angle; text

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -862,6 +863,59 @@ TEST_F(HandTest, SymmetryButtonsMarkStockKindsInEveryLineOfTheGarment) {
   int16_t all = 0;
   DrawStockPieces(p, all);
   EXPECT_EQ(main->Get("L", 1).foreColor, 0xFF0000);
+}
+
+}  // namespace
+
+namespace {
+
+// Two pieces laid edge to edge: whatever a hand action erases and draws,
+// the fabric view and the overview end as a full redraw draws them.
+TEST_F(HandTest, EveryHandActionLeavesThePictureOfAFullRedraw) {
+  AddLine({{10, 10}, {10, 20}}, 1);
+  fabric.Resize(400, 400);
+  overview.Resize(400, 100);
+  for (size_t k = 0; k < 12; ++k) p.shell.screen.PenColourTable[k] = static_cast<int32_t>(0x101010 * (k + 2));
+  p.shell.layout.BackgroundColour = 0x808000;
+  marker::view::RegisterPlacementDrawing();  // as the program starts: a push draws its steps
+  Open();
+  p.view.OverviewEcho = 1;
+  auto pictures = [&] {
+    std::vector<uint32_t> v(fabric.Pixels(), fabric.Pixels() + fabric.Width() * fabric.Height());
+    v.insert(v.end(), overview.Pixels(), overview.Pixels() + overview.Width() * overview.Height());
+    return v;
+  };
+  auto redrawn = [&] {
+    marker::view::ClearMarkerViews(p);
+    marker::view::RedrawMarker(p);
+    return pictures();
+  };
+  // Piece 1 lies at (20, 40), 10 wide; piece 2 starts at (x, 40).
+  const struct {
+    const char* action;
+    float x;
+    std::function<void()> run;
+  } kCases[] = {
+      {"an arrow pushes the piece under the pointer off its neighbour", 30, [&] { run->Move(35, 45), Key(40); }},
+      {"an arrow pushes the carried piece", 30, [&] { run->Click(35, 45), run->Move(35, 45), Key(38); }},
+      {"a click drops the carried piece away", 30, [&] { run->Click(35, 45), run->Click(70, 40); }},
+      {"Space turns the piece where it lies", 30, [&] { run->Move(25, 45), Key(32); }},
+      {"PgUp mirrors the piece where it lies", 30, [&] { run->Move(25, 45), Key(33); }},
+      {"UnDo takes back a push against the neighbour", 70,
+       [&] { run->Move(75, 45), Key(37), Menu("DelStep"); }},
+      {"ReDo takes the piece off its neighbour again", 30,
+       [&] { run->Move(35, 45), Key(40), Menu("DelStep"), Menu("RetStep"); }},
+  };
+  for (const auto& c : kCases) {
+    for (int16_t k : {1, 2}) Piece(k).PieceAngle = 0, Piece(k).MirrorFlags = 0;
+    Lay(1, 20, 40);
+    Lay(2, c.x, 40);
+    redrawn();
+    c.run();
+    ASSERT_EQ(p.steps.CarryState, 0) << c.action;
+    const std::vector<uint32_t> after = pictures();
+    EXPECT_TRUE(after == redrawn()) << c.action;
+  }
 }
 
 }  // namespace
