@@ -312,6 +312,32 @@ const Case kCases[] = {
        EXPECT_EQ(Fabric(w), two) << "the screen as after the second drop";
        ExpectWhole(w, "redone");
      }},
+    {"a push off a neighbour leaves the neighbour whole: the screen equals the redraw button's",
+     [](VudoWindow& w) {
+       OpenGarment(w);
+       LayByHand(w, 1, {200, 150});
+       LayByHand(w, 2, {420, 150});
+       ASSERT_EQ(LaidCount(w), 2);
+       auto over = [&](int16_t k) {
+         const auto& q = w.P().pieces.Piece(k);
+         w.MoveOverFabric(w.FabricPixel((q.PlacedXMin + q.PlacedXMax) / 2, (q.PlacedYMin + q.PlacedYMax) / 2));
+       };
+       int16_t second = 0;
+       for (int16_t k = 1; k <= w.P().pieces.MarkerPieceCount; ++k)
+         if (w.P().pieces.Piece(k).LaidFlag != 0 && (second == 0 || w.P().pieces.Piece(k).PosX >
+                                                                          w.P().pieces.Piece(second).PosX))
+           second = k;
+       over(second);
+       w.KeyOnFabric(Qt::Key_Left);  // against the first
+       ASSERT_TRUE(w.ClickToolButton("ParaToolbar", 20));
+       over(second);
+       const float y = w.P().pieces.Piece(second).PosY;
+       w.KeyOnFabric(Qt::Key_Down);
+       EXPECT_NE(w.P().pieces.Piece(second).PosY, y) << "Down pushes it";
+       const QImage pushed = Fabric(w);
+       ASSERT_TRUE(w.ClickToolButton("ParaToolbar", 20));
+       EXPECT_TRUE(pushed == Fabric(w)) << "the redraw changes nothing";
+     }},
     {"Start Lay of the Auto Marker window lays every piece and shows the lay, its length and efficiency",
      [](VudoWindow& w) {
        OpenGarment(w);
