@@ -24,6 +24,7 @@ namespace {
 constexpr int16_t kSnapSmart = 9;  // the live snap follows the mouse
 constexpr int16_t kPanCursor = 9;  // the cursor of a middle-button pan
 constexpr std::string_view kMainWindowForm = "Tamsu";
+constexpr std::string_view kCursorPictures = "C:\\ProTamsu\\DazEdev\\Picture\\CursorList";
 
 bool StepCurrent(const Program& p) {
   const auto& r = p.command.record;
@@ -164,6 +165,16 @@ void SetDrawingCursor(Program& p) {
   if (c == cursor) return;
   p.command.SnapCursorShown = 0;
   cursor = c;
+  ShowDrawingCursor(p, c);
+}
+
+void ShowDrawingCursor(Program& p, int16_t n) {
+  if (!p.os || n < 1) return;
+  platform::ui::Form* main = platform::ui::FindForm(p.os->windows, kMainWindowForm);
+  platform::ui::Control* cad = main ? main->Find("CadPict") : nullptr;
+  if (!cad) return;
+  const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
+  cad->mouseIcon = std::string(kCursorPictures) + number + ".png";
 }
 
 void FocusInputForStep(Program& p, int16_t step) {

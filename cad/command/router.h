@@ -41,6 +41,9 @@ void FocusInputForStep(Program& p, int16_t step);
 // Chooses the drawing cursor (1..3) that stands out against the background
 // colour of Screen.Stp; nothing while the pan cursor (9) is shown.
 void SetDrawingCursor(Program& p);
+// Gives the drawing area CadPict the CursorList image n as its mouse icon;
+// nothing for 0 or without the main window.
+void ShowDrawingCursor(Program& p, int16_t n);
 // The cursor SetDrawingCursor chooses for a background colour.
 int16_t CursorForBackground(int32_t colour);
 

@@ -29,7 +29,6 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr float kTw = ui::kTwipsPerPixel;
-constexpr std::string_view kCursorPictures = "C:\\ProTamsu\\DazEdev\\Picture\\CursorList";
 constexpr std::string_view kSnapWindow = "SnapFrm";
 constexpr int16_t kSnapSmart = 9;
 constexpr int16_t kCommandListCode = 9000, kFormulaListCode = 9100;
@@ -160,12 +159,7 @@ bool ForwardToCommandLine(Program& p, int16_t ascii) {
 
 }  // namespace
 
-void SetDrawingAreaIcon(Program& p, int16_t n) {
-  ui::Form* f = LoadedMainWindow(p);
-  if (!f || n < 1) return;
-  const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
-  f->Get("CadPict").mouseIcon = std::string(kCursorPictures) + number + ".png";
-}
+void SetDrawingAreaIcon(Program& p, int16_t n) { command::ShowDrawingCursor(p, n); }
 
 void VisibleCentre(Program& p, float& cx, float& cy) {
   const store::ViewRect& w = p.drawing.ViewWindow;

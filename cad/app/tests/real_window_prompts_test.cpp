@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cad/app/tests/real_window.h"
+#include "cad/command/router.h"
 
 namespace {
 
@@ -276,6 +278,52 @@ TEST_P(PromptsTest, TheMirrorAngleLabelShowsTheAngleGivenInTheUsersWords) {
   w.Key(Qt::Key_Escape);
   ASSERT_TRUE(w.ChooseMenu("GarmMnu", "FacMnu"));
   EXPECT_EQ(RealWindow::TextShown(label), named + "45");
+  w.ForgetBoxes();
+}
+
+// The drawing area's pointer: the plain one by the background, and under
+// the step-kind guide the picture of what the waiting step takes.
+TEST_P(PromptsTest, TheDrawingAreaPointerShowsWhatTheStepTakes) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  QWidget* cad = w.Widget(w.Main(), "CadPict");
+  ASSERT_NE(cad, nullptr);
+  const auto pointer = [&] {
+    static int shift = 0;
+    shift = (shift + 5) % 40;  // a move to where the mouse already is gives no event
+    QTest::mouseMove(cad, QPoint(cad->width() / 2 + shift, cad->height() / 2 + 3));
+    w.Settle();
+    EXPECT_EQ(cad->cursor().shape(), Qt::BitmapCursor);
+    return cad->cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+  };
+  const auto picture = [&](int n) {
+    const std::filesystem::path file = w.Drive() / "ProTamsu" / "DazEdev" / "Picture" / ("CursorList0" + std::to_string(n) + ".png");
+    const QImage image = QPixmap(QString::fromStdString(file.string())).toImage();
+    EXPECT_FALSE(image.isNull()) << file;
+    return image.convertToFormat(QImage::Format_ARGB32);
+  };
+  EXPECT_EQ(pointer(), picture(tamsu::command::CursorForBackground(w.P().shell.layout.BackgroundColour)));
+  // "Cursor guide", its fourth picture: the cursors of the step kinds.
+  ClickToolbarButton(w, "ParaToolbar", 42);
+  ASSERT_TRUE(w.Visible("PictureList"));
+  ASSERT_TRUE(w.ClickControl("PictureList", "DspPict", 4));
+  ASSERT_EQ(w.P().shell.layout.CursorShape, 3);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
+  const struct {
+    const char* control;
+    int16_t kind, cursor;
+  } kCases[] = {{"SetScaleFrame", 1, 4}, {"SetCutLT", 2, 5}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.control);
+    ASSERT_TRUE(w.ClickControl("PlotFrm", c.control));
+    const auto& r = w.P().command.record;
+    ASSERT_EQ(r.StepKinds[static_cast<size_t>(r.CurrentStep - 1)], c.kind);
+    EXPECT_EQ(pointer(), picture(c.cursor));
+    w.Key(Qt::Key_Escape);
+  }
   w.ForgetBoxes();
 }
 

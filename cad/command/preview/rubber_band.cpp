@@ -42,6 +42,7 @@ void ChooseCursor(Program& p, bool stepCurrent, int16_t kind) {
   if (image != 0 && image != c.DrawingCursorIndex) {
     c.DrawingCursorIndex = image;
     c.SnapCursorShown = 0;
+    ShowDrawingCursor(p, image);
   }
 }
 

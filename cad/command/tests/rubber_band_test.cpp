@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "cad/geomutil/picking/drawing_scale.h"
@@ -13,6 +14,7 @@
 #include "cad/geomutil/view_scale.h"
 #include "cad/store/output_device.h"
 #include "platform/canvas.h"
+#include "platform/ui_model.h"
 #include "testing/program_fixture.h"
 
 namespace {
@@ -100,9 +102,14 @@ TEST_F(RubberBandTest, TheSnapMarkStaysWhileTheSnappedPointStays) {
 }
 
 TEST_F(RubberBandTest, TheCursorFollowsTheStepKindUnderGuideThree) {
+  platform::ui::Register(t.ui, std::string(tamsu::geomutil::kMainWindow),
+                         [](platform::ui::Form& f) { f.Add(platform::ui::Kind::PictureBox, "CadPict"); });
+  const platform::ui::Control& cad = platform::ui::Load(t.ui, tamsu::geomutil::kMainWindow).Get("CadPict");
+  // What the drawing area shows: the picture of CursorList image n.
+  auto icon = [](int n) { return std::string("C:\\ProTamsu\\DazEdev\\Picture\\CursorList0") + std::to_string(n) + ".png"; };
   const struct {
     int16_t kind, cursor;
-  } kCases[] = {{1, 4}, {3, 5}, {5, 5}, {106, 6}, {206, 6}, {8, 7}, {207, 7}, {9, 8}, {15, 8}};
+  } kCases[] = {{1, 4}, {2, 5}, {3, 5}, {5, 5}, {6, 6}, {106, 6}, {206, 6}, {7, 7}, {8, 7}, {207, 7}, {9, 8}, {15, 8}};
   p.shell.layout.CursorShape = 3;
   for (const auto& c : kCases) {
     p.command.record.StepKinds[1] = c.kind;
@@ -111,16 +118,24 @@ TEST_F(RubberBandTest, TheCursorFollowsTheStepKindUnderGuideThree) {
     Show(0, 0);
     EraseRubberBand(p);
     EXPECT_EQ(p.command.DrawingCursorIndex, c.cursor) << c.kind;
+    EXPECT_EQ(cad.mouseIcon, icon(c.cursor)) << c.kind;
     EXPECT_EQ(p.command.SnapCursorShown, 0) << c.kind;
   }
   p.command.record.StepKinds[1] = 99;  // a kind without a cursor keeps the last
   Show(0, 0);
   EraseRubberBand(p);
   EXPECT_EQ(p.command.DrawingCursorIndex, 8);
-  p.shell.layout.CursorShape = 0;  // the plain cursor by the background
-  Show(0, 0);
-  EraseRubberBand(p);
-  EXPECT_EQ(p.command.DrawingCursorIndex, CursorForBackground(p.shell.layout.BackgroundColour));
+  EXPECT_EQ(cad.mouseIcon, icon(8));
+  // The plain cursor by the background, on each background.
+  p.shell.layout.CursorShape = 0;
+  for (const int32_t background : {0x000000, 0xFFFFFF, 0x0000FF}) {
+    p.shell.layout.BackgroundColour = background;
+    Show(0, 0);
+    EraseRubberBand(p);
+    const int16_t plain = CursorForBackground(background);
+    EXPECT_EQ(p.command.DrawingCursorIndex, plain) << background;
+    EXPECT_EQ(cad.mouseIcon, icon(plain)) << background;
+  }
 }
 
 }  // namespace
