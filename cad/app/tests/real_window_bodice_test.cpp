@@ -1493,6 +1493,25 @@ TEST_P(BodiceTest, EachUndoAndRedoShowsWhatAFullRedrawShows) {
   EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
 }
 
+// The first click on a palette picture after an undo starts its command:
+// the undo leaves nothing behind that swallows it.
+TEST_P(BodiceTest, APalettePictureClickedAfterAnUndoStartsItsCommand) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  WalkBodice(w, Stage::kGraded);
+  ClickToolbarButton(w, "CmmdToolbar", 34);
+  ASSERT_TRUE(w.ClickControl("GrainFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 8, kLength));
+  ASSERT_TRUE(w.ChooseMenu("Undo", "UndoLastMnu"));
+  ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
+  ASSERT_TRUE(w.ClickControl("SegFrm", "MvSgm"));
+  EXPECT_EQ(w.P().command.record.CommandName, "Sgm_Move") << w.MessageField();
+  EXPECT_FALSE(w.MessageField().empty());
+  TypeLine(w, "5,5");
+  EXPECT_NE(Journal(w).find("\"5,5\""), std::string::npos) << "the typed point reaches the command";
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+}
+
 // The Grade palette as a user opens it on the five sizes: each size list
 // offers the sizes, every picture shows its picture and names what it does
 // in the user's words, and the first one grades the current layer.
