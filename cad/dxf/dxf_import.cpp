@@ -280,13 +280,11 @@ void ImportAamaDxf(Program& p) {
     base.pop_back();
     d.ExchangeFilePath.erase(base.size(), 1);
   }
-  const std::string proposed = base + ".Gph";
-  bool named = false;
-  if (!ChooseImportGraph(p, proposed, named)) return;
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordWait);
   LetEventsRun(p);
 
-  // Everything is read before anything changes.
+  // Everything is read before anything changes, and before the drawing's
+  // name is asked: a damaged file is told without a question first.
   std::vector<std::string> paths;
   ImportedRun run;
   run.sizeListTag = "AAMA SIZE:";
@@ -295,6 +293,9 @@ void ImportAamaDxf(Program& p) {
     if (!failure.file.empty()) words::ShowMessage(p, kMsgUnreadable, Describe(failure));
     return;
   }
+  const std::string proposed = base + ".Gph";
+  bool named = false;
+  if (!ChooseImportGraph(p, proposed, named)) return;
   std::string sizeFilePath;
   if (named)
     sizeFilePath = run.header.rule.empty() ? folder + UpToFirstDot(d.ExchangeFilePath) + ".siz"

@@ -637,13 +637,11 @@ void ImportTiipDxf(Program& p) {
 
   const std::string folder = geomutil::FolderOfPath(d.ExchangeFilePath);
   const std::string base = UpToLastDot(d.ExchangeFilePath);
-  const std::string proposed = base + ".Gph";
-  bool named = false;
-  if (!ChooseImportGraph(p, proposed, named)) return;
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordWait);
   if (p.os) ui::DoEvents(p.os->windows);
 
-  // Everything is read before anything changes.
+  // Everything is read before anything changes, and before the drawing's
+  // name is asked: a damaged file is told without a question first.
   TiipOptions o;
   o.resolution = p.settings.DxfResolutionFactor;
   o.unitFactor = p.settings.UnitFactor;
@@ -675,6 +673,9 @@ void ImportTiipDxf(Program& p) {
   } catch (const ImportFailure& e) {
     return TellUnreadable(p, e.file, e.line, e.what());
   }
+  const std::string proposed = base + ".Gph";
+  bool named = false;
+  if (!ChooseImportGraph(p, proposed, named)) return;
   std::string sizeFilePath;
   if (named) sizeFilePath = run.header.rule.empty() ? base + ".siz" : folder + run.header.rule + ".siz";
   PutImportInPlace(p, run, named ? proposed : std::string(), sizeFilePath);

@@ -367,6 +367,15 @@ void RunSizeGridCommand(Program& p) {
     PickSizeGridCell(p);
     return;
   }
+  // A moving entry with no cell left to move to is complete: asking again
+  // for the cell just entered would read as if it had not been taken.
+  if (mode >= 1 && mode <= 4 && g->row == r && g->col == c) {
+    command::ClearCommand(p);
+    p.command.record.StepCount = 0;
+    g->redraw = true;
+    ++g->revision;
+    return;
+  }
   gs.LastGridCell = {static_cast<int16_t>(g->row), static_cast<int16_t>(g->col)};
   ShowOldText(p, g->TextMatrix(g->row, g->col));
   StartSizeDataCommand(p);

@@ -1460,6 +1460,30 @@ TEST_P(BodiceTest, ClosingTheSizeWindowGivesTheStatusFieldsBack) {
   EXPECT_EQ(w.PanelText("XYMess", 2), zoom);
 }
 
+// After a size's name is typed the size window's prompt moves on to the
+// next cell the entry goes to, and clears where there is none: it never
+// asks again for the name just taken.
+TEST_P(BodiceTest, TheSizeWindowsPromptMovesOnAfterTheLastName) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
+  for (const char* size : {"S", "M"}) {
+    ASSERT_TRUE(w.ClickControl("SizeFrm", "AddCode"));
+    TypeIntoSizeWindow(w, size);
+    EXPECT_EQ(w.MessageField(), "") << size << ": no code to go on to";
+    EXPECT_EQ(w.P().sizeTable.SizeNames.back(), size);
+  }
+  ASSERT_TRUE(w.ClickControl("SizeFrm", "AddSize"));
+  TypeIntoSizeWindow(w, "Hip");
+  ASSERT_TRUE(w.ClickControl("SizeFrm", "AddCode"));
+  TypeIntoSizeWindow(w, "L");
+  EXPECT_NE(w.MessageField().find("(L,Hip)"), std::string::npos) << "on to the size's value: " << w.MessageField();
+  TypeIntoSizeWindow(w, "100");
+  EXPECT_EQ(w.MessageField(), "") << "the last cell of the row taken";
+  EXPECT_FLOAT_EQ(w.P().sizeTable.Value(1, 3), 100);
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+}
+
 // After every undo and every redo the drawing area shows what a full
 // redraw of the store shows: nothing undone stays drawn, no other size's
 // outline and no default grain appears, nothing redone is drawn twice.
@@ -1490,6 +1514,25 @@ TEST_P(BodiceTest, EachUndoAndRedoShowsWhatAFullRedrawShows) {
     const QImage shown = w.Drawing();
     EXPECT_TRUE(shown == redrawn()) << "redo " << n;
   }
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+}
+
+// The first click on a palette picture after an undo starts its command:
+// the undo leaves nothing behind that swallows it.
+TEST_P(BodiceTest, APalettePictureClickedAfterAnUndoStartsItsCommand) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  WalkBodice(w, Stage::kGraded);
+  ClickToolbarButton(w, "CmmdToolbar", 34);
+  ASSERT_TRUE(w.ClickControl("GrainFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 8, kLength));
+  ASSERT_TRUE(w.ChooseMenu("Undo", "UndoLastMnu"));
+  ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
+  ASSERT_TRUE(w.ClickControl("SegFrm", "MvSgm"));
+  EXPECT_EQ(w.P().command.record.CommandName, "Sgm_Move") << w.MessageField();
+  EXPECT_FALSE(w.MessageField().empty());
+  TypeLine(w, "5,5");
+  EXPECT_NE(Journal(w).find("\"5,5\""), std::string::npos) << "the typed point reaches the command";
   EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
 }
 

@@ -66,20 +66,28 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"a DXF cut before its end is refused in box 273 naming it; the drawing and the work folder stay",
+    {"a DXF cut before its end is refused in box 273 naming it, before any question; the drawing and the work "
+     "folder stay",
      [](RealWindow& w) {
-       const std::string sound = DxfFixture("skirt_sizes.dxf");
-       ASSERT_FALSE(sound.empty());
-       Put(w, "ProTamsu/Dxf/cut.dxf", sound.substr(0, sound.size() / 2));
+       const struct {
+         const char *button, *fixture;
+       } kImports[] = {{"LoadAAMAGraph", "skirt_sizes.dxf"}, {"LoadTIIPGraph", "tiip_front.dxf"}};
        tamsu::Program& p = w.P();
        const std::string before = tamsu::store::DumpStore(p);
        OpenDxfFrame(w);
-       w.AnswerBox(QMessageBox::Yes);  // the drawing named after the file
-       w.AnswerFileDialog("ProTamsu/Dxf/cut.dxf");
-       ASSERT_TRUE(w.ClickControl("GFileFrm", "LoadAAMAGraph"));
-       ExpectBoxesNaming(w, 2, "cut.dxf");
-       EXPECT_EQ(tamsu::store::DumpStore(p), before);
-       EXPECT_FALSE(fs::exists(w.Drive() / "ProTamsu/Temp/DXFTemp.Gph"));
+       for (const auto& i : kImports) {
+         SCOPED_TRACE(i.button);
+         const std::string sound = DxfFixture(i.fixture);
+         ASSERT_FALSE(sound.empty());
+         Put(w, "ProTamsu/Dxf/cut.dxf", sound.substr(0, sound.size() / 2));
+         w.ForgetBoxes();
+         w.AnswerFileDialog("ProTamsu/Dxf/cut.dxf");
+         ASSERT_TRUE(w.ClickControl("GFileFrm", i.button));
+         ExpectBoxesNaming(w, 1, "cut.dxf");
+         EXPECT_EQ(tamsu::store::DumpStore(p), before);
+         EXPECT_FALSE(fs::exists(w.Drive() / "ProTamsu/Dxf/cut.Gph")) << "no drawing named after it";
+         EXPECT_FALSE(fs::exists(w.Drive() / "ProTamsu/Temp/DXFTemp.Gph"));
+       }
      }},
     {"an empty rule file asks in box 329: No keeps the drawing, Yes imports the base size only",
      [](RealWindow& w) {
@@ -92,11 +100,10 @@ const Case kCases[] = {
        tamsu::Program& p = w.P();
        const std::string before = tamsu::store::DumpStore(p);
        OpenDxfFrame(w);
-       w.AnswerBox(QMessageBox::Yes);  // the drawing named after the file
-       w.AnswerBox(QMessageBox::No);
+       w.AnswerBox(QMessageBox::No);  // the file is read before the drawing's name is asked
        w.AnswerFileDialog("ProTamsu/Dxf/ruled.dxf");
        ASSERT_TRUE(w.ClickControl("GFileFrm", "LoadAAMAGraph"));
-       ExpectBoxesNaming(w, 2, "Grades.rul");
+       ExpectBoxesNaming(w, 1, "Grades.rul");
        EXPECT_EQ(tamsu::store::DumpStore(p), before);
        EXPECT_FALSE(fs::exists(w.Drive() / "ProTamsu/Temp/DXFTemp.Gph"));
        w.ForgetBoxes();
@@ -104,7 +111,8 @@ const Case kCases[] = {
        w.AnswerBox(QMessageBox::Yes);
        w.AnswerFileDialog("ProTamsu/Dxf/ruled.dxf");
        ASSERT_TRUE(w.ClickControl("GFileFrm", "LoadAAMAGraph"));
-       ExpectBoxesNaming(w, 2, "Grades.rul");
+       ASSERT_EQ(w.Boxes().size(), 2u) << "the rule file, then the drawing's name";
+       EXPECT_NE(w.Boxes().front().find("Grades.rul"), std::string::npos) << w.Boxes().front();
        EXPECT_TRUE(fs::exists(w.Drive() / "ProTamsu/Temp/DXFTemp.Gph"));
        EXPECT_NE(p.layers.LayerObjectFirst[7], 0) << "the pieces are read";
        EXPECT_EQ(p.files.ExchangeBaseName, "") << "without the rule file";

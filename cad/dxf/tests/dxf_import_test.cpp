@@ -136,10 +136,10 @@ TEST_F(ImportTest, BadInputChangesNothingAndNamesFileAndLine) {
     messages.clear();
     messageTexts.clear();
     Import("Skirt.dxf");
-    EXPECT_EQ(messages, (std::vector<int16_t>{7, 273})) << c.what;
-    ASSERT_EQ(messageTexts.size(), 2u) << c.what;
-    EXPECT_NE(messageTexts[1].find(DxfPath("Skirt.dxf")), std::string::npos) << c.what << ": " << messageTexts[1];
-    EXPECT_NE(messageTexts[1].find(c.said), std::string::npos) << c.what << ": " << messageTexts[1];
+    EXPECT_EQ(messages, (std::vector<int16_t>{273})) << c.what << ": told before the drawing's name is asked";
+    ASSERT_EQ(messageTexts.size(), 1u) << c.what;
+    EXPECT_NE(messageTexts[0].find(DxfPath("Skirt.dxf")), std::string::npos) << c.what << ": " << messageTexts[0];
+    EXPECT_NE(messageTexts[0].find(c.said), std::string::npos) << c.what << ": " << messageTexts[0];
     EXPECT_EQ(Take(), before) << c.what;
   }
   // A cancelled dialog ends the run before anything is asked.
@@ -195,8 +195,8 @@ TEST_F(ImportTest, ARuleNameThatIsNoBareFileNameReadsNoRuleTable) {
     PutDxf("Skirt.dxf", withRule(rule));
     messages.clear();
     Import("Skirt.dxf");
-    ASSERT_GE(messages.size(), 2u) << rule;
-    EXPECT_EQ(messages[1], 329) << rule;
+    ASSERT_GE(messages.size(), 1u) << rule;
+    EXPECT_EQ(messages[0], 329) << rule;
     EXPECT_EQ(p.files.ExchangeBaseName, "") << rule;
     EXPECT_EQ(WorkGraph().substr(WorkGraph().find("\r\n") + 2, 16), "0,0,0,\"\",\"\",\"\"\r\n") << rule;
   }

@@ -130,8 +130,8 @@ TEST_F(TiipTest, BadInputChangesNothingAndNamesFileAndLine) {
     if (!c.bytes.empty()) PutDxf("T.dxf", c.bytes);
     const Snapshot before = Take();
     Import(c.bytes.empty() ? "Gone.dxf" : "T.dxf");
-    ASSERT_EQ(messages, (std::vector<int16_t>{7, 273})) << c.what;
-    EXPECT_NE(messageTexts[1].find(c.said), std::string::npos) << c.what << ": " << messageTexts[1];
+    ASSERT_EQ(messages, (std::vector<int16_t>{273})) << c.what << ": told before the drawing's name is asked";
+    EXPECT_NE(messageTexts[0].find(c.said), std::string::npos) << c.what << ": " << messageTexts[0];
     EXPECT_EQ(Take(), before) << c.what;
   }
   messages.clear();
