@@ -259,16 +259,24 @@ size_t FindStop(std::string_view data, size_t pos) {
   return std::string::npos;
 }
 
+// A UTF-8 byte-order mark says how a file is encoded; it is no text of the
+// first field (a folder name would begin with it). Only a whole text opens
+// with one: a line read on its own keeps what it begins with.
+std::string WithoutByteOrderMark(std::string bytes) {
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
+  return bytes;
+}
+
 }  // namespace
 
 TextReader::TextReader(std::string_view windowsPath) {
   const FileHandle file(platform::HostPath(windowsPath), FileHandle::Open::Read);
-  Load(file.ReadAll());
+  Load(WithoutByteOrderMark(file.ReadAll()));
 }
 
 TextReader TextReader::FromBytes(std::string bytes) {
   TextReader r;
-  r.Load(std::move(bytes));
+  r.Load(WithoutByteOrderMark(std::move(bytes)));
   return r;
 }
 
@@ -315,9 +323,6 @@ void TextReader::Adopt(const TextReader& o) {
 }
 
 void TextReader::Load(std::string bytes) {
-  // A UTF-8 byte-order mark says how the file is encoded; it is no text of
-  // the first field (a folder name would begin with it).
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
   lof_ = static_cast<int64_t>(bytes.size());
   own_ = std::move(bytes);
   owns_ = true;

@@ -455,7 +455,8 @@ TEST_F(TextFile, AParsedTextReadsAsItsBytesRead) {
   const char* const kPieces[] = {
       "0", "12.5", "-3", ".5", "1E+07", "#TRUE#", "#FALSE#", "&H1F", "abc", "1 2", "\"q\"", "\"a,b\"",
       "\"two\r\nlines\"", "\"open", "\"x\"y", "  ", "\t", ",", ",", ",", "\r\n", "\r\n", "\n", "\r", "\r\r\n",
-      "\x1A", "40000", "1e1000", "\"2.5\"", "Pt_Absolute", "-0", "  7  ", "A*3+1,B-2", "\"", "\"\r\n"};
+      "\x1A", "40000", "1e1000", "\"2.5\"", "Pt_Absolute", "-0", "  7  ", "A*3+1,B-2", "\"", "\"\r\n",
+      "\xEF\xBB\xBF"};
   uint32_t seed = 7;
   auto next = [&seed](uint32_t n) {
     seed = seed * 1664525u + 1013904223u;
@@ -499,6 +500,22 @@ TEST_F(TextFile, AParsedTextReadsAsItsBytesRead) {
     vb::TextReader plain = vb::TextReader::FromBytes(bytes), over = vb::TextReader::Over(parsed);
     for (int k = 0; k < 80 && !::testing::Test::HasFailure(); ++k) step(plain, over, 0);
     ASSERT_FALSE(::testing::Test::HasFailure()) << "text " << text << ": " << bytes;
+  }
+}
+
+// A UTF-8 byte-order mark opening a text names its encoding and is no text;
+// the same bytes opening a later line are that line's text, whichever way
+// the line is read.
+TEST_F(TextFile, AByteOrderMarkIsDroppedOnlyAtTheTextsStart) {
+  const std::string bytes = "\xEF\xBB\xBF" "Graph,1\r\n\xEF\xBB\xBF" "Size,2\r\n";
+  const vb::ParsedText parsed = vb::ParsedText::FromBytes(bytes);
+  vb::TextReader plain = vb::TextReader::FromBytes(bytes), over = vb::TextReader::Over(parsed);
+  for (vb::TextReader* r : {&plain, &over}) {
+    EXPECT_EQ(r->InputString(), "Graph");
+    EXPECT_EQ(r->InputInteger(), 1);
+    vb::TextReader line = r->LineReader();
+    EXPECT_EQ(line.InputString(), "\xEF\xBB\xBF" "Size");
+    EXPECT_EQ(line.InputInteger(), 2);
   }
 }
 
