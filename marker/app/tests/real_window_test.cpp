@@ -28,6 +28,7 @@
 #include "marker/view/numeric.h"
 #include "platform/printer.h"
 #include "platform/qt/form_check.h"
+#include "testing/fifo_release.h"
 
 namespace {
 
@@ -224,18 +225,7 @@ const Case kCases[] = {
      [](VudoWindow& w) {
        const std::filesystem::path fifo = w.Drive() / "ProTamsu/Fifo.plt";
        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-       // Should a reader wait on it all the same, a writer lets it go after
-       // two seconds, so the case ends and fails.
-       std::atomic<bool> done{false};
-       std::thread release([&] {
-         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-         while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-         while (!done) {
-           const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-           if (fd >= 0) close(fd);
-           std::this_thread::sleep_for(std::chrono::milliseconds(10));
-         }
-       });
+       protamsu::testing::FifoRelease release(fifo.string());
        ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
        for (const char* button : {"LoadHPGL", "LoadHPGLDraw"}) {
          SCOPED_TRACE(button);
@@ -247,8 +237,6 @@ const Case kCases[] = {
          ASSERT_EQ(w.Boxes().size(), before + 1);
          EXPECT_NE(w.Boxes().back().find("Fifo.plt"), std::string::npos) << w.Boxes().back();
        }
-       done = true;
-       release.join();
      },
      2},
 };

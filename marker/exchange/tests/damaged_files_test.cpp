@@ -21,6 +21,7 @@
 #include "exchange_fixture.h"
 #include "marker/exchange/exchange.h"
 #include "marker/files/piece_set.h"
+#include "testing/fifo_release.h"
 #include "testing/marker_sample.h"
 
 namespace {
@@ -146,32 +147,22 @@ TEST_F(DamagedFilesTest, BothHpglReadersRefuseAFileThatDrawsNothingOrOutOfRange)
       EXPECT_EQ(t.windows.Unanswered(), 0u);
       EXPECT_GE(p.pieces.MarkerPieceCount, 1);
     }
-  // A fifo in the file's place is refused at once, never waited on. Should
-  // a reader wait all the same, a writer opens the fifo after two seconds
-  // and lets it go, so the test ends and fails.
+  // A fifo in the file's place is refused at once, never waited on.
   const std::string fifo = Host("Dxf/Fifo.plt");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   for (const Reader& r : kReaders) {
     SCOPED_TRACE(std::string(r.button) + ", a fifo");
-    std::atomic<bool> done{false};
-    std::thread release([&] {
-      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-      while (!done && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      while (!done) {
-        const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-        if (fd >= 0) close(fd);
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-    });
     const std::string before = files::DumpMarker(p);
     const size_t shown = t.windows.log.size();
     t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Fifo.plt");
     t.windows.ExpectMessage(1, "Fifo.plt");
-    const auto start = std::chrono::steady_clock::now();
-    r.run(p);
-    const auto took = std::chrono::steady_clock::now() - start;
-    done = true;
-    release.join();
+    std::chrono::steady_clock::duration took;
+    {
+      protamsu::testing::FifoRelease release(fifo);
+      const auto start = std::chrono::steady_clock::now();
+      r.run(p);
+      took = std::chrono::steady_clock::now() - start;
+    }
     EXPECT_LT(took, std::chrono::seconds(1));
     EXPECT_EQ(t.windows.log.size(), shown + 2);  // the dialog and one message
     EXPECT_EQ(files::DumpMarker(p), before);
