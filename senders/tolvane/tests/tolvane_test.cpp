@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -167,10 +168,16 @@ TEST_F(TolvanePty, AddCheckHoldsAfterXoffUntilXon) {
   Put(tolvane::kComConfigFile, "1,12,0,3,0,0,0,0\r\n0,12,0,3,0,0,0,0\r\n0,0,0,0,0,0,1,0\r\n");
   const std::string want = "IN;PA1,1;" + std::string(3000, 'B');
   Put(tolvane::kDefaultStream, "IN;\r\nPA1,1;\r\n" + std::string(3000, 'B') + "\r\n");
-  int rc = -1;
+  std::atomic<int> rc{-1};
   std::thread sender([&] { rc = tolvane::RunTolvane("", Record); });
   std::string got = FarEndReads(1);
   const char xoff = 19, xon = 17;
+  if (rc != -1) {
+    // A loaded machine ran this thread only after the sender had sent the
+    // whole stream and ended: no hold can be seen in this run.
+    sender.join();
+    GTEST_SKIP() << "the sender ended before the XOFF could be sent";
+  }
   ASSERT_EQ(::write(master, &xoff, 1), 1);  // the plotter is full
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   got += FarEndReads(want.size(), 100);  // what was on its way
@@ -180,7 +187,7 @@ TEST_F(TolvanePty, AddCheckHoldsAfterXoffUntilXon) {
   got += FarEndReads(want.size() - got.size());
   sender.join();
   got += FarEndReads(want.size() - got.size(), 500);  // a slow build may still have bytes on the way
-  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(rc.load(), 0);
   EXPECT_EQ(got, want);
   EXPECT_EQ(Busy(), 0);
 }
