@@ -14,9 +14,16 @@
 
 #include "cad/dxf/tests/dxf_export_fixture.h"
 #include "cad/dxf/tests/dxf_geometry.h"
+#include "cad/darts/dart_form.h"
+#include "cad/darts/darts.h"
 #include "cad/files/garment_files.h"
 #include "cad/files/graph_files.h"
+#include "cad/pieces/parallel_curve.h"
+#include "cad/pieces/piece_commands.h"
+#include "cad/pieces/pieces.h"
 #include "cad/plot/plot_job.h"
+#include "cad/seams/notch_form.h"
+#include "cad/seams/seams.h"
 #include "cad/grading/grading.h"
 #include "cad/grading/size_table.h"
 #include "cad/geomutil/text_store.h"
@@ -149,6 +156,78 @@ struct KeepsDrawingTest : RoundTripTest {
     }
     p.sizeTable.CurrentSize = 2;
     store::SwapSizeGeometry(p, 0);
+  }
+  // A front drafted on layer 7 through the commands as a pattern maker
+  // gives them, in a fresh drawing of sizes S, M and L whose code A is 0, 2
+  // and 4: its corners typed (0, 0), (40 + A, 0), (40 + A, 30), (0, 30), a
+  // dart opened A + 4 wide at (25, 0), a seam 1 wide with its right side 2,
+  // and a notch on each top corner. M is shown; nothing is graded yet.
+  void DraftFront() {
+    namespace cmd = tamsu::command;
+    store::ResetElementStore(p, 1);
+    store::ResetSizeGeometryCache(p);
+    pieces::RegisterPieceCommands(p);
+    pieces::RegisterEngineCalls(p);
+    pieces::RegisterCheckRuleTests(p);
+    pieces::RegisterParallelCurveRecords(p);
+    darts::RegisterDartCommands(p);
+    seams::RegisterSeamCommands(p);
+    grading::SizeTable& st = p.sizeTable;
+    st.SizeNames = {"S", "M", "L"};
+    st.SizeCount = 3;
+    st.CodeCount = 1;
+    st.CodeNames = {"A"};
+    for (int16_t s = 1; s <= 3; ++s) st.Value(1, s) = 2.0f * static_cast<float>(s - 1);
+    st.BaseSize = st.CurrentSize = 2;
+    command::SelectLayer(p, 7, 0);
+    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+    for (const char* xy : {"0,0", "40+A,0", "40+A,30", "0,30"}) {
+      run.Define("Pcs_CtrlPt", {{cmd::kStepPoint}});
+      p.shell.PickShift = 1;  // a corner
+      run.Type(xy);
+    }
+    p.shell.PickShift = 0;
+    cmd::ClearCommand(p);
+    p.command.record.CommandName = "Pcs_FinishPcs";
+    p.command.record.StepCount = 0;
+    cmd::BeginCommand(p);
+    cmd::ExecuteCommand(p);
+    const auto select = [&] {
+      run.Define("Pcs_SelPcs", {{cmd::kStepElementPair, "06 Sm Sgm"}});
+      const int16_t h = p.layers.LayerObjectLast[7];
+      const int16_t a = p.store.ElemNext[store::ServiceElement(p.store, h, 4)], b = p.store.ElemNext[a];
+      run.Click((p.store.ElemX[a] + p.store.ElemX[b]) / 2, (p.store.ElemY[a] + p.store.ElemY[b]) / 2);
+    };
+    // A click that takes the nearest vertex, else a typed value.
+    const auto answer = [&](const std::vector<std::string>& inputs) {
+      for (const std::string& in : inputs) {
+        if (in[0] != '@') {
+          run.Type(in);
+          continue;
+        }
+        const size_t comma = in.find(',');
+        p.viewScale.SnapMode = 6;
+        run.Click(std::stof(in.substr(1, comma - 1)), std::stof(in.substr(comma + 1)));
+        p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+      }
+    };
+    select();
+    darts::PressDartButton(p, "OpenDart");
+    answer({"25,0", "25,20", "15", "A+4", "Y"});
+    select();
+    run.Define("Sem_SeamVal", {{cmd::kStepValue}});
+    run.Type("1");
+    run.Define("Sem_ChnVal", {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue, "", "", -71}}, 1);
+    answer({"@42,0", "@42,30", "2"});
+    run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
+    run.Type("Y");
+    select();
+    seams::PressNotchButton(p, "SelCtrlPt");
+    answer({"@0,30", "@42,30"});
+    cmd::ClearCommand(p);
+    ASSERT_TRUE(std::none_of(messages.begin(), messages.end(), [](int16_t n) { return n != words::kMsgNotBuilt; }))
+        << ::testing::PrintToString(messages);
+    messages.clear();
   }
   // An edit of the current size the size cache has not seen yet: the
   // second vertex of the layer's first piece moved.
@@ -327,32 +406,51 @@ TEST_F(KeepsDrawingTest, ADrawingWithEverySizeCachedStaysWholeInEachSize) {
   }
 }
 
-// Every export of a drawing imported with its rule table and of one
-// imported with every size, each graded first: the drawing saved after the
-// export is the same file as before it, the export run twice writes the
-// same files, and a regrade after it gives the same pieces in every size.
-// The exports write into a folder of their own, away from the rule table.
+// Every export of a drawing imported with its rule table, of one imported
+// with every size and of one drafted here by its commands, each graded
+// first: the drawing saved after the export is the same file as before it,
+// the export run twice writes the same files, and a regrade after it gives
+// the same pieces in every size. The exports write into a folder of their
+// own, away from the rule table; the plots go in every plotter type.
 TEST_F(KeepsDrawingTest, NoExportChangesTheSavedDrawingOrItsGrading) {
+  constexpr const char* kPlot = "plot";
   const struct {
     const char* name;
-    const char* button;  // none: the garment files; "plot": an HP-GL plot to a file
+    const char* button;  // none: the garment files; kPlot: a plot to a file
     int16_t addRule, graded;
+    int16_t plotter = 0, ncCut = 0;  // a plot's type and "NC Cut/DIZ"
+    const char* drawn = "";          // what a plot's strokes hold
   } kExports[] = {
-      {"AAMA base size", "SaveAAMADXF", 0, 0}, {"AAMA every size", "SaveAAMADXF", 0, 1},
-      {"AAMA rule", "SaveAAMADXF", 1, 0},      {"AAMA rule every size shown", "SaveAAMADXF", 1, 1},
-      {"Lectra", "SaveLectraDXF", 0, 1},       {"Lectra rule", "SaveLectraDXF", 1, 0},
-      {"ACAD", "SaveACADDXF", 0, 1},           {"TIIP", "SaveTIIPDXF", 0, 1},
-      {"garment files", nullptr, 0, 0},        {"HP-GL plot", "plot", 0, 0},
+      {"AAMA base size", "SaveAAMADXF", 0, 0},
+      {"AAMA every size", "SaveAAMADXF", 0, 1},
+      {"AAMA rule", "SaveAAMADXF", 1, 0},
+      {"AAMA rule every size shown", "SaveAAMADXF", 1, 1},
+      {"Lectra R12", "SaveLectraDXF", 0, 1},
+      {"Lectra R12 rule", "SaveLectraDXF", 1, 0},
+      {"ACAD R12", "SaveACADDXF", 0, 1},
+      {"TIIP", "SaveTIIPDXF", 0, 1},
+      {"garment files", nullptr, 0, 0},
+      {"DIZ plot as HP-GL", kPlot, 0, 0, 0, 0, "PD"},
+      {"DIZ cutter code", kPlot, 0, 0, 0, 1, "*M14*"},
+      {"HP7580B plot", kPlot, 0, 0, 1, 0, "PD"},
+      {"HP7596A plot", kPlot, 0, 0, 2, 0, "PD"},
+      {"HP7596B plot", kPlot, 0, 0, 3, 0, "PD"},
+      {"HP-GL/2 plot", kPlot, 0, 0, 4, 0, "PD"},
+      {"WILD plot", kPlot, 0, 0, 5, 0, "PD"},
+      {"LP7200 plot", kPlot, 0, 0, 6, 0, ";:D"},
+      {"LP4000 plot", kPlot, 0, 0, 7, 0, "\nD"},
+      {"AC1650 plot", kPlot, 0, 0, 8, 0, "PD"},
+      {"XP1250 plot", kPlot, 0, 0, 9, 0, "PD"},
+      {"DIZ plot framed, cut pass", kPlot, 0, 0, 0, 0, "PD"},
   };
   const fs::path out = dxfFolder / "Out", garments = drive / "ProTamsu" / "Garment";
   fs::create_directories(out);
   fs::create_directories(garments);
-  // An HP-GL plotter on port 4: the stream kept as the plot file.
+  // A plotter on port 4: the stream kept as the plot file.
   p.settings.PlotFolder = "C:\\ProTamsu\\DazEdev\\Dora\\";
   fs::create_directories(platform::HostPath(p.settings.PlotFolder));
   p.settings.CurrentPlotterSlot = 1;
   p.settings.PlotterSetupTable[1].DeviceCode = 42;
-  p.settings.CurrentPlotterType = 2;
   p.settings.PlotterSetupTable[1].Resolution = 1016;
   p.settings.PaperLength = 1000;
   p.settings.PaperWidth = 500;
@@ -381,9 +479,14 @@ TEST_F(KeepsDrawingTest, NoExportChangesTheSavedDrawingOrItsGrading) {
         if ((folder == garments) == garment) all += f.path().filename().string() + ":" + ReadHost(f.path()) + "\n";
     return all;
   };
-  for (const bool ruled : {true, false}) {
-    SCOPED_TRACE(ruled ? "imported with its rule table" : "imported with every size");
-    if (ruled) {
+  enum class Source { Drafted, Ruled, EverySize };
+  for (const Source source : {Source::Drafted, Source::Ruled, Source::EverySize}) {
+    SCOPED_TRACE(source == Source::Drafted ? "drafted by its commands"
+                 : source == Source::Ruled ? "imported with its rule table"
+                                           : "imported with every size");
+    if (source == Source::Drafted) {
+      DraftFront();
+    } else if (source == Source::Ruled) {
       const float widths[3] = {9.5f, 10, 10.6f};
       store::ResetSizeGeometryCache(p);
       DrawNotchedPieces(widths);
@@ -399,18 +502,28 @@ TEST_F(KeepsDrawingTest, NoExportChangesTheSavedDrawingOrItsGrading) {
     Regrade();
     const auto graded = sizes();
     ASSERT_EQ(graded.size(), 3u);
-    if (ruled) ASSERT_NE(graded[0], graded[2]) << "the rule table grades the sizes";
+    ASSERT_FALSE(graded[0].empty()) << "pieces on layer 7";
+    if (source != Source::EverySize) {
+      ASSERT_NE(graded[0], graded[2]) << "the sizes are graded apart";
+    }
     const std::string saved = save();
     const std::string exchange = p.dxf.ExchangeFilePath;
     for (const auto& c : kExports) {
       SCOPED_TRACE(c.name);
+      const bool plot = c.button == kPlot;
       p.dxf.AddRuleOption = c.addRule;
       p.shell.layout.switches.ShowGrading = c.graded;
+      p.settings.CurrentPlotterType = c.plotter;
+      p.plot.PlotNcCutFlag = c.ncCut;
+      // The last row: a frame, and a cut pen that sends a cut pass.
+      const bool framed = std::string(c.name).find("framed") != std::string::npos;
+      p.plot.PlotFrameFlag = framed;
+      p.plot.PlotClassPens[0] = framed ? int16_t{9} : int16_t{1};
       std::string first;
       for (int round = 0; round < 2; ++round) {
         for (const fs::path& folder : {out, garments}) fs::remove_all(folder), fs::create_directories(folder);
         messages.clear();
-        if (c.button && std::string(c.button) == "plot") {
+        if (plot) {
           p.plot.PlotFileName = "C:\\ProTamsu\\Dxf\\Out\\Out.Plt";
           p.plot.PlotOnlySaveFlag = 1;
           float scale = 1;
@@ -425,12 +538,16 @@ TEST_F(KeepsDrawingTest, NoExportChangesTheSavedDrawingOrItsGrading) {
         EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
         const std::string files = written(c.button == nullptr);
         EXPECT_NE(files, "") << "the export writes its files";
-        if (c.button && std::string(c.button) == "plot") EXPECT_NE(files.find("PD"), std::string::npos) << files;
+        if (plot) {
+          EXPECT_NE(files.find(c.drawn), std::string::npos) << files;
+        }
         if (round == 0) first = files;
         else EXPECT_EQ(files, first) << "the export run again writes the same files";
       }
       p.dxf.AddRuleOption = 0;
       p.shell.layout.switches.ShowGrading = 0;
+      p.plot.PlotFrameFlag = 0;
+      p.plot.PlotClassPens[0] = 1;
       EXPECT_EQ(p.dxf.ExchangeFilePath, exchange);
       EXPECT_EQ(save(), saved) << "the drawing saved after the export";
       Regrade();
