@@ -3,11 +3,13 @@
 #include "cad/files/graph_file_format.h"
 
 #include <cmath>
+#include <optional>
 
 #include "cad/files/files_state.h"
 #include "cad/geomutil/macro_renumber.h"
 #include "cad/store/store_state.h"
 #include "common/vb_error.h"
+#include "common/vb_file_handle.h"
 #include "common/vb_value.h"
 #include "common/vb_text_file.h"
 
@@ -15,7 +17,92 @@ namespace tamsu::files {
 
 namespace {
 
-using vb::TextReader;
+// The file's records as Input # and Line Input # read them, from bytes in
+// memory or from an open file a piece of whole lines at a time: a file far
+// past the store is refused when its records pass the store, without being
+// read whole. A piece ends at a line end, so every record, one line, is read
+// from one piece, and reads exactly as a reader of the whole file would.
+class TextReader {
+ public:
+  explicit TextReader(std::string bytes) : r_(vb::TextReader::FromBytes(std::move(bytes))) {}
+  explicit TextReader(const vb::FileHandle& file) : file_(&file), size_(file.Size()) { Refill(); }
+
+  bool Eof() {
+    Refill();
+    return r_.Eof();
+  }
+  std::string LineInput() {
+    Refill();
+    return r_.LineInput();
+  }
+  std::string InputString() {
+    Refill();
+    return r_.InputString();
+  }
+  int16_t InputInteger() {
+    Refill();
+    return r_.InputInteger();
+  }
+  int32_t InputLong() {
+    Refill();
+    return r_.InputLong();
+  }
+  float InputSingle() {
+    Refill();
+    return r_.InputSingle();
+  }
+  template <class... Vars>
+  void Input(Vars&... vars) {
+    (InputInto(vars), ...);
+  }
+
+ private:
+  static constexpr size_t kPiece = size_t{1} << 20;
+
+  void InputInto(std::string& v) { v = InputString(); }
+  void InputInto(float& v) { v = InputSingle(); }
+  void InputInto(int16_t& v) { v = InputInteger(); }
+  void InputInto(int32_t& v) { v = InputLong(); }
+
+  // Where a piece read from the file may end: after its last LF, else after
+  // its last CR with a byte after it (no LF then), and never where the next
+  // piece would begin with a byte-order mark, which opens the whole text
+  // only and would be taken off. Three bytes are kept in sight after the
+  // cut for that; npos: no line ends in the piece.
+  static size_t LineCut(const std::string& piece) {
+    if (piece.size() < 4) return std::string::npos;
+    const bool anyLf = piece.find('\n') != std::string::npos;
+    for (size_t end = piece.size() - 3; end > 0;) {
+      const size_t k = piece.find_last_of(anyLf ? '\n' : '\r', end - 1);
+      if (k == std::string::npos) return std::string::npos;
+      if (piece.compare(k + 1, 3, "\xEF\xBB\xBF") != 0) return k + 1;
+      end = k;
+    }
+    return std::string::npos;
+  }
+
+  // The next piece once the one in hand is read: whole lines of about a
+  // megabyte, more where a line is longer.
+  void Refill() {
+    if (file_ == nullptr || at_ >= size_ || (started_ && !r_.Eof())) return;
+    std::string piece;
+    size_t cut = std::string::npos;
+    for (size_t want = kPiece; cut == std::string::npos; want *= 2) {
+      piece = file_->ReadAt(at_, want);
+      cut = at_ + static_cast<int64_t>(piece.size()) >= size_ || piece.size() < want ? piece.size() : LineCut(piece);
+    }
+    piece.resize(cut);
+    at_ += static_cast<int64_t>(cut);
+    // The first piece takes a byte-order mark off as the whole file's reader does.
+    r_ = vb::TextReader::FromBytes(std::move(piece));
+    started_ = true;
+  }
+
+  vb::TextReader r_ = vb::TextReader::FromBytes({});
+  const vb::FileHandle* file_ = nullptr;
+  int64_t size_ = 0, at_ = 0;
+  bool started_ = false;
+};
 
 constexpr int16_t kTextAnchor = 51, kTextLine = 52, kPieceText = 65;
 constexpr int16_t kLayerHeaderCode = 1, kPointListCode = 8;
@@ -147,9 +234,10 @@ bool NamesEmbeddedBlock(std::string_view ref, int16_t version) {
 
 bool IsCommandRecord(std::string_view line) { return StartsWith(line, "0,"); }
 
-GraphFile ParseGraphFile(std::string bytes) {
+namespace {
+
+GraphFile Parse(TextReader& r) {
   GraphFile g;
-  TextReader r = TextReader::FromBytes(std::move(bytes));
   // Every drawing, an empty one too, has its header and its drawing line:
   // a file without them is damaged, never an empty drawing.
   if (r.Eof()) vb::Raise(vb::kErrInputPastEnd, "The drawing file is empty.");
@@ -223,6 +311,18 @@ GraphFile ParseGraphFile(std::string bytes) {
     g.items.push_back(std::move(item));
   }
   return g;
+}
+
+}  // namespace
+
+GraphFile ParseGraphFile(std::string bytes) {
+  TextReader r(std::move(bytes));
+  return Parse(r);
+}
+
+GraphFile ParseGraphFile(const vb::FileHandle& file) {
+  TextReader r(file);
+  return Parse(r);
 }
 
 PictureField SplitPictureField(std::string_view field) {

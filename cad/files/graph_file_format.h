@@ -41,6 +41,10 @@
 #include <string_view>
 #include <vector>
 
+namespace vb {
+class FileHandle;
+}
+
 namespace tamsu::files {
 
 inline constexpr int16_t kGraphWriteVersion = 6;
@@ -102,6 +106,10 @@ bool NamesEmbeddedBlock(std::string_view ref, int16_t version);
 // refused: a version other than 0 to 6 and 8, a layer outside 1 to 12, and
 // an object service record of a type its kind does not keep there.
 GraphFile ParseGraphFile(std::string bytes);
+// The same from an open file, read a megabyte of whole lines at a time: a
+// file of more element records than the store can take is refused once its
+// records pass that count, not read whole first.
+GraphFile ParseGraphFile(const vb::FileHandle& file);
 
 // The picture field: path, then left, top, width, height where given
 // (a number not given stays unset).

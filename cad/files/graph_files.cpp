@@ -745,9 +745,9 @@ void OpenGraphFile(Program& p, int16_t mode) {
   GraphFile g;
   std::array<std::vector<std::string>, 6> rescue;
   try {
-    // The bytes once, as they are: the parser reads CRLF, LF and CR line ends
-    // alike, and a copy line by line would hold the file several times over.
-    g = ParseGraphFile(vb::FileHandle(platform::HostPath(f.GraphFileName), vb::FileHandle::Open::Read).ReadAll());
+    // The bytes as they are, a piece at a time: the parser reads CRLF, LF and
+    // CR line ends alike, and a file past the store is refused unread.
+    g = ParseGraphFile(vb::FileHandle(platform::HostPath(f.GraphFileName), vb::FileHandle::Open::Read));
     for (const GraphItem& item : g.items)
       if (item.kind == GraphItem::Kind::Rescue)
         for (int16_t n = 7; n <= 12; ++n)
