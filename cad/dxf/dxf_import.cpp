@@ -14,6 +14,7 @@
 #include "cad/command/executors.h"
 #include "cad/dxf/aama_reader.h"
 #include "cad/dxf/dxf_import_internal.h"
+#include "cad/files/exchange_bounds.h"
 #include "cad/files/graph_file_format.h"
 #include "cad/files/graph_files.h"
 #include "cad/files/rule_file.h"
@@ -307,6 +308,7 @@ void ImportAamaDxf(Program& p) {
 // the Temp folder is read, the user's file stays as it is.
 std::optional<std::string> ReadImportSource(Program& p, const std::string& path, std::string_view repairSuffix,
                                             std::string* why) {
+  if (*why = files::exchange::DxfBlockPastTheStore(path); !why->empty()) return std::nullopt;  // before it is read whole
   if (p.dxf.RallyFileOption != 0) {
     const std::string copy = std::string(store::kTempFolder) + UpToFirstDot(path) + std::string(repairSuffix);
     try {

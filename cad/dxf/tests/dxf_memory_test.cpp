@@ -46,6 +46,7 @@ TEST_F(RoundTripTest, AFileOfMorePointsThanAPieceHoldsIsRefusedUnderThreeTimesIt
     EXPECT_EQ(peak.verdict, 1) << "refused with one message naming the file";
     EXPECT_GE(peak.grownKb, 0) << "the import ended";
     EXPECT_LT(peak.grownKb, 3 * fileKb) << "peak growth " << peak.grownKb << " kB for a file of " << fileKb << " kB";
+    EXPECT_LT(peak.grownKb, fileKb / 2) << "refused before it is read whole";
   }
 }
 

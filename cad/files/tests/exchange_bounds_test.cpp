@@ -1,0 +1,80 @@
+// The exchange imports' first look at a DXF file: a block of more points
+// than the store gives out is told, naming the block, before the file is
+// read whole; a file whose blocks fit is let through whatever its line
+// ends and however its lines fall on the pieces it is read in.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cad/files/exchange_bounds.h"
+#include "cad/files/graph_file_format.h"
+#include "cad/files/tests/files_fixture.h"
+
+namespace tamsu::files {
+namespace {
+
+using testing::FilesTest;
+
+TEST_F(FilesTest, ADxfBlockOfMorePointsThanTheStoreIsToldBeforeTheFileIsRead) {
+  const struct {
+    const char* name;
+    const char* end;     // the line end
+    int64_t vertices;    // in the block "Front-M"
+    int64_t points;      // POINT entities in it
+    bool elsewhere;      // the entities stand in ENTITIES, no block
+    bool split;          // another block ends before, its entities counted apart
+    int64_t padding;     // comment lines before the block, to cross the megabyte pieces
+    bool told;
+    bool straddle = false;  // "VER" at the end of the first megabyte, "TEX" in the next
+  } kCases[] = {
+      {"the store's count", "\r\n", kMostStoredElements, 0, false, false, 0, false},
+      {"one more", "\r\n", kMostStoredElements + 1, 0, false, false, 0, true},
+      {"one more with a POINT", "\r\n", kMostStoredElements, 1, false, false, 0, true},
+      {"LF", "\n", kMostStoredElements + 1, 0, false, false, 0, true},
+      {"CR", "\r", kMostStoredElements + 1, 0, false, false, 0, true},
+      {"past a megabyte of comments", "\r\n", kMostStoredElements + 1, 0, false, false, 200000, true},
+      {"fits past a megabyte of comments", "\r\n", kMostStoredElements, 0, false, false, 200000, false},
+      {"outside any block", "\r\n", kMostStoredElements + 1, 0, true, false, 0, false},
+      {"two blocks that each fit", "\r\n", kMostStoredElements + 1, 0, false, true, 0, false},
+      {"a VERTEX across a megabyte's end", "\r\n", kMostStoredElements + 1, 0, false, false, 0, true, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string e = c.end;
+    const auto pair = [&](const char* code, const std::string& value) { return std::string(code) + e + value + e; };
+    std::string bytes = pair("  0", "SECTION") + pair("  2", c.elsewhere ? "ENTITIES" : "BLOCKS");
+    for (int64_t k = 0; k < c.padding; ++k) bytes += pair("999", "a comment line of the file");
+    if (!c.elsewhere) bytes += pair("  0", "BLOCK") + pair("  8", "1") + pair("  2", "Front-M") + pair(" 70", "64");
+    bytes += pair("  0", "POLYLINE") + pair("  8", "1") + pair(" 66", "1");
+    for (int64_t k = 0; k < c.vertices; ++k) {
+      if (c.split && k == c.vertices / 2)
+        bytes += pair("  0", "SEQEND") + pair("  0", "ENDBLK") + pair("  0", "BLOCK") + pair("  2", "Back-M") +
+                 pair("  0", "POLYLINE");
+      bytes += pair("  0", "VERTEX") + pair(" 10", "1.5");
+    }
+    bytes += pair("  0", "SEQEND");
+    for (int64_t k = 0; k < c.points; ++k) bytes += pair("  0", "POINT") + pair(" 10", "2");
+    if (!c.elsewhere) bytes += pair("  0", "ENDBLK");
+    bytes += pair("  0", "ENDSEC") + pair("  0", "EOF");
+    if (c.straddle) {
+      // A comment after the section's head moves a VERTEX to begin three
+      // bytes before the first megabyte's end.
+      const size_t want = (size_t{1} << 20) - 3, head = pair("  0", "SECTION").size() + pair("  2", "BLOCKS").size();
+      const size_t at = bytes.find("VERTEX", want - 400);
+      bytes.insert(head, "999" + e + std::string(want - at - 3 - 2 * e.size(), 'x') + e);
+      ASSERT_EQ(bytes.compare(want, 6, "VERTEX"), 0);
+    }
+    tempDrive.Put(drive / "ProTamsu" / "Big.dxf", bytes);
+    const std::string why = exchange::DxfBlockPastTheStore("C:\\ProTamsu\\Big.dxf");
+    if (c.told) {
+      EXPECT_NE(why.find("\"Front-M\""), std::string::npos) << why;
+      EXPECT_NE(why.find("store"), std::string::npos) << why;
+    } else {
+      EXPECT_EQ(why, "");
+    }
+  }
+  EXPECT_EQ(exchange::DxfBlockPastTheStore("C:\\ProTamsu\\Missing.dxf"), "") << "the reader after tells that";
+}
+
+}  // namespace
+}  // namespace tamsu::files
