@@ -270,9 +270,9 @@ LectraPiece ReadLectraFile(std::string_view bytes) {
     const uint8_t type = dir.Byte();
     if (length < 4) dir.Fail("a directory entry shorter than its header");
     // A graded entry holds 4 bytes for every size but one: a header whose
-    // size list is longer than its entries is damaged, never read as more
-    // sizes.
-    if ((type == 5 || type == 7) && length - 4 < 4 * (n - 1))
+    // size list is longer or shorter than its entries is damaged, never read
+    // as other sizes.
+    if ((type == 5 || type == 7) && length - 4 != 4 * (n - 1))
       dir.Fail("a graded entry of " + std::to_string(length - 4) + " bytes for " + std::to_string(n) + " sizes", -4);
     if (type == 5 || type == 7)
       dir.Skip(4 * (n - (kept >= 1 && kept <= n ? 1 : 0)) + length - 4 - 4 * (n - 1));

@@ -164,8 +164,9 @@ TEST(LectraReader, ACutOrGarbledFileIsRefusedAtItsByte) {
   std::string unwrittenBound = good;
   unwrittenBound.replace(64, 2, "\xFF\xFF");
   Iba nothing;
-  // Size counts of the header raised a few units: a named list past its
-  // table, a numbered list longer than its graded entries.
+  // Size counts of the header changed a few units: a named list past its
+  // table, a numbered list longer or shorter than its graded entries (5 and
+  // 7 hold 4 bytes a size but one: 8 for the three sizes 1 to 3).
   Iba pastNames;
   pastNames.code = 65;
   pastNames.steps[0] = 1;
@@ -176,6 +177,16 @@ TEST(LectraReader, ACutOrGarbledFileIsRefusedAtItsByte) {
   pastGraded.steps[0] = 1;
   pastGraded.bounds[1] = pastGraded.bounds[2] = pastGraded.bounds[3] = 4;
   pastGraded.outline = {{1, {{0, 0}, {100, 0}}, 5, 12, std::string(8, '\x01')}, {6, {{100, 100}, {0, 100}}}};
+  const auto graded = [&](uint8_t type, int lastBound) {
+    Iba g = pastGraded;
+    g.outline[0].type = type;
+    g.bounds[1] = g.bounds[2] = g.bounds[3] = lastBound;
+    return g.Bytes();
+  };
+  Iba thirdRange = pastGraded;
+  thirdRange.steps[2] = 1;
+  thirdRange.bounds[1] = thirdRange.bounds[2] = 2;
+  thirdRange.bounds[3] = 3;
   const struct {
     const char* what;
     std::string bytes;
@@ -191,6 +202,11 @@ TEST(LectraReader, ACutOrGarbledFileIsRefusedAtItsByte) {
       {"no outline and no inner line", nothing.Bytes(), 71},
       {"a named size list past its table", pastNames.Bytes(), 87},
       {"a size list longer than its graded entries", pastGraded.Bytes(), 77},
+      {"a size list one shorter than its graded entries", graded(5, 1), 77},
+      {"a size list two shorter than its graded entries", graded(5, 0), 77},
+      {"a size list one longer than entries of type 7", graded(7, 3), 77},
+      {"a size list one shorter than entries of type 7", graded(7, 1), 77},
+      {"a third range one longer than its graded entries", thirdRange.Bytes(), 77},
   };
   for (const auto& c : kCases) {
     try {
