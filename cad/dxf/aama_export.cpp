@@ -9,6 +9,7 @@
 #include "cad/command/executors.h"
 #include "cad/dxf/dxf_import.h"
 #include "cad/dxf/dxf_piece_writers.h"
+#include "cad/files/exchange_sizes.h"
 #include "cad/dxf/grade_rule_file.h"
 #include "cad/dxf/size_visit.h"
 #include "cad/dxf/r12_export.h"
@@ -166,6 +167,7 @@ void RunDxfExport(Program& p, DxfDialect dialect) {
   }
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordSaved);
   LetEventsRun(p);
+  if (dialect == DxfDialect::Aama || dialect == DxfDialect::LectraR12) files::exchange::TellWrittenSizes(p, path);
   if (piecesLeftOut > 0) words::ShowMessage(p, kMsgTiipPiecesWithoutOutline, vb::CStr(piecesLeftOut));
 }
 

@@ -27,6 +27,7 @@
 #include "cad/grading/grading.h"
 #include "cad/grading/size_table.h"
 #include "cad/geomutil/text_store.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/store/element_texts.h"
 #include "cad/store/layers.h"
 #include "cad/store/size_cache.h"
@@ -414,38 +415,58 @@ TEST_F(KeepsDrawingTest, ADrawingWithEverySizeCachedStaysWholeInEachSize) {
 // own, away from the rule table; the plots go in every plotter type.
 TEST_F(KeepsDrawingTest, NoExportChangesTheSavedDrawingOrItsGrading) {
   constexpr const char* kPlot = "plot";
+  // The AAMA and Lectra exports tell in the message row the sizes their
+  // file holds: the current one, every one, or the current one with the
+  // rule table grading the others.
+  enum class Told { Nothing, Current, Every, CurrentAndRules };
   const struct {
     const char* name;
     const char* button;  // none: the garment files; kPlot: a plot to a file
     int16_t addRule, graded;
+    Told told = Told::Nothing;       // what the message row tells after it
     int16_t plotter = 0, ncCut = 0;  // a plot's type and "NC Cut/DIZ"
     const char* drawn = "";          // what a plot's strokes hold
   } kExports[] = {
-      {"AAMA base size", "SaveAAMADXF", 0, 0},
-      {"AAMA every size", "SaveAAMADXF", 0, 1},
-      {"AAMA rule", "SaveAAMADXF", 1, 0},
-      {"AAMA rule every size shown", "SaveAAMADXF", 1, 1},
-      {"Lectra R12", "SaveLectraDXF", 0, 1},
-      {"Lectra R12 rule", "SaveLectraDXF", 1, 0},
+      {"AAMA base size", "SaveAAMADXF", 0, 0, Told::Current},
+      {"AAMA every size", "SaveAAMADXF", 0, 1, Told::Every},
+      {"AAMA rule", "SaveAAMADXF", 1, 0, Told::CurrentAndRules},
+      {"AAMA rule every size shown", "SaveAAMADXF", 1, 1, Told::CurrentAndRules},
+      {"Lectra R12", "SaveLectraDXF", 0, 1, Told::Every},
+      {"Lectra R12 rule", "SaveLectraDXF", 1, 0, Told::CurrentAndRules},
       {"ACAD R12", "SaveACADDXF", 0, 1},
       {"TIIP", "SaveTIIPDXF", 0, 1},
       {"garment files", nullptr, 0, 0},
-      {"DIZ plot as HP-GL", kPlot, 0, 0, 0, 0, "PD"},
-      {"DIZ cutter code", kPlot, 0, 0, 0, 1, "*M14*"},
-      {"HP7580B plot", kPlot, 0, 0, 1, 0, "PD"},
-      {"HP7596A plot", kPlot, 0, 0, 2, 0, "PD"},
-      {"HP7596B plot", kPlot, 0, 0, 3, 0, "PD"},
-      {"HP-GL/2 plot", kPlot, 0, 0, 4, 0, "PD"},
-      {"WILD plot", kPlot, 0, 0, 5, 0, "PD"},
-      {"LP7200 plot", kPlot, 0, 0, 6, 0, ";:D"},
-      {"LP4000 plot", kPlot, 0, 0, 7, 0, "\nD"},
-      {"AC1650 plot", kPlot, 0, 0, 8, 0, "PD"},
-      {"XP1250 plot", kPlot, 0, 0, 9, 0, "PD"},
-      {"DIZ plot framed, cut pass", kPlot, 0, 0, 0, 0, "PD"},
+      {"DIZ plot as HP-GL", kPlot, 0, 0, Told::Nothing, 0, 0, "PD"},
+      {"DIZ cutter code", kPlot, 0, 0, Told::Nothing, 0, 1, "*M14*"},
+      {"HP7580B plot", kPlot, 0, 0, Told::Nothing, 1, 0, "PD"},
+      {"HP7596A plot", kPlot, 0, 0, Told::Nothing, 2, 0, "PD"},
+      {"HP7596B plot", kPlot, 0, 0, Told::Nothing, 3, 0, "PD"},
+      {"HP-GL/2 plot", kPlot, 0, 0, Told::Nothing, 4, 0, "PD"},
+      {"WILD plot", kPlot, 0, 0, Told::Nothing, 5, 0, "PD"},
+      {"LP7200 plot", kPlot, 0, 0, Told::Nothing, 6, 0, ";:D"},
+      {"LP4000 plot", kPlot, 0, 0, Told::Nothing, 7, 0, "\nD"},
+      {"AC1650 plot", kPlot, 0, 0, Told::Nothing, 8, 0, "PD"},
+      {"XP1250 plot", kPlot, 0, 0, Told::Nothing, 9, 0, "PD"},
+      {"DIZ plot framed, cut pass", kPlot, 0, 0, Told::Nothing, 0, 0, "PD"},
   };
   const fs::path out = dxfFolder / "Out", garments = drive / "ProTamsu" / "Garment";
   fs::create_directories(out);
   fs::create_directories(garments);
+  ui::FindForm(t.ui, geomutil::kMainWindow)->Add(ui::Kind::StatusBar, "OpMess").panels.resize(2);
+  const auto messageRow = [&] { return geomutil::MainWindowControl(p, "OpMess")->Panel(1).text; };
+  // Every size means each size that holds pieces (`pieces`: the outlines of
+  // each size on layer 7).
+  const auto told = [&](Told what, const std::vector<std::vector<std::vector<Point2>>>& pieces) -> std::string {
+    const grading::SizeTable& st = p.sizeTable;
+    if (what == Told::Nothing) return "";
+    std::string t = "Sizes written: " + st.SizeNames[static_cast<size_t>(st.CurrentSize - 1)];
+    if (what == Told::Every) {
+      t = "Sizes written:";
+      for (size_t k = 0, n = 0; k < st.SizeNames.size(); ++k)
+        if (!pieces[k].empty()) t += (n++ == 0 ? " " : ", ") + st.SizeNames[k];
+    }
+    return what == Told::CurrentAndRules ? t + "; the other sizes by the grade-rule table" : t;
+  };
   // A plotter on port 4: the stream kept as the plot file.
   p.settings.PlotFolder = "C:\\ProTamsu\\DazEdev\\Dora\\";
   fs::create_directories(platform::HostPath(p.settings.PlotFolder));
@@ -536,6 +557,7 @@ TEST_F(KeepsDrawingTest, NoExportChangesTheSavedDrawingOrItsGrading) {
           files::SaveGarmentFiles(p);
         }
         EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+        EXPECT_EQ(messageRow(), told(c.told, graded)) << "the message row tells the sizes written";
         const std::string files = written(c.button == nullptr);
         EXPECT_NE(files, "") << "the export writes its files";
         if (plot) {
