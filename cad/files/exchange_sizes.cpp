@@ -16,7 +16,7 @@ namespace tamsu::files::exchange {
 
 namespace {
 
-// The message row's texts: "Sizes written:" and what a rule table adds.
+// The message row's texts: "Saved, sizes:" and what a rule table adds.
 constexpr int16_t kSizesWritten = 688, kByTheRuleTable = 689;
 constexpr std::string_view kRuleTableText = "Grade Rule Table:";
 
@@ -93,14 +93,16 @@ void TellWrittenSizes(Program& p, const std::string& windowsPath) {
     return;
   }
   const WrittenSizes w = SizesInDxfBlocks(p.sizeTable.SizeNames, bytes);
+  if (w.sizes.empty()) return;  // a drawing without sizes: none to name
   std::string text = MessWord(p, kSizesWritten);
   for (size_t k = 0; k < w.sizes.size(); ++k)
     text += (k == 0 ? " " : ", ") + p.sizeTable.SizeNames[static_cast<size_t>(w.sizes[k] - 1)];
   if (w.ruleTable) text += MessWord(p, kByTheRuleTable);
   platform::ui::Control* row = geomutil::MainWindowControl(p, "OpMess");
   if (!row || row->panels.empty()) return;
-  std::string& shown = row->Panel(1).text;
-  shown = shown.empty() ? text : shown + "  " + text;
+  // In place of the closing text: the row holds one text, and this one says
+  // the file is saved too.
+  row->Panel(1).text = text;
 }
 
 }  // namespace tamsu::files::exchange

@@ -26,8 +26,9 @@ struct WrittenSizes {
 };
 WrittenSizes SizesInDxfBlocks(const std::vector<std::string>& sizeNames, std::string_view bytes);
 
-// Shows in the message row, after the export's closing text, the sizes the
-// file at `windowsPath` holds; a file that cannot be read back tells nothing.
+// Shows in the message row, in place of the export's closing text, the sizes the
+// file at `windowsPath` holds; a file that cannot be read back, or whose
+// blocks name no size of the table (a drawing without sizes), tells nothing.
 void TellWrittenSizes(Program& p, const std::string& windowsPath);
 
 }  // namespace tamsu::files::exchange

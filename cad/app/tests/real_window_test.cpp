@@ -536,9 +536,9 @@ const Case kCases[] = {
          EXPECT_NE(dxf.find("Back-M-1"), std::string::npos) << "the piece is written";
          // The message row tells the size written and the table grading the others.
          const std::string told = w.language() == RealWindow::English
-                                      ? "Sizes written: M; the other sizes by the grade-rule table"
-                                      : "\xE5\xB7\xB2\xE5\xAF\xAB\xE5\x85\xA5\xE5\xB0\xBA\xE7\xA2\xBC\xEF\xBC\x9A" " M" "\xEF\xBC\x9B\xE5\x85\xB6\xE4\xBB\x96\xE5\xB0\xBA\xE7\xA2\xBC\xE7\x94\xB1\xE6\x94\xBE\xE7\xA2\xBC\xE8\xA6\x8F\xE5\x89\x87\xE8\xA1\xA8\xE6\x94\xBE\xE5\x87\xBA";
-         EXPECT_NE(w.MessageField().find(told), std::string::npos) << w.MessageField();
+                                      ? "Saved, sizes: M; the others by the grade-rule table"
+                                      : "\xE5\xB7\xB2\xE5\x84\xB2\xE5\xAD\x98\xEF\xBC\x8C\xE5\xB0\xBA\xE7\xA2\xBC\xEF\xBC\x9A" " M" "\xEF\xBC\x9B\xE5\x85\xB6\xE4\xBB\x96\xE5\xB0\xBA\xE7\xA2\xBC\xE4\xBE\x9D\xE6\x94\xBE\xE7\xA2\xBC\xE8\xA6\x8F\xE5\x89\x87\xE8\xA1\xA8";
+         EXPECT_EQ(w.MessageField(), told);
          EXPECT_EQ(tamsu::store::DumpStore(p), before);
          EXPECT_EQ(p.sizeTable.CurrentSize, 2);
          EXPECT_EQ(p.store.DrawingChanged, changed);

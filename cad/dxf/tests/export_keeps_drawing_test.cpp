@@ -459,13 +459,13 @@ TEST_F(KeepsDrawingTest, NoExportChangesTheSavedDrawingOrItsGrading) {
   const auto told = [&](Told what, const std::vector<std::vector<std::vector<Point2>>>& pieces) -> std::string {
     const grading::SizeTable& st = p.sizeTable;
     if (what == Told::Nothing) return "";
-    std::string t = "Sizes written: " + st.SizeNames[static_cast<size_t>(st.CurrentSize - 1)];
+    std::string t = "Saved, sizes: " + st.SizeNames[static_cast<size_t>(st.CurrentSize - 1)];
     if (what == Told::Every) {
-      t = "Sizes written:";
+      t = "Saved, sizes:";
       for (size_t k = 0, n = 0; k < st.SizeNames.size(); ++k)
         if (!pieces[k].empty()) t += (n++ == 0 ? " " : ", ") + st.SizeNames[k];
     }
-    return what == Told::CurrentAndRules ? t + "; the other sizes by the grade-rule table" : t;
+    return what == Told::CurrentAndRules ? t + "; the others by the grade-rule table" : t;
   };
   // A plotter on port 4: the stream kept as the plot file.
   p.settings.PlotFolder = "C:\\ProTamsu\\DazEdev\\Dora\\";
