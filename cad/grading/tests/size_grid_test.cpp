@@ -74,6 +74,25 @@ TEST_F(SizeGridTest, TheGridShowsNamesAndValues) {
   EXPECT_EQ(g.TextMatrix(6, 1), "");
 }
 
+// The steps an import brings into rule rows are stored as read and shown
+// in the decimals the settings choose for display, like every value.
+TEST_F(SizeGridTest, RuleStepsShowInTheDecimalsChosenForDisplay) {
+  testing::NameSizes(p.sizeTable, {"S", "M", "L"}, {"X0101", "Y0101"}, 2);
+  p.sizeTable.Value(1, 1) = -0.3175f;
+  p.sizeTable.Value(2, 3) = 1.27f;
+  const struct {
+    float digits;
+    const char* x, *y;
+  } kCases[] = {{2, "-0.32", "1.27"}, {4, "-0.3175", "1.27"}, {5, "-0.3175", "1.27"}, {0, "0", "1"}};
+  for (const auto& c : kCases) {
+    p.settings.DisplayDigits = c.digits;
+    DrawSizeGrid(p);
+    EXPECT_EQ(Grid().TextMatrix(1, 1), c.x) << c.digits;
+    EXPECT_EQ(Grid().TextMatrix(3, 2), c.y) << c.digits;
+    EXPECT_EQ(p.sizeTable.Value(1, 1), -0.3175f) << "stored as read";
+  }
+}
+
 TEST_F(SizeGridTest, CodeNamesFollowTheCharacterRuleAndAreUnique) {
   const struct {
     const char* name;
