@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -75,12 +76,16 @@ SizeShapes ShapesOf(Program& p, int16_t l) {
       piece.grain.emplace_back(s.ElemX[g], s.ElemY[g]);
     }
     std::vector<std::vector<Point2>> strokes;
+    std::vector<Point2> inner;
     const int16_t endA = store::SectionEnd(s, h, 1), endB = store::SectionEnd(s, h, 2);
     int section = 1;
     for (int16_t e = s.ElemNext[labels];; e = s.ElemNext[e]) {
       const Point2 q{s.ElemX[e], s.ElemY[e]};
       if (s.ElemType[e] == store::ElemOutlineVertex || s.ElemType[e] == store::ElemSeamVertex)
         (section == 1 ? piece.sew : piece.cut).push_back(q);
+      // A sew line read without "Sew Into Pcs" comes back as the piece's
+      // inner line round which the cut line runs.
+      if (s.ElemType[e] == store::ElemSymbolVertex) inner.push_back(q);
       if (s.ElemType[e] == store::ElemNotchVertex) {
         if (PenCode(s.ElemValue[e]) == 0 || strokes.empty()) strokes.emplace_back();
         strokes.back().push_back(q);
@@ -91,6 +96,7 @@ SizeShapes ShapesOf(Program& p, int16_t l) {
     }
     // A piece without a seam has its piece line alone.
     if (piece.cut.empty()) std::swap(piece.cut, piece.sew);
+    if (piece.sew.empty()) piece.sew = inner;
     for (const auto& k : strokes)
       piece.notches.push_back(
           {k.size() == 3 ? Point2{(k[0].first + k[2].first) / 2, (k[0].second + k[2].second) / 2} : k[0], k.size()});
@@ -163,6 +169,21 @@ void ExpectSamePieces(const SizeShapes& want, const SizeShapes& got, const std::
     }
   }
 }
+
+// One export as the user makes it and the import that reads it back.
+struct Trip {
+  const char* name;
+  const char* button;
+  int16_t addRule, shown;  // "Add Rule" ticked; every size shown
+  bool tiip, everySize;    // read back by the TIIP import; the file holds every size
+};
+
+constexpr Trip kTrips[] = {
+    {"AAMA every size", "SaveAAMADXF", 0, 1, false, true},
+    {"AAMA rule", "SaveAAMADXF", 1, 0, false, false},
+    {"AAMA base size", "SaveAAMADXF", 0, 0, false, false},
+    {"TIIP", "SaveTIIPDXF", 0, 1, true, true},
+};
 
 struct RoundTripTableTest : testing::RoundTripTest {
   void SetUp() override {
@@ -275,6 +296,28 @@ struct RoundTripTableTest : testing::RoundTripTest {
     answers.clear();
     SetUp();
   }
+  void ExpectTrips(bool skirt, std::span<const Trip> trips);
+  // ezdxf finds each size's pieces: a block named after the piece and the
+  // size, its cut line a closed POLYLINE on layer 1, a layer-4 POINT for
+  // each notch, the grain LINE on layer 7.
+  void ExpectEzdxfFindsEverySize(const std::vector<SizeShapes>& drawn) {
+    const std::vector<DxfBlock> blocks = testing::EzdxfBlocks(dxfFolder / "Trip.dxf");
+    if (blocks.empty()) return;  // ezdxf is not installed
+    for (size_t s = 0; s < drawn.size(); ++s)
+      for (const PieceShape& piece : drawn[s]) {
+        const std::string prefix = piece.name + "-" + p.sizeTable.SizeNames[s] + "-";
+        SCOPED_TRACE(prefix);
+        const DxfBlock* b = nullptr;
+        for (const DxfBlock& x : blocks)
+          if (x.name.rfind(prefix, 0) == 0) b = &x;
+        ASSERT_NE(b, nullptr);
+        const auto cut = b->Of("polyline", "1");
+        ASSERT_EQ(cut.size(), 1u);
+        EXPECT_TRUE(cut[0]->closed);
+        EXPECT_EQ(b->Of("point", "4").size(), piece.notches.size());
+        EXPECT_EQ(b->Of("line", "7").size(), 1u) << "the grain";
+      }
+  }
   void Grade() {
     p.command.BusyMode = cmd::kBusyReplay;
     grading::RegradeAllSizes(p);
@@ -295,33 +338,30 @@ struct RoundTripTableTest : testing::RoundTripTest {
   }
 };
 
-// One export as the user makes it and the import that reads it back.
-struct Trip {
-  const char* name;
-  const char* button;
-  int16_t addRule, shown;  // "Add Rule" ticked; every size shown
-  bool tiip, everySize;    // read back by the TIIP import; the file holds every size
-};
-constexpr Trip kTrips[] = {
-    {"AAMA every size", "SaveAAMADXF", 0, 1, false, true},
-    {"AAMA rule", "SaveAAMADXF", 1, 0, false, false},
-    {"AAMA base size", "SaveAAMADXF", 0, 0, false, false},
-    {"TIIP", "SaveTIIPDXF", 0, 1, true, true},
-};
-
-TEST_F(RoundTripTableTest, DISABLED_EveryExportComesBackAsDrawnInEverySize) {
-  for (const Trip& c : kTrips) {
+void RoundTripTableTest::ExpectTrips(bool skirt, std::span<const Trip> trips) {
+  for (const Trip& c : trips) {
     for (const bool afterAnother : {false, true}) {
-      SCOPED_TRACE(std::string(c.name) + (afterAnother ? ", after another import" : ", fresh"));
+      SCOPED_TRACE(std::string(skirt ? "skirt, " : "fronts, ") + c.name +
+                   (afterAnother ? ", after another import" : ", fresh"));
       Fresh();
-      DraftFronts();
+      if (skirt) {
+        PutDxf("Skirt.dxf", testing::FixtureBytes("skirt_sizes.dxf"));
+        answers[words::kMsgOpenOverUnsaved] = ui::kAnswerYes;
+        p.dxf.SameSampleOption = 1;
+        Import("Skirt.dxf");
+        p.dxf.SameSampleOption = 0;
+        ASSERT_EQ(p.sizeTable.SizeCount, 3);
+      } else {
+        DraftFronts();
+      }
       Grade();
-      const std::vector<SizeShapes> drawn = EverySizeOf(8);
+      const std::vector<SizeShapes> drawn = EverySizeOf(skirt ? 7 : 8);
       p.dxf.AddRuleOption = c.addRule;
       p.shell.layout.switches.ShowGrading = c.shown;
       messages.clear();
       Export("Trip.dxf", c.button);
       ASSERT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+      if (c.everySize && !c.tiip) ExpectEzdxfFindsEverySize(drawn);
       const std::string dxf = DxfBytes("Trip.dxf"), rul = c.addRule ? DxfBytes("Trip.rul") : "";
       Fresh();
       PutDxf("Trip.dxf", dxf);
@@ -354,6 +394,24 @@ TEST_F(RoundTripTableTest, DISABLED_EveryExportComesBackAsDrawnInEverySize) {
     }
   }
 }
+// The drafted fronts through AAMA of every size and of the base size.
+TEST_F(RoundTripTableTest, TheFrontsComeBackAsDrawnInEverySize) {
+  const Trip trips[] = {kTrips[0], kTrips[2]};
+  ExpectTrips(false, trips);
+}
+
+// Not holding yet: the fronts through the rule file (the curve points
+// between grade points are spread by the grade method, up to 0.37 where
+// the seam's width grades at one end of the curve) and TIIP (a curve's
+// points come back as control points and are drawn again as a curve, up
+// to 0.06 off; the V notch is lost); the imported skirt exported with
+// every size loses its size L.
+TEST_F(RoundTripTableTest, DISABLED_TheRestComesBackAsDrawnInEverySize) {
+  const Trip fronts[] = {kTrips[1], kTrips[3]};
+  ExpectTrips(false, fronts);
+  ExpectTrips(true, kTrips);
+}
+
 // A file of every size that also names a rule table (beside it) read with
 // "Same Sample": each piece once, graded from its sizes, as the same file
 // naming no table gives.
