@@ -44,12 +44,25 @@ int16_t VertexNumbered(const Program& p, int16_t header, int16_t number) {
   return 0;
 }
 
-// The element of a grade point: the grain ends by -1 and -2, else the
-// vertex of that number.
+// The element at `place` after the piece's service elements (1 the first).
+int16_t VertexAtPlace(const Program& p, int16_t header, int32_t place) {
+  const store::ElementStore& s = p.store;
+  const int16_t end = store::ObjectEnd(s, header);
+  int16_t e = store::ServiceElement(s, header, 4);
+  for (int32_t k = 0; k < place; ++k) {
+    if (e == end || k >= kMaxWalkSteps) return 0;
+    e = s.ElemNext[e];
+  }
+  return e;
+}
+
+// The element of a grade point: the grain ends by -1 and -2, an unnumbered
+// vertex by its place, else the vertex of that number.
 int16_t PointElement(const Program& p, int16_t header, int16_t reference) {
   if (header == 0) return 0;
   if (reference == -1) return store::ServiceElement(p.store, header, 3);
   if (reference == -2) return store::ServiceElement(p.store, header, 2);
+  if (reference <= kFirstPlaceReference) return VertexAtPlace(p, header, kFirstPlaceReference - reference + 1);
   return VertexNumbered(p, header, reference);
 }
 
@@ -194,6 +207,11 @@ void AddGradeRulePoint(Program& p, GradeRuleCollection& g, int32_t n, int16_t pi
     visit.Show(l, visit.StartSize());
   }
   WriteRule(p, g, n, xs, ys, found);
+}
+
+int16_t PlaceReference(int32_t place) {
+  const int32_t reference = kFirstPlaceReference - (place - 1);
+  return place >= 1 && reference >= -32768 ? static_cast<int16_t>(reference) : int16_t{0};
 }
 
 void AddZeroGradeRule(Program& p, GradeRuleCollection& g, int32_t n) {

@@ -53,9 +53,16 @@ inline constexpr int32_t kRuleDataRecordLength = 14;
 struct RuleDataRecord {
   int16_t layer = 0;      // the layer the point was labelled on
   int16_t piece = 0;      // piece number
-  int16_t reference = 0;  // point number; -1, -2 the first and second grain end
+  // point number; -1, -2 the first and second grain end; from -3 down an
+  // unnumbered vertex by its place among the piece's elements (-3 the first)
+  int16_t reference = 0;
   float x = 0, y = 0;     // drawing units, absolute
 };
+
+// The reference of an unnumbered vertex: its place among the elements after
+// the piece's service elements, the first -3. 0 past what a reference holds.
+inline constexpr int16_t kFirstPlaceReference = -3;
+int16_t PlaceReference(int32_t place);
 
 struct GradeRuleCollection {
   std::unique_ptr<::dxf::DxfLineWriter> out;  // the .rul
