@@ -348,13 +348,16 @@ struct RoundTripTableTest : testing::RoundTripTest {
     SetUp();
   }
   void ExpectTrips(bool skirt, std::span<const Trip> trips);
-  // ezdxf finds each size's pieces: a block named after the piece and the
-  // size, its cut line a closed POLYLINE on layer 1, a layer-4 POINT for
-  // each notch, the grain LINE on layer 7.
-  void ExpectEzdxfFindsEverySize(const std::vector<SizeShapes>& drawn) {
+  // ezdxf finds each size the file holds: a block named after the piece
+  // and the size, its cut line a closed POLYLINE on layer 1 through every
+  // drawn cut-line vertex, each notch as a point of its own (AAMA a layer-4
+  // POINT, TIIP a cut-line vertex with a direction), the name's text and
+  // the grain LINE (AAMA layer 7, TIIP layer 1).
+  void ExpectEzdxfFinds(const std::vector<SizeShapes>& drawn, const Trip& c) {
     const std::vector<DxfBlock> blocks = testing::EzdxfBlocks(dxfFolder / "Trip.dxf");
     if (blocks.empty()) return;  // ezdxf is not installed
-    for (size_t s = 0; s < drawn.size(); ++s)
+    for (size_t s = 0; s < drawn.size(); ++s) {
+      if (!c.everySize && static_cast<int16_t>(s + 1) != p.sizeTable.BaseSize) continue;
       for (const PieceShape& piece : drawn[s]) {
         const std::string prefix = piece.name + "-" + p.sizeTable.SizeNames[s] + "-";
         SCOPED_TRACE(prefix);
@@ -363,11 +366,20 @@ struct RoundTripTableTest : testing::RoundTripTest {
           if (x.name.rfind(prefix, 0) == 0) b = &x;
         ASSERT_NE(b, nullptr);
         const auto cut = b->Of("polyline", "1");
-        ASSERT_EQ(cut.size(), 1u);
+        ASSERT_GE(cut.size(), 1u);
         EXPECT_TRUE(cut[0]->closed);
-        EXPECT_EQ(b->Of("point", "4").size(), piece.notches.size());
-        EXPECT_EQ(b->Of("line", "7").size(), 1u) << "the grain";
+        if (b->inserted) {
+          std::vector<Point2> read;
+          for (const Point2& q : cut[0]->points) read.push_back(testing::Absolute(*b, q));
+          ExpectSameLine(piece.cut, read, "ezdxf's cut line", true);
+        }
+        EXPECT_EQ((c.tiip ? b->Of("notch", "1") : b->Of("point", "4")).size(), piece.notches.size());
+        EXPECT_EQ(b->Of("line", c.tiip ? "1" : "7").size(), 1u) << "the grain";
+        const auto texts = b->Of("text");
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                [&](const auto* t) { return t->text == "Piece Name:" + piece.name; }));
       }
+    }
   }
   void Grade() {
     p.command.BusyMode = cmd::kBusyReplay;
@@ -404,7 +416,7 @@ void RoundTripTableTest::ExpectTrips(bool skirt, std::span<const Trip> trips) {
       messages.clear();
       Export("Trip.dxf", c.button);
       ASSERT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
-      if (c.everySize && !c.tiip) ExpectEzdxfFindsEverySize(drawn);
+      if (!afterAnother) ExpectEzdxfFinds(drawn, c);  // the same file both times
       const std::string dxf = DxfBytes("Trip.dxf"), rul = c.addRule ? DxfBytes("Trip.rul") : "";
       Fresh();
       PutDxf("Trip.dxf", dxf);
