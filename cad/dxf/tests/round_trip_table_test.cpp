@@ -1,10 +1,13 @@
 // The exchange files' round trip over drawings made by the program's own
 // commands: a graded front (a curved top, an opened dart, a seam of three
 // widths with a hem corner, a plain and a V notch on corners and a notch on
-// a side, grain, name) with a mirrored copy, and a graded skirt with a
-// curved side. Each export is read by ezdxf and imported back, into a
-// fresh program and into one that has just imported another file, and
-// every size after a grade must be the drawing's.
+// a side, grain, name) with a mirrored one beside it, and a graded skirt
+// whose curved side changes its shape with the size. Each is exported as
+// AAMA (every size, with its rule file, the base size), TIIP and R12; each
+// file is read by ezdxf and imported back, into a fresh program and into
+// one that has just imported another file, and every size after a grade
+// must be the drawing's: pieces, names, lines, notches and their kinds, the
+// sizes. An AutoCAD file carries lines alone, which come back as patterns.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -187,18 +190,22 @@ void ExpectSamePieces(const SizeShapes& want, const SizeShapes& got, const std::
 }
 
 // One export as the user makes it and the import that reads it back.
+enum class Reader { Aama, Tiip, Acad };  // the import that reads a trip's file
 struct Trip {
   const char* name;
   const char* button;
   int16_t addRule, shown;  // "Add Rule" ticked; every size shown
-  bool tiip, everySize;    // read back by the TIIP import; the file holds every size
+  Reader reader;
+  bool everySize;  // the file holds every size
+  bool tiip() const { return reader == Reader::Tiip; }
 };
 
 constexpr Trip kTrips[] = {
-    {"AAMA every size", "SaveAAMADXF", 0, 1, false, true},
-    {"AAMA rule", "SaveAAMADXF", 1, 0, false, false},
-    {"AAMA base size", "SaveAAMADXF", 0, 0, false, false},
-    {"TIIP", "SaveTIIPDXF", 0, 1, true, true},
+    {"AAMA every size", "SaveAAMADXF", 0, 1, Reader::Aama, true},
+    {"AAMA rule", "SaveAAMADXF", 1, 0, Reader::Aama, false},
+    {"AAMA base size", "SaveAAMADXF", 0, 0, Reader::Aama, false},
+    {"TIIP", "SaveTIIPDXF", 0, 1, Reader::Tiip, true},
+    {"R12", "SaveACADDXF", 0, 1, Reader::Acad, true},
 };
 
 constexpr int16_t kSnapVertex = 6;  // a click takes the nearest vertex
@@ -373,13 +380,49 @@ struct RoundTripTableTest : testing::RoundTripTest {
           for (const Point2& q : cut[0]->points) read.push_back(testing::Absolute(*b, q));
           ExpectSameLine(piece.cut, read, "ezdxf's cut line", true);
         }
-        EXPECT_EQ((c.tiip ? b->Of("notch", "1") : b->Of("point", "4")).size(), piece.notches.size());
-        EXPECT_EQ(b->Of("line", c.tiip ? "1" : "7").size(), 1u) << "the grain";
+        size_t notches = (c.tiip() ? b->Of("notch", "1") : b->Of("point", "4")).size();
+        if (c.reader == Reader::Acad) {  // LINEs of layer 4, a V a three-point POLYLINE of layer 8
+          notches = b->Of("line", "4").size();
+          for (const auto* v : b->Of("polyline", "8")) notches += v->points.size() == 3 ? 1 : 0;
+        }
+        EXPECT_EQ(notches, piece.notches.size());
+        EXPECT_EQ(b->Of("line", c.tiip() ? "1" : "7").size(), 1u) << "the grain";
         const auto texts = b->Of("text");
         EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                                 [&](const auto* t) { return t->text == "Piece Name:" + piece.name; }));
       }
     }
+  }
+  // An AutoCAD drawing holds lines alone: its import gives a pattern of
+  // layer 7 for each block, and each size's cut and sew lines of each piece
+  // are the lines of one of them, vertex for vertex.
+  void ExpectEverySizesLinesAmongThePatterns(const std::vector<SizeShapes>& drawn) {
+    std::vector<std::vector<Point2>> patterns;
+    const store::ElementStore& s = p.store;
+    for (int16_t h = p.layers.LayerObjectFirst[7]; h != 0;) {
+      std::vector<Point2> v;
+      for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+        v.emplace_back(s.ElemX[e], s.ElemY[e]);
+        if (e == store::ObjectEnd(s, h)) break;
+      }
+      patterns.push_back(v);
+      h = h == p.layers.LayerObjectLast[7] ? int16_t{0} : store::NextObjectHeader(s, h);
+    }
+    for (size_t size = 0; size < drawn.size(); ++size)
+      for (const PieceShape& piece : drawn[size]) {
+        const auto holds = [&](const std::vector<Point2>& pattern) {
+          for (const std::vector<Point2>* line : {&piece.cut, &piece.sew})
+            for (const Point2& q : *line)
+              if (std::none_of(pattern.begin(), pattern.end(), [&](const Point2& r) {
+                    return std::hypot(r.first - q.first, r.second - q.second) < 0.01;
+                  }))
+                return false;
+          return true;
+        };
+        EXPECT_TRUE(std::any_of(patterns.begin(), patterns.end(), holds))
+            << piece.name << " in size " << size + 1 << ": no pattern holds its lines (" << patterns.size()
+            << " patterns)";
+      }
   }
   void Grade() {
     p.command.BusyMode = cmd::kBusyReplay;
@@ -430,7 +473,15 @@ void RoundTripTableTest::ExpectTrips(bool skirt, std::span<const Trip> trips) {
       }
       p.dxf.SameSampleOption = c.everySize ? 1 : 0;
       messages.clear();
-      if (c.tiip) {
+      if (c.reader == Reader::Acad) {
+        t.windows.ExpectFile(DxfPath("Trip.dxf"));
+        p.command.DxfImportKind = 0;
+        ImportAcadDxf(p);
+        EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+        ExpectEverySizesLinesAmongThePatterns(drawn);
+        continue;
+      }
+      if (c.tiip()) {
         t.windows.ExpectFile(DxfPath("Trip.dxf"));
         ImportTiipDxf(p);
       } else {
@@ -445,7 +496,7 @@ void RoundTripTableTest::ExpectTrips(bool skirt, std::span<const Trip> trips) {
       const std::vector<SizeShapes> back = EverySizeOf(7);
       ASSERT_EQ(back.size(), sizes.size());
       for (size_t s = 0; s < back.size(); ++s)
-        ExpectSamePieces(drawn[sizes.size() == 1 ? 1 : s], back[s], "size " + sizes[s], c.tiip);
+        ExpectSamePieces(drawn[sizes.size() == 1 ? 1 : s], back[s], "size " + sizes[s], c.tiip());
     }
   }
 }
