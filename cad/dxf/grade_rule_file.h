@@ -91,6 +91,11 @@ void AddGradeRulePoint(Program& p, GradeRuleCollection& g, int32_t n, int16_t pi
                        float y);
 // Rule n with a zero offset in every size (the R12 export's rule 1).
 void AddZeroGradeRule(Program& p, GradeRuleCollection& g, int32_t n);
+// Whether piece `piece` holds the same elements in the same order, of the
+// same types and numbers, in every size the export visits: only then is an
+// unnumbered vertex found by its place the same point in each size. The
+// store holds the size it held before.
+bool VertexPlacesAgree(Program& p, GradeRuleCollection& g, int16_t piece);
 // The rule pass over the kept records (with the pool), "END", and the file
 // renamed into place.
 void EndGradeRuleFile(Program& p, GradeRuleCollection& g, int32_t pointCount);

@@ -505,6 +505,62 @@ TEST_F(RoundTripTableTest, EveryDrawingComesBackAsDrawnInEverySize) {
   for (const bool skirt : {false, true}) ExpectTrips(skirt, kTrips);
 }
 
+// With "Add Rule" an unnumbered vertex is a grade point of its own, found
+// in each size by its place: so only where every size holds the piece's
+// vertices in the same places. "Back" has a curve point in the middle of
+// its top in each size; "Yoke" one more in size L: its unnumbered points
+// get no rule, which would move another point in L.
+TEST_F(RoundTripTableTest, AnUnnumberedVertexIsAGradePointWhereEverySizeHoldsItInItsPlace) {
+  command::SelectLayer(p, 7, 0);
+  store::LayerTable& lt = p.layers;
+  const float widths[3] = {9.5f, 10, 10.6f}, names[2] = {Text("Back"), Text("Yoke")};
+  std::vector<Point2> top;  // Back's curve point in each size
+  for (int16_t size = 1; size <= 3; ++size) {
+    p.sizeTable.CurrentSize = size;
+    lt.LayerObjectFirst[7] = lt.LayerObjectLast[7] = lt.LayerObjectCounter[7] = 0;
+    for (int k = 0; k < 2; ++k) {
+      const float x = 20.0f * static_cast<float>(k), w = widths[size - 1];
+      const int16_t h = Piece(x, x + w, 0, 5, {x + 1, 2, x + w - 1, 2, 0, 0}, names[k]);
+      Vertex(store::ElemOutlineVertex, x, 0, 0, 1);
+      Vertex(store::ElemOutlineVertex, x + w, 0, 2, 2);
+      Vertex(store::ElemOutlineVertex, x + w, 4, 2, 3);
+      // The top bulges more as the piece widens.
+      const float bulge = 0.5f + 0.4f * static_cast<float>(size - 1);
+      Vertex(store::ElemOutlineVertex, x + w / 2 + 1, 4 + bulge, 1, 0);
+      if (k == 1 && size == 3) Vertex(store::ElemOutlineVertex, x + w / 2, 4 + bulge, 1, 0);
+      Vertex(store::ElemOutlineVertex, x, 4, 2, 4);
+      if (k == 0) top.emplace_back(x + w / 2 + 1, 4 + bulge);
+      EndPiece(h, x, x + w, 0, 5);
+    }
+    store::SwapSizeGeometry(p, 1);
+  }
+  p.sizeTable.CurrentSize = 2;
+  store::SwapSizeGeometry(p, 0);
+  p.dxf.AddRuleOption = 1;
+  Export("Rule.dxf");
+  ASSERT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+  const std::vector<DxfBlock> blocks = testing::EzdxfBlocks(dxfFolder / "Rule.dxf");
+  if (blocks.empty()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
+  const auto deltas = testing::RuleDeltas(DxfBytes("Rule.rul"));
+  std::map<std::string, std::vector<std::pair<Point2, int>>> labels;  // block -> each "#" text's place and rule
+  for (const DxfBlock& b : blocks)
+    for (const auto* t : b.Of("text"))
+      if (t->text.starts_with("#")) labels[b.name.substr(0, 4)].emplace_back(testing::Absolute(b, t->points[0]), std::stoi(t->text.substr(1)));
+  EXPECT_EQ(labels["Back"].size(), 7u) << "the grain ends, four corners and the curve point";
+  EXPECT_EQ(labels["Yoke"].size(), 6u) << "the grain ends and four corners alone";
+  bool found = false;
+  for (const auto& [at, rule] : labels["Back"]) {
+    if (std::hypot(at.first - top[1].first, at.second - top[1].second) > 1e-3) continue;
+    found = true;
+    ASSERT_TRUE(deltas.contains(rule));
+    for (size_t size = 0; size < 3; ++size) {
+      EXPECT_NEAR(at.first + deltas.at(rule)[size].first, top[size].first, 1e-3) << size;
+      EXPECT_NEAR(at.second + deltas.at(rule)[size].second, top[size].second, 1e-3) << size;
+    }
+  }
+  EXPECT_TRUE(found) << "the curve point is labelled";
+}
+
 // A file of every size that also names a rule table (beside it) read with
 // "Same Sample": each piece once, graded from its sizes, as the same file
 // naming no table gives.
