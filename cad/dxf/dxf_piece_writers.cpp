@@ -483,8 +483,10 @@ void WriteOutlinePolyline(Program& p, DxfExportRun& r, int16_t start, int16_t en
   // found in each size by its place: the rules then give its every size as
   // drawn, where the grade points alone would only carry it along.
   // Only where every size holds the piece's vertices in the same places.
-  const bool everyVertex =
-      AtBaseWithRules(p, r) && !r.diffPoint && r.rules && VertexPlacesAgree(p, *r.rules, r.pieceNumber);
+  bool unnumbered = false;
+  ForRun(p, r, start, end, [&](int16_t e) { unnumbered = unnumbered || s.ElemNumber[e] == 0; });
+  const bool everyVertex = unnumbered && AtBaseWithRules(p, r) && !r.diffPoint && r.rules &&
+                           VertexPlacesAgree(p, *r.rules, r.pieceNumber);
   int32_t place = 0;
   for (int16_t e = store::ServiceElement(s, r.piece, 4); everyVertex && e != start && place < kMaxWalkSteps; ++place)
     e = s.ElemNext[e];
