@@ -481,8 +481,8 @@ void WriteOutlinePolyline(Program& p, DxfExportRun& r, int16_t start, int16_t en
   // With the rule file, an unnumbered vertex (a curve's points between its
   // control points, a seam's own corners) is a grade point of its own,
   // found in each size by its place: the rules then give its every size as
-  // drawn, where the grade points alone would only carry it along.
-  // Only where every size holds the piece's vertices in the same places.
+  // drawn, where the grade points alone would only carry it along. So only
+  // where every size holds the piece's vertices in the same places.
   bool unnumbered = false;
   ForRun(p, r, start, end, [&](int16_t e) { unnumbered = unnumbered || s.ElemNumber[e] == 0; });
   const bool everyVertex = unnumbered && AtBaseWithRules(p, r) && !r.diffPoint && r.rules &&
@@ -500,7 +500,9 @@ void WriteOutlinePolyline(Program& p, DxfExportRun& r, int16_t start, int16_t en
     const bool same = any && ((ex == lastX && ey == lastY) || (ex == firstX && ey == firstY));
     if (!any) firstX = ex, firstY = ey;
     lastX = ex, lastY = ey, any = true;
-    const int16_t reference = s.ElemNumber[e] != 0 ? s.ElemNumber[e] : everyVertex && !same ? PlaceReference(place) : int16_t{0};
+    const int16_t reference = s.ElemNumber[e] != 0        ? s.ElemNumber[e]
+                              : everyVertex && !same ? PlaceReference(place)
+                                                     : int16_t{0};
     if (reference == 0) return;
     const bool odd = NearestCode(s.ElemValue[e]) % 2 != 0;
     const float x = s.ElemX[e] - r.cx, y = s.ElemY[e] - r.cy;

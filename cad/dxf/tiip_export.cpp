@@ -56,7 +56,7 @@ void WriteVertex(DxfExportRun& r, const std::string& comment, float x, float y) 
 // The candidates lying on an edge of the cut line are marked on the point
 // the edge begins at, every one of them (a V at a corner and a notch on the
 // side after it both stay); a candidate on the vertex between two edges
-// stays on the later one.
+// stays on the later one. The closing edge is not searched.
 // Where a notch candidate starting at `a` stands on the line: its start,
 // or the middle of a V's feet.
 bool IsVNotch(const DxfExportRun& r, int32_t a) {
