@@ -196,12 +196,14 @@ struct Trip {
   const char* button;
   int16_t addRule, shown;  // "Add Rule" ticked; every size shown
   Reader reader;
-  bool everySize;  // the file holds every size
+  bool everySize;               // the file holds every size
+  int16_t sewIntoPiece = 0;     // "Sew into Piece" ticked for the import
   bool tiip() const { return reader == Reader::Tiip; }
 };
 
 constexpr Trip kTrips[] = {
     {"AAMA every size", "SaveAAMADXF", 0, 1, Reader::Aama, true},
+    {"AAMA every size, sewn into the piece", "SaveAAMADXF", 0, 1, Reader::Aama, true, 1},
     {"AAMA rule", "SaveAAMADXF", 1, 0, Reader::Aama, false},
     {"AAMA base size", "SaveAAMADXF", 0, 0, Reader::Aama, false},
     {"TIIP", "SaveTIIPDXF", 0, 1, Reader::Tiip, true},
@@ -472,6 +474,7 @@ void RoundTripTableTest::ExpectTrips(bool skirt, std::span<const Trip> trips) {
         ASSERT_EQ(p.sizeTable.SizeCount, 3);
       }
       p.dxf.SameSampleOption = c.everySize ? 1 : 0;
+      p.dxf.SewIntoPieceOption = c.sewIntoPiece;
       messages.clear();
       if (c.reader == Reader::Acad) {
         t.windows.ExpectFile(DxfPath("Trip.dxf"));
