@@ -12,19 +12,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "cad/darts/dart_form.h"
 #include "cad/darts/darts.h"
+#include "cad/drafting/easy_palette.h"
 #include "cad/drafting/palettes.h"
 #include "cad/drafting/segment_palette.h"
-#include "cad/drafting/easy_palette.h"
-#include "cad/geomutil/geomutil_state.h"
 #include "cad/dxf/tests/dxf_export_fixture.h"
 #include "cad/dxf/tests/dxf_geometry.h"
+#include "cad/geomutil/geomutil_state.h"
 #include "cad/geomutil/text_store.h"
 #include "cad/grading/grading.h"
 #include "cad/pieces/modify_form.h"
@@ -32,7 +32,6 @@
 #include "cad/pieces/piece_modify.h"
 #include "cad/pieces/piece_notches.h"
 #include "cad/pieces/pieces.h"
-#include "cad/darts/dart_form.h"
 #include "cad/seams/notch_form.h"
 #include "cad/seams/seam_form.h"
 #include "cad/seams/seams.h"
@@ -42,7 +41,6 @@
 #include "cad/store/size_cache.h"
 #include "cad/translate/context_form.h"
 #include "cad/translate/grain_form.h"
-#include "cad/translate/translate_form.h"
 #include "cad/words/messages.h"
 #include "common/vb_number.h"
 
@@ -93,8 +91,8 @@ SizeShapes ShapesOf(Program& p, int16_t l) {
       const Point2 q{s.ElemX[e], s.ElemY[e]};
       if (s.ElemType[e] == store::ElemOutlineVertex || s.ElemType[e] == store::ElemSeamVertex)
         (section == 1 ? piece.sew : piece.cut).push_back(q);
-      // A sew line read without "Sew Into Pcs" comes back as the piece's
-      // inner line round which the cut line runs.
+      // A sew line read without "Sew into Piece" comes back as the piece's
+      // inner line, round which the cut line runs.
       if (s.ElemType[e] == store::ElemSymbolVertex) inner.push_back(q);
       if (s.ElemType[e] == store::ElemNotchVertex) {
         if (PenCode(s.ElemValue[e]) == 0 || strokes.empty()) strokes.emplace_back();
@@ -196,8 +194,8 @@ struct Trip {
   const char* button;
   int16_t addRule, shown;  // "Add Rule" ticked; every size shown
   Reader reader;
-  bool everySize;               // the file holds every size
-  int16_t sewIntoPiece = 0;     // "Sew into Piece" ticked for the import
+  bool everySize;            // the file holds every size
+  int16_t sewIntoPiece = 0;  // "Sew into Piece" ticked for the import
   bool tiip() const { return reader == Reader::Tiip; }
 };
 
@@ -311,11 +309,11 @@ struct RoundTripTableTest : testing::RoundTripTest {
     Use(translate::GrainPalette(), "Grain2Pos", {at(10, 5), at(10, 25), "0"});
     Use(translate::ContextPalette(), "PcsName", {name});
   }
-  // A skirt drafted as a pattern of typed points whose width grows with A:
-  // waist (20 + A, 0), hip (22 + 1.5 A, 20), hem (24 + A, 60); the piece on the
-  // pattern's corners with the hip a curve point, so the side is a curve
-  // that changes its shape with the size; a seam of 1, a notch at the hip
-  // and one at the waist corner, grain and the name "Skirt".
+  // A skirt drafted as a pattern of typed points whose width grows with
+  // A: waist (20 + A, 0), hip (22 + 1.5 A, 20), hem (24 + A, 60); the
+  // piece on the pattern's corners with the hip a curve point, so the side
+  // is a curve that changes its shape with the size; a seam of 1, a notch
+  // at the hip and one at the waist corner, grain and the name "Skirt".
   void DraftSkirt() {
     cmd::SelectLayer(p, 8, 0);
     drafting::PressSegmentButton(p, "MvSgm");
@@ -359,9 +357,10 @@ struct RoundTripTableTest : testing::RoundTripTest {
   void ExpectTrips(bool skirt, std::span<const Trip> trips);
   // ezdxf finds each size the file holds: a block named after the piece
   // and the size, its cut line a closed POLYLINE on layer 1 through every
-  // drawn cut-line vertex, each notch as a point of its own (AAMA a layer-4
-  // POINT, TIIP a cut-line vertex with a direction), the name's text and
-  // the grain LINE (AAMA layer 7, TIIP layer 1).
+  // drawn cut-line vertex, each notch as an entity of its own (AAMA a
+  // layer-4 POINT, TIIP a cut-line vertex with a direction, R12 a layer-4
+  // LINE or a V's POLYLINE of layer 8), the name's text and the grain LINE
+  // (layer 7, TIIP's layer 1).
   void ExpectEzdxfFinds(const std::vector<SizeShapes>& drawn, const Trip& c) {
     const std::vector<DxfBlock> blocks = testing::EzdxfBlocks(dxfFolder / "Trip.dxf");
     if (blocks.empty()) return;  // ezdxf is not installed
@@ -383,7 +382,7 @@ struct RoundTripTableTest : testing::RoundTripTest {
           ExpectSameLine(piece.cut, read, "ezdxf's cut line", true);
         }
         size_t notches = (c.tiip() ? b->Of("notch", "1") : b->Of("point", "4")).size();
-        if (c.reader == Reader::Acad) {  // LINEs of layer 4, a V a three-point POLYLINE of layer 8
+        if (c.reader == Reader::Acad) {
           notches = b->Of("line", "4").size();
           for (const auto* v : b->Of("polyline", "8")) notches += v->points.size() == 3 ? 1 : 0;
         }
