@@ -171,6 +171,10 @@ bool ParseRun(Program& p, const std::vector<std::string>& paths, ImportedRun& ru
   try {
     ReadAamaHeader(sources, o, ask, run.header);
     AamaHeader& h = run.header;
+    // Sizes merged from their own blocks grade by comparing the blocks point
+    // for point: a rule table named beside them would build every block in
+    // every size, each size of a piece a piece of its own.
+    if (h.sameSampleMode) h.rule.clear();
     if (!TakeRuleTable(p, h, false)) {
       failure = {};  // the user kept the drawing: nothing more to tell
       return false;

@@ -478,12 +478,36 @@ void WriteOutlinePolyline(Program& p, DxfExportRun& r, int16_t start, int16_t en
     o.Number(20, (s.ElemY[e] - r.cy) * r.S);
   });
   o.Pair(0, "SEQEND");
+  // With the rule file, an unnumbered vertex (a curve's points between its
+  // control points, a seam's own corners) is a grade point of its own,
+  // found in each size by its place: the rules then give its every size as
+  // drawn, where the grade points alone would only carry it along. So only
+  // where every size holds the piece's vertices in the same places.
+  bool unnumbered = false;
+  ForRun(p, r, start, end, [&](int16_t e) { unnumbered = unnumbered || s.ElemNumber[e] == 0; });
+  const bool everyVertex = unnumbered && AtBaseWithRules(p, r) && !r.diffPoint && r.rules &&
+                           VertexPlacesAgree(p, *r.rules, r.pieceNumber);
+  int32_t place = 0;
+  for (int16_t e = store::ServiceElement(s, r.piece, 4); everyVertex && e != start && place < kMaxWalkSteps; ++place)
+    e = s.ElemNext[e];
+  // A vertex on the one before it or on the first (the closing one) is
+  // labelled there already.
+  float firstX = 0, firstY = 0, lastX = 0, lastY = 0;
+  bool any = false;
   ForRun(p, r, start, end, [&](int16_t e) {
-    if (s.ElemNumber[e] == 0) return;
+    ++place;
+    const float ex = s.ElemX[e], ey = s.ElemY[e];
+    const bool same = any && ((ex == lastX && ey == lastY) || (ex == firstX && ey == firstY));
+    if (!any) firstX = ex, firstY = ey;
+    lastX = ex, lastY = ey, any = true;
+    const int16_t reference = s.ElemNumber[e] != 0        ? s.ElemNumber[e]
+                              : everyVertex && !same ? PlaceReference(place)
+                                                     : int16_t{0};
+    if (reference == 0) return;
     const bool odd = NearestCode(s.ElemValue[e]) % 2 != 0;
     const float x = s.ElemX[e] - r.cx, y = s.ElemY[e] - r.cy;
     Point(r, odd ? "3" : "2", x, y);
-    if (AtBaseWithRules(p, r)) WriteRulePointLabel(p, r, odd ? 3 : 2, x, y, s.ElemNumber[e]);
+    if (AtBaseWithRules(p, r)) WriteRulePointLabel(p, r, odd ? 3 : 2, x, y, reference);
   });
 }
 

@@ -1,11 +1,14 @@
 // cad/dxf: the grade-rule file of the DXF exports (grade_rule_file.h).
 #include "cad/dxf/grade_rule_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "cad/digitizer/digitizer.h"
 #include "cad/dxf/size_visit.h"
@@ -44,12 +47,25 @@ int16_t VertexNumbered(const Program& p, int16_t header, int16_t number) {
   return 0;
 }
 
-// The element of a grade point: the grain ends by -1 and -2, else the
-// vertex of that number.
+// The element at `place` after the piece's service elements (1 the first).
+int16_t VertexAtPlace(const Program& p, int16_t header, int32_t place) {
+  const store::ElementStore& s = p.store;
+  const int16_t end = store::ObjectEnd(s, header);
+  int16_t e = store::ServiceElement(s, header, 4);
+  for (int32_t k = 0; k < place; ++k) {
+    if (e == end || k >= kMaxWalkSteps) return 0;
+    e = s.ElemNext[e];
+  }
+  return e;
+}
+
+// The element of a grade point: the grain ends by -1 and -2, an unnumbered
+// vertex by its place, else the vertex of that number.
 int16_t PointElement(const Program& p, int16_t header, int16_t reference) {
   if (header == 0) return 0;
   if (reference == -1) return store::ServiceElement(p.store, header, 3);
   if (reference == -2) return store::ServiceElement(p.store, header, 2);
+  if (reference <= kFirstPlaceReference) return VertexAtPlace(p, header, kFirstPlaceReference - reference + 1);
   return VertexNumbered(p, header, reference);
 }
 
@@ -194,6 +210,40 @@ void AddGradeRulePoint(Program& p, GradeRuleCollection& g, int32_t n, int16_t pi
     visit.Show(l, visit.StartSize());
   }
   WriteRule(p, g, n, xs, ys, found);
+}
+
+bool VertexPlacesAgree(Program& p, GradeRuleCollection& g, int16_t piece) {
+  const auto layout = [&p](int16_t header) {
+    std::vector<std::pair<int16_t, int16_t>> v;  // type and number of each element
+    const store::ElementStore& s = p.store;
+    const int16_t end = store::ObjectEnd(s, header);
+    int16_t e = store::ServiceElement(s, header, 4);
+    for (int32_t guard = 0; e != end && guard < kMaxWalkSteps; ++guard) {
+      e = s.ElemNext[e];
+      v.emplace_back(s.ElemType[e], s.ElemNumber[e]);
+    }
+    return v;
+  };
+  const int16_t l = p.layers.CurrentLayer;
+  const int16_t h = geomutil::FindObjectByNumber(p, piece);
+  if (piece == 0 || h == 0) return false;
+  const auto base = layout(h);
+  const auto kept = std::min<int16_t>(g.sizes, digitizer::kGradeEntrySizes);
+  std::optional<SizeVisit> own;
+  SizeVisit& visit = g.visit ? *g.visit : own.emplace(p);
+  bool agree = true;
+  for (int16_t s = 1; s <= kept && agree; ++s) {
+    if (!visit.Show(l, s) || p.layers.LayerObjectFirst[l] == 0) continue;
+    const int16_t other = geomutil::FindObjectByNumber(p, piece);
+    agree = other != 0 && layout(other) == base;
+  }
+  visit.Show(l, visit.StartSize());
+  return agree;
+}
+
+int16_t PlaceReference(int32_t place) {
+  const int32_t reference = kFirstPlaceReference - (place - 1);
+  return place >= 1 && reference >= -32768 ? static_cast<int16_t>(reference) : int16_t{0};
 }
 
 void AddZeroGradeRule(Program& p, GradeRuleCollection& g, int32_t n) {

@@ -53,9 +53,16 @@ inline constexpr int32_t kRuleDataRecordLength = 14;
 struct RuleDataRecord {
   int16_t layer = 0;      // the layer the point was labelled on
   int16_t piece = 0;      // piece number
-  int16_t reference = 0;  // point number; -1, -2 the first and second grain end
+  // point number; -1, -2 the first and second grain end; from -3 down an
+  // unnumbered vertex by its place among the piece's elements (-3 the first)
+  int16_t reference = 0;
   float x = 0, y = 0;     // drawing units, absolute
 };
+
+// The reference of an unnumbered vertex: its place among the elements after
+// the piece's service elements, the first -3. 0 past what a reference holds.
+inline constexpr int16_t kFirstPlaceReference = -3;
+int16_t PlaceReference(int32_t place);
 
 struct GradeRuleCollection {
   std::unique_ptr<::dxf::DxfLineWriter> out;  // the .rul
@@ -84,6 +91,11 @@ void AddGradeRulePoint(Program& p, GradeRuleCollection& g, int32_t n, int16_t pi
                        float y);
 // Rule n with a zero offset in every size (the R12 export's rule 1).
 void AddZeroGradeRule(Program& p, GradeRuleCollection& g, int32_t n);
+// Whether piece `piece` holds the same elements in the same order, of the
+// same types and numbers, in every size the export visits: only then is an
+// unnumbered vertex found by its place the same point in each size. The
+// store holds the size it held before.
+bool VertexPlacesAgree(Program& p, GradeRuleCollection& g, int16_t piece);
 // The rule pass over the kept records (with the pool), "END", and the file
 // renamed into place.
 void EndGradeRuleFile(Program& p, GradeRuleCollection& g, int32_t pointCount);

@@ -1,6 +1,7 @@
 // cad/dxf: the TIIP DXF export (tiip_export.h).
 #include "cad/dxf/tiip_export.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -28,7 +29,9 @@ struct BoundaryPoint {
   float x = 0, y = 0;
   int64_t turn = 0;
   int16_t number = 0;
-  int32_t mark = 0;  // the stroke-buffer position of the notch start standing here, 0 none
+  // The stroke-buffer positions of the notch starts standing on the edge
+  // that begins here, in their order along it.
+  std::vector<int32_t> marks;
 };
 
 StrokePoint& At(DxfExportRun& r, int32_t i) { return r.strokes[static_cast<size_t>(i)]; }
@@ -38,7 +41,7 @@ int32_t StrokeCount(const DxfExportRun& r) { return static_cast<int32_t>(r.strok
 // negative) and number.
 BoundaryPoint CutPoint(const Program& p, const DxfExportRun& r, int16_t e) {
   const store::ElementStore& s = p.store;
-  return {s.ElemX[e] - r.cx, s.ElemY[e] - r.cy, 1 + NearestCode(s.ElemValue[e]) % 2, s.ElemNumber[e], 0};
+  return {s.ElemX[e] - r.cx, s.ElemY[e] - r.cy, 1 + NearestCode(s.ElemValue[e]) % 2, s.ElemNumber[e], {}};
 }
 
 void WriteVertex(DxfExportRun& r, const std::string& comment, float x, float y) {
@@ -51,9 +54,9 @@ void WriteVertex(DxfExportRun& r, const std::string& comment, float x, float y) 
 }
 
 // The candidates lying on an edge of the cut line are marked on the point
-// the edge begins at; an edge keeps the first candidate found on it, and a
-// candidate on the vertex between two edges stays on the later one. The
-// closing edge is not searched.
+// the edge begins at, every one of them (a V at a corner and a notch on the
+// side after it both stay); a candidate on the vertex between two edges
+// stays on the later one. The closing edge is not searched.
 // Where a notch candidate starting at `a` stands on the line: its start,
 // or the middle of a V's feet.
 bool IsVNotch(const DxfExportRun& r, int32_t a) {
@@ -84,10 +87,17 @@ void FindTiipNotches(DxfExportRun& r, std::vector<BoundaryPoint>& points) {
           geomutil::FixThousandths(ay + by - std::fabs(P.y - Q.y)) != 0 ||
           geomutil::FixThousandths(ax * by - ay * bx) != 0)
         continue;
-      if (points[static_cast<size_t>(k - 1)].mark == 0) points[static_cast<size_t>(k - 1)].mark = a;
-      if (k > 1 && points[static_cast<size_t>(k - 2)].mark == a) points[static_cast<size_t>(k - 2)].mark = 0;
+      std::vector<int32_t>& here = points[static_cast<size_t>(k - 1)].marks;
+      if (std::find(here.begin(), here.end(), a) == here.end()) here.push_back(a);
+      if (k > 1) std::erase(points[static_cast<size_t>(k - 2)].marks, a);
     }
   }
+  // Along each edge from its first point.
+  for (BoundaryPoint& P : points)
+    std::stable_sort(P.marks.begin(), P.marks.end(), [&](int32_t a, int32_t b) {
+      const StrokePoint sa = NotchBase(r, a), sb = NotchBase(r, b);
+      return std::hypot(sa.x - P.x, sa.y - P.y) < std::hypot(sb.x - P.x, sb.y - P.y);
+    });
 }
 
 void WriteHeaderAndTables(::dxf::DxfLineWriter& o) {
@@ -163,26 +173,27 @@ void WriteTiipBoundary(Program& p, DxfExportRun& r, int16_t start, int16_t end) 
   r.tiipVNotches.clear();
   for (const BoundaryPoint& k : points) {
     bool plain = true;
-    if (k.mark != 0) {
-      const StrokePoint st = NotchBase(r, k.mark);
-      plain = geomutil::FixThousandths(st.x - k.x) != 0 || geomutil::FixThousandths(st.y - k.y) != 0;
+    for (const int32_t mark : k.marks) {
+      const StrokePoint st = NotchBase(r, mark);
+      plain = plain && (geomutil::FixThousandths(st.x - k.x) != 0 || geomutil::FixThousandths(st.y - k.y) != 0);
     }
     if (plain) WriteVertex(r, TiipCommentText(r, 1, k.turn, false, k.number != 0), k.x, k.y);
-    if (k.mark == 0) continue;
-    const StrokePoint st = NotchBase(r, k.mark), en = At(r, k.mark + 1);
-    WriteVertex(r, TiipCommentText(r, 1, k.turn, true, k.number != 0), st.x, st.y);
-    float angle = 0;
-    p.tools->Angles(st.x, st.y, en.x, en.y, angle);
-    o.Number(38, geomutil::VectorLength(st.x - en.x, st.y - en.y) * r.S);
-    // A V keeps its width in the vertex's thickness, which the import reads
-    // back as the notch's width.
-    if (IsVNotch(r, k.mark)) {
-      const StrokePoint& a = At(r, k.mark);
-      const StrokePoint& b = At(r, k.mark + 2);
-      o.Number(39, geomutil::VectorLength(b.x - a.x, b.y - a.y) * r.S);
-      r.tiipVNotches.emplace_back(a.x, a.y);
+    for (const int32_t mark : k.marks) {
+      const StrokePoint st = NotchBase(r, mark), en = At(r, mark + 1);
+      WriteVertex(r, TiipCommentText(r, 1, k.turn, true, k.number != 0), st.x, st.y);
+      float angle = 0;
+      p.tools->Angles(st.x, st.y, en.x, en.y, angle);
+      o.Number(38, geomutil::VectorLength(st.x - en.x, st.y - en.y) * r.S);
+      // A V keeps its width in the vertex's thickness, which the import reads
+      // back as the notch's width.
+      if (IsVNotch(r, mark)) {
+        const StrokePoint& a = At(r, mark);
+        const StrokePoint& b = At(r, mark + 2);
+        o.Number(39, geomutil::VectorLength(b.x - a.x, b.y - a.y) * r.S);
+        r.tiipVNotches.emplace_back(a.x, a.y);
+      }
+      o.Number(50, angle);
     }
-    o.Number(50, angle);
   }
   o.Pair(0, "SEQEND");
 }

@@ -4,7 +4,8 @@
 // drawing stays; a damaged rule file asks (329), No keeps the drawing and
 // Yes imports the base size only; a DXF naming no unit is read and the unit
 // taken told (335); a cut HP-GL plot is drawn as far as it is whole and told
-// (330). In English and in Chinese.
+// (330). A file of every size naming a rule table, read with "Same
+// Sample", gives each piece once. In English and in Chinese.
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "cad/app/tests/real_window.h"
+#include "cad/store/element_store.h"
 #include "cad/store/store_debug.h"
 
 namespace {
@@ -160,6 +162,36 @@ TEST_P(RealWindowImportTest, DamagedFilesAreToldInTheirBoxes) {
     ASSERT_TRUE(w.Started());
     c.run(w);
   }
+}
+
+// A file holding every size of its pieces that also names a rule table,
+// imported with "Same Sample" ticked in the window: each piece comes in
+// once, graded from its own sizes, not once for every size.
+TEST_P(RealWindowImportTest, AFileOfEverySizeNamingARuleTableGivesEachPieceOnceWithSameSample) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  const std::string dxf = DxfFixture("every_size_ruled.dxf"), rul = DxfFixture("EverySizeRule.rul");
+  ASSERT_FALSE(dxf.empty());
+  ASSERT_FALSE(rul.empty());
+  Put(w, "ProTamsu/Dxf/sizes.dxf", dxf);
+  Put(w, "ProTamsu/Dxf/EverySizeRule.rul", rul);
+  tamsu::Program& p = w.P();
+  OpenDxfFrame(w);
+  ASSERT_TRUE(w.ClickControl("GFileFrm", "SameSampChk"));
+  ASSERT_EQ(p.dxf.SameSampleOption, 1);
+  w.AnswerBox(QMessageBox::No);  // the drawing keeps the work file's name
+  w.AnswerFileDialog("ProTamsu/Dxf/sizes.dxf");
+  ASSERT_TRUE(w.ClickControl("GFileFrm", "LoadAAMAGraph"));
+  ASSERT_EQ(w.Boxes().size(), 1u) << "the name alone is asked";
+  EXPECT_EQ(p.sizeTable.SizeCount, 3);
+  int pieces = 0;
+  for (int16_t h = p.layers.LayerObjectFirst[7]; h != 0; ++pieces)
+    h = h == p.layers.LayerObjectLast[7] ? int16_t{0} : tamsu::store::NextObjectHeader(p.store, h);
+  EXPECT_EQ(pieces, 2) << "Back and Yoke, each once";
+  EXPECT_EQ(tamsu::store::CheckRing(p), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RealWindowImportTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
