@@ -403,7 +403,11 @@ void FollowBed(Program& p, float x, float y) {
 void FocusRule(Program& p) {
   ui::Form* f = Main(p);
   const command::MarkerStepTable& s = p.steps;
-  if (!f || !StepCurrent(p) || p.shell.KbdFocusLost == 0) return;
+  // Whether Kbd holds the focus now: KbdFocusLost follows the focus events
+  // delivered, and the fabric's own SetFocus at the top of this move is not
+  // told yet (judged by the flag, every other move left the focus on the
+  // fabric, and a typed answer went there).
+  if (!f || !StepCurrent(p) || p.os->windows.focus == f->Find("Kbd")) return;
   const int16_t kind = StepKind(p);
   if ((kind >= command::kStepValue && kind <= command::kStepAnswer) || s.MarkerViewState == 1 || s.MarkerViewState == 7)
     ui::SetFocus(p.os->windows, f->Get("Kbd"));

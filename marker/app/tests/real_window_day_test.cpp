@@ -468,6 +468,12 @@ const Case kCases[] = {
        ASSERT_TRUE(w.ClickControl("AutoFrm", "Optimal"));
        ASSERT_EQ(w.P().steps.StepCount, 1) << "the pass question waits";
        EXPECT_EQ(w.Focus(), w.Widget(w.Main(), "Kbd"));
+       // Each move over the fabric gives it the focus and the question's
+       // line takes it back, after one move as after any number.
+       for (const QPoint at : {QPoint(200, 150), QPoint(210, 150), QPoint(220, 160)}) {
+         w.MoveOverFabric(at);
+         EXPECT_EQ(w.Focus(), w.Widget(w.Main(), "Kbd")) << "after the move to " << at.x() << "," << at.y();
+       }
        const int64_t passes = w.P().autoLay.SearchPasses;
        w.Type("y");
        w.Key(Qt::Key_Return);
