@@ -48,6 +48,18 @@ close_tools() {
 # A file dialog: the file's whole path typed into its name field.
 answer_dialog() { sleep 1.2; xd_key ctrl+a; xd_type "$1"; xd_key Return; sleep 1; }
 
+# 0. Without a window manager first (openbox, started by xd_start, is
+# stopped by its PID and started again after), into a drive of its own: the
+# background covers the screen by itself, its picture whole.
+kill "${XD_PIDS[1]}"; sleep 1.5
+PROTAMSU_DRIVE_C=$(mktemp -d) xd_run "$PROTAMSU_DRIVE_D/install"
+origin "Install Software"
+at 77 95; shot 00_install_last_picture_without_window_manager 4
+xd_windows | grep -i setup >>"$SHOTS/checks.txt"
+xd_key Return; sleep 1
+openbox >/dev/null 2>&1 &
+XD_PIDS+=("$!"); sleep 1
+
 # 1. Install from the CD into the empty drive: "Install All", then Setup;
 # the last box waits over the background and its picture.
 xd_run "$PROTAMSU_DRIVE_D/install"
