@@ -9,6 +9,7 @@
 #include "install/install.h"
 #include "platform/desktop_entry.h"
 #include "platform/paths.h"
+#include "platform/picture_size.h"
 #include "platform/system.h"
 #include "platform/ui_dialogs.h"
 #include "platform/ui_model.h"
@@ -169,7 +170,12 @@ void SetupSequence(Installer& in) {
   ui::Form& back = ui::Load(in.ui, kBackGndWindow);
   ui::Control& picture = back.Get("Picture1");
   picture.picture = in.SourceRoot + (in.SourceSubPath.empty() ? "" : in.SourceSubPath + "\\") +
-                    "ProTamsu\\DazEdev\\Picture\\Kavrel.jpg";
+                    "ProTamsu\\DazEdev\\Picture\\Install.jpg";
+  // The box sizes itself to its picture, so the picture shows whole; one
+  // that cannot be read leaves the box as designed.
+  if (int32_t w = 0, h = 0; platform::PictureSizePixels(platform::HostPath(picture.picture), w, h))
+    ui::Move(in.ui, picture, picture.left, picture.top, static_cast<float>(w) * ui::kTwipsPerPixel,
+             static_cast<float>(h) * ui::kTwipsPerPixel);
   picture.visible = true;
   for (int16_t i = 0; i < 8; ++i) back.Get("Label2", i).visible = true;
   ui::Refresh(in.ui);

@@ -58,7 +58,9 @@ void DesignBackGnd(Installer& in, ui::Form& f) {
   ui::Control& title = Put(f, ui::Kind::Label, "Label1", W(in, kWordTitle), 240, 0, 9180, 1020);
   title.fontName = "Arial Black";
   title.fontSize = 36;
-  Put(f, ui::Kind::PictureBox, "Picture1", "", 1440, 2280, 5850, 6975).visible = false;
+  ui::Control& picture = Put(f, ui::Kind::PictureBox, "Picture1", "", 1440, 2280, 5850, 6975);
+  picture.borderStyle = 0;  // a border would take the picture's edge
+  picture.visible = false;
   struct Place { float left, top, width; };
   constexpr Place kCaptions[8] = {{8190, 2310, 3690}, {8640, 2640, 2565}, {8640, 3000, 1410}, {8640, 3360, 2535},
                                   {8190, 4440, 5340}, {8190, 4800, 2145}, {8520, 5280, 3945}, {8520, 5640, 3810}};

@@ -594,6 +594,19 @@ void ClientPixels(const Control& control, int32_t& widthPx, int32_t& heightPx) {
   heightPx = std::max(0, static_cast<int32_t>(control.height / kTwipsPerPixel + 0.5f) - 2 * border);
 }
 
+void PixelsToScale(const Control& c, float xPx, float yPx, float& x, float& y) {
+  x = xPx * kTwipsPerPixel, y = yPx * kTwipsPerPixel;
+  if (c.kind != Kind::PictureBox || c.scale.mode == Scale::Twips) return;
+  if (c.scale.mode == Scale::Pixels) {
+    x = xPx, y = yPx;
+    return;
+  }
+  int32_t w, h;
+  ClientPixels(c, w, h);
+  x = c.scale.left + (w > 0 ? xPx * c.scale.width / w : 0);
+  y = c.scale.top + (h > 0 ? yPx * c.scale.height / h : 0);
+}
+
 void SetScale(Ui& ui, Control& picture, float x1, float y1, float x2, float y2) {
   (void)ui;
   picture.scale = {Scale::User, x1, y1, x2 - x1, y2 - y1};
@@ -737,18 +750,8 @@ bool Begin(Ui& ui, Control& c) {
 void UserMouse(Ui& ui, Control& c, MouseAction action, int16_t button, int16_t shift, float xPx, float yPx) {
   return Guard(ui, [&] {
     if (!Begin(ui, c)) return;
-    MouseEvent e{button, shift, xPx * kTwipsPerPixel, yPx * kTwipsPerPixel};
-    if (c.kind == Kind::PictureBox && c.scale.mode != Scale::Twips) {
-      if (c.scale.mode == Scale::Pixels) {
-        e.x = xPx;
-        e.y = yPx;
-      } else {
-        int32_t w, h;
-        ClientPixels(c, w, h);
-        e.x = c.scale.left + (w > 0 ? xPx * c.scale.width / w : 0);
-        e.y = c.scale.top + (h > 0 ? yPx * c.scale.height / h : 0);
-      }
-    }
+    MouseEvent e{button, shift, 0, 0};
+    PixelsToScale(c, xPx, yPx, e.x, e.y);
     switch (action) {
       case MouseAction::Down: Call(ui, c, kMouseDown, c.on.MouseDown, e); break;
       case MouseAction::Move: Call(ui, c, kMouseMove, c.on.MouseMove, e); break;

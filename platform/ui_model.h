@@ -465,6 +465,9 @@ void ClearList(Control& list);
 void SetScale(Ui& ui, Control& picture, float x1, float y1, float x2, float y2);
 // The client size of a control in pixels (a border takes its pixels off).
 void ClientPixels(const Control& control, int32_t& widthPx, int32_t& heightPx);
+// Pixel (xPx, yPx) of a control's client area in the control's scale, as its
+// mouse events carry it: twips, pixels or a picture box's user scale.
+void PixelsToScale(const Control& control, float xPx, float yPx, float& x, float& y);
 // A toolbar button's left edge and width in twips from the toolbar's left.
 void ButtonSpan(const Control& toolbar, int16_t button, float& left, float& width);
 

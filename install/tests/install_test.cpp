@@ -468,6 +468,33 @@ TEST_F(InstallTest, TheConflictRuleAsksOnlyForOlderSourcesUntilAnAllAnswer) {
   }
 }
 
+// The background's picture box takes the size of its picture (a picture that
+// cannot be read leaves it as designed, above), and the copy window stands
+// on the picture's foot.
+TEST_F(InstallTest, ThePictureBoxTakesItsPicturesSize) {
+  const std::string png = std::string("\x89PNG\r\n\x1A\n", 8) + std::string("\0\0\0\x0D", 4) + "IHDR" +
+                          std::string("\0\0\x01\x2C\0\0\0\xC8\x08\x02\0\0\0", 13);  // 300 x 200
+  MakeCd({{"ProTamsu/DazEdev/Picture/Install.jpg", png}, {"ProTamsu/DazEdev/Poly/older.dat", "cd"}});
+  SetTime(d->Root() / "ProTamsu/DazEdev/Poly/older.dat", 1500000000);
+  c.Put("ProTamsu/DazEdev/Poly/older.dat", "disk");
+  SetTime(c.Root() / "ProTamsu/DazEdev/Poly/older.dat", 1600000000);
+  Start();
+  bool asked = false;
+  t.windows.ExpectModal(std::string(install::kConflictWindow), [&](ui::Form& f) {
+    asked = true;
+    const ui::Control& picture = ui::FindForm(t.ui, install::kBackGndWindow)->Get("Picture1");
+    EXPECT_EQ(picture.width, 300 * 15);
+    EXPECT_EQ(picture.height, 200 * 15);
+    EXPECT_EQ(picture.left, 1440);
+    EXPECT_EQ(picture.top, 2280);
+    EXPECT_EQ(ui::FindForm(t.ui, install::kCopyWindow)->top, 2280 + 200 * 15 - 1995);
+    uit::Click(t.ui, f.Get("cmdNo"));
+  });
+  t.windows.ExpectMessage(ui::kAnswerOk, "not complete");
+  PressSetup();
+  EXPECT_TRUE(asked);
+}
+
 // ---- Whole installations from the built CD ---------------------------------------
 
 struct Choice {

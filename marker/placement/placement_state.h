@@ -125,6 +125,8 @@ struct HandPlacingState {
   float PanStartX = 0, PanStartY = 0;
   int16_t CursorPicture = 1;            // 1 normal, 9 pan
   int16_t TipPicture = 0;               // the stock picture whose tip was set last
+  int16_t DragPicture = 0;              // the stock picture the left button went down on, 0 none
+  int16_t DragTook = 0;                 // 1 once that drag reached the fabric and took its piece
 };
 
 // The automatic lay's rules and its window's counters. Turn rules and the

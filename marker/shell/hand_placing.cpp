@@ -403,7 +403,11 @@ void FollowBed(Program& p, float x, float y) {
 void FocusRule(Program& p) {
   ui::Form* f = Main(p);
   const command::MarkerStepTable& s = p.steps;
-  if (!f || !StepCurrent(p) || p.shell.KbdFocusLost == 0) return;
+  // Whether Kbd holds the focus now: KbdFocusLost follows the focus events
+  // delivered, and the fabric's own SetFocus at the top of this move is not
+  // told yet (judged by the flag, every other move left the focus on the
+  // fabric, and a typed answer went there).
+  if (!f || !StepCurrent(p) || p.os->windows.focus == f->Find("Kbd")) return;
   const int16_t kind = StepKind(p);
   if ((kind >= command::kStepValue && kind <= command::kStepAnswer) || s.MarkerViewState == 1 || s.MarkerViewState == 7)
     ui::SetFocus(p.os->windows, f->Get("Kbd"));
@@ -869,8 +873,68 @@ void OverviewMouseMove(Program& p, const ui::MouseEvent& e) {
   FocusRule(p);
 }
 
-void StockPictureMove(Program& p, int16_t picture) {
+namespace {
+
+// A picture box's client starts inside its border, as the window system
+// draws it; its children stand at their places from its outer corner.
+float BorderPixels(const ui::Control& c) { return c.kind == ui::Kind::PictureBox && c.borderStyle != 0 ? 2 : 0; }
+
+// Pixel (x, y) of stock picture `picture` (its scale is pixels) as the fabric view's mouse event
+// at that place; false when the place is not on the fabric view.
+bool OnFabric(Program& p, int16_t picture, float x, float y, int16_t button, ui::MouseEvent& on) {
+  ui::Form* f = Main(p);
+  ui::Control* from = f ? f->Find("ArrP", picture) : nullptr;
+  ui::Control* fabric = f ? f->Find("FabricPict") : nullptr;
+  if (!from || !fabric || !fabric->visible) return false;
+  x += BorderPixels(*from), y += BorderPixels(*from);
+  for (const ui::Control* c = from; c; c = c->container) x += std::round(c->left / ui::kTwipsPerPixel), y += std::round(c->top / ui::kTwipsPerPixel);
+  for (const ui::Control* c = fabric; c; c = c->container) x -= std::round(c->left / ui::kTwipsPerPixel), y -= std::round(c->top / ui::kTwipsPerPixel);
+  x -= BorderPixels(*fabric), y -= BorderPixels(*fabric);
+  int32_t w = 0, h = 0;
+  ui::ClientPixels(*fabric, w, h);
+  if (x < 0 || y < 0 || x >= static_cast<float>(w) || y >= static_cast<float>(h)) return false;
+  on.button = button, on.shift = 0;
+  ui::PixelsToScale(*fabric, x, y, on.x, on.y);
+  return true;
+}
+
+// The drag from `picture` is on the fabric at `on`: the first time, the
+// picture's piece is taken as a click on it takes it; the carried piece
+// follows the pointer.
+void DragOnFabric(Program& p, int16_t picture, const ui::MouseEvent& on) {
   placement::HandPlacingState& h = p.placing;
+  if (h.DragTook == 0) {
+    h.DragTook = 1;  // once: a refused take rings once, not at every move
+    StockPictureClick(p, picture);
+  }
+  if (p.steps.CarryState == 1) FabricMouseMove(p, on);
+}
+
+}  // namespace
+
+void StockPictureDown(Program& p, int16_t picture, const ui::MouseEvent& e) {
+  placement::HandPlacingState& h = p.placing;
+  h.DragPicture = e.button == ui::kLeftButton ? picture : 0;
+  h.DragTook = 0;
+}
+
+void StockPictureUp(Program& p, int16_t picture, const ui::MouseEvent& e) {
+  placement::HandPlacingState& h = p.placing;
+  const bool dragged = h.DragPicture == picture && h.DragTook != 0 && e.button == ui::kLeftButton;
+  h.DragPicture = 0;
+  h.DragTook = 0;
+  ui::MouseEvent on{};
+  if (!dragged || !OnFabric(p, picture, e.x, e.y, ui::kLeftButton, on) || p.steps.CarryState != 1) return;
+  FabricMouseMove(p, on);
+  FabricMouseDown(p, on);
+}
+
+void StockPictureMove(Program& p, int16_t picture, const ui::MouseEvent& e) {
+  placement::HandPlacingState& h = p.placing;
+  if (h.DragPicture == picture && (e.button & ui::kLeftButton) != 0) {
+    ui::MouseEvent on{};
+    if (OnFabric(p, picture, e.x, e.y, e.button, on)) return DragOnFabric(p, picture, on);
+  }
   files::MarkerPieceSet& m = p.pieces;
   const int16_t c = m.CurrentStyleCode;
   if (picture == h.TipPicture || c < 1 || c > m.AssortLineCount || picture < 1 || picture > files::kMaxKinds) return;

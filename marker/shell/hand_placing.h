@@ -47,8 +47,15 @@ void OverviewMouseMove(Program& p, const platform::ui::MouseEvent& e);
 // The stock picture `picture`: its tip (name, sub-name, annotation), and
 // the click that takes the first copy of its kind still in stock and
 // carries it (or marks its NC symmetry while that marking is on).
-void StockPictureMove(Program& p, int16_t picture);
+// A drag from the picture does what a click on it and a click on the
+// fabric do: once the pointer, its left button held, reaches the fabric
+// view, the picture's piece is taken and carried under it, and the release
+// there drops it. The window system sends the drag's moves and release to
+// the picture it began on, in that picture's pixels; `e` is such an event.
+void StockPictureMove(Program& p, int16_t picture, const platform::ui::MouseEvent& e);
 void StockPictureClick(Program& p, int16_t picture);
+void StockPictureDown(Program& p, int16_t picture, const platform::ui::MouseEvent& e);
+void StockPictureUp(Program& p, int16_t picture, const platform::ui::MouseEvent& e);
 
 // The tool's images 0 to 16 and its picture's mouse (pixels of RtMr). The
 // pin, item 16, shows RotMirList picture 31 while the tool is not pinned

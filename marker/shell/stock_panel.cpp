@@ -343,7 +343,9 @@ void AddStockPanelControls(Program& p, ui::Form& f) {
     ui::Control& picture = f.Add(ui::Kind::PictureBox, "ArrP", &pcs, s);
     picture.scale.mode = ui::Scale::Pixels;
     picture.on.Click = [&p, s](ui::Control&) { StockPictureClick(p, s); };
-    picture.on.MouseMove = [&p, s](ui::Control&, ui::MouseEvent&) { StockPictureMove(p, s); };
+    picture.on.MouseMove = [&p, s](ui::Control&, ui::MouseEvent& e) { StockPictureMove(p, s, e); };
+    picture.on.MouseDown = [&p, s](ui::Control&, ui::MouseEvent& e) { StockPictureDown(p, s, e); };
+    picture.on.MouseUp = [&p, s](ui::Control&, ui::MouseEvent& e) { StockPictureUp(p, s, e); };
     picture.width = kFirstWidth * kTw;
     picture.height = kPictureHeight * kTw;
     picture.visible = false;

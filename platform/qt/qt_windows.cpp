@@ -1525,6 +1525,12 @@ void QtWindows::Impl::SyncForm(Form& f, FormView& v) {
   }
   if (!f.host && (first || f.windowState != v.state)) {
     v.state = f.windowState;
+    // A window manager maximizes a window; without one the window keeps its
+    // own size. A window without a frame has no way back to a smaller one,
+    // so its own size is the screen's.
+    if (f.windowState == WindowState::Maximized && f.borderStyle == BorderStyle::None)
+      if (const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen())
+        w->setGeometry(screen->geometry());
     w->setWindowState(f.windowState == WindowState::Minimized   ? Qt::WindowMinimized
                       : f.windowState == WindowState::Maximized ? Qt::WindowMaximized
                                                                 : Qt::WindowNoState);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <chrono>
@@ -246,6 +247,46 @@ const Case kCases[] = {
        EXPECT_GT(w.P().fabric.UsedLength, 0);
        ExpectWhole(w, "dropped");
      }},
+    {"a piece dragged from stock onto the fabric follows the pointer and lies where it is let go, as a click lays it",
+     [](VudoWindow& w) {
+       OpenGarment(w);
+       // Pressed, moved and released through the window, as the window
+       // system sends them: the picture pressed keeps the moves.
+       QWindow* window = w.MainWindow()->windowHandle();
+       ASSERT_NE(window, nullptr);
+       QWidget* stock = w.Widget(w.Main(), "ArrP", 1);
+       QWidget* fabric = w.Widget(w.Main(), "FabricPict");
+       ASSERT_TRUE(stock && stock->isVisible() && w.Whole(stock) && w.Uppermost(stock));
+       auto onWindow = [&](QWidget* from, QPoint at) { return from->mapTo(w.MainWindow(), at); };
+       const QPoint at(320, 120);
+       QTest::mousePress(window, Qt::LeftButton, {}, onWindow(stock, stock->rect().center()));
+       w.Settle();
+       for (const QPoint via : {QPoint(200, 150), at}) {
+         QTest::mouseMove(window, onWindow(fabric, via));
+         w.Settle();
+         ASSERT_NE(Carried(w), 0) << "taken once the pointer is on the fabric";
+         EXPECT_FALSE(DrawnBox(Fabric(w), QRect(via - QPoint(50, 50), QSize(100, 100))).isNull())
+             << "the piece is drawn under the pointer at " << via.x() << "," << via.y();
+       }
+       EXPECT_EQ(StockCount(w, 1), "0");
+       QTest::mouseRelease(window, Qt::LeftButton, {}, onWindow(fabric, at));
+       w.Settle();
+       EXPECT_EQ(Carried(w), 0) << "let go, it is laid";
+       ASSERT_EQ(LaidCount(w), 1);
+       const QImage dragged = Fabric(w);
+       int16_t k = 1;
+       while (w.P().pieces.Piece(k).LaidFlag == 0) ++k;
+       const marker::files::MarkerPiece laid = w.P().pieces.Piece(k);
+       ExpectWhole(w, "dragged");
+       // The same piece taken by a click and laid by a click there.
+       ASSERT_TRUE(w.ChooseMenu("DelStep"));
+       ASSERT_EQ(LaidCount(w), 0);
+       LayByHand(w, 1, at);
+       EXPECT_NE(w.P().pieces.Piece(k).LaidFlag, 0) << "the same piece";
+       EXPECT_EQ(w.P().pieces.Piece(k).PosX, laid.PosX);
+       EXPECT_EQ(w.P().pieces.Piece(k).PosY, laid.PosY);
+       EXPECT_EQ(Fabric(w), dragged) << "the screen as after the drag";
+     }},
     {"Space turns the piece in hand, PgUp and PgDn mirror it, it drops as turned, and an arrow pushes it",
      [](VudoWindow& w) {
        OpenGarment(w, "Lay4x12", {"M"});  // its front shows how it is turned and mirrored
@@ -427,6 +468,12 @@ const Case kCases[] = {
        ASSERT_TRUE(w.ClickControl("AutoFrm", "Optimal"));
        ASSERT_EQ(w.P().steps.StepCount, 1) << "the pass question waits";
        EXPECT_EQ(w.Focus(), w.Widget(w.Main(), "Kbd"));
+       // Each move over the fabric gives it the focus and the question's
+       // line takes it back, after one move as after any number.
+       for (const QPoint at : {QPoint(200, 150), QPoint(210, 150), QPoint(220, 160)}) {
+         w.MoveOverFabric(at);
+         EXPECT_EQ(w.Focus(), w.Widget(w.Main(), "Kbd")) << "after the move to " << at.x() << "," << at.y();
+       }
        const int64_t passes = w.P().autoLay.SearchPasses;
        w.Type("y");
        w.Key(Qt::Key_Return);
