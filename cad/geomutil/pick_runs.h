@@ -81,6 +81,16 @@ void PointCandidates(const store::ElementStore& s, const store::LayerPickRuns& r
 void ObjectCandidates(const store::ElementStore& s, const store::LayerPickRuns& r, const store::PickObjectRun& o,
                       float cx, float cy, float reach, std::vector<int32_t>& out);
 
+// Over a ready grid, the indices in r.Objects, ascending, of the objects
+// whose boxes may come within `reach` of (cx, cy), and `current`'s, which a
+// search takes whatever its box; false, `out` empty, when the grid is not
+// ready or listing them would cost more than testing every box.
+bool ObjectsNear(const store::LayerPickRuns& r, int16_t current, float cx, float cy, float reach,
+                 std::vector<int32_t>& out);
+// The index in r.Objects of the first object whose run no longer holds
+// (ObjectRunHolds); r.Objects.size() when every one does.
+size_t FirstObjectChanged(const store::ElementStore& s, const store::LayerPickRuns& r);
+
 // True while o still has the kind and end it was laid out with.
 inline bool ObjectRunHolds(const store::ElementStore& s, const store::PickObjectRun& o) {
   return s.ElemType[o.Header] == o.Kind && s.ElemAttr[o.Header] == o.End;
