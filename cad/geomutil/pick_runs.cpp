@@ -576,8 +576,24 @@ const LayerPickRuns* LayerRuns(ElementStore& s, const LayerTable& L, int16_t lay
       g.ScansAt = coords;
       g.Scans = 0;
     }
+    g.Taken = g.Taken || g.Ready;
   }
   return &r;
+}
+
+void SettleLayerRuns(ElementStore& s, const LayerTable& L) {
+  for (int16_t layer = 1; layer <= kLayerCount; ++layer) {
+    PickGrid& g = s.PickRuns.Layers[static_cast<size_t>(layer)].Grid;
+    // A layer no search took the grid of since (a replay, a layer not
+    // shown) waits for its searches.
+    if (!g.Taken) continue;
+    g.Taken = false;
+    LayerRuns(s, L, layer);
+    LayerPickRuns& r = s.PickRuns.Layers[static_cast<size_t>(layer)];
+    if (r.Usable && !r.Grid.Ready && s.PickRuns.GridAllowed && !r.PointIds.empty())
+      LayOutGrid(s, r, s.CoordinateChanges);
+    r.Grid.Ready = r.Grid.Taken = false;
+  }
 }
 
 void DropLayerRuns(ElementStore& s, int16_t layer) {

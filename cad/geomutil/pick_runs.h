@@ -32,6 +32,11 @@ inline constexpr int32_t kPickBlock = 512;
 const store::LayerPickRuns* LayerRuns(store::ElementStore& s, const store::LayerTable& L, int16_t layer);
 // Lays the runs of `layer` out again at their next use.
 void DropLayerRuns(store::ElementStore& s, int16_t layer);
+// Brings the runs of every layer whose grid a search took since the last
+// call, and their grids, to the store as it stands: the grids follow what
+// was written, or are laid out again. A command's end calls it, so that the
+// hovers after a command that wrote many coordinates find their grid ready.
+void SettleLayerRuns(store::ElementStore& s, const store::LayerTable& L);
 
 // The tests a search makes of the vertex class: a point at the vertex, the
 // segment to the next element, the segment's midpoint.

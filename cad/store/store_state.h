@@ -198,6 +198,7 @@ struct PickObjectRun {
 struct PickGrid {
   bool Built = false;
   bool Ready = false;            // current for the search under way
+  bool Taken = false;            // a search took it since the last settling (SettleLayerRuns)
   uint32_t RunsAt = 0;           // the runs' layout it was laid out for
   uint32_t CoordsAt = 0;         // the coordinates' changes then
   uint32_t ScansAt = 0;          // the coordinates' changes the scans below were made at

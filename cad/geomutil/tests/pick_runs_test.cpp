@@ -443,6 +443,55 @@ TEST_F(PickRuns, TheGridPicksWhatTheRingPicksAtEveryZoomAndAfterEdits) {
   EXPECT_GT(gridSearches, 200) << "the grid was taken";
 }
 
+// Settled after a write of any size (a command's end settles), the grid
+// stands for the coordinates as written before the first hover, which
+// picks through it what the ring walk picks: a few coordinates, more than
+// the grid follows one by one, more than the store lists, the store copied
+// back as undo does, and an element made.
+TEST_F(PickRuns, SettledTheGridIsReadyForTheFirstHoverAfterAWriteOfAnySize) {
+  FillStore(24000, 100);
+  p.layers.CurrentLayer = 1;
+  p.geomutil.UnitsPerPixel = p.drawing.PickSize = 0.05f;
+  const Search hover{"live snap", -1, {}};
+  for (int i = 0; i < 4; ++i) Cursor(50 + static_cast<float>(i), 50), Run(hover);
+  const auto kept = std::make_unique<ElementStore>(p.store);
+  const struct {
+    const char* what;
+    int written;  // list elements moved; -1 an element made, -2 the store copied back
+  } kCases[] = {{"a few", 5}, {"more than the grid follows", 3000}, {"more than are listed", 12000},
+                {"copied back", -2}, {"an element made", -1}};
+  const PickGrid& g = p.store.PickRuns.Layers[1].Grid;
+  int differences = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    int16_t e = p.layers.LayerPointFirst[1];
+    for (int i = 0; i < c.written; ++i, e = p.store.ElemNext[e])
+      p.store.ElemX[e] += 7, p.store.ElemY[e] -= 3;
+    if (c.written == -1) Point(50, 50);
+    if (c.written == -2) p.store = *kept;
+    SettleLayerRuns(p.store, p.layers);
+    EXPECT_TRUE(g.Built && g.RunsAt == p.store.PickRuns.Layers[1].Serial &&
+                g.CoordsAt == NoteCoordinateWrites(p.store))
+        << "the grid laid out for the coordinates written";
+    for (int i = 0; i < 4; ++i) {
+      Cursor(Coord(200), Coord(200));
+      const PickResult runs = Run(hover);
+      if (const PickResult ring = RunAlongTheRing(hover); !(runs == ring) && ++differences <= 5)
+        ADD_FAILURE() << "runs: " << runs << "\n ring: " << ring;
+    }
+  }
+  EXPECT_EQ(differences, 0);
+  // Settled again with no search since, as a replay's commands are, the
+  // runs and the grid wait for the next search.
+  const uint32_t layouts = p.store.PickRuns.Layouts;
+  ASSERT_NE(Point(60, 60), 0);
+  SettleLayerRuns(p.store, p.layers);
+  EXPECT_EQ(p.store.PickRuns.Layouts, layouts + 1) << "laid out for the searches before";
+  ASSERT_NE(Point(61, 60), 0);
+  SettleLayerRuns(p.store, p.layers);
+  EXPECT_EQ(p.store.PickRuns.Layouts, layouts + 1) << "no search since";
+}
+
 TEST_F(PickRuns, RunsPickWhatTheRingWalkPicksWithANestedPieceInPoolMode) {
   FillStore(3000, 200);
   p.layers.CurrentLayer = 1;
