@@ -4,13 +4,15 @@
 // raster. The store holds as many elements as it can: point-list elements
 // and pieces of 48 vertices spread over a 1000 x 1000 field. A move must
 // stay under a millisecond; the first four moves after a command wrote
-// coordinates, under 30 us each.
+// coordinates, a few or many, under 30 us each.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <memory>
 
+#include "cad/command/command.h"
+#include "cad/command/executors.h"
 #include "cad/command/router.h"
 #include "cad/geomutil/extents.h"
 #include "cad/program.h"
@@ -103,5 +105,56 @@ void BM_SmartSnapMouseMoveAfterWrite(benchmark::State& state) {
   state.counters["goal_us"] = 30;
 }
 BENCHMARK(BM_SmartSnapMouseMoveAfterWrite)->DenseRange(1, 4)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The hovers after a command that wrote many coordinates: a repeating
+// one-point command whose executor moves the first `written` elements of
+// the point list (more than the grid follows one by one, more than the
+// store lists, all of them), then moves of the mouse, the k-th of them timed
+// (Args k, written): each under 30 us.
+int gWritten = 0;
+void MoveListElements(tamsu::Program& p) {
+  int16_t e = p.layers.LayerPointFirst[1];
+  for (int i = 0; i < gWritten; ++i, e = p.store.ElemNext[e]) {
+    p.store.ElemX[e] += 0.25f;
+    p.store.ElemY[e] -= 0.25f;
+    if (e == p.layers.LayerPointLast[1]) break;
+  }
+  p.command.record.CommandDone = 1;
+}
+void BM_SmartSnapMouseMoveAfterWriteOfMany(benchmark::State& state) {
+  FullDrawing d;
+  tamsu::Program& q = *d.p;
+  gWritten = static_cast<int>(state.range(1));
+  tamsu::command::RegisterExecutor(q, tamsu::command::ExecutorId::RunDartCommand, MoveListElements);
+  auto& r = q.command.record;
+  tamsu::command::ClearCommand(q);
+  r.CommandName = "Dat_BenchMove";
+  r.StepCount = 1;
+  r.StepKinds[0] = tamsu::command::kStepPoint;
+  r.RepeatStep = 1;
+  tamsu::command::StartCommand(q);
+  const auto hover = [&](int i) {
+    tamsu::command::OnMouseMove(q, 512.3f + static_cast<float>(i % 7), 300.7f + static_cast<float>(i % 5));
+    benchmark::DoNotOptimize(q.command.input.StepPickElement[0]);
+  };
+  for (int i = 0; i < 8; ++i) hover(i);  // the grid laid out for the drawing as it stands
+  int i = 0;
+  for (auto _ : state) {
+    auto& in = q.command.input;
+    in.StepSnapKind[0] = 5;
+    in.StepX[0] = 100, in.StepY[0] = 100;
+    tamsu::command::AdvanceStep(q);  // the command runs and starts again
+    for (int k = 1; k < state.range(0); ++k) hover(i++);
+    const auto t0 = std::chrono::steady_clock::now();
+    hover(i++);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["goal_us"] = 30;
+}
+BENCHMARK(BM_SmartSnapMouseMoveAfterWriteOfMany)
+    ->ArgsProduct({{1, 2, 3, 4}, {3000, 12000, 30000}})
+    ->Iterations(300)  // each runs the command, a layout among it
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

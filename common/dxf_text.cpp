@@ -87,6 +87,34 @@ bool ParseDxfNumber(std::string_view text, float* out) {
   return true;
 }
 
+void DxfSectionWatch::Take(int32_t code, std::string_view value, int64_t line) {
+  if (Settled()) return;
+  any = true;
+  const auto fail = [&](Fault f) {
+    fault = f;
+    faultLine = line;
+  };
+  if (naming) {
+    naming = false;
+    // A repaired ".." is never empty: only a blank value is.
+    if (code != 2 || value.empty()) return fail(Fault::Unnamed);
+    open = value;
+    names.push_back(open);
+    return;
+  }
+  if (code != 0) return;
+  if (value == "SECTION") {
+    if (!open.empty()) return fail(Fault::NoEndsec);
+    naming = true;
+  } else if (value == "ENDSEC") {
+    if (open.empty()) return fail(Fault::StrayEndsec);
+    open.clear();
+  } else if (value == "EOF") {
+    if (!open.empty()) return fail(Fault::EndsInside);
+    ended = true;
+  }
+}
+
 DxfPairReader::DxfPairReader(std::string_view windowsPath) : reader_(windowsPath) {}
 
 DxfPairReader DxfPairReader::FromBytes(std::string bytes) {
@@ -115,6 +143,7 @@ bool DxfPairReader::Next(DxfPair& pair) {
     pair.numeric = false;
     pair.number = 0.0f;
     if (pair.code >= 10 && pair.code <= 79) pair.numeric = ParseDxfNumber(pair.value, &pair.number);
+    if (watch_ != nullptr && !watch_->Settled()) watch_->Take(pair.code, pair.value, pair.line);
     return true;
   }
   return false;

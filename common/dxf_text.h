@@ -17,6 +17,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/vb_text_file.h"
 
@@ -55,6 +56,23 @@ std::string RepairDoubleDot(std::string_view value);
 bool ParseDxfNumber(std::string_view text, float* out);
 bool ParseDxfNumber(std::string_view text, double* out);
 
+// The sections of a DXF file as its pairs pass: each SECTION named by a
+// group 2 and closed by ENDSEC before the next, up to the end pair "0 EOF",
+// after which nothing is looked at. The first fault ends the watch.
+struct DxfSectionWatch {
+  enum class Fault : uint8_t { None, Unnamed, NoEndsec, StrayEndsec, EndsInside };
+  bool any = false;     // a pair was taken
+  bool ended = false;   // "0 EOF" was taken
+  bool naming = false;  // a SECTION waits for its name
+  Fault fault = Fault::None;
+  int64_t faultLine = 0;
+  std::string open;                // the section being read; "" between sections
+  std::vector<std::string> names;  // every section named, in order
+  bool Settled() const { return ended || fault != Fault::None; }
+  // A pair, its value as DxfPairReader gives it (trimmed, ".." repaired).
+  void Take(int32_t code, std::string_view value, int64_t line);
+};
+
 class DxfPairReader {
  public:
   // Open For Input (errors 53, 76 as vb::TextReader).
@@ -65,11 +83,14 @@ class DxfPairReader {
   bool Next(DxfPair& pair);
   // The line last read (a code or a value), for messages.
   int64_t LineNumber() const { return line_; }
+  // Every pair read from here on passes `watch` too, until it settles.
+  void Watch(DxfSectionWatch* watch) { watch_ = watch; }
 
  private:
   explicit DxfPairReader(vb::TextReader reader) : reader_(std::move(reader)) {}
   vb::TextReader reader_;
   int64_t line_ = 0;
+  DxfSectionWatch* watch_ = nullptr;
 };
 
 // What a DXF file must hold before a reader takes anything from it: at

@@ -7,6 +7,7 @@
 
 #include "cad/command/internal.h"
 #include "cad/command/journal.h"
+#include "cad/geomutil/pick_runs.h"
 #include "cad/store/layers.h"
 #include "common/vb_error.h"
 
@@ -175,6 +176,8 @@ void ExecuteCommand(Program& p) {
   } catch (const vb::Error& e) {
     Message(p, 1000, e.description);
   }
+  // The hovers after the command find the pick grids ready for what it wrote.
+  geomutil::SettleLayerRuns(p.store, p.layers);
   // The kept pick numbers belong to this command's journal pass, written or not.
   if (c.MacroLayer > 6) c.input.KeepPickNumbers = 0;
   c.MacroLayer = c.JournalLayer;

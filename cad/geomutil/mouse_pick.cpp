@@ -64,6 +64,7 @@ struct Hover {
   Candidate best, second;
   int16_t obj = 0;
   std::vector<int32_t> candidates{};  // the block being tested, positions in the layer's runs
+  std::vector<int32_t> nearObjects{};  // the objects near the cursor, by index in the runs
   std::vector<int32_t> secondPass{};  // what the first pass listed for the second
   bool secondPassReady = false;
 
@@ -189,22 +190,40 @@ struct Hover {
       PieceWalk(s.ClearedObject != 0 ? s.ClearedObject : L.LayerObjectFirst[layer]);
       return;
     }
+    // Over the grid, only the objects whose boxes come near; those before
+    // the first whose run no longer holds, as the walk of every object does.
+    if (ObjectsNear(*r, s.CurrentObject, cx, cy, best2, nearObjects)) {
+      const size_t changed = FirstObjectChanged(s, *r);
+      for (const int32_t j : nearObjects) {
+        if (static_cast<size_t>(j) >= changed) break;
+        ScanRunObject(*r, r->Objects[static_cast<size_t>(j)]);
+      }
+      if (changed < r->Objects.size()) {
+        const int16_t h = r->Objects[changed].Header;
+        DropLayerRuns(p.store, layer);
+        PieceWalk(h);
+      }
+      return;
+    }
     for (const PickObjectRun& o : r->Objects) {
       if (!ObjectRunHolds(s, o)) {  // its kind or end changed under the runs: along the ring from here
         DropLayerRuns(p.store, layer);
         PieceWalk(o.Header);
         return;
       }
-      if (o.Kind != KindPiece && o.Kind != KindDigitizedPiece) continue;
-      if (!PieceInReach(o.Header)) continue;
-      const int16_t end = ObjectEnd(s, o.Header);
-      obj = o.Header;
-      candidates.clear();
-      // Every test here is a point's or a segment's, so the boxes cover an
-      // object of any vertex kinds.
-      ObjectCandidates(s, *r, o, cx, cy, best2, candidates);
-      for (const int32_t i : candidates) PieceElement(r->ObjectIds[static_cast<size_t>(i)], end);
+      ScanRunObject(*r, o);
     }
+  }
+  void ScanRunObject(const LayerPickRuns& r, const PickObjectRun& o) {
+    if (o.Kind != KindPiece && o.Kind != KindDigitizedPiece) return;
+    if (!PieceInReach(o.Header)) return;
+    const int16_t end = ObjectEnd(s, o.Header);
+    obj = o.Header;
+    candidates.clear();
+    // Every test here is a point's or a segment's, so the boxes cover an
+    // object of any vertex kinds.
+    ObjectCandidates(s, r, o, cx, cy, best2, candidates);
+    for (const int32_t i : candidates) PieceElement(r.ObjectIds[static_cast<size_t>(i)], end);
   }
   // The pieces from h to the layer's last, along the ring.
   void PieceWalk(int16_t h) {

@@ -198,6 +198,154 @@ int32_t CellY(const PickGrid& g, double y) {
   return static_cast<int32_t>(std::clamp(std::floor((y - g.Y0) * g.PerY), 0.0, static_cast<double>(g.Rows - 1)));
 }
 
+// ---- The lines ----
+//
+// A line a x + b y = c lies |a x + b y - c| / |(a, b)| from the cursor: with
+// its direction t (the angle of (a, b), folded into [0, pi)) and its
+// offset d from the origin, |x cos t + y sin t - d|. Lines are bucketed by
+// direction and sorted by offset within a bucket; a cursor's term
+// x cos t + y sin t strays from the bucket's middle by at most the cursor's
+// distance from the origin times the bucket's half turn, so the offsets a
+// search could accept lie in one range of each bucket. The searches' own
+// test is in floats, which the range is widened for.
+
+constexpr int kLineBuckets = 256;  // directions over a half turn
+constexpr double kFarLine = 1e12;  // a line farther from the origin is listed always
+
+void IndexLines(const ElementStore& s, const LayerPickRuns& r, PickGrid& g) {
+  g.LineBuckets.clear(), g.LineOffset.clear(), g.LineOrder.clear(), g.LineAlways.clear();
+  g.LineX0 = g.X0 + 0.5 * g.Cols / g.PerX, g.LineY0 = g.Y0 + 0.5 * g.Rows / g.PerY;
+  g.LineFarthest = 0;
+  struct Line {
+    int bucket;
+    double turn, offset;
+    int32_t pos;
+  };
+  std::vector<Line> lines;
+  const std::vector<int32_t>& pos = r.PointClassPos[kPickClassLine];
+  const std::vector<int16_t>& ids = r.PointClassIds[kPickClassLine];
+  for (size_t k = 0; k < pos.size(); ++k) {
+    const int16_t e = ids[k];
+    double a = s.ElemX[e], b = s.ElemY[e], c = s.ElemValue[e];
+    const double n = std::sqrt(a * a + b * b);
+    // No direction, or not finite or too large (a NaN fails every comparison).
+    if (!(n > 1e-15) || !(std::fabs(a) < kFarCoordinate) || !(std::fabs(b) < kFarCoordinate) ||
+        !(std::fabs(c) < kFarCoordinate) || !(std::fabs(c) / n < kFarLine)) {
+      g.LineAlways.push_back(pos[k]);
+      continue;
+    }
+    a /= n, b /= n, c /= n;
+    double t = std::atan2(b, a);
+    if (t < 0 || t >= 3.14159265358979323846) {  // the same line, its normal turned over
+      a = -a, b = -b, c = -c;
+      t = std::atan2(b, a);
+      if (t < 0) t = 0;  // (-1, -0) turned over
+    }
+    g.LineFarthest = std::max(g.LineFarthest, std::fabs(c));
+    const int bucket = std::clamp(static_cast<int>(t / 3.14159265358979323846 * kLineBuckets), 0, kLineBuckets - 1);
+    lines.push_back({bucket, t, c - a * g.LineX0 - b * g.LineY0, pos[k]});
+  }
+  std::sort(lines.begin(), lines.end(), [](const Line& x, const Line& y) {
+    return x.bucket != y.bucket ? x.bucket < y.bucket : x.offset < y.offset;
+  });
+  for (size_t k = 0; k < lines.size();) {
+    size_t end = k;
+    double lo = lines[k].turn, hi = lo;
+    for (; end < lines.size() && lines[end].bucket == lines[k].bucket; ++end)
+      lo = std::min(lo, lines[end].turn), hi = std::max(hi, lines[end].turn);
+    PickGrid::LineBucket b;
+    b.Cos = std::cos((lo + hi) / 2), b.Sin = std::sin((lo + hi) / 2), b.HalfTurn = (hi - lo) / 2;
+    b.Begin = static_cast<int32_t>(k), b.End = static_cast<int32_t>(end);
+    g.LineBuckets.push_back(b);
+    for (; k < end; ++k) g.LineOffset.push_back(lines[k].offset), g.LineOrder.push_back(lines[k].pos);
+  }
+}
+
+// Marks the positions from `from` on of the lines a search within `reach`
+// of (cx, cy) could accept, and some more.
+template <class Mark>
+void MarkNearLines(const PickGrid& g, float cx, float cy, float reach, int32_t from, Mark mark) {
+  for (const int32_t pos : g.LineAlways)
+    if (pos >= from) mark(pos);
+  if (g.LineBuckets.empty()) return;
+  // The searches keep a line whose distance, in floats, is within the wide
+  // reach; the floats' a x + b y - c may be off by a few units of its last
+  // place of |a x| + |b y| + |c|, which over |(a, b)| is at most
+  // |x| + |y| + |d|. Beyond that, the turns' cosines and the doubles' own
+  // rounding.
+  const double x = cx, y = cy;
+  const double slack = std::sqrt(WideReachSquared(reach)) * 1.001 +
+                       1e-6 * (std::fabs(x) + std::fabs(y) + g.LineFarthest) + 1e-9;
+  const double qx = x - g.LineX0, qy = y - g.LineY0;
+  const double far = std::sqrt(qx * qx + qy * qy);
+  const double* offset = g.LineOffset.data();
+  for (const PickGrid::LineBucket& b : g.LineBuckets) {
+    const double at = qx * b.Cos + qy * b.Sin;
+    const double spread = far * (b.HalfTurn + 1e-12) + slack + 1e-12 * std::fabs(at);
+    const double lo = at - spread, hi = at + spread;
+    for (const double* k = std::lower_bound(offset + b.Begin, offset + b.End, lo); k < offset + b.End && *k <= hi;
+         ++k)
+      if (const int32_t pos = g.LineOrder[static_cast<size_t>(k - offset)]; pos >= from) mark(pos);
+  }
+}
+
+// ---- The objects ----
+//
+// An object's header holds its box: x from the header's ElemX to its ElemY,
+// y from the next element's. The searches pass over an object whose box
+// lies beyond the reach; the cells list the objects whose boxes meet them.
+
+constexpr int32_t kWideObjectCells = 32;  // an object's box over more cells than this a side is listed always
+
+// The box object o's header holds, corners in order; false for one every search lists.
+bool ObjectBox(const ElementStore& s, const PickObjectRun& o, Box& b) {
+  const int16_t h = o.Header, s1 = s.ElemNext[h];
+  const double xa = s.ElemX[h], xb = s.ElemY[h], ya = s.ElemX[s1], yb = s.ElemY[s1];
+  b = {std::min(xa, xb), std::min(ya, yb), std::max(xa, xb), std::max(ya, yb)};
+  return std::fabs(b.x0) < kFarCoordinate && std::fabs(b.y0) < kFarCoordinate && std::fabs(b.x1) < kFarCoordinate &&
+         std::fabs(b.y1) < kFarCoordinate;
+}
+
+void IndexObjects(const ElementStore& s, const LayerPickRuns& r, PickGrid& g) {
+  const size_t n = r.Objects.size();
+  g.ObjectAlways.clear();
+  g.ObjectIsAlways.assign(n, 0);
+  g.ObjectCellStart.assign(g.CellStart.size(), 0);
+  g.ObjectCellPos.clear();
+  std::vector<Box> boxes(n);
+  std::vector<uint8_t> placed(n);
+  for (size_t j = 0; j < n; ++j) {
+    const PickObjectRun& o = r.Objects[j];
+    const auto mark = -2 - static_cast<int32_t>(j);
+    g.PosOf[static_cast<size_t>(o.Header - kElemLo)] = mark;
+    g.PosOf[static_cast<size_t>(s.ElemNext[o.Header] - kElemLo)] = mark;
+    Box& b = boxes[j];
+    if (ObjectBox(s, o, b)) {
+      const int32_t cx0 = CellX(g, b.x0), cx1 = CellX(g, b.x1), cy0 = CellY(g, b.y0), cy1 = CellY(g, b.y1);
+      if (cx1 - cx0 < kWideObjectCells && cy1 - cy0 < kWideObjectCells) {
+        placed[j] = 1;
+        g.Largest = std::max({g.Largest, std::fabs(b.x0), std::fabs(b.y0), std::fabs(b.x1), std::fabs(b.y1)});
+        for (int32_t y = cy0; y <= cy1; ++y)
+          for (int32_t x = cx0; x <= cx1; ++x) ++g.ObjectCellStart[static_cast<size_t>(y) * g.Cols + x + 1];
+        continue;
+      }
+    }
+    g.ObjectIsAlways[j] = 1;
+    g.ObjectAlways.push_back(static_cast<int32_t>(j));
+  }
+  for (size_t c = 1; c < g.ObjectCellStart.size(); ++c) g.ObjectCellStart[c] += g.ObjectCellStart[c - 1];
+  g.ObjectCellPos.resize(static_cast<size_t>(g.ObjectCellStart.back()));
+  std::vector<int32_t> fill(g.ObjectCellStart.begin(), g.ObjectCellStart.end() - 1);
+  for (size_t j = 0; j < n; ++j) {
+    if (!placed[j]) continue;
+    const Box& b = boxes[j];
+    const int32_t cx0 = CellX(g, b.x0), cx1 = CellX(g, b.x1), cy0 = CellY(g, b.y0), cy1 = CellY(g, b.y1);
+    for (int32_t y = cy0; y <= cy1; ++y)
+      for (int32_t x = cx0; x <= cx1; ++x)
+        g.ObjectCellPos[static_cast<size_t>(fill[static_cast<size_t>(y) * g.Cols + x]++)] = static_cast<int32_t>(j);
+  }
+}
+
 void LayOutGrid(const ElementStore& s, LayerPickRuns& r, uint32_t coords) {
   PickGrid& g = r.Grid;
   g.Built = true;
@@ -233,15 +381,10 @@ void LayOutGrid(const ElementStore& s, LayerPickRuns& r, uint32_t coords) {
   g.Largest = largest;
   // Counted, then placed: each cell's positions ascending.
   g.CellStart.assign(static_cast<size_t>(g.Cols) * static_cast<size_t>(g.Rows) + 1, 0);
-  g.LinePos.clear(), g.LineA.clear(), g.LineB.clear(), g.LineC.clear();
+  IndexLines(s, r, g);
   for (size_t i = 0; i < count; ++i) {
     const uint8_t cls = r.PointClass[i];
-    if (cls == kPickClassLine) {
-      const int16_t e = r.PointIds[i];
-      g.LinePos.push_back(static_cast<int32_t>(i));
-      g.LineA.push_back(s.ElemX[e]), g.LineB.push_back(s.ElemY[e]), g.LineC.push_back(s.ElemValue[e]);
-      continue;
-    }
+    if (cls == kPickClassLine) continue;  // indexed by direction
     if (cls == kPickClassOther) continue;  // scanned in its run
     if (boxed[i]) {
       const Box& b = boxes[i];
@@ -266,6 +409,7 @@ void LayOutGrid(const ElementStore& s, LayerPickRuns& r, uint32_t coords) {
       for (int32_t x = cx0; x <= cx1; ++x)
         g.CellPos[static_cast<size_t>(fill[static_cast<size_t>(y) * g.Cols + x]++)] = static_cast<int32_t>(i);
   }
+  IndexObjects(s, r, g);
 }
 
 // A position listed from the grid costs about this many positions of a
@@ -274,7 +418,7 @@ constexpr int64_t kListedCost = 4;
 // A scan looks at the grid again once its reach has shrunk by this much.
 constexpr float kRecheckShrink = 0.75f;
 // A list no longer than this is kept to its end.
-constexpr size_t kRelistAbove = 2048;
+constexpr size_t kRelistAbove = 256;
 
 // The positions from `from` on that a search within `reach` of (cx, cy)
 // could accept, ascending, into c.near: those of the grid's cells the reach
@@ -313,28 +457,7 @@ bool ListNear(const PickGrid& g, float cx, float cy, float reach, int32_t from, 
     if (pos >= from) mark(pos);
   for (const int32_t pos : g.Moved)
     if (pos >= from) mark(pos);
-  // The lines, by a first test looser than the lines' own (which the scan
-  // makes after it), over the coefficients side by side.
-  // In floats: the margin of 2 % stands for the rounding, and a line whose
-  // products are so small that they could lose their digits is kept.
-  const auto wide2 = static_cast<float>(WideReachSquared(reach) * 1.02);
-  // Four at a time, then the few kept marked.
-  const auto first = static_cast<size_t>(std::lower_bound(g.LinePos.begin(), g.LinePos.end(), from) - g.LinePos.begin());
-  const size_t lines = g.LinePos.size() - first;
-  const float* a = g.LineA.data() + first;
-  const float* b = g.LineB.data() + first;
-  const float* v = g.LineC.data() + first;
-  if (g.LineKept.size() < lines) g.LineKept.resize(lines);
-  int32_t* kept = g.LineKept.data();
-  for (size_t k = 0; k < lines; ++k) {
-    const float n2 = b[k] * b[k] + a[k] * a[k];
-    const float num = std::fabs(a[k] * cx + b[k] * cy - v[k]);
-    const float far = wide2 * n2;
-    kept[k] = static_cast<int32_t>(!(num * num > far)) | static_cast<int32_t>(far < 1e-20f);  // a NaN is kept too
-  }
-  const int32_t* linePos = g.LinePos.data() + first;
-  for (size_t k = 0; k < lines; ++k)
-    if (kept[k] != 0) mark(linePos[k]);  // few are: the branch is foreseen
+  MarkNearLines(g, cx, cy, reach, from, mark);
   c.near.clear();
   for (size_t w = lo; w <= hi && w < bits.size(); ++w) {
     for (uint64_t word = bits[w]; word != 0; word &= word - 1)
@@ -372,6 +495,13 @@ bool CarryGrid(const ElementStore& s, LayerPickRuns& r, uint32_t coords) {
   for (size_t i = x.WrittenStart[k]; i < x.Written.size(); ++i) {
     const int16_t e = x.Written[i];
     const int32_t pos = g.PosOf[static_cast<size_t>(e - kElemLo)];
+    if (pos <= -2) {  // an object's box
+      if (const auto j = static_cast<size_t>(-2 - pos); g.ObjectIsAlways[j] == 0) {
+        g.ObjectIsAlways[j] = 1;
+        g.ObjectAlways.push_back(static_cast<int32_t>(j));
+      }
+      continue;
+    }
     if (pos < 0) continue;
     NoteMoved(r, g, pos);
     if (pos > 0 && r.PointClass[static_cast<size_t>(pos) - 1] == kPickClassVertex) NoteMoved(r, g, pos - 1);
@@ -446,8 +576,24 @@ const LayerPickRuns* LayerRuns(ElementStore& s, const LayerTable& L, int16_t lay
       g.ScansAt = coords;
       g.Scans = 0;
     }
+    g.Taken = g.Taken || g.Ready;
   }
   return &r;
+}
+
+void SettleLayerRuns(ElementStore& s, const LayerTable& L) {
+  for (int16_t layer = 1; layer <= kLayerCount; ++layer) {
+    PickGrid& g = s.PickRuns.Layers[static_cast<size_t>(layer)].Grid;
+    // A layer no search took the grid of since (a replay, a layer not
+    // shown) waits for its searches.
+    if (!g.Taken) continue;
+    g.Taken = false;
+    LayerRuns(s, L, layer);
+    LayerPickRuns& r = s.PickRuns.Layers[static_cast<size_t>(layer)];
+    if (r.Usable && !r.Grid.Ready && s.PickRuns.GridAllowed && !r.PointIds.empty())
+      LayOutGrid(s, r, s.CoordinateChanges);
+    r.Grid.Ready = r.Grid.Taken = false;
+  }
 }
 
 void DropLayerRuns(ElementStore& s, int16_t layer) {
@@ -544,10 +690,12 @@ void PointCandidates(const ElementStore& s, const LayerPickRuns& r, PointRunCurs
     if (!r.Grid.Ready) ++r.Grid.Scans;
   }
   // Over the grid, a scan turns to the positions near the cursor as soon as
-  // its reach has shrunk so far that listing them is the quicker.
-  // Listed, the positions are listed again from where the scan stands when
-  // the reach has shrunk so far that far fewer come within it.
-  if (r.Grid.Ready && !(reach >= c.checkedReach)) {
+  // its reach has shrunk so far that listing them is the quicker; not
+  // before its first block, which most often shrinks the reach of a whole
+  // view to a few elements' spacing. Listed, the positions are listed again
+  // from where the scan stands when the reach has shrunk so far that far
+  // fewer come within it.
+  if (r.Grid.Ready && c.done > 0 && !(reach >= c.checkedReach)) {
     c.checkedReach = reach * kRecheckShrink;
     const auto count = static_cast<int32_t>(r.PointIds.size());
     if (!c.nearOnly)
@@ -575,6 +723,66 @@ void PointCandidates(const ElementStore& s, const LayerPickRuns& r, PointRunCurs
   ScanClass(r, kPickClassOther, at[kPickClassOther], to, asked(kPickClassOther), out,
             [](int16_t, int16_t) { return true; });
   std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+}
+
+bool ObjectsNear(const LayerPickRuns& r, int16_t current, float cx, float cy, float reach, std::vector<int32_t>& out) {
+  out.clear();
+  const PickGrid& g = r.Grid;
+  const size_t n = r.Objects.size();
+  if (!g.Ready || g.ObjectCellStart.size() != g.CellStart.size() || g.ObjectIsAlways.size() != n) return false;
+  // The margins of ListNear: the box tests' rounding.
+  const double largest = std::max({g.Largest, std::fabs(static_cast<double>(cx)), std::fabs(static_cast<double>(cy))});
+  const double half = static_cast<double>(reach) * 1.001 + 2e-3 + largest * 1e-5;
+  if (!(half < kFarCoordinate) || !(std::fabs(cx) < kFarCoordinate) || !(std::fabs(cy) < kFarCoordinate)) return false;
+  const int32_t x0 = CellX(g, cx - half), x1 = CellX(g, cx + half), y0 = CellY(g, cy - half), y1 = CellY(g, cy + half);
+  auto listed = static_cast<int64_t>(g.ObjectAlways.size()) + (y1 - y0 + 1);
+  for (int32_t y = y0; y <= y1; ++y) {
+    const size_t row = static_cast<size_t>(y) * g.Cols;
+    listed += g.ObjectCellStart[row + x1 + 1] - g.ObjectCellStart[row + x0];
+  }
+  if (listed * 2 > static_cast<int64_t>(n)) return false;
+  std::vector<uint64_t>& bits = g.ObjectBits;  // clear: each word read is cleared again
+  if (const size_t words = (n + 63) / 64; bits.size() != words) bits.assign(words, 0);
+  size_t lo = bits.size(), hi = 0;
+  auto mark = [&](int32_t j) {
+    const auto w = static_cast<size_t>(j) >> 6;
+    bits[w] |= uint64_t{1} << (j & 63);
+    lo = std::min(lo, w), hi = std::max(hi, w);
+  };
+  for (int32_t y = y0; y <= y1; ++y) {
+    const size_t row = static_cast<size_t>(y) * g.Cols;
+    for (int32_t k = g.ObjectCellStart[row + x0], end = g.ObjectCellStart[row + x1 + 1]; k < end; ++k)
+      mark(g.ObjectCellPos[static_cast<size_t>(k)]);
+  }
+  for (const int32_t j : g.ObjectAlways) mark(j);
+  if (current != 0) {
+    const int32_t at = g.PosOf[static_cast<size_t>(current - kElemLo)];
+    if (at <= -2 && r.Objects[static_cast<size_t>(-2 - at)].Header == current) mark(-2 - at);
+  }
+  for (size_t w = lo; w <= hi && w < bits.size(); ++w) {
+    for (uint64_t word = bits[w]; word != 0; word &= word - 1)
+      out.push_back(static_cast<int32_t>(w * 64 + static_cast<size_t>(__builtin_ctzll(word))));
+    bits[w] = 0;
+  }
+  return true;
+}
+
+size_t FirstObjectChanged(const ElementStore& s, const LayerPickRuns& r) {
+  const int16_t* type = &s.ElemType[0];
+  const int32_t* attr = &s.ElemAttr[0];
+  const PickObjectRun* o = r.Objects.data();
+  const size_t n = r.Objects.size();
+  // Sixteen at a time without a branch, then the one that changed found.
+  constexpr size_t kAtOnce = 16;
+  for (size_t j = 0; j < n; j += kAtOnce) {
+    const size_t end = std::min(n, j + kAtOnce);
+    bool changed = false;
+    for (size_t k = j; k < end; ++k) changed |= (type[o[k].Header] != o[k].Kind) | (attr[o[k].Header] != o[k].End);
+    if (!changed) continue;
+    for (size_t k = j; k < end; ++k)
+      if (!ObjectRunHolds(s, o[k])) return k;
+  }
+  return n;
 }
 
 void ObjectCandidates(const ElementStore& s, const LayerPickRuns& r, const PickObjectRun& o, float cx, float cy,

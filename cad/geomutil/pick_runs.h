@@ -32,6 +32,11 @@ inline constexpr int32_t kPickBlock = 512;
 const store::LayerPickRuns* LayerRuns(store::ElementStore& s, const store::LayerTable& L, int16_t layer);
 // Lays the runs of `layer` out again at their next use.
 void DropLayerRuns(store::ElementStore& s, int16_t layer);
+// Brings the runs of every layer whose grid a search took since the last
+// call, and their grids, to the store as it stands: the grids follow what
+// was written, or are laid out again. A command's end calls it, so that the
+// hovers after a command that wrote many coordinates find their grid ready.
+void SettleLayerRuns(store::ElementStore& s, const store::LayerTable& L);
 
 // The tests a search makes of the vertex class: a point at the vertex, the
 // segment to the next element, the segment's midpoint.
@@ -80,6 +85,16 @@ void PointCandidates(const store::ElementStore& s, const store::LayerPickRuns& r
 // object that is not Plain along the ring.
 void ObjectCandidates(const store::ElementStore& s, const store::LayerPickRuns& r, const store::PickObjectRun& o,
                       float cx, float cy, float reach, std::vector<int32_t>& out);
+
+// Over a ready grid, the indices in r.Objects, ascending, of the objects
+// whose boxes may come within `reach` of (cx, cy), and `current`'s, which a
+// search takes whatever its box; false, `out` empty, when the grid is not
+// ready or listing them would cost more than testing every box.
+bool ObjectsNear(const store::LayerPickRuns& r, int16_t current, float cx, float cy, float reach,
+                 std::vector<int32_t>& out);
+// The index in r.Objects of the first object whose run no longer holds
+// (ObjectRunHolds); r.Objects.size() when every one does.
+size_t FirstObjectChanged(const store::ElementStore& s, const store::LayerPickRuns& r);
 
 // True while o still has the kind and end it was laid out with.
 inline bool ObjectRunHolds(const store::ElementStore& s, const store::PickObjectRun& o) {

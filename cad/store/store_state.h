@@ -198,6 +198,7 @@ struct PickObjectRun {
 struct PickGrid {
   bool Built = false;
   bool Ready = false;            // current for the search under way
+  bool Taken = false;            // a search took it since the last settling (SettleLayerRuns)
   uint32_t RunsAt = 0;           // the runs' layout it was laid out for
   uint32_t CoordsAt = 0;         // the coordinates' changes then
   uint32_t ScansAt = 0;          // the coordinates' changes the scans below were made at
@@ -209,19 +210,38 @@ struct PickGrid {
   std::vector<int32_t> CellStart;  // Cols * Rows + 1 offsets into CellPos
   std::vector<int32_t> CellPos;    // the positions of each cell, ascending
   std::vector<int32_t> Always;     // positions every search lists: wide or unbounded boxes
-  // The lines' positions and coefficients side by side, for a quick first test.
-  std::vector<int32_t> LinePos;
-  std::vector<float> LineA, LineB, LineC;
+  // The lines by direction and offset: each bucket holds lines whose
+  // directions lie within HalfTurn of its middle (cosine, sine), sorted by
+  // their signed distance from (LineX0, LineY0); LineAlways those every
+  // search lists (no direction, coordinates not finite or too large).
+  struct LineBucket {
+    double Cos = 1, Sin = 0, HalfTurn = 0;
+    int32_t Begin = 0, End = 0;  // into LineOffset and LineOrder
+  };
+  std::vector<LineBucket> LineBuckets;
+  std::vector<double> LineOffset;
+  std::vector<int32_t> LineOrder;  // the positions, in LineOffset's order
+  std::vector<int32_t> LineAlways;
+  double LineX0 = 0, LineY0 = 0;
+  double LineFarthest = 0;         // the largest distance of a line from the drawing's origin
   // The positions whose coordinates were written since the layout, which
   // every search lists (their cells as laid out may no longer hold them),
   // and, by element id + 32768, the position of each element of the run.
   std::vector<int32_t> Moved;
   std::vector<uint8_t> IsMoved;  // by position
   std::vector<int32_t> PosOf;    // -1 for an element not in the run
+  // The objects of the runs (by index in Objects) in the same cells, by the
+  // boxes their headers hold; ObjectAlways those every search lists (wide
+  // or unbounded boxes, and boxes written since the layout). PosOf holds
+  // -2 - j for the two elements that hold object j's box.
+  std::vector<int32_t> ObjectCellStart;
+  std::vector<int32_t> ObjectCellPos;
+  std::vector<int32_t> ObjectAlways;
+  std::vector<uint8_t> ObjectIsAlways;  // by object
   // A search's work space, kept from search to search: the bits of the
-  // positions listed (all clear between searches) and the lines' first test.
+  // positions or objects listed (all clear between searches).
   mutable std::vector<uint64_t> Bits;
-  mutable std::vector<int32_t> LineKept;
+  mutable std::vector<uint64_t> ObjectBits;
 };
 
 struct LayerPickRuns {

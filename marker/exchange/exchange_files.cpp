@@ -189,63 +189,51 @@ bool GroupCode(std::string_view line, int32_t& code) {
 
 }  // namespace
 
+namespace {
+
+// The verdict on the sections `w` watched, up to the file's end (`lines`
+// lines) or its first fault.
+bool SectionsWhole(const dxf::DxfSectionWatch& w, int64_t lines, std::span<const std::string_view> needed,
+                   ImportFault& fault) {
+  using Fault = dxf::DxfSectionWatch::Fault;
+  switch (w.fault) {
+    case Fault::Unnamed: fault = {w.faultLine, "a SECTION without its name"}; return false;
+    case Fault::NoEndsec: fault = {w.faultLine, "the " + w.open + " section has no ENDSEC"}; return false;
+    case Fault::StrayEndsec: fault = {w.faultLine, "an ENDSEC outside any section"}; return false;
+    case Fault::EndsInside: fault = {w.faultLine, "the file ends inside the " + w.open + " section"}; return false;
+    case Fault::None: break;
+  }
+  if (w.ended) {
+    for (std::string_view need : needed)
+      if (std::find(w.names.begin(), w.names.end(), need) == w.names.end()) {
+        fault = {0, "the file has no " + std::string(need) + " section"};
+        return false;
+      }
+    return true;
+  }
+  if (!w.any) fault = {0, "the file is empty"};
+  else fault = {lines, "the file is cut: it ends without 0 EOF"};
+  return false;
+}
+
+}  // namespace
+
 bool DxfFileIsWhole(const std::string& path, std::span<const std::string_view> needed, ImportFault& fault) {
   const vb::FileHandle file(platform::HostPath(path), vb::FileHandle::Open::Read);
   const std::string bytes = file.ReadAll();
   DxfLines in{bytes};
   if (!in.data.empty() && in.data.back() == '\x1A') in.data.remove_suffix(1);
-  std::vector<std::string> sections;
-  std::string open;       // the section being read ("" between sections)
-  bool naming = false;    // a SECTION waits for its name
-  bool any = false;
-  while (!in.Done()) {
+  dxf::DxfSectionWatch watch;
+  while (!in.Done() && !watch.Settled()) {
     int32_t code = 0;
     if (!GroupCode(in.Take(), code)) continue;
     if (in.Done()) break;  // a code with no value line
     const std::string_view value = Trimmed(in.Take());
-    const int64_t line = in.line;
-    any = true;
-    if (naming) {
-      naming = false;
-      // A repaired ".." is never empty: only a blank value is.
-      if (code != 2 || value.empty()) {
-        fault = {line, "a SECTION without its name"};
-        return false;
-      }
-      open = dxf::RepairDoubleDot(value);
-      sections.push_back(open);
-      continue;
-    }
-    if (code != 0) continue;
-    // The names compared hold no ".": a value the reader would repair is none of them.
-    if (value == "SECTION") {
-      if (!open.empty()) {
-        fault = {line, "the " + open + " section has no ENDSEC"};
-        return false;
-      }
-      naming = true;
-    } else if (value == "ENDSEC") {
-      if (open.empty()) {
-        fault = {line, "an ENDSEC outside any section"};
-        return false;
-      }
-      open.clear();
-    } else if (value == "EOF") {
-      if (!open.empty() || naming) {
-        fault = {line, "the file ends inside the " + (open.empty() ? std::string("unnamed") : open) + " section"};
-        return false;
-      }
-      for (std::string_view need : needed)
-        if (std::find(sections.begin(), sections.end(), need) == sections.end()) {
-          fault = {0, "the file has no " + std::string(need) + " section"};
-          return false;
-        }
-      return true;
-    }
+    // The names compared hold no ".": only a name is repaired as the reader repairs it.
+    if (watch.naming) watch.Take(code, dxf::RepairDoubleDot(value), in.line);
+    else watch.Take(code, value, in.line);
   }
-  if (!any) fault = {0, "the file is empty"};
-  else fault = {in.line, "the file is cut: it ends without 0 EOF"};
-  return false;
+  return SectionsWhole(watch, in.line, needed, fault);
 }
 
 bool ReadAndStage(Program& p, const std::string& path, const std::string& base, const AamaReadOptions& options,
@@ -255,17 +243,34 @@ bool ReadAndStage(Program& p, const std::string& path, const std::string& base, 
   if (unit == 0) unit = 10;  // as the load's scale start leaves it
   int64_t line = 0;
   try {
-    ImportFault whole;
-    if (!DxfFileIsWhole(path, options.tiip ? std::span<const std::string_view>(kTiipSections) : std::span<const std::string_view>(kAamaSections), whole))
-      throw whole;
+    // The reader's own pass watches the sections; what it leaves unread is
+    // read for them after it. A file not whole is told so, whatever the
+    // reader found in it or failed on, and nothing it found is kept.
     dxf::DxfPairReader reader(path);
+    dxf::DxfSectionWatch watch;
+    reader.Watch(&watch);
+    const auto refuseUnlessWhole = [&] {
+      for (dxf::DxfPair pair; !watch.Settled() && reader.Next(pair);) {
+      }
+      ImportFault whole;
+      if (!SectionsWhole(watch, reader.LineNumber(),
+                         options.tiip ? std::span<const std::string_view>(kTiipSections)
+                                      : std::span<const std::string_view>(kAamaSections),
+                         whole))
+        throw whole;
+    };
     try {
       g = options.tiip ? ReadTiipMarker(reader, ExchangeTools(p), unit, options)
                        : ReadAamaGarment(reader, ExchangeTools(p), unit, p.shell.settings.Section, options);
     } catch (const vb::Error&) {
       line = reader.LineNumber();
+      refuseUnlessWhole();
+      throw;
+    } catch (const ImportFault&) {
+      refuseUnlessWhole();
       throw;
     }
+    refuseUnlessWhole();
     if (options.marker && !options.tiip) CountImportedGarments(g);
     staged = WriteStagedGarment(g, base, g.UnitFactor.value_or(unit), options.marker && !options.tiip, options.marker);
   } catch (const ImportFault& f) {

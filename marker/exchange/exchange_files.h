@@ -34,16 +34,18 @@ inline constexpr std::string_view kDrawingSections[] = {"ENTITIES"};
 
 // A DXF file is whole when it ends with 0 EOF, each of its sections is
 // named and closed by ENDSEC before the next one, and it holds the sections
-// `needed` names. Every DXF reader of the marker asks this first, so an
-// empty, cut or junk file is refused before anything is read from it, never
-// taken as a file with fewer pieces: false, with the line and why in
+// `needed` names. Every DXF reader of the marker asks this, before it
+// reads or (the AAMA and TIIP reads) of the pairs its own pass read, so an
+// empty, cut or junk file is refused before anything read from it is kept,
+// never taken as a file with fewer pieces: false, with the line and why in
 // `fault`. What follows 0 EOF is not read. Raises the file errors of vb.
 bool DxfFileIsWhole(const std::string& path, std::span<const std::string_view> needed, ImportFault& fault);
 
 // Reads the AAMA file `path` whole and writes its garment files, staged,
 // under `base`. False when it could not: message 116 then named the file,
 // the line and why, and nothing was left on the disk. A file that is not
-// whole (DxfFileIsWhole) is refused so before it is read.
+// whole (DxfFileIsWhole, watched in the read's own pass) is refused so,
+// whatever else the read found wrong with it.
 // With options.marker the garments are counted too and each piece carries
 // its centre and block name.
 // `named`, when given, is the file the message names (the user's file whose

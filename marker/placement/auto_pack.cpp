@@ -227,13 +227,20 @@ bool AutoRowsFit(const AutoRows& rows, const AutoProfile& profile, int32_t botto
   if (bottomRow < 0 || bottomRow + static_cast<int32_t>(count) > rows.Rows) return false;
   double at = xFrom;
   int32_t moves = 0;
-  // Where each span of the profile last found its place in its row. `at`
-  // only grows, and so does the bound each span looks for: the search
-  // walks on from there, and a span that moved nothing costs a compare.
-  thread_local std::vector<uint32_t> from;
-  size_t spanCount = 0;
-  for (const std::vector<AutoSpan>& row : profile.Spans) spanCount += row.size();
+  // The profile's spans in order, each with its row. Where each last found
+  // its place in its row: `at` only grows, and so does the bound each span
+  // looks for, so the search walks on from there. And up to where `at` may
+  // grow before the span can meet anything: a span passed over until then
+  // costs a compare.
+  thread_local std::vector<const AutoSpan*> spans;
+  thread_local std::vector<uint32_t> rowOf, from;
+  thread_local std::vector<double> clear;
+  spans.clear(), rowOf.clear();
+  for (size_t j = 0; j < count; ++j)
+    for (const AutoSpan& sp : profile.Spans[j]) spans.push_back(&sp), rowOf.push_back(static_cast<uint32_t>(bottomRow + j));
+  const size_t spanCount = spans.size();
   from.assign(spanCount, 0);
+  clear.assign(spanCount, -std::numeric_limits<double>::infinity());
   // The first index from `start` on whose value exceeds v: the upper bound
   // of the whole row, as no value before `start` exceeds v.
   auto upper = [](const std::vector<float>& rr, uint32_t start, float v) {
@@ -251,7 +258,7 @@ bool AutoRowsFit(const AutoRows& rows, const AutoProfile& profile, int32_t botto
   // to the first gap wide enough for it; false when it meets none. Two
   // spans count as touching only within the rounding of the numbers
   // compared here, never within a share of some far limit.
-  auto pass = [&](size_t row, const AutoSpan& sp, uint32_t& hint) {
+  auto pass = [&](size_t row, const AutoSpan& sp, uint32_t& hint, double& until) {
     const std::vector<float>& rl = rows.L[row];
     const std::vector<float>& rr = rows.R[row];
     const double a = sp.L + at, c = sp.R + at;
@@ -259,21 +266,32 @@ bool AutoRowsFit(const AutoRows& rows, const AutoProfile& profile, int32_t botto
                                           double{std::numeric_limits<float>::min()}});
     const size_t k = upper(rr, hint, static_cast<float>(a + tol));
     hint = static_cast<uint32_t>(k);
-    if (k >= rl.size() || rl[k] >= c - tol) return false;
+    if (k >= rl.size()) {  // past every span of the row, and so for any `at` beyond
+      until = std::numeric_limits<double>::infinity();
+      return false;
+    }
+    if (rl[k] >= c - tol) {
+      // Clear of span k, and so while its right end stays short of span k's
+      // left: were a span past k the first right of it, that span's left
+      // lies further still. The bound and the right end added up again
+      // round by far less than the tolerance a meeting needs.
+      until = double{rl[k]} - sp.R;
+      return false;
+    }
     const size_t k2 = FirstGap(rows, row, k, sp.R - sp.L);
     at = std::max(at + tol, double{rr[k2]} - sp.L);
+    hint = static_cast<uint32_t>(k2 + 1);  // its left end now lies at or past span k2's right
     return true;
   };
   bool moved = true;
   while (moved) {
     moved = false;
-    uint32_t* hint = from.data();
-    for (size_t j = 0; j < count; ++j)
-      for (const AutoSpan& sp : profile.Spans[j]) {
-        if (!pass(static_cast<size_t>(bottomRow) + j, sp, *hint++)) continue;
-        if (at > xLimit || ++moves > kMaxMoves) return false;
-        moved = true;
-      }
+    for (size_t i = 0; i < spanCount; ++i) {
+      if (at <= clear[i]) continue;
+      if (!pass(rowOf[i], *spans[i], from[i], clear[i])) continue;
+      if (at > xLimit || ++moves > kMaxMoves) return false;
+      moved = true;
+    }
   }
   if (at > xLimit) return false;
   x = static_cast<float>(at);

@@ -8,6 +8,9 @@
 #include <csignal>
 #include <iterator>
 
+#include "cad/geomutil/pick_runs.h"
+#include "cad/geomutil/picking/nearest_element.h"
+
 namespace tamsu::command {
 namespace {
 
@@ -66,6 +69,31 @@ TEST_F(CommandTest, TwelveStepsExecuteAtTheLastAndRepeatFromTheirRepeatStep) {
   for (int k = 1; k <= 12; ++k) want += "3," + std::to_string(k) + "\r\n";
   for (int k = 7; k <= 12; ++k) want += "3," + std::to_string(100 + k) + "\r\n";
   EXPECT_EQ(Journal(), want);
+}
+
+// A command that wrote the coordinates of every point of a drawing leaves
+// the pick grid that the searches took laid out for what it wrote, so that
+// no hover after it waits for a layout.
+TEST_F(CommandTest, ACommandThatWroteManyCoordinatesLeavesThePickGridReady) {
+  UseOwnTools();
+  store::ResetElementStore(*p_, 0);
+  ASSERT_EQ(p_->layers.CurrentLayer, 8);
+  for (int i = 0; i < 6000; ++i) store::AddPoint(*p_, store::ElemPoint, float(i % 97), float(i / 97), 0, 0);
+  geomutil::NearestKinds kinds;
+  kinds.pointKinds = 1;
+  for (int i = 0; i < 4; ++i) geomutil::FindNearestElement(*p_, 1, kinds);  // the grid laid out and taken
+  const store::PickGrid& g = p_->store.PickRuns.Layers[8].Grid;
+  ASSERT_TRUE(g.Built);
+  RegisterExecutor(*p_, ExecutorId::RunDartCommand, [](Program& p) {
+    for (int16_t e = p.layers.LayerPointFirst[8];; e = p.store.ElemNext[e]) {
+      p.store.ElemX[e] += 5;
+      if (e == p.layers.LayerPointLast[8]) break;
+    }
+    p.command.record.CommandDone = 1;
+  });
+  Define("Dat_MoveAll", {{kStepValue}});
+  Type(1);
+  EXPECT_TRUE(g.Built && g.CoordsAt == geomutil::NoteCoordinateWrites(p_->store));
 }
 
 // ---- The empty family ------------------------------------------------------------

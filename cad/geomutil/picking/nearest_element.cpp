@@ -41,6 +41,7 @@ struct Search {
   int16_t tieObj = 0, tieEl = 0;
   int16_t layer = 0, obj = 0;
   std::vector<int32_t> candidates{};  // the block being tested, positions in the layer's runs
+  std::vector<int32_t> nearObjects{};  // the objects near the cursor, by index in the runs
 
   void Accept(float d, int16_t e) {
     if (FixTenThousandths(d - d1) == 0) {
@@ -243,19 +244,37 @@ struct Search {
         ObjectWalk(kind, L.LayerObjectFirst[l], L.LayerObjectLast[l]);
         continue;
       }
+      // Over the grid, only the objects whose boxes come near; those before
+      // the first whose run no longer holds, as the walk of every object does.
+      if (ObjectsNear(*r, s.CurrentObject, cx, cy, d2, nearObjects)) {
+        const size_t changed = FirstObjectChanged(s, *r);
+        for (const int32_t j : nearObjects) {
+          if (static_cast<size_t>(j) >= changed) break;
+          RunObject(*r, r->Objects[static_cast<size_t>(j)], kind);
+        }
+        if (changed < r->Objects.size()) {
+          const int16_t h = r->Objects[changed].Header;
+          DropLayerRuns(p.store, l);
+          ObjectWalk(kind, h, L.LayerObjectLast[l]);
+        }
+        continue;
+      }
       for (const PickObjectRun& o : r->Objects) {
         if (!ObjectRunHolds(s, o)) {  // its kind or end changed under the runs: along the ring from here
           DropLayerRuns(p.store, l);
           ObjectWalk(kind, o.Header, L.LayerObjectLast[l]);
           break;
         }
-        if (o.Kind != kind || !ObjectInReach(o.Header)) continue;
-        if (o.Plain)
-          WalkRuns(*r, o);
-        else
-          Walk(o.Header, ServiceElement(s, o.Header, 4));
+        RunObject(*r, o, kind);
       }
     }
+  }
+  void RunObject(const LayerPickRuns& r, const PickObjectRun& o, int16_t kind) {
+    if (o.Kind != kind || !ObjectInReach(o.Header)) return;
+    if (o.Plain)
+      WalkRuns(r, o);
+    else
+      Walk(o.Header, ServiceElement(s, o.Header, 4));
   }
   // The objects of the kind from h to the layer's last, along the ring.
   void ObjectWalk(int16_t kind, int16_t h, int16_t last) {

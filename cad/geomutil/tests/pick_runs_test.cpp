@@ -372,41 +372,124 @@ TEST_F(PickRuns, TheGridFollowsAFewWrittenCoordinatesFromTheFirstSearchOn) {
 TEST_F(PickRuns, TheGridPicksWhatTheRingPicksAtEveryZoomAndAfterEdits) {
   FillStore(20000, 150);
   p.layers.CurrentLayer = 1;
-  const Search lists{"point lists", 1, {.pointKinds = 1, .lineKinds = 1, .circleKinds = 1}};
-  const Search hover{"live snap", -1, {}};
+  // Lines of every slant and scale through the field, their normals either
+  // way round, a few far off it.
+  const auto slantedLine = [&](int i) {
+    const double t = std::uniform_real_distribution<double>(0, 6.283185307179586)(rng);
+    const double scale = i % 3 == 0 ? 1e-3 : i % 3 == 1 ? 1.0 : 250.0;
+    const double x = Coord(200), y = Coord(200) + (i % 17 == 0 ? 5e4 : 0);
+    const double a = scale * std::cos(t), b = scale * std::sin(t);
+    return Line(static_cast<float>(a), static_cast<float>(b), static_cast<float>(a * x + b * y));
+  };
+  std::vector<int16_t> slanted;
+  for (int i = 0; i < 600; ++i) slanted.push_back(slantedLine(i));
+  std::vector<int16_t> objects;
+  for (int16_t h = p.layers.LayerObjectFirst[1];; h = NextObjectHeader(p.store, h)) {
+    objects.push_back(h);
+    if (h == p.layers.LayerObjectLast[1]) break;
+  }
+  // An object's vertices moved, its box set again or left as it was.
+  const auto moveObject = [&](int16_t h, float dx, float dy, bool bounds) {
+    const int16_t end = ObjectEnd(p.store, h);
+    for (int16_t e = ServiceElement(p.store, h, 4); e != end;) {
+      e = p.store.ElemNext[e];
+      p.store.ElemX[e] += dx, p.store.ElemY[e] += dy;
+    }
+    if (bounds) UpdateObjectBounds(p, h);
+  };
   const float kUnitsPerPixel[] = {0.002f, 0.01f, 0.025f, 0.05f, 0.1f, 0.25f, 1.0f};
   int gridSearches = 0, differences = 0;
   for (const float upp : kUnitsPerPixel) {
     p.geomutil.UnitsPerPixel = p.drawing.PickSize = upp;
     for (int edit = 0; edit < 3; ++edit) {
-      // An edit: a few list elements moved, a line's offset set.
+      // An edit: a few list elements moved, a line turned, and an object
+      // moved, or made the current one and moved without its box, or its
+      // kind set in place.
       for (int i = 0; i < 5; ++i) {
         const auto e = static_cast<int16_t>(p.layers.LayerPointFirst[1] + static_cast<int16_t>(rng() % 15000));
         p.store.ElemX[e] = Coord(200), p.store.ElemY[e] = Coord(200);
       }
+      const int16_t turned = slanted[rng() % slanted.size()];
+      p.store.ElemX[turned] = -p.store.ElemY[turned];
+      const int16_t h = objects[rng() % objects.size()];
+      p.store.CurrentObject = 0;
+      if (edit == 0) moveObject(h, 20, -15, true);
+      if (edit == 1) p.store.CurrentObject = h, moveObject(h, -30, 25, false);
+      if (edit == 2) p.store.ElemType[h] = p.store.ElemType[h] == KindPiece ? KindDigitizedPiece : KindPiece;
       std::vector<std::pair<float, float>> at = Cursors(10);
       at.insert(at.end(), {{100, 100}, {260, 100}, {-40, -40}, {200.5f, 0}});
+      const int16_t v = ServiceElement(p.store, h, 6);  // on the object's vertices
+      at.insert(at.end(), {{p.store.ElemX[v], p.store.ElemY[v]}, {p.store.ElemX[v] + 0.3f, p.store.ElemY[v]}});
       // On the first elements of the layer's list and those that open a
       // block of the scan, where a scan may turn to the grid.
       int16_t e = p.layers.LayerPointFirst[1];
       for (int k = 0; k <= 4 * kPickBlock; ++k, e = p.store.ElemNext[e])
         if (k < 4 || k % kPickBlock == 0) at.emplace_back(p.store.ElemX[e], p.store.ElemY[e]);
       for (size_t i = 0; i < at.size(); ++i)
-        for (const Search* s : {&lists, &hover}) {
+        for (const Search& s : kSearches) {
           const auto [x, y] = at[i];
           Cursor(x, y);
           gridSearches += p.store.PickRuns.Layers[1].Grid.Built &&
                           p.store.PickRuns.Layers[1].Grid.CoordsAt == p.store.CoordinateChanges;
-          const PickResult runs = Run(*s);
-          const PickResult ring = RunAlongTheRing(*s);
+          const PickResult runs = Run(s);
+          const PickResult ring = RunAlongTheRing(s);
           if (!(runs == ring) && ++differences <= 5)
-            ADD_FAILURE() << s->what << " at " << x << "," << y << ", " << upp << " units a pixel\n runs: " << runs
-                          << "\n ring: " << ring;
+            ADD_FAILURE() << s.what << " at " << x << "," << y << ", " << upp << " units a pixel, edit " << edit
+                          << "\n runs: " << runs << "\n ring: " << ring;
         }
     }
   }
   EXPECT_EQ(differences, 0);
   EXPECT_GT(gridSearches, 200) << "the grid was taken";
+}
+
+// Settled after a write of any size (a command's end settles), the grid
+// stands for the coordinates as written before the first hover, which
+// picks through it what the ring walk picks: a few coordinates, more than
+// the grid follows one by one, more than the store lists, the store copied
+// back as undo does, and an element made.
+TEST_F(PickRuns, SettledTheGridIsReadyForTheFirstHoverAfterAWriteOfAnySize) {
+  FillStore(24000, 100);
+  p.layers.CurrentLayer = 1;
+  p.geomutil.UnitsPerPixel = p.drawing.PickSize = 0.05f;
+  const Search hover{"live snap", -1, {}};
+  for (int i = 0; i < 4; ++i) Cursor(50 + static_cast<float>(i), 50), Run(hover);
+  const auto kept = std::make_unique<ElementStore>(p.store);
+  const struct {
+    const char* what;
+    int written;  // list elements moved; -1 an element made, -2 the store copied back
+  } kCases[] = {{"a few", 5}, {"more than the grid follows", 3000}, {"more than are listed", 12000},
+                {"copied back", -2}, {"an element made", -1}};
+  const PickGrid& g = p.store.PickRuns.Layers[1].Grid;
+  int differences = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    int16_t e = p.layers.LayerPointFirst[1];
+    for (int i = 0; i < c.written; ++i, e = p.store.ElemNext[e])
+      p.store.ElemX[e] += 7, p.store.ElemY[e] -= 3;
+    if (c.written == -1) Point(50, 50);
+    if (c.written == -2) p.store = *kept;
+    SettleLayerRuns(p.store, p.layers);
+    EXPECT_TRUE(g.Built && g.RunsAt == p.store.PickRuns.Layers[1].Serial &&
+                g.CoordsAt == NoteCoordinateWrites(p.store))
+        << "the grid laid out for the coordinates written";
+    for (int i = 0; i < 4; ++i) {
+      Cursor(Coord(200), Coord(200));
+      const PickResult runs = Run(hover);
+      if (const PickResult ring = RunAlongTheRing(hover); !(runs == ring) && ++differences <= 5)
+        ADD_FAILURE() << "runs: " << runs << "\n ring: " << ring;
+    }
+  }
+  EXPECT_EQ(differences, 0);
+  // Settled again with no search since, as a replay's commands are, the
+  // runs and the grid wait for the next search.
+  const uint32_t layouts = p.store.PickRuns.Layouts;
+  ASSERT_NE(Point(60, 60), 0);
+  SettleLayerRuns(p.store, p.layers);
+  EXPECT_EQ(p.store.PickRuns.Layouts, layouts + 1) << "laid out for the searches before";
+  ASSERT_NE(Point(61, 60), 0);
+  SettleLayerRuns(p.store, p.layers);
+  EXPECT_EQ(p.store.PickRuns.Layouts, layouts + 1) << "no search since";
 }
 
 TEST_F(PickRuns, RunsPickWhatTheRingWalkPicksWithANestedPieceInPoolMode) {

@@ -20,6 +20,7 @@
 
 #include "exchange_fixture.h"
 #include "marker/exchange/exchange.h"
+#include "marker/exchange/exchange_files.h"
 #include "marker/files/piece_set.h"
 #include "testing/fifo_release.h"
 #include "testing/marker_sample.h"
@@ -98,6 +99,40 @@ TEST_F(DamagedFilesTest, EveryDxfReaderRefusesADamagedFileAndKeepsTheMarker) {
       ExpectRefused(std::string(r.button) + ", Rally, " + what, std::regex_replace(bytes, std::regex("\r\n"), "\n"),
                     "dxf", [&] { r.run(p); });
       p.exchange.DxfRallyOption = 0;
+    }
+}
+
+// The AAMA and TIIP reads watch the sections in their own pass: a file not
+// whole is told with the fault the whole check finds, its line and why,
+// also where the reader stumbled earlier or stopped before the end.
+TEST_F(DamagedFilesTest, TheReadersPassTellsTheFaultTheWholeCheckFinds) {
+  std::string noEof = good;
+  noEof.erase(noEof.rfind("  0\r\nEOF"));
+  const size_t end = good.rfind("  0\r\nENDSEC");
+  const std::map<std::string, std::string> kFiles = {
+      {"empty", ""},
+      {"cut in half", good.substr(0, good.size() / 2)},
+      {"cut inside its last section", noEof},
+      {"a number the reader stops at, then no ENDSEC",
+       "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nPOLYLINE\r\n 10\r\nnan\r\n  0\r\nSECTION\r\n  2\r\nX\r\n"},
+      {"a second ENDSEC after the last section", good.substr(0, end) + "  0\r\nENDSEC\r\n" + good.substr(end)},
+      {"a section without its name before the end", good.substr(0, end + 12) + "  0\r\nSECTION\r\n  8\r\nX\r\n" + good.substr(end + 12)},
+  };
+  for (const bool tiip : {false, true})
+    for (const auto& [what, bytes] : kFiles) {
+      SCOPED_TRACE(std::string(tiip ? "TIIP, " : "AAMA, ") + what);
+      Put("Dxf/Bad.dxf", bytes);
+      ex::ImportFault fault;
+      ASSERT_FALSE(ex::DxfFileIsWhole("C:\\ProTamsu\\Dxf\\Bad.dxf", tiip ? std::span<const std::string_view>(ex::kTiipSections) : std::span<const std::string_view>(ex::kAamaSections), fault));
+      t.windows.ExpectMessage(1, (fault.line > 0 ? ", line " + std::to_string(fault.line) : std::string()) +
+                                     p.words.messages.LineBreak + fault.reason);
+      ex::ImportedGarment g;
+      std::vector<ex::StagedFile> staged;
+      ex::AamaReadOptions options;
+      options.marker = options.tiip = tiip;
+      EXPECT_FALSE(ex::ReadAndStage(p, "C:\\ProTamsu\\Dxf\\Bad.dxf", "C:\\ProTamsu\\Dxf\\Staged", options, g, staged));
+      EXPECT_TRUE(staged.empty());
+      EXPECT_EQ(t.windows.Unanswered(), 0u);
     }
 }
 

@@ -2,6 +2,10 @@
 // rightmost x alone and with the gap it leaves behind weighed in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <random>
 #include <vector>
 
 #include "marker/placement/auto_pack.h"
@@ -67,6 +71,73 @@ TEST(AutoPack, ABandCutIntoNRowsHasNRows) {
       AutoRowsInit(rows, edge, width - edge, (width - 2 * edge) / static_cast<float>(n));
       EXPECT_EQ(rows.Rows, n) << "width " << width;
     }
+}
+
+// The fit as it reads plainly: pass after pass over every span of the
+// profile, each moved past the first span of its row it meets to the first
+// gap wide enough, until a pass moves none. The fit's own walk must give the
+// same offset, to the last bit, whatever it passes over.
+bool PlainFit(const AutoRows& rows, const AutoProfile& profile, int32_t bottom, float xFrom, float xLimit, float& x) {
+  if (bottom < 0 || bottom + static_cast<int32_t>(profile.Spans.size()) > rows.Rows) return false;
+  double at = xFrom;
+  int32_t moves = 0;
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (size_t j = 0; j < profile.Spans.size(); ++j)
+      for (const AutoSpan& sp : profile.Spans[j]) {
+        const std::vector<float>& rl = rows.L[static_cast<size_t>(bottom) + j];
+        const std::vector<float>& rr = rows.R[static_cast<size_t>(bottom) + j];
+        const double a = sp.L + at, c = sp.R + at;
+        const double tol = 2.5e-7 * std::max({std::fabs(a), std::fabs(c), double{sp.R} - sp.L,
+                                              double{std::numeric_limits<float>::min()}});
+        size_t k = static_cast<size_t>(std::upper_bound(rr.begin(), rr.end(), static_cast<float>(a + tol)) - rr.begin());
+        if (k >= rl.size() || rl[k] >= c - tol) continue;
+        while (k + 1 < rl.size() && rl[k + 1] - rr[k] < sp.R - sp.L) ++k;
+        at = std::max(at + tol, double{rr[k]} - sp.L);
+        if (at > xLimit || ++moves > (1 << 20)) return false;
+        moved = true;
+      }
+  }
+  if (at > xLimit) return false;
+  x = static_cast<float>(at);
+  return true;
+}
+
+// Rows full of boxes on a coarse grid, so that spans touch and gaps are
+// just as wide as a profile's spans, and profiles of boxes and slanted
+// shapes: every fit from every row and start, with and without a limit,
+// gives what the plain fit gives.
+TEST(AutoPack, AFitGivesWhatThePlainPassesGive) {
+  std::mt19937 rng(20270101);
+  const auto on = [&](float span) {
+    const float v = std::uniform_real_distribution<float>(0, span)(rng);
+    return rng() % 2 != 0 ? std::round(v * 4) / 4 : v;
+  };
+  int fits = 0, differences = 0;
+  for (int trial = 0; trial < 40; ++trial) {
+    AutoRows rows;
+    AutoRowsInit(rows, 0, 12, 0.5f);
+    for (int i = 0; i < 300; ++i) {
+      const float x = on(200), y = on(11), w = 0.25f + on(3), h = 0.25f + on(2);
+      AutoRowsOccupy(rows, Box(x, y, x + w, y + h), trial % 3 == 0 ? 0.05f : 0.0f);
+    }
+    for (int k = 0; k < 6; ++k) {
+      const float w = 0.25f + on(2), h = 0.5f + on(3);
+      const AutoOutline shape = k % 2 == 0 ? Box(0, 0, w, h) : AutoOutline{{0, w, w * 1.5f, w * 0.3f}, {0, 0, h, h}};
+      const AutoProfile profile = MakeAutoProfile({shape}, rows.RowHeight);
+      for (int32_t b = 0; b + static_cast<int32_t>(profile.Spans.size()) <= rows.Rows; ++b) {
+        const float xFrom = on(150) - 10, xLimit = trial % 2 == 0 ? 1e30f : xFrom + on(80);
+        float got = -1, want = -1;
+        const bool fits1 = AutoRowsFit(rows, profile, b, xFrom, xLimit, got);
+        const bool fits2 = PlainFit(rows, profile, b, xFrom, xLimit, want);
+        ++fits;
+        if ((fits1 != fits2 || (fits1 && got != want)) && ++differences <= 5)
+          ADD_FAILURE() << "row " << b << " from " << xFrom << ": " << fits1 << " " << got << ", plainly " << fits2 << " "
+                        << want;
+      }
+    }
+  }
+  EXPECT_EQ(differences, 0) << "of " << fits;
 }
 
 }  // namespace
