@@ -135,6 +135,7 @@ class Builder {
     }
     p_.command.record.FamilyColour = p_.shell.layout.PatternColour;
     geomutil::UpdateObjectBounds(p_, h_);
+    pieces::SetDefaultGrainLine(p_, h_);
     p_.shell.layout.LineType = savedStyle;
   }
 
