@@ -251,6 +251,26 @@ TEST_F(ExchangeTest, Layouts0And1AndTheFoldLine) {
   ExpectReplaysAlike();
 }
 
+// In an exchange block the items of kinds 8 and 9 are curve points: a run
+// from a kind 0 through them to its kind-7 end draws every one.
+TEST_F(ExchangeTest, ItemsOfKinds8And9AreCurvePointsOfTheirRun) {
+  const std::string block =
+      "\"AAMA:\",4,4,0,1\r\n1,1,0,0,1\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n"
+      "0,0,2,0,0\r\n100,0,2,0,0\r\n100,100,2,0,0\r\n0,100,2,0,0\r\n"
+      "20,20,0,0,0,0\r\n40,30,8,0,0,0\r\n60,20,9,0,0,0\r\n80,20,7,0,0,0\r\n";
+  Journal({block});
+  At(2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  const int16_t h = Piece(1);
+  ASSERT_NE(h, 0);
+  const auto run = Of(h, store::ElemNotchVertex);
+  std::vector<std::pair<float, float>> at;
+  for (const auto& [x, y, value] : run) at.emplace_back(x, y);
+  EXPECT_EQ(at, (std::vector<std::pair<float, float>>{{20, 20}, {40, 30}, {60, 20}, {80, 20}}));
+  ExpectListsEmpty();
+  ExpectReplaysAlike();
+}
+
 TEST_F(ExchangeTest, HiddenPointsFollowTheGradingUnnumbered) {
   // Layout 6 with hidden points (16): the point of kind -1 is set aside for
   // the rules and follows its neighbours; rule X0102 moves point 2 of the
