@@ -71,12 +71,9 @@ void Design(Program& p, ui::Form& f) {
     if (form.height != height || form.width != kPickerWidth) ui::Move(p.os->windows, form, form.left, form.top, kPickerWidth, height);
   };
   f.on.Unload = [&p](ui::Form&, int16_t&) { Close(p); };
-  grid.on.MouseMove = [&p](ui::Control&, ui::MouseEvent& e) {
-    SizeWordMouseMove(p, e.x * ui::kTwipsPerPixel, e.y * ui::kTwipsPerPixel);
-  };
-  grid.on.MouseDown = [&p](ui::Control&, ui::MouseEvent& e) {
-    SizeWordMouseDown(p, e.x * ui::kTwipsPerPixel, e.y * ui::kTwipsPerPixel);
-  };
+  // The grid's mouse positions come in twips already.
+  grid.on.MouseMove = [&p](ui::Control&, ui::MouseEvent& e) { SizeWordMouseMove(p, e.x, e.y); };
+  grid.on.MouseDown = [&p](ui::Control&, ui::MouseEvent& e) { SizeWordMouseDown(p, e.x, e.y); };
 }
 
 }  // namespace
