@@ -62,6 +62,9 @@ void Design(Program& p, ui::Form& f) {
   f.width = kPickerWidth;
   ui::Control& grid = f.Add(ui::Kind::Grid, "Grid1");
   grid.grid.fixedRows = grid.grid.fixedCols = 0;
+  // Ten cells of 690 twips and the grid's border, with no scroll bar.
+  grid.left = grid.top = 0;
+  grid.width = kPickerWidth - 2 * ui::kTwipsPerPixel;
   f.on.Activate = [&p](ui::Form& form) {
     form.Get("Grid1").backColor = p.grading.GridColourScheme != 0 ? kSchemeColour : kPlainColour;
   };

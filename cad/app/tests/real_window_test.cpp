@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -343,6 +344,9 @@ const Case kCases[] = {
        ASSERT_TRUE(picker && picker->isVisible());
        auto* words = picker->findChild<QTableView*>();
        ASSERT_TRUE(words);
+       w.Settle();
+       EXPECT_FALSE(words->horizontalScrollBar()->isVisible()) << "ten words a row, whole";
+       EXPECT_GE(words->viewport()->width(), words->columnViewportPosition(9) + words->columnWidth(9));
        w.Click(words->viewport(), words->visualRect(words->model()->index(0, 0)).center());
        EXPECT_EQ(w.P().translate.table.CopiedCellText, "Hip");
        EXPECT_EQ(w.P().translate.table.GridEditMode, -7);
