@@ -19,6 +19,7 @@
 #include "cad/geomutil/numeric.h"
 #include "cad/grading/replay.h"
 #include "cad/grading/size_table.h"
+#include "cad/pieces/cut_crossings.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
 #include "cad/store/curves.h"
@@ -71,11 +72,31 @@ bool RunExecutor(Program& p, command::ExecutorId id) {
   return p.command.record.CommandDone != 0;
 }
 
+// Whether piece h's grain line is the default one its outline gives: the
+// default laid again on a copy of its ends finds the same line. The work
+// buffers the crossing uses are given back.
+bool HoldsDefaultGrainLine(Program& p, int16_t h) {
+  store::ElementStore& s = p.store;
+  if (h == 0) return false;
+  const int16_t s2 = store::ServiceElement(s, h, 2), s3 = store::ServiceElement(s, h, 3);
+  const float kept[5] = {s.ElemX[s2], s.ElemY[s2], s.ElemValue[s2], s.ElemX[s3], s.ElemY[s3]};
+  const drafting::OutlineBuffer outline = p.outline;
+  const drafting::CrossingList crossings = p.crossings;
+  s.ElemX[s3] = s.ElemX[s2], s.ElemY[s3] = s.ElemY[s2];
+  pieces::SetDefaultGrainLine(p, h);
+  const bool same = s.ElemX[s2] == kept[0] && s.ElemY[s2] == kept[1] && s.ElemX[s3] == kept[3] && s.ElemY[s3] == kept[4];
+  s.ElemX[s2] = kept[0], s.ElemY[s2] = kept[1], s.ElemValue[s2] = kept[2], s.ElemX[s3] = kept[3], s.ElemY[s3] = kept[4];
+  p.outline = outline;
+  p.crossings = crossings;
+  return same;
+}
+
 // In direct-modification mode the edit is kept out of the journal; the
 // engine rewrites the piece's block from the lists afterwards.
 void DirectModify(Program& p, int16_t verb) {
   if (Replaying(p) || p.digitizer.DirectModifyOption == 0) return;
   p.digitizer.DirectModifyVerb = verb;
+  p.digitizer.DirectModifyDefaultGrain = HoldsDefaultGrainLine(p, p.store.CurrentObject) ? 1 : 0;
   p.command.MacroLayer = 0;
 }
 
@@ -86,6 +107,17 @@ void AskBlockRewrite(Program& p) {
   d.DirectModifyVerb = 0;
   const int16_t h = p.store.CurrentObject;
   if (h == 0 || p.command.JournalLayer <= 6) return;
+  // The rewritten block makes the piece anew in every replay, where it gets
+  // the default grain line of its new outline: a default grain line is laid
+  // again here, or it would stay where the piece was before the edit.
+  if (d.DirectModifyDefaultGrain != 0) {
+    store::ElementStore& s = p.store;
+    const int16_t s2 = store::ServiceElement(s, h, 2), s3 = store::ServiceElement(s, h, 3);
+    store::DrawObject(p, h, 0);
+    s.ElemX[s3] = s.ElemX[s2], s.ElemY[s3] = s.ElemY[s2];
+    pieces::SetDefaultGrainLine(p, h);
+    store::DrawObject(p, h, 5);
+  }
   store::LoadCurveToTempPoints(p, h);
   store::CollectDigiPieceOutline(p, h);
   const store::TempPointList& t = p.drawing.TempPoints;

@@ -112,9 +112,6 @@ void DeltasToSteps(Program& p, std::array<float, kGradeEntrySizes + 1>& a);
 void DeltasToOffsets(Program& p, std::array<float, kGradeEntrySizes + 1>& a);
 // The value of an expression with the values of size `size` in force.
 float EvaluateAtSize(Program& p, const std::string& text, int16_t size);
-// The size grid's cells of rule row `code` show `values` (offsets while the
-// grade display shows increments).
-void ShowRuleRowInSizeGrid(Program& p, int16_t code, const std::array<float, kGradeEntrySizes + 1>& values);
 
 // The grade-data palette GrdDataFrm: a check box set from code, its click
 // handler kept out (nothing when the palette is not loaded).

@@ -135,6 +135,7 @@ class Builder {
     }
     p_.command.record.FamilyColour = p_.shell.layout.PatternColour;
     geomutil::UpdateObjectBounds(p_, h_);
+    pieces::SetDefaultGrainLine(p_, h_);
     p_.shell.layout.LineType = savedStyle;
   }
 
@@ -322,7 +323,8 @@ class Builder {
       if (m.anchor >= 1) Follow(m);
       const float base = Base(m);
       const int16_t kind = static_cast<int16_t>(((m.kind % 10) + 10) % 10);
-      const bool curve = kind == 0 || kind == 5 || kind == 6 || kind == 7;
+      // An exchange block's kinds 8 and 9 are curve points as well.
+      const bool curve = kind == 0 || kind == 5 || kind == 6 || kind == 7 || (mode != 0 && kind >= 8);
       if (mode != 0) {
         const auto& layout = p_.shell.layout;
         p_.command.record.FamilyColour = curve ? layout.DimensionColour : layout.TextColour;

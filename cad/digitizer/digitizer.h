@@ -4,9 +4,12 @@
 // pick validation and its windows.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "cad/digitizer/digitizer_state.h"
 
 namespace tamsu {
 struct Program;
@@ -179,6 +182,10 @@ void LoadGradePointDeltas(Program& p);
 // into the work array W. Row 0: W converted in place, mode -1 offsets into
 // size-to-size steps, mode 1 steps into offsets about the CurrentSize.
 void GetRuleRowDeltas(Program& p, int16_t row, int16_t mode);
+// The shown size grid's cells of rule row `code` show `values` by size from
+// 1 (the caller has made them offsets while the grade display shows
+// increments); the table itself is not changed.
+void ShowRuleRowInSizeGrid(Program& p, int16_t code, const std::array<float, kGradeEntrySizes + 1>& values);
 // Removes the rule rows of the CurrentObject's piece code in one pass:
 // names of 5 characters or more, "X", "Y", "x" or "y" first, characters 2
 // and 3 the code. Reference-point rows ("00") stay.

@@ -200,6 +200,7 @@ struct DigitizerState {
   int16_t ModifyNotchMode = 0;                        // GCopyFrm: 0 "Modi.Piece", 1 "Modi.Noc"
   int16_t IncludePointsOption = 0;                    // GCopyFrm: "Include Pt"
   int16_t DirectModifyVerb = 0;       // the edit whose block the engine rewrites (1 PcsHori .. 6 AlterVtx); 0 none
+  int16_t DirectModifyDefaultGrain = 0;  // 1: the edited piece's grain line was its default one
   MenuCellState MenuCells;
   std::array<std::string, 2> DigitizerLastKeys;       // the last two keys read, for a pair
   GradedListCopies GradedLists;       // the lists as stored, while they are graded to a size

@@ -10,10 +10,12 @@
 #include "cad/digitizer/grade_codes.h"
 #include "cad/files/files_state.h"
 #include "cad/geomutil/extents.h"
+#include "cad/pieces/cut_crossings.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
 #include "cad/store/curves.h"
 #include "cad/store/digi_lists.h"
+#include "cad/store/draw_objects.h"
 #include "cad/store/element_store.h"
 #include "cad/store/output_device.h"
 #include "cad/words/messages.h"
@@ -58,6 +60,7 @@ void OutlineOnly(Program& p) {
   if (h == 0) return;  // the store is full: message 16 was shown
   if (p.files.GraphFileVersion == 4) KeepVertexNumbers(p, h);
   geomutil::UpdateObjectBounds(p, h);
+  pieces::SetDefaultGrainLine(p, h);
   const store::ElementStore& s = p.store;
   if (PieceCorrection* e = d.PieceCorrections.Find(s.ElemNumber[h])) {
     const int16_t service = s.ElemNext[h];

@@ -8,6 +8,7 @@
 #include "cad/drafting/executor_frame.h"
 #include "cad/drafting/outline_buffer.h"
 #include "cad/geomutil/extents.h"
+#include "cad/pieces/cut_crossings.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
 #include "cad/store/draw_objects.h"
@@ -250,6 +251,7 @@ bool ConvertPatternToPiece(Program& p, int16_t h) {
         MakeVertex(p, store::ElemPieceTextVertex, t.X, t.Y, t.Code, 0);
       p.shell.layout.LineType = lineType;
       geomutil::UpdateObjectBounds(p, piece);
+      pieces::SetDefaultGrainLine(p, piece);
       store::DrawObject(p, piece, -1);
     }
   }

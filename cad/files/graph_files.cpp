@@ -20,6 +20,7 @@
 #include "cad/grading/size_switch.h"
 #include "cad/grading/replay.h"
 #include "cad/grading/size_table.h"
+#include "cad/pieces/cut_crossings.h"
 #include "cad/program.h"
 #include "cad/settings/settings.h"
 #include "cad/store/chains.h"
@@ -494,6 +495,7 @@ void ReadObject(Program& p, const GraphObject& o) {
   }
   p.command.MacroLayer = macro;
   for (size_t k = 0; k < 4; ++k) s.ElemNumber[service[k]] = o.services[k].number;
+  pieces::SetDefaultGrainLine(p, h);  // a piece stored without one
   store::DrawObjectOfKind(p, h, -1);
   s.CurrentObject = 0;
 }

@@ -1,12 +1,14 @@
 // cad/files: the grade rule table of an exchange import (rule_file.h).
 #include "cad/files/rule_file.h"
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "cad/digitizer/digitizer.h"
 #include "cad/dxf/dxf_state.h"
@@ -252,12 +254,33 @@ void StoreRuleRows(Program& p, RuleValues v, int16_t point) {
   digitizer::FillSizeGridWithGradeRule(p, 1);
   const int16_t r = d.GradeRuleRow;
   if (r <= 0 || r >= grading::kMaxCodes) return;
-  if (t.CodeCount < r + 1) t.CodeCount = static_cast<int16_t>(r + 1);
+  const auto y = static_cast<int16_t>(r + 1);
+  const size_t sizes = std::min(n, d.SavedGradeDeltaX.size() - 1);
+  // The previous values: what the copy commands give the next target.
+  for (size_t s = 0; s < sizes; ++s) d.SavedGradeDeltaX[s + 1] = v.x[s], d.SavedGradeDeltaY[s + 1] = v.y[s];
+  if (t.CodeCount < y) t.CodeCount = y;
+  // "Same Y" keeps the row's X values, "Same X" its Y values.
+  const std::string& verb = p.command.record.CommandVerb;
   for (size_t s = 0; s < n; ++s) {
     const auto size = static_cast<int16_t>(s + 1);
+    if (verb == "SameYGrd") v.x[s] = t.Value(r, size);
+    else if (verb == "SameXGrd") v.y[s] = t.Value(y, size);
     t.Value(r, size) = v.x[s];
-    t.Value(static_cast<int16_t>(r + 1), size) = v.y[s];
+    t.Value(y, size) = v.y[s];
   }
+  // The size grid shows the rows, as offsets about the CurrentSize while the
+  // grade display shows increments.
+  std::array<float, digitizer::kGradeEntrySizes + 1> shownX{}, shownY{};
+  for (size_t s = 0; s < sizes; ++s) shownX[s + 1] = v.x[s], shownY[s + 1] = v.y[s];
+  if (d.GradeDisplayIncrement != 0) {
+    for (auto* shown : {&shownX, &shownY}) {
+      d.GradeWork = *shown;
+      digitizer::GetRuleRowDeltas(p, 0, 1);
+      *shown = d.GradeWork;
+    }
+  }
+  digitizer::ShowRuleRowInSizeGrid(p, r, shownX);
+  digitizer::ShowRuleRowInSizeGrid(p, y, shownY);
   t.SizeModified = 1;
 }
 

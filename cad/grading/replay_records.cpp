@@ -131,7 +131,11 @@ bool CrossTwo(Program& p, Work& w, int16_t e1, int16_t e2) {
 bool CrossWithOutline(Program& p, Work& w, int16_t h, int16_t e, int16_t journaledCount, int16_t& count) {
   const auto& s = p.store;
   if (s.ElemType[h] != store::KindPiece && s.ElemType[h] != store::KindDigitizedPiece) return false;
-  const geomutil::OutlineCrossings c = geomutil::CrossOutline(p, h, e);
+  // A line's crossings in the order the choice was counted in: along the
+  // line below -1000, in outline order from -1 to -1000, else the inside
+  // stretch nearest the raw position first.
+  const int16_t sortMode = w.choice < -1000 ? int16_t{-1} : w.choice < 0 ? int16_t{0} : int16_t{1};
+  const geomutil::OutlineCrossings c = geomutil::CrossOutline(p, h, e, sortMode, w.rawX, w.rawY, true);
   const auto n = static_cast<int>(c.points.size());
   count = static_cast<int16_t>(n);
   if (n == 0 || (c.line && n < 2)) return false;

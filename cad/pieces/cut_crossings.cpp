@@ -163,6 +163,19 @@ void SetPointAngleAtMidpoint(Program& p, int16_t piece) {
   SetPointAngleAndCross(p, piece, s.ElemValue[s2], cx, cy, 1.0f / 6);
 }
 
+bool SetDefaultGrainLine(Program& p, int16_t h) {
+  ElementStore& s = p.store;
+  if (h == 0 || (s.ElemType[h] != store::KindPiece && s.ElemType[h] != store::KindDigitizedPiece)) return false;
+  const int32_t endRef = s.ElemAttr[h];
+  if (endRef < -32768 || endRef > 32767) return false;
+  const int16_t s2 = store::ServiceElement(s, h, 2), s3 = store::ServiceElement(s, h, 3);
+  if (store::ServiceElement(s, h, 4) == static_cast<int16_t>(endRef)) return false;  // no vertices
+  if (!(s.ElemX[s2] - s.ElemX[s3] == 0 && s.ElemY[s2] - s.ElemY[s3] == 0)) return false;
+  const float before[4] = {s.ElemX[s2], s.ElemY[s2], s.ElemX[s3], s.ElemY[s3]};
+  SetPointAngleAtMidpoint(p, h);
+  return before[0] != s.ElemX[s2] || before[1] != s.ElemY[s2] || before[2] != s.ElemX[s3] || before[3] != s.ElemY[s3];
+}
+
 void TrimPieceCorner(Program& p, float angle, float x, float y, int16_t element) {
   const ElementStore& s = p.store;
   drafting::CrossingList& l = p.crossings;

@@ -53,6 +53,14 @@ void SetPointAngleAndCross(Program& p, int16_t piece, float angle, float& cx, fl
 // stored angle, a sixth of the chord free at each end.
 void SetPointAngleAtMidpoint(Program& p, int16_t piece);
 
+// The default grain line of a piece or digitized piece whose two grain ends
+// coincide: SetPointAngleAtMidpoint. A piece that holds a grain line keeps
+// it. Returns true when it changed the piece. Called once the outline and
+// the extent are complete, on every road that makes or reads a piece: the
+// piece commands, the pattern conversion, digitizing, the exchange imports
+// and the graph file reader.
+bool SetDefaultGrainLine(Program& p, int16_t h);
+
 // The corner trim line at `angle` degrees with the CurrentObject's seam
 // chain. Its reference vertex is the numbered outline vertex nearest the
 // picked `element` for "TrimCnr1" commands, else the vertex numbered as the

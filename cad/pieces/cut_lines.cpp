@@ -415,8 +415,10 @@ bool IntersectCutLinesWithOutline(Program& p) {
   std::vector<int16_t> pen(static_cast<size_t>(m + 2));
   for (int i = 1; i <= m; ++i) {
     cx[static_cast<size_t>(i)] = aux.X[i], cy[static_cast<size_t>(i)] = aux.Y[i];
-    pen[static_cast<size_t>(i)] =
-        static_cast<int16_t>(1 + 10 * std::clamp<int>(aux.SectionMark[i], 0, 2) + 100 * (aux.PointMark[i] != 0 ? 1 : 0));
+    // 100 times the point's number: a control point's number in its
+    // section, a stroke's start -1, 0 between; kept within the pen's range.
+    const int32_t v = 1 + 10 * std::clamp<int32_t>(aux.SectionMark[i], 0, 2) + 100 * int32_t{aux.PointMark[i]};
+    pen[static_cast<size_t>(i)] = static_cast<int16_t>(std::clamp<int32_t>(v, -32768, 32767));
   }
   int count = m;
   out.Count = 0;

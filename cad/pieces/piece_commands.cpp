@@ -128,7 +128,7 @@ void BuildPiece(Program& p, const BuildFrame& f) {
   store::DrawTempPoints(p, 0);
   if (h != 0) {
     geomutil::UpdateObjectBounds(p, h);
-    store::SetDefaultGrainLine(p, h);
+    SetDefaultGrainLine(p, h);
     store::DrawObject(p, h, -1);
   }
   p.shell.layout.LineType = f.lineType;

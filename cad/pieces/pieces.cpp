@@ -29,7 +29,6 @@ void RegisterEngineCalls(Program& p) {
   RegisterChainPreviews(p);
   RegisterAnchorPreviews(p);
   RegisterSeamPreviews(p);
-  store::RegisterGrainLinePlacer(p, SetPointAngleAndCross);
   RegisterOutlinePreviews(p);
 }
 

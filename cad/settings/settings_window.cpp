@@ -291,6 +291,22 @@ void ClickUnit(Program& p, ui::Control& list) {
   if (changed) UpdateDisplayScale(p);
 }
 
+}  // namespace
+
+void ShowUnitChoice(Program& p) {
+  const ui::Form* f = SetupForm(p);
+  if (!f || !f->visible) return;
+  for (int32_t k = 0; k < 5; ++k)
+    if (p.settings.UnitFactor == kUnitTable[k].Factor) {
+      const bool held = p.settings.SetupWindow.Filling;
+      p.settings.SetupWindow.Filling = true;  // shown, not chosen
+      Select(p, Find(p, "SpecUnit"), k);
+      p.settings.SetupWindow.Filling = held;
+    }
+}
+
+namespace {
+
 void ClickAngle(Program& p, ui::Control& list) {
   if (Filling(p)) return;
   Settings& s = p.settings;

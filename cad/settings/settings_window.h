@@ -40,6 +40,10 @@ bool WriteNetworkCopyBatch(const Program& p, int16_t slot, const std::string& fo
 // message 251.
 bool WriteNetworkCopyBatch(Program& p);
 
+// While the setup dialog is shown, its unit list shows the drawing's unit
+// (a unit converted elsewhere, as the size window does).
+void ShowUnitChoice(Program& p);
+
 // Page filling: the page of SSTab's current tab unless it was the last filled.
 void FillSetupDialogTab(Program& p);
 void FillPeripheralTab(Program& p);

@@ -14,7 +14,9 @@
 #include "cad/grading/size_switch.h"
 #include "cad/grading/size_table.h"
 #include "cad/program.h"
+#include "cad/settings/settings_window.h"
 #include "cad/shell/main_window.h"
+#include "cad/shell/message_toolbar.h"
 #include "cad/translate/piece_tables.h"
 #include "cad/words/form_words.h"
 #include "cad/words/messages.h"
@@ -185,9 +187,19 @@ void ConvertUnit(Program& p, float factor, float unitFactor, const char* unitNam
       if (float& v = t.Value(c, s); v != 0) v *= factor;
   p.settings.UnitFactor = unitFactor;
   p.settings.UnitName = unitName;
-  ShowSizeFormUnits(p);
+  ShowUnitInStatus(p);  // the size window's unit boxes too
   grading::RefreshSizeForm(p);
+  settings::ShowUnitChoice(p);
   t.SizeModified = 1;
+}
+
+// The three grid buttons whose work "AddVal" changes show it: images 2, 4
+// and 6 of AddSizValList with the option on, 1, 3 and 5 with it off.
+void ShowAddValPictures(Program& p, ui::Form& f) {
+  static constexpr const char* kButtons[] = {"CpyCode", "AddSize", "ColumnData"};
+  const int on = p.sizeTable.SizeExtrapolate != 0 ? 1 : 0;
+  for (int k = 0; k < 3; ++k)
+    f.Get(kButtons[k]).picture = "C:\\ProTamsu\\DazEdev\\Picture\\AddSizValList0" + std::to_string(2 * k + 1 + on) + ".png";
 }
 
 // The window in pixels: two rows of options above the grid (48 pixels with
@@ -302,6 +314,7 @@ void Design(Program& p, ui::Form& f) {
     ResizeSizeForm(p, form);  // the window's frame is known once it is shown
     ShowSizeFormUnits(p);
     form.Get("AddSizVal").value = p.sizeTable.SizeExtrapolate;
+    ShowAddValPictures(p, form);
     form.Get("SelUseCode").value = p.sizeTable.UseCodeOption;
     ApplyGridColours(p);
   };
@@ -327,10 +340,14 @@ void Design(Program& p, ui::Form& f) {
       grading::FillSizeCombos(p);
     };
   f.Get("MixNuTp").on.Click = [&p](ui::Control&) { grading::CombineExtraTables(p); };
-  f.Get("AddSizVal").on.Click = [&p](ui::Control& box) { p.sizeTable.SizeExtrapolate = static_cast<int16_t>(box.value); };
+  f.Get("AddSizVal").on.Click = [&p](ui::Control& box) {
+    p.sizeTable.SizeExtrapolate = static_cast<int16_t>(box.value);
+    if (ui::Form* form = SizeForm(p)) ShowAddValPictures(p, *form);
+  };
   f.Get("SelUseCode").on.Click = [&p](ui::Control& box) { TickUseCode(p, box); };
   f.Get("Chk").on.Click = [&p](ui::Control& box) {
     p.settings.InchEighthsOption = static_cast<int16_t>(box.value);
+    ShowUnitInStatus(p);
     grading::DrawSizeGrid(p);
   };
   current.on.Click = [&p](ui::Control& list) { ChooseCurrentSize(p, list); };

@@ -10,6 +10,7 @@
 #include "cad/geomutil/view_scale.h"
 #include "cad/grading/size_table.h"
 #include "cad/program.h"
+#include "cad/translate/piece_tables.h"
 #include "cad/words/popups.h"
 #include "common/vb_number.h"
 #include "platform/services.h"
@@ -24,6 +25,7 @@ namespace ui = platform::ui;
 constexpr std::string_view kPicker = "SzWdFrm";
 constexpr float kCellWidth = 690, kNarrowCellWidth = 345, kCellHeight = 285, kPickerWidth = 7005;
 constexpr int32_t kSchemeColour = 0xA0A040, kPlainColour = 0x808000;
+constexpr int16_t kRuleTableMethod = 5;  // the grade-data dialog's "Rule Table" method
 
 ui::Form* Picker(Program& p) { return p.os ? ui::FindForm(p.os->windows, kPicker) : nullptr; }
 
@@ -60,6 +62,9 @@ void Design(Program& p, ui::Form& f) {
   f.width = kPickerWidth;
   ui::Control& grid = f.Add(ui::Kind::Grid, "Grid1");
   grid.grid.fixedRows = grid.grid.fixedCols = 0;
+  // Ten cells of 690 twips and the grid's border, with no scroll bar.
+  grid.left = grid.top = 0;
+  grid.width = kPickerWidth - 2 * ui::kTwipsPerPixel;
   f.on.Activate = [&p](ui::Form& form) {
     form.Get("Grid1").backColor = p.grading.GridColourScheme != 0 ? kSchemeColour : kPlainColour;
   };
@@ -69,12 +74,9 @@ void Design(Program& p, ui::Form& f) {
     if (form.height != height || form.width != kPickerWidth) ui::Move(p.os->windows, form, form.left, form.top, kPickerWidth, height);
   };
   f.on.Unload = [&p](ui::Form&, int16_t&) { Close(p); };
-  grid.on.MouseMove = [&p](ui::Control&, ui::MouseEvent& e) {
-    SizeWordMouseMove(p, e.x * ui::kTwipsPerPixel, e.y * ui::kTwipsPerPixel);
-  };
-  grid.on.MouseDown = [&p](ui::Control&, ui::MouseEvent& e) {
-    SizeWordMouseDown(p, e.x * ui::kTwipsPerPixel, e.y * ui::kTwipsPerPixel);
-  };
+  // The grid's mouse positions come in twips already.
+  grid.on.MouseMove = [&p](ui::Control&, ui::MouseEvent& e) { SizeWordMouseMove(p, e.x, e.y); };
+  grid.on.MouseDown = [&p](ui::Control&, ui::MouseEvent& e) { SizeWordMouseDown(p, e.x, e.y); };
 }
 
 }  // namespace
@@ -110,13 +112,19 @@ void SizeWordMouseDown(Program& p, float x, float y) {
   ui::Control* kbd = geomutil::MainWindowControl(p, "Kbd");
   const int16_t mode = p.shell.WordPickerKind;
   if (mode == 3) {
+    // A rule name is taken only while the grade data are entered from a
+    // loaded rule table whose names are listed.
+    const digitizer::DigitizerState& d = p.digitizer;
+    if (d.RuleTableFileName.empty() || d.RuleNameCount <= 0 || d.GradeMethod != kRuleTableMethod) return;
     if (kbd) kbd->text = word;
     geomutil::AcceptKeyboardEntry(p, word);
     ui::Unload(p.os->windows, *f);
     return;
   }
-  // As if typed: the word goes into the line at its caret.
-  if (kbd) {
+  if (translate::TakePickedWord(p, word)) {
+    // The piece-text dialog waiting for a text takes it; the line keeps its own.
+  } else if (kbd) {
+    // As if typed: the word goes into the line at its caret.
     const int32_t at = std::clamp<int32_t>(kbd->selStart, 0, static_cast<int32_t>(kbd->text.size()));
     kbd->text.replace(static_cast<size_t>(at),
                       static_cast<size_t>(std::clamp<int32_t>(kbd->selLength, 0, static_cast<int32_t>(kbd->text.size()) - at)),

@@ -1,4 +1,4 @@
-// cad/store: object drawing and the default grain line (see draw_objects.h).
+// cad/store: object drawing (see draw_objects.h).
 #include "cad/store/draw_objects.h"
 
 #include <cmath>
@@ -443,29 +443,6 @@ void DrawGrainAndLabels(Program& p, int16_t h, int16_t colour, const PiecePlacem
   ObjectPainter o{p, h, colour, at};
   o.Services();
   o.GrainAndLabels();
-}
-
-void RegisterGrainLinePlacer(Program& p, GrainLinePlacer place) { p.redraw.objects.PlaceGrainLine = place; }
-
-void SetPointAngleAndCross(Program& p, int16_t h, float angle, float x, float y, float fraction) {
-  if (GrainLinePlacer place = p.redraw.objects.PlaceGrainLine)
-    place(p, h, angle, x, y, fraction);
-  else
-    words::RefuseNotBuilt(p, "pieces::SetPointAngleAndCross");
-}
-
-bool SetDefaultGrainLine(Program& p, int16_t h) {
-  ElementStore& s = p.store;
-  if (h == 0 || (s.ElemType[h] != KindPiece && s.ElemType[h] != KindDigitizedPiece)) return false;
-  const int32_t endRef = s.ElemAttr[h];
-  if (endRef < kElemLo || endRef > kElemHi) return false;
-  const int16_t s1 = ServiceElement(s, h, 1), s2 = ServiceElement(s, h, 2), s3 = ServiceElement(s, h, 3);
-  if (ServiceElement(s, h, 4) == static_cast<int16_t>(endRef)) return false;  // no vertices
-  if (!(s.ElemX[s2] - s.ElemX[s3] == 0 && s.ElemY[s2] - s.ElemY[s3] == 0)) return false;
-  const float before[4] = {s.ElemX[s2], s.ElemY[s2], s.ElemX[s3], s.ElemY[s3]};
-  SetPointAngleAndCross(p, h, s.ElemValue[s2], (s.ElemX[h] + s.ElemY[h]) / 2, (s.ElemX[s1] + s.ElemY[s1]) / 2,
-                        1.0f / 6);
-  return before[0] != s.ElemX[s2] || before[1] != s.ElemY[s2] || before[2] != s.ElemX[s3] || before[3] != s.ElemY[s3];
 }
 
 }  // namespace tamsu::store

@@ -6,8 +6,8 @@
 // drill marks of the drill pass and, on request, the outline lengths. It
 // also writes the numbered piece header of a cutter stream and captures the
 // laid-out labels for the mold commands. It never changes the drawing: a
-// piece without a grain line gets its default one from SetDefaultGrainLine,
-// called where the piece is made or read.
+// piece without a grain line gets its default one from the piece family's
+// SetDefaultGrainLine, called on every road that makes or reads a piece.
 //
 // What it reads of an object h (s1..s4 its service elements):
 //   element  field               meaning
@@ -57,23 +57,5 @@ void RegisterObjectDrawer(Program& p, int16_t kind, ObjectDrawer draw);
 // drawer are drawn by DrawObject; an annotation kind whose drawer was never
 // registered shows message 135.
 void DrawObjectOfKind(Program& p, int16_t h, int16_t colour);
-
-// Lays the default grain line of piece or digitized piece h when its two
-// ends coincide: at the stored direction through the centre of the extent,
-// between the outline crossings, each end 1/6 of the chord inward. Returns
-// true when it changed the piece. To be called once the piece's outline
-// and extent are complete: by the piece commands that make a piece and by
-// the readers of graph and exchange files.
-bool SetDefaultGrainLine(Program& p, int16_t h);
-
-// Stores the angle (degrees) as the grain direction of h and lays the grain
-// line through (x, y) at that angle between the outline crossings, each end
-// moved inward by `fraction` of the chord; with fewer than two crossings it
-// tries once more through the centre of the outline vertices' box, then
-// leaves the ends as they were. The crossing is the piece family's
-// (pieces::SetPointAngleAndCross, the scan that the cuts use too), which it
-// registers at start-up; unregistered, message 135.
-void SetPointAngleAndCross(Program& p, int16_t h, float angle, float x, float y, float fraction);
-void RegisterGrainLinePlacer(Program& p, GrainLinePlacer place);
 
 }  // namespace tamsu::store

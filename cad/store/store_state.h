@@ -598,16 +598,11 @@ using ObjectDrawer = void (*)(Program& p, int16_t header, int16_t colour);
 using MoldLayerWriter = void (*)(Program& p, int16_t layer);
 inline constexpr int kObjectKinds = 6;  // kinds 2 (pattern) to 7 (digitized piece)
 
-// The grain line laid across a piece's outline (SetPointAngleAndCross): the
-// piece family's, registered at start-up (RegisterGrainLinePlacer).
-using GrainLinePlacer = void (*)(Program& p, int16_t piece, float angle, float& cx, float& cy, float fraction);
-
 struct ObjectDrawingState {
   std::array<ObjectDrawer, kObjectKinds> ObjectDrawers{};  // by kind, from 2; the store fills its own at reset
   int16_t LabelCaptureCount = 0;    // 0 normally; 1 asks DrawObject to capture; +1 per label
   std::array<std::string, kCapturedLabelCount> CapturedLabels;  // in the form of a stored label
   int16_t GerberPieceCounter = 0;       // the last piece header "N" n "*D2*" of the cutter stream
-  GrainLinePlacer PlaceGrainLine = nullptr;  // see GrainLinePlacer
   MoldLayerWriter WriteMoldLayer = nullptr;  // the mold output pass of a layer
 };
 

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tamsu {
@@ -54,6 +55,11 @@ void ShowPieceUseTable(Program& p, int16_t layout);
 // buttons, the size shown).
 void ShowPieceAreaTable(Program& p);
 void RefreshPieceAreaTable(Program& p);
+
+// A word clicked in the code-name picker: taken when PcsContext is shown
+// and waits for a text (GridEditMode -6 or -7); each later click in a text
+// column then appends it (-7). False, and nothing changed, otherwise.
+bool TakePickedWord(Program& p, const std::string& word);
 
 // The handlers of the dialogs' controls, as a click runs them.
 void PressPieceTextControl(Program& p, std::string_view control, int16_t index = -1);

@@ -666,6 +666,15 @@ void Design(Program& p, ui::Form& f) {
 
 }  // namespace
 
+bool TakePickedWord(Program& p, const std::string& word) {
+  const ui::Form* f = TableForm(p, kPieceTextForm);
+  PieceTextTable& t = Table(p);
+  if (!f || !f->visible || (t.GridEditMode != -6 && t.GridEditMode != -7)) return false;
+  t.CopiedCellText = word;
+  t.GridEditMode = -7;
+  return true;
+}
+
 void ShowPieceTextTable(Program& p) {
   command::ClearCommand(p);
   if (!p.os) return;

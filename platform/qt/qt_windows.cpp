@@ -1319,8 +1319,21 @@ void QtWindows::Impl::SyncControl(Control& c, ControlView& v) {
           if (!p.visible) continue;
           l->setGeometry(Px(x), 1, Px(p.width) - 2, std::max(0, Px(c.height) - 2));
           x += p.width;
-          if (!p.picture.empty()) l->setPixmap(Pixmap(p.picture));
-          else l->setText(Q(" " + p.text));
+          // A panel shows its picture and, beside it, its text, as the
+          // Windows status bar does.
+          auto* icon = l->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+          if (!p.picture.empty()) {
+            if (!icon) icon = new QLabel(l);
+            const QPixmap& picture = Pixmap(p.picture);
+            icon->setPixmap(picture);
+            icon->setGeometry(2, std::max(0, (l->height() - picture.height()) / 2), picture.width(), picture.height());
+            icon->show();
+            l->setContentsMargins(picture.width() + 2, 0, 0, 0);
+          } else if (icon) {
+            icon->hide();
+            l->setContentsMargins(0, 0, 0, 0);
+          }
+          l->setText(Q(" " + p.text));
           // A text longer than its panel shows whole in the panel's tip.
           QString tip = Q(p.toolTip);
           const QString text = Q(p.text).trimmed();

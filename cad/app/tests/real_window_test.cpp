@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -29,6 +30,7 @@
 #include "cad/command/command_state.h"
 #include "cad/grading/grading_state.h"
 #include "cad/shell/menus.h"
+#include "cad/shell/message_toolbar.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/command/command.h"
 #include "cad/geomutil/text_store.h"
@@ -307,6 +309,48 @@ const Case kCases[] = {
          const std::vector<std::string> cut = w.CutControls(palette);
          EXPECT_TRUE(cut.empty()) << c.form << ": " << cut.front();
        }
+     }},
+    {"the size window's AddVal box shows its work on its pictures, and the .8=1 in box and a conversion show the unit in the status bar",
+     [](RealWindow& w) {
+       w.P().settings.UnitFactor = 25.4f;
+       w.P().settings.UnitName = "in";
+       ClickToolbarButton(w, "MessToolbar", tamsu::shell::kViewDrawingInfo);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
+       ASSERT_TRUE(w.ClickControl("SizeFrm", "Chk"));
+       EXPECT_EQ(w.PanelText("InfoMess", 3), "in(1= 0.8)");
+       ASSERT_TRUE(w.ClickControl("SizeFrm", "Chk"));
+       EXPECT_EQ(w.PanelText("InfoMess", 3), "in");
+       auto* copy = qobject_cast<QLabel*>(w.Widget(*w.Form("SizeFrm"), "CpyCode"));
+       ASSERT_TRUE(copy && !copy->pixmap().isNull());
+       const QImage before = copy->pixmap().toImage();
+       ASSERT_TRUE(w.ClickControl("SizeFrm", "AddSizVal"));
+       EXPECT_FALSE(copy->pixmap().isNull());
+       EXPECT_NE(copy->pixmap().toImage(), before) << "the picture of AddVal's copy";
+       ASSERT_TRUE(w.ClickControl("SizeFrm", "InToCm"));
+       EXPECT_EQ(w.PanelText("InfoMess", 3), "cm");
+       w.Window("SizeFrm")->close();
+       w.Settle();
+     }},
+    {"a code name clicked in the picker while the piece-text table waits for a text goes to the table, not the command line",
+     [](RealWindow& w) {
+       ASSERT_TRUE(TypeSizeTable(w, {"S", "M"}, "Hip", {90, 94}));
+       ASSERT_TRUE(w.ChooseMenu("GarmMnu", "CtxtMnu"));
+       ASSERT_TRUE(w.ClickControl("ContextFrm", "ShowPcsContext"));
+       ASSERT_TRUE(w.Visible("PcsContext"));
+       ASSERT_TRUE(w.ClickControl("PcsContext", "Dr", 1));  // take a text
+       const std::string line = RealWindow::TextShown(w.Widget(w.Main(), "Kbd"));
+       ClickToolbarButton(w, "KbdToolbar", 26);
+       QWidget* picker = w.Window("SzWdFrm");
+       ASSERT_TRUE(picker && picker->isVisible());
+       auto* words = picker->findChild<QTableView*>();
+       ASSERT_TRUE(words);
+       w.Settle();
+       EXPECT_FALSE(words->horizontalScrollBar()->isVisible()) << "ten words a row, whole";
+       EXPECT_GE(words->viewport()->width(), words->columnViewportPosition(9) + words->columnWidth(9));
+       w.Click(words->viewport(), words->visualRect(words->model()->index(0, 0)).center());
+       EXPECT_EQ(w.P().translate.table.CopiedCellText, "Hip");
+       EXPECT_EQ(w.P().translate.table.GridEditMode, -7);
+       EXPECT_EQ(RealWindow::TextShown(w.Widget(w.Main(), "Kbd")), line) << "the command line keeps its text";
      }},
     {"the size window shows its grid, options and pictures whole, and takes sizes and values typed after a click on a cell",
      [](RealWindow& w) {
@@ -888,3 +932,4 @@ INSTANTIATE_TEST_SUITE_P(Languages, RealWindowTest, ::testing::Values(RealWindow
                          [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
 
 }  // namespace
+

@@ -163,6 +163,31 @@ TEST_F(DigitizeTest, KeysFillTheListsAndFStoresThePieceWithItsJournalBlock) {
   EXPECT_EQ(p.digitizer.SlotPictures[0]->BackColor, 0xFFC0C0);
 }
 
+// A digitized piece gets the default grain line of its outline, and so does
+// its replay, in the base size and after a regeneration.
+TEST_F(DigitizeTest, ADigitizedPieceHasItsDefaultGrainLine) {
+  Square(0, 0);
+  Key("F");
+  const int16_t h = p.store.CurrentObject;
+  ASSERT_NE(h, 0);
+  const store::ElementStore& s = p.store;
+  const int16_t g2 = store::ServiceElement(s, h, 2), g3 = store::ServiceElement(s, h, 3);
+  // Along direction 0 through the centre (50, 50), between the straight
+  // side at x 0 and the curve that bulges out beyond x 100, a sixth of the
+  // chord free at each end.
+  EXPECT_GT(s.ElemX[g2], s.ElemX[g3]) << "the arrow end lies the way the direction points";
+  const float chord = (s.ElemX[g2] - s.ElemX[g3]) * 3 / 2;
+  EXPECT_NEAR(s.ElemX[g3] - chord / 6, 0, 1e-3);
+  EXPECT_GT(s.ElemX[g2] + chord / 6, 100);
+  EXPECT_NEAR(s.ElemY[g2], 50, 1e-3);
+  EXPECT_NEAR(s.ElemY[g3], 50, 1e-3);
+  command::ClearCommand(p);
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.again, o.live);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
 TEST_F(DigitizeTest, RefusedPointsChangeNothing) {
   Begin();
   Key("1", 0, 0);

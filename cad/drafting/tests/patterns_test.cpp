@@ -373,6 +373,13 @@ TEST_F(PatternTest, HeadToHeadLinesChainIntoOnePiece) {
   }
   EXPECT_EQ(p.store.ElemValue[pieces[0]], 10.0f * p.settings.CurveSectionCount + p.work.CurveModeFlag);
   EXPECT_EQ(p.store.CurrentObject, pieces[0]);
+  // The new piece has its default grain line: along its direction (0)
+  // through the centre of its extent, a sixth of the chord free at each end.
+  const int16_t g2 = store::ServiceElement(p.store, pieces[0], 2), g3 = store::ServiceElement(p.store, pieces[0], 3);
+  EXPECT_NEAR(p.store.ElemX[g3], 5 + 5.0f / 6, 1e-4);
+  EXPECT_NEAR(p.store.ElemX[g2], 10 - 5.0f / 6, 1e-4);
+  EXPECT_FLOAT_EQ(p.store.ElemY[g2], 5);
+  EXPECT_FLOAT_EQ(p.store.ElemY[g3], 5);
   ExpectReplayGivesTheSame("head to head");
 }
 

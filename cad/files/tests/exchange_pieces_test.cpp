@@ -21,6 +21,9 @@
 #include "cad/grading/current_size.h"
 #include "cad/grading/size_table.h"
 #include "cad/shell/tests/shell_fixture.h"
+#include "cad/shell/size_form.h"
+#include "cad/shell/tool_forms.h"
+#include "cad/store/chains.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
@@ -251,6 +254,26 @@ TEST_F(ExchangeTest, Layouts0And1AndTheFoldLine) {
   ExpectReplaysAlike();
 }
 
+// In an exchange block the items of kinds 8 and 9 are curve points: a run
+// from a kind 0 through them to its kind-7 end draws every one.
+TEST_F(ExchangeTest, ItemsOfKinds8And9AreCurvePointsOfTheirRun) {
+  const std::string block =
+      "\"AAMA:\",4,4,0,1\r\n1,1,0,0,1\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n"
+      "0,0,2,0,0\r\n100,0,2,0,0\r\n100,100,2,0,0\r\n0,100,2,0,0\r\n"
+      "20,20,0,0,0,0\r\n40,30,8,0,0,0\r\n60,20,9,0,0,0\r\n80,20,7,0,0,0\r\n";
+  Journal({block});
+  At(2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  const int16_t h = Piece(1);
+  ASSERT_NE(h, 0);
+  const auto run = Of(h, store::ElemNotchVertex);
+  std::vector<std::pair<float, float>> at;
+  for (const auto& [x, y, value] : run) at.emplace_back(x, y);
+  EXPECT_EQ(at, (std::vector<std::pair<float, float>>{{20, 20}, {40, 30}, {60, 20}, {80, 20}}));
+  ExpectListsEmpty();
+  ExpectReplaysAlike();
+}
+
 TEST_F(ExchangeTest, HiddenPointsFollowTheGradingUnnumbered) {
   // Layout 6 with hidden points (16): the point of kind -1 is set aside for
   // the rules and follows its neighbours; rule X0102 moves point 2 of the
@@ -468,6 +491,63 @@ TEST_F(RuleTableTest, BothLayoutsAreReadAsStepsByTheirExactNumbers) {
     ASSERT_NE(op, nullptr);
     EXPECT_EQ(op->Panel(1).text, "Pat. No. = 1  Size No. = 1") << "the codes before the piece's rules";
   }
+}
+
+// A rule stored in its rows is also kept as the previous values (what the
+// copy commands give the next target) and shown in the size grid, as
+// offsets about the CurrentSize while the grade display shows increments;
+// under "Same Y" the X row keeps its values, under "Same X" the Y row.
+TEST_F(RuleTableTest, StoredRulesAreKeptAsThePreviousValuesAndShownInTheSizeGrid) {
+  tempDrive.Put(Host("Dxf/Skirt.rul"), "DELTA 7 0 0 10 -10 25 -5\r\n");
+  p.sizeTable.CodeCount = 1;
+  p.files.RuleFile = {};
+  shell::ShowToolForm(p, shell::kSizeFormCode);
+  ui::DeliverPending(t.ui);
+  p.digitizer.GradeDisplayIncrement = 1;
+  Journal({block});
+  At(2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  ASSERT_EQ(Row("X0102"), (std::vector<float>{0, 1, 1.5f}));
+  ASSERT_EQ(Row("Y0102"), (std::vector<float>{0, -1, 0.5f}));
+  const auto& d = p.digitizer;
+  EXPECT_EQ((std::vector<float>{d.SavedGradeDeltaX[1], d.SavedGradeDeltaX[2], d.SavedGradeDeltaX[3]}),
+            (std::vector<float>{0, 1, 1.5f}));
+  EXPECT_EQ((std::vector<float>{d.SavedGradeDeltaY[1], d.SavedGradeDeltaY[2], d.SavedGradeDeltaY[3]}),
+            (std::vector<float>{0, -1, 0.5f}));
+  const ui::Grid& grid = ui::FindForm(t.ui, "SizeFrm")->Get("Grid1").grid;
+  int16_t column = 0;
+  for (int16_t c = 1; c <= p.sizeTable.CodeCount; ++c)
+    if (grading::CodeName(p, c) == "X0102") column = c;
+  ASSERT_GT(column, 0);
+  ASSERT_LT(column, grid.cols);
+  std::vector<std::string> shown;
+  for (int32_t row = 1; row <= 3; ++row) shown.push_back(grid.TextMatrix(row, column));
+  EXPECT_EQ(shown, (std::vector<std::string>{"-1", "0", "1.5"})) << "offsets about size 2";
+
+  // The same rule under "Same Y" and "Same X" with other values in the file.
+  tempDrive.Put(Host("Dxf/Skirt.rul"), "DELTA 7 0 0 30 30 60 60\r\n");
+  const struct {
+    const char* verb;
+    std::vector<float> x, y;
+  } kCases[] = {
+      {"SameYGrd", {0, 1, 1.5f}, {0, 3, 3}},
+      {"SameXGrd", {0, 3, 3}, {0, -1, 0.5f}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.verb);
+    p.files.RuleFile = {};
+    p.sizeTable.Value(column, 2) = 1, p.sizeTable.Value(column, 3) = 1.5f;
+    p.sizeTable.Value(static_cast<int16_t>(column + 1), 2) = -1, p.sizeTable.Value(static_cast<int16_t>(column + 1), 3) = 0.5f;
+    p.store.CurrentObject = Piece(1);
+    store::LoadCurveToTempPoints(p, p.store.CurrentObject);
+    p.drawing.TempPoints.Fixed[2] = 7;
+    p.command.record.CommandVerb = c.verb;
+    files::LoadPieceRules(p, false);
+    EXPECT_EQ(Row("X0102"), c.x);
+    EXPECT_EQ(Row("Y0102"), c.y);
+  }
+  p.command.record.CommandVerb.clear();
+  p.store.CurrentObject = 0;
 }
 
 TEST_F(RuleTableTest, TheLaterSameLineRuleWinsAndTheSavedDrawingGradesWithoutTheFile) {

@@ -3,6 +3,7 @@
 // rescue files and damaged files, and the caption and recent drawings.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "cad/files/graph_file_format.h"
+#include "cad/geomutil/extents.h"
 #include "cad/grading/size_table.h"
 #include "cad/settings/settings_state.h"
 #include "cad/files/tests/files_fixture.h"
@@ -106,6 +108,50 @@ TEST_F(FilesTest, SaveNewOpenSaveGivesTheSameBytesAndTheSameDrawing) {
   EXPECT_EQ(Bytes("Coat2.Gph"), first);
   EXPECT_EQ(Recent(1), Path("Coat2.Gph"));
   EXPECT_EQ(Recent(2), Path("Coat.Gph"));
+}
+
+// A piece stored without a grain line (its two ends at one point) gets its
+// default one when the drawing is read; one stored with a grain line keeps
+// it as stored.
+TEST_F(FilesTest, APieceReadWithoutAGrainLineGetsItsDefaultOne) {
+  command::SelectLayer(p, 2, 0);
+  std::array<int16_t, 2> pieces{};
+  for (int k = 0; k < 2; ++k) {
+    store::BeginObject(p, store::KindPiece);
+    pieces[static_cast<size_t>(k)] = p.store.CurrentObject;
+    const float x0 = 100.0f * static_cast<float>(k);
+    Vertex(store::ElemOutlineVertex, x0, 0, 0);
+    Vertex(store::ElemOutlineVertex, x0 + 60, 0, 2);
+    Vertex(store::ElemOutlineVertex, x0 + 60, 30, 2);
+    Vertex(store::ElemOutlineVertex, x0, 30, 2);
+    Vertex(store::ElemOutlineVertex, x0, 0, 2);
+    geomutil::UpdateObjectBounds(p, p.store.CurrentObject);
+    p.store.CurrentObject = 0;
+  }
+  const auto grain = [&](int16_t h) {
+    const store::ElementStore& s = p.store;
+    const int16_t g2 = store::ServiceElement(s, h, 2), g3 = store::ServiceElement(s, h, 3);
+    return std::array<float, 4>{s.ElemX[g2], s.ElemY[g2], s.ElemX[g3], s.ElemY[g3]};
+  };
+  const int16_t kept = pieces[1];
+  const int16_t g2 = store::ServiceElement(p.store, kept, 2), g3 = store::ServiceElement(p.store, kept, 3);
+  p.store.ElemX[g2] = 150, p.store.ElemY[g2] = 25, p.store.ElemX[g3] = 110, p.store.ElemY[g3] = 5;
+  command::SelectLayer(p, 8, 0);
+  Save("Grain.Gph");
+  Open("Grain.Gph");
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  std::vector<int16_t> read;
+  for (int16_t h = p.layers.LayerObjectFirst[2]; h != 0; h = store::NextObjectHeader(p.store, h)) {
+    read.push_back(h);
+    if (h == p.layers.LayerObjectLast[2]) break;
+  }
+  ASSERT_EQ(read.size(), 2u);
+  const std::array<float, 4> laid = grain(read[0]);
+  EXPECT_NEAR(laid[0], 50, 1e-4) << "the arrow end, a sixth of the chord in";
+  EXPECT_NEAR(laid[2], 10, 1e-4);
+  EXPECT_FLOAT_EQ(laid[1], 15);
+  EXPECT_FLOAT_EQ(laid[3], 15);
+  EXPECT_EQ(grain(read[1]), (std::array<float, 4>{150, 25, 110, 5}));
 }
 
 // The golden files of the record forms: tests/golden/<name>. With

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "cad/geomutil/lookups.h"
 #include "cad/geomutil/mouse_pick.h"
 #include "cad/geomutil/picking/nearest_element.h"
+#include "cad/geomutil/picking/scan_lines.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/pick_geometry.h"
 #include "cad/program.h"
@@ -114,7 +116,7 @@ struct Snap {
   // The crossing of the outline of piece h with geometry element e2 nearest
   // to the cursor; Pt1 their count, Result which one (-1000 - k on a line).
   int16_t PieceCrossing(int16_t h, int16_t e2) {
-    const OutlineCrossings c = CrossOutline(p, h, e2);
+    const OutlineCrossings c = CrossOutline(p, h, e2, -1, cx, cy, false);
     if (c.line && c.points.size() < 2) return 0;
     Pt1() = static_cast<int16_t>(c.points.size());
     if (c.points.empty()) return 0;
@@ -164,8 +166,51 @@ float ToGrid(float v, float step) { return step == 0 ? v : std::floor((v + step 
 
 }  // namespace
 
-OutlineCrossings CrossOutline(Program& p, int16_t h, int16_t e2) {
+OutlineCrossings CrossOutline(Program& p, int16_t h, int16_t e2, int16_t sortMode, float rx, float ry, bool nudge) {
   const ElementStore& s = p.store;
+  OutlineCrossings out;
+  if (!IsCircleElement(s.ElemType[e2])) {
+    out.line = true;
+    float a = 0, b = 0, c = 0;
+    ElementLineCoefficients(p, e2, a, b, c);
+    const float n = VectorLength(a, b);
+    if (n == 0) return out;
+    // The buffers belong to the command in progress: set aside and given
+    // back whatever the outcome.
+    const auto keptOutline = std::make_unique<drafting::OutlineBuffer>(p.outline);
+    const drafting::CrossingList keptCrossings = p.crossings;
+    LoadOutlineBuffer(p, h, kOutlineRun);
+    const float cs = b / n, sn = -a / n;
+    float px = 0, py = 0;
+    if (FixTenThousandths(b) == 0)
+      px = c / a;
+    else
+      py = c / b;
+    // Turn the outline so that the line lies horizontal at y0, then cut.
+    RotateOutlineBuffer(p, cs, sn);
+    float y0 = -px * sn + py * cs;
+    IntersectScanLine(p, y0);
+    drafting::CrossingList& l = p.crossings;
+    if (nudge && p.files.GraphFileVersion == 4 && l.Count < 2) {
+      // An old drawing: the line is moved a little toward the piece's centre.
+      const int16_t s1 = ServiceElement(s, h, 1);
+      const float mx = (s.ElemX[h] + s.ElemY[h]) / 2, my = (s.ElemX[s1] + s.ElemY[s1]) / 2;
+      const float toward = -mx * sn + my * cs > y0 ? 0.00001f : -0.00001f;
+      for (int k = 0; k < 10 && l.Count < 2; ++k) {
+        y0 += toward;
+        IntersectScanLine(p, y0);
+      }
+    }
+    if (l.Count > 1) {
+      SortCrossings(p, sortMode, rx, ry, y0, cs, sn);
+      for (int k = 1; k <= std::min<int>(l.Count, drafting::kCrossingListSize); ++k)
+        out.points.emplace_back(l.X[static_cast<size_t>(k)], l.Y[static_cast<size_t>(k)]);
+    }
+    p.outline = *keptOutline;
+    p.crossings = keptCrossings;
+    return out;
+  }
+
   struct OutlinePoint { float x, y; bool pen; };
   std::vector<OutlinePoint> o;
   const int16_t end = static_cast<int16_t>(s.ElemAttr[ServiceElement(s, h, 1)]);
@@ -174,36 +219,7 @@ OutlineCrossings CrossOutline(Program& p, int16_t h, int16_t e2) {
     e = s.ElemNext[e];
     if (s.ElemType[e] == ElemOutlineVertex) o.push_back({s.ElemX[e], s.ElemY[e], s.ElemValue[e] != 0});
   }
-  OutlineCrossings out;
   std::vector<std::pair<float, float>>& crossings = out.points;
-
-  if (!IsCircleElement(s.ElemType[e2])) {
-    out.line = true;
-    float a = 0, b = 0, c = 0;
-    ElementLineCoefficients(p, e2, a, b, c);
-    const float n = VectorLength(a, b);
-    if (n == 0) return out;
-    const float cs = b / n, sn = -a / n;
-    float px = 0, py = 0;
-    if (FixTenThousandths(b) == 0)
-      px = c / a;
-    else
-      py = c / b;
-    // Turn the outline so that the line lies horizontal at y0, then cut.
-    const float y0 = -px * sn + py * cs;
-    std::vector<float> xs;
-    for (size_t j = 1; j < o.size(); ++j) {
-      if (!o[j].pen) continue;
-      const float xa = o[j - 1].x * cs + o[j - 1].y * sn, ya = o[j - 1].y * cs - o[j - 1].x * sn;
-      const float xb = o[j].x * cs + o[j].y * sn, yb = o[j].y * cs - o[j].x * sn;
-      if ((ya <= y0 && y0 < yb) || (yb <= y0 && y0 < ya)) {
-        if (static_cast<int>(xs.size()) < kMaxCrossings) xs.push_back(xa + (y0 - ya) * (xb - xa) / (yb - ya));
-      }
-    }
-    std::sort(xs.begin(), xs.end());
-    for (float x : xs) crossings.emplace_back(x * cs - y0 * sn, y0 * cs + x * sn);
-    return out;
-  }
 
   // A circle: the crossings of each outline segment that leaves or enters it.
   const float ccx = s.ElemX[e2], ccy = s.ElemY[e2], r = s.ElemValue[e2];

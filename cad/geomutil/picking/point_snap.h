@@ -19,9 +19,9 @@
 //   9         what the hover search left (mouse_pick.h);      as the rule applied
 //             StepSnapKind the rule applied (2, 4, 5, 7, 8, 9, 0)
 //
-// An outline crossing lies on an outline segment itself, never on the
-// segment's extension beyond its ends. The shared OutlineBuffer and
-// CrossingList are not touched.
+// A line's crossing with an outline lies on an outline segment itself,
+// never on the segment's extension beyond its ends. The shared OutlineBuffer
+// and CrossingList are given back as they were.
 //
 // Called by the pick validation only, for point steps with SnapMode 0 to 9.
 #pragma once
@@ -41,14 +41,23 @@ namespace tamsu::geomutil {
 // chose: it then holds that crossing).
 int16_t SnapPickedPoint(Program& p);
 
-// The crossings of the outline of piece `piece` (its pen segments for a
-// line) with geometry element `element`: a line's in order along it, a
-// circle's in outline order, at most 32. The snap of mode 4 takes the one
-// nearest the cursor; the replay the one the journal names.
+// The crossings of the outline of piece `piece` with geometry element
+// `element`, at most 32. A line crosses through the scan-line engine
+// (scan_lines.h): a vertex counts where the outline passes through it, not
+// where it only touches; an odd count is scanned again 0.001 further; with
+// `nudge` set in a drawing of the old layout (GraphFileVersion 4) a line
+// that finds fewer than two crossings is moved up to ten times by 0.00001
+// toward the piece's centre. Two crossings or more are ordered by
+// SortCrossings of `sortMode` about (rx, ry): -1 along the line, 0 in
+// outline order, 1 the inside stretch nearest (rx, ry) first. Fewer than
+// two: none. A circle's are in outline order. The OutlineBuffer and the
+// CrossingList are given back as they were. The snap of mode 4 takes the
+// one nearest the cursor; the replay the one the journal names.
 struct OutlineCrossings {
   bool line = false;                                // the element is line-like
   std::vector<std::pair<float, float>> points;      // drawing coordinates
 };
-OutlineCrossings CrossOutline(Program& p, int16_t piece, int16_t element);
+OutlineCrossings CrossOutline(Program& p, int16_t piece, int16_t element, int16_t sortMode, float rx, float ry,
+                              bool nudge);
 
 }  // namespace tamsu::geomutil

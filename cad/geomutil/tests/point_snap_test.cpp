@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "cad/geomutil/mouse_pick.h"
 #include "cad/geomutil/picking/point_snap.h"
@@ -53,6 +55,76 @@ TEST_F(PointSnap, ALineAcrossASquarePieceTakesTheNearerCrossing) {
   Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
   Line(0, 1, 20);
   EXPECT_EQ(Snap(4, 5, 12), 0);
+}
+
+// A line through an outline vertex counts where the outline passes through
+// it, never where it only touches; an odd count is scanned again 0.001
+// further. The work buffers are given back as they were.
+TEST_F(PointSnap, ALineThroughAVertexCountsOnlyWhereTheOutlinePassesThrough) {
+  const struct {
+    const char* what;
+    float c;          // the line y = c
+    float cursorX;
+    int16_t snapped;  // 1 taken, 0 refused (message 30)
+    float wantX, wantY;
+  } kCases[] = {
+      {"touching the lowest vertex", 0, 5, 0, 0, 0},
+      {"touching the highest vertex", 10, 5, 0, 0, 0},
+      {"through both side vertices, the first the outline's start", 5, 0.2f, 1, 0.001f, 5.001f},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ResetElementStore(p, 0);
+    p.layers.CurrentLayer = 1;
+    Piece({{0, 5}, {5, 0}, {10, 5}, {5, 10}});  // a diamond begun at its left corner
+    Line(0, 1, c.c);
+    p.outline.Count = 3;
+    p.outline.X[1] = 42;
+    p.crossings.Count = 1;
+    p.crossings.X[1] = 7;
+    ASSERT_EQ(Snap(4, c.cursorX, c.c + 0.1f), c.snapped);
+    EXPECT_EQ(p.outline.Count, 3);
+    EXPECT_EQ(p.outline.X[1], 42);
+    EXPECT_EQ(p.crossings.Count, 1);
+    EXPECT_EQ(p.crossings.X[1], 7);
+    if (c.snapped == 0) continue;
+    EXPECT_EQ(Pt1(), 2);
+    EXPECT_EQ(Result(), -1001);
+    EXPECT_NEAR(p.shell.CursorX, c.wantX, 1e-4);
+    EXPECT_NEAR(p.shell.CursorY, c.wantY, 1e-4);
+  }
+}
+
+// The order of a line's crossings follows the sort mode; a drawing of the
+// old layout moves a line that misses toward the piece's centre.
+TEST_F(PointSnap, CrossOutlineOrdersByItsModeAndNudgesOldDrawings) {
+  const int16_t square = Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  const int16_t across = Line(0, 1, 5);
+  auto xs = [](const OutlineCrossings& c) {
+    std::vector<float> out;
+    for (const auto& q : c.points) out.push_back(std::round(q.first * 1000) / 1000);
+    return out;
+  };
+  EXPECT_EQ(xs(CrossOutline(p, square, across, -1, 0, 0, false)), (std::vector<float>{0, 10})) << "along the line";
+  EXPECT_EQ(xs(CrossOutline(p, square, across, 0, 0, 0, false)), (std::vector<float>{10, 0})) << "in outline order";
+  EXPECT_EQ(xs(CrossOutline(p, square, across, 1, 0, 0, false)), (std::vector<float>{10, 0}));
+
+  // A U crossed four times at y 7: mode 1 brings the inside stretch nearest
+  // the reference first, in outline order.
+  const int16_t u = Piece({{40, 0}, {70, 0}, {70, 10}, {60, 10}, {60, 5}, {50, 5}, {50, 10}, {40, 10}});
+  const int16_t low = Line(0, 1, 7);
+  EXPECT_EQ(xs(CrossOutline(p, u, low, -1, 62, 7, false)), (std::vector<float>{40, 50, 60, 70}));
+  EXPECT_EQ(xs(CrossOutline(p, u, low, 1, 62, 7, false)), (std::vector<float>{70, 60, 40, 50}));
+
+  // Just above the square: no crossing, unless an old drawing is replayed.
+  const int16_t above = Line(0, 1, 10.000005f);
+  EXPECT_TRUE(CrossOutline(p, square, above, 1, 5, 10, true).points.empty()) << "not an old drawing";
+  p.files.GraphFileVersion = 4;
+  EXPECT_TRUE(CrossOutline(p, square, above, 1, 5, 10, false).points.empty()) << "no nudge asked";
+  const OutlineCrossings nudged = CrossOutline(p, square, above, 1, 5, 10, true);
+  ASSERT_EQ(nudged.points.size(), 2u);
+  EXPECT_LT(nudged.points[0].second, 10);
+  EXPECT_EQ(xs(nudged), (std::vector<float>{10, 0}));
 }
 
 TEST_F(PointSnap, ACircleCrossesTheOutlineOnlyOnItsSegments) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cad/digitizer/digitizer.h"
 #include "cad/grading/replay.h"
 #include "cad/grading/tests/grading_fixture.h"
 #include "cad/store/element_store.h"
@@ -268,6 +269,38 @@ TEST_F(ReplayTest, SnappedPointsFollowTheGeometryOfTheSize) {
   Replay(lines);
   EXPECT_EQ(Made(), (std::vector<std::string>{kXaxisMade, "22 1 0 0", "22 1 0 30", "21 30 0 0", "21 31 2 0", "21 30 0 0"}));
   EXPECT_EQ(messages, std::vector<int16_t>{});
+}
+
+// A point on the crossing of a line with a piece's outline is counted in
+// the order its journaled choice names: along the line below -1000, in the
+// outline's order from -1 to -1000. The square's outline meets the x axis
+// first at x = 10, then at x = -10.
+TEST_F(ReplayTest, AnOutlineCrossingIsCountedInTheOrderItsChoiceNames) {
+  digitizer::RegisterDigitizeCommands(p);
+  const std::vector<std::string> square = {
+      "0,\"Dgt_BeginDigi\",0,0,1", "\"BF\",4,0,0,1", "1,1,0,0,0",    "-10,-10,1,0,0",
+      "10,-10,1,0,0",             "10,10,1,0,0",    "-10,10,1,0,0", "\"CE\",0,0,0,0"};
+  const struct {
+    const char* choice;
+    const char* made;
+  } kCases[] = {
+      {"-1001", "21 -10 0 0"},  // along the line
+      {"-1002", "21 10 0 0"},
+      {"-1", "21 10 0 0"},      // in the outline's order
+      {"-2", "21 -10 0 0"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.choice);
+    std::vector<std::string> lines = square;
+    lines.push_back(kXaxis);
+    lines.push_back("0,\"Pt_Absolute\",1,1,3");
+    lines.push_back(std::string("1,4,0,0,1,0,") + c.choice + ",1,2");
+    Replay(lines);
+    EXPECT_EQ(messages, std::vector<int16_t>{});
+    const std::vector<std::string> made = Made();
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(made.back(), c.made);
+  }
 }
 
 TEST_F(ReplayTest, CommandsThatAreNotReissuedAreCountedOnce) {

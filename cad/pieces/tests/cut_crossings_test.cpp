@@ -94,19 +94,15 @@ TEST_F(PieceTest, GrainLineThroughAPointOutsideGoesThroughTheCentre) {
   EXPECT_EQ(p.store.ElemX[e2], 7);
 }
 
-TEST_F(PieceTest, StoreGrainLineUsesTheSameCrossing) {
+TEST_F(PieceTest, TheDefaultGrainLineUsesTheSameCrossing) {
   const int16_t h = Piece(kRect);
   const int16_t s2 = store::ServiceElement(p.store, h, 2), s3 = store::ServiceElement(p.store, h, 3);
   p.store.ElemValue[s2] = 90;
-  EXPECT_TRUE(store::SetDefaultGrainLine(p, h));
+  EXPECT_TRUE(pieces::SetDefaultGrainLine(p, h));
   EXPECT_NEAR(p.store.ElemY[s2], 5, 1e-4);
   EXPECT_NEAR(p.store.ElemY[s3], 1, 1e-4);
-
-  store::RegisterGrainLinePlacer(p, nullptr);
-  p.store.ElemX[s2] = p.store.ElemX[s3], p.store.ElemY[s2] = p.store.ElemY[s3];
-  EXPECT_FALSE(store::SetDefaultGrainLine(p, h));
-  ASSERT_EQ(messages.size(), 1u) << "an unregistered crossing says so";
-  EXPECT_NE(messageTexts[0].find("pieces::SetPointAngleAndCross"), std::string::npos);
+  EXPECT_FALSE(pieces::SetDefaultGrainLine(p, h)) << "a piece with a grain line keeps it";
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(PieceTest, SnapCutEndPointsOrdersTheEndsAlongTheOutline) {

@@ -215,6 +215,20 @@ TEST_F(ReopenTest, ACurveOverTwoClosedDartsComesBackInThreeStrokes) {
   EXPECT_EQ(out.Pen[out.Count], 101) << "the curve's last control point keeps its pen";
 }
 
+// A point's pen carries 100 times its number, not only whether it has one.
+TEST_F(ReopenTest, APointsPenCarriesItsNumber) {
+  Dart(3, 10, 4, 5, 6);
+  Dart(3, 10, 7, 8, 9);
+  Curve(25.5f, 70, -30);
+  auto& aux = p.work.Aux;
+  aux.PointMark[aux.Count] = 3;
+  aux.PointMark[aux.Count - 1] = -1;
+  ASSERT_TRUE(pieces::IntersectCutLinesWithOutline(p));
+  const auto& out = p.outline;
+  EXPECT_EQ(out.Pen[out.Count], 301);
+  EXPECT_EQ(out.Pen[out.Count - 1], -99);
+}
+
 TEST_F(ReopenTest, ACurveThatMissesACutLineIsReported) {
   Dart(3, 10, 4, 5, 6);
   Dart(3, 10, 7, 8, 9);

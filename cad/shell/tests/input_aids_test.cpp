@@ -12,6 +12,8 @@
 #include "cad/shell/drawing_area.h"
 #include "cad/shell/toolbars.h"
 #include "cad/store/layers.h"
+#include "cad/translate/piece_tables.h"
+#include "cad/shell/size_word_form.h"
 #include "platform/paths.h"
 #include "shell_fixture.h"
 
@@ -90,6 +92,55 @@ TEST_F(InputAidsTest, ThePickerListsByKindAndLeavesOutTheGradeRuleRows) {
   EXPECT_EQ(PickerGrid().TextMatrix(1, 1), "");
   EXPECT_EQ(Form("SzWdFrm")->height, 2 * 285 + 405);
   EXPECT_EQ(Form("SzWdFrm")->width, 7005);
+}
+
+// A word clicked while the piece-text dialog waits for a text is handed to
+// the dialog, whose later clicks append it; otherwise it goes into the
+// keyboard line at its caret.
+TEST_F(InputAidsTest, AWordClickedWhileThePieceTextTableWaitsIsHandedToIt) {
+  Codes({"Waist", "Hip"});
+  Line("12", 2);
+  translate::ShowPieceTextTable(p);
+  ASSERT_TRUE(Form("PcsContext") && Form("PcsContext")->visible);
+  const auto& table = p.translate.table;
+  Kbd(26);
+  shell::SizeWordMouseDown(p, 700, 10);  // "Hip": the dialog waits for nothing
+  EXPECT_EQ(KbdBox().text, "12Hip");
+  for (const int16_t waiting : {-6, -7}) {
+    SCOPED_TRACE(waiting);
+    translate::PressPieceTextControl(p, "Dr", 1);  // take a text (-6)
+    if (waiting == -7) p.translate.table.GridEditMode = -7;
+    Kbd(26);
+    shell::SizeWordMouseDown(p, 10, 10);  // "Waist"
+    EXPECT_EQ(table.GridEditMode, -7);
+    EXPECT_EQ(table.CopiedCellText, "Waist");
+    EXPECT_EQ(KbdBox().text, "12Hip") << "the line keeps its text";
+  }
+  ui::Hide(t.ui, *Form("PcsContext"));
+  p.translate.table.GridEditMode = -6;
+  Kbd(26);
+  shell::SizeWordMouseDown(p, 10, 10);
+  EXPECT_EQ(KbdBox().text, "12HipWaist") << "a hidden dialog takes nothing";
+}
+
+// A rule name is taken only while the grade data are entered from the
+// loaded rule table ("Rule Table", method 5).
+TEST_F(InputAidsTest, ARuleNameIsTakenOnlyUnderTheRuleTableMethod) {
+  Put("Rules.Siz", "1\r\n2,1,4,0,1,0,0\r\n\"S\"\r\n\"M\"\r\n\"X01\"\r\n0,1\r\n\"Y01\"\r\n0,2\r\n\"X02\"\r\n1,1\r\n\"Y02\"\r\n1,2\r\n");
+  t.windows.ExpectFile("C:\\ProTamsu\\Rules.Siz");
+  Kbd(28);
+  ASSERT_NE(Form("SzWdFrm"), nullptr);
+  Line("", 0);
+  p.digitizer.GradeMethod = 0;
+  shell::SizeWordMouseDown(p, 10, 10);
+  EXPECT_EQ(KbdBox().text, "");
+  ASSERT_NE(Form("SzWdFrm"), nullptr);
+  EXPECT_TRUE(Form("SzWdFrm")->visible) << "the picker stays";
+  p.digitizer.GradeMethod = 5;
+  Define(0);  // a command that takes the name
+  shell::SizeWordMouseDown(p, 10, 10);
+  EXPECT_EQ(p.command.input.StepText[0], "X01");
+  EXPECT_TRUE(Form("SzWdFrm") == nullptr || !Form("SzWdFrm")->visible) << "taken, the picker closes";
 }
 
 TEST_F(InputAidsTest, UserWordsAreItemsOfTheFileAndChineseWordsTakeTwentyNarrowColumns) {

@@ -14,6 +14,7 @@
 #include "cad/grading/grading.h"
 #include "cad/grading/size_grid.h"
 #include "cad/grading/size_table.h"
+#include "cad/shell/message_toolbar.h"
 #include "cad/shell/size_form.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/store/layers.h"
@@ -24,10 +25,13 @@ namespace shelltest {
 namespace {
 
 using namespace tamsu;
+namespace test = platform::ui::test;
 
 struct SizeFormTest : ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
+    // The setup dialog's lists take their entries from these words.
+    std::filesystem::copy_file(std::filesystem::path(PROTAMSU_WORD_DIR) / "eFile.Mnu", Host("DazEdev/Menu/eFile.Mnu"));
     StartWithWords();
     ThreeSizes("Chest", 1);
   }
@@ -109,6 +113,51 @@ TEST_F(SizeFormTest, InchesToCentimetresTwiceGivesMessage114) {
   EXPECT_NEAR(p.sizeTable.Value(1, 2), 20.0f, 1e-4);
   t.windows.ExpectMessage(ui::kAnswerOk, "not the centimetre");
   f.Get("CmToIn").on.Click(f.Get("CmToIn"));
+}
+
+// A conversion and the ".8=1 in" box show the unit in the status bar, and a
+// conversion shows it in the setup dialog's unit list while that is shown.
+TEST_F(SizeFormTest, TheUnitBoxesShowTheUnitInTheStatusBarAndTheSetupDialog) {
+  p.settings.UnitFactor = 25.4f;
+  p.settings.UnitName = "in";
+  test::ClickButton(t.ui, Main().Get("MessToolbar"), shell::kViewDrawingInfo);
+  test::ClickMenu(t.ui, Main(), "SetMnu");
+  ui::Form* setup = ui::FindForm(t.ui, "SetFrm");
+  ASSERT_TRUE(setup && setup->visible);
+  ui::UserTab(t.ui, setup->Get("SSTab"), 2);
+  ui::Form& f = Sizes();
+  const auto status = [&] { return Main().Get("InfoMess").Panel(3).text; };
+  ui::UserClick(t.ui, f.Get("Chk"));
+  EXPECT_EQ(status(), "in(1= 0.8)");
+  ui::UserClick(t.ui, f.Get("Chk"));
+  EXPECT_EQ(status(), "in");
+  ui::UserClick(t.ui, f.Get("InToCm"));
+  EXPECT_EQ(status(), "cm");
+  EXPECT_EQ(setup->Get("SpecUnit").listIndex, 1);
+  EXPECT_EQ(p.settings.UnitFactor, 10) << "shown, not chosen again";
+  ui::UserClick(t.ui, f.Get("CmToIn"));
+  EXPECT_EQ(status(), "in");
+  EXPECT_EQ(setup->Get("SpecUnit").listIndex, 4);
+  EXPECT_EQ(p.settings.UnitFactor, 25.4f);
+}
+
+// "AddVal" shows its work on the three grid buttons it changes.
+TEST_F(SizeFormTest, AddValSwapsThePicturesOfTheButtonsItChanges) {
+  ui::Form& f = Sizes();
+  const auto pictures = [&] {
+    std::vector<std::string> out;
+    for (const char* b : {"CpyCode", "AddSize", "ColumnData"}) {
+      const std::string& file = f.Get(b).picture;
+      out.push_back(file.substr(file.rfind('\\') + 1));
+    }
+    return out;
+  };
+  EXPECT_EQ(pictures(), (std::vector<std::string>{"AddSizValList01.png", "AddSizValList03.png", "AddSizValList05.png"}));
+  ui::UserClick(t.ui, f.Get("AddSizVal"));
+  EXPECT_EQ(pictures(), (std::vector<std::string>{"AddSizValList02.png", "AddSizValList04.png", "AddSizValList06.png"}));
+  EXPECT_EQ(f.Get("CpySize").picture.substr(f.Get("CpySize").picture.rfind('\\') + 1), "BtnCpySize.png");
+  ui::UserClick(t.ui, f.Get("AddSizVal"));
+  EXPECT_EQ(pictures(), (std::vector<std::string>{"AddSizValList01.png", "AddSizValList03.png", "AddSizValList05.png"}));
 }
 
 TEST_F(SizeFormTest, TheUseCodeBoxInsertsAStarCodeMarkingTheCurrentSize) {

@@ -3,6 +3,7 @@
 // the label capture); the graded-size gate; erasing; the default grain line
 // laid where the piece is made, never while it is drawn.
 
+#include "cad/pieces/cut_crossings.h"
 #include "cad/pieces/pieces.h"
 #include "cad/store/tests/redraw_fixture.h"
 
@@ -306,12 +307,11 @@ TEST_F(DrawObjects, DefaultGrainLineIsLaidWhereThePieceIsMadeNotWhereItIsDrawn) 
   EXPECT_EQ(S(h, 3).ElemY, 0);
   EXPECT_EQ(Count(50, 80 - 80.f / 6, 50, 80.f / 6), 0);
 
-  tamsu::pieces::RegisterEngineCalls(p);  // the crossing is the piece family's
-  EXPECT_TRUE(SetDefaultGrainLine(p, h));
+  EXPECT_TRUE(tamsu::pieces::SetDefaultGrainLine(p, h));  // the crossing is the piece family's
   EXPECT_FLOAT_EQ(S(h, 2).ElemX, 50);
   EXPECT_FLOAT_EQ(S(h, 2).ElemY, 80 - 80.f / 6);  // the arrow end lies the way the direction points
   EXPECT_FLOAT_EQ(S(h, 3).ElemY, 80.f / 6);
-  EXPECT_FALSE(SetDefaultGrainLine(p, h)) << "a piece with a grain line keeps it";
+  EXPECT_FALSE(tamsu::pieces::SetDefaultGrainLine(p, h)) << "a piece with a grain line keeps it";
 }
 
 }  // namespace

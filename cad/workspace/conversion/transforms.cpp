@@ -128,9 +128,11 @@ float NewTextRecord(Program& p, const std::string& text) {
   }
 }
 
-// The record r duplicated into a new one, its placement transformed and its
-// colour kept. A text without a size: a label is duplicated as it stands,
-// a piece text (`pieceText`) is left out (0 returned, nothing written).
+// The record r duplicated into a new one, its placement transformed; the
+// source's colour field is not written again, so the copy takes the colour
+// of its element. A text without a size: a label is duplicated as it
+// stands, a piece text (`pieceText`) is left out (0 returned, nothing
+// written).
 float TransformedText(Program& p, const Transform& t, float r, bool pieceText) {
   std::string raw;
   try {
@@ -164,8 +166,7 @@ float TransformedText(Program& p, const Transform& t, float r, bool pieceText) {
     }
   }
   const std::string sep(store::kTextFieldSeparator);
-  std::string out = text + sep + vb::CStr(size) + sep + vb::CStr(angle) + sep + vb::CStr(at.x) + sep + vb::CStr(at.y);
-  if (colour != kNoColour) out += sep + vb::CStr(colour);
+  const std::string out = text + sep + vb::CStr(size) + sep + vb::CStr(angle) + sep + vb::CStr(at.x) + sep + vb::CStr(at.y);
   return NewTextRecord(p, out);
 }
 

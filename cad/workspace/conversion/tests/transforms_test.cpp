@@ -209,7 +209,7 @@ TEST_F(ObjectTest, ACopiedPieceKeepsItsNumbersAndGetsTextsOfItsOwn) {
   EXPECT_EQ(Record(name), "Front'`5'`0'`12'`2");
   const int16_t note = PieceText(h, 10, 0);
   ASSERT_NE(note, 0);
-  EXPECT_EQ(Record(p.store.ElemValue[note]), "Note'`10'`0'`10'`0'`255") << "the colour stays";
+  EXPECT_EQ(Record(p.store.ElemValue[note]), "Note'`10'`0'`10'`0") << "the source's colour field is not written again";
   const int16_t sum = PieceText(h, 12, 2);
   ASSERT_NE(sum, 0);
   EXPECT_EQ(Record(p.store.ElemValue[sum]), "A*2=2'`4'`0'`12'`2") << "the expression's value written in";
@@ -240,7 +240,7 @@ TEST_F(ObjectTest, AnglesKeepTheirSignAndAMirroredTextIsRaisedFirst) {
   EXPECT_FLOAT_EQ(angle, 180);
   EXPECT_NEAR(x, 0, 1e-4);
   EXPECT_NEAR(y, 10, 1e-4);
-  EXPECT_EQ(colour, 255);
+  EXPECT_NE(colour, 255) << "the source's colour field is not written again";
   std::vector<float> codes;
   for (const auto& [type, number, value] : Vertices(h))
     if (type == store::ElemSymbolVertex) codes.push_back(value);
