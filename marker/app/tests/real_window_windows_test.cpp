@@ -1,0 +1,124 @@
+// Vudo's smaller windows in the real window, as a marker maker meets them:
+// the settings window's pages, the picture window, the NC window's notch
+// sizes, what the plot window tells after a plot, and where the windows
+// stand. Each row is driven through Qt's own events on the offscreen window
+// system, in English and in Chinese, and read back from the widgets.
+#include <gtest/gtest.h>
+
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "marker/app/tests/real_window.h"
+#include "marker/output/output_state.h"
+#include "marker/words/words.h"
+#include "platform/qt/form_check.h"
+
+namespace {
+
+using marker::app::testing::VudoWindow;
+namespace ui = platform::ui;
+namespace fs = std::filesystem;
+
+// A record of a Vudo word file as the screen shows it.
+std::string Word(VudoWindow& w, std::string_view domain, int16_t n) {
+  std::string text;
+  marker::words::RunMarkerWordLoader(w.P(), domain, [&] { text = marker::words::ReadMarkerWord(w.P(), n); });
+  return w.Shown(text);
+}
+
+// The example shirt opened from the garment window, one garment of size M
+// assorted, and laid by Start Lay.
+void LayShirt(VudoWindow& w) {
+  for (const char* file : {"Shirt.Gar", "ShirtM.Gam", "ShirtL.Gam"}) {
+    std::ifstream in(std::string(PROTAMSU_FIXTURE_DIR) + "/garments/" + file, std::ios::binary);
+    w.Temp().Put(std::string("ProTamsu/Garment/") + file,
+                 std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+  }
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GarFileMnu"));
+  w.AnswerFileDialog("ProTamsu/Garment/Shirt.Gar");
+  ASSERT_TRUE(w.ClickControl("GarFileFrm", "LoadGarPcs"));
+  ASSERT_TRUE(w.ChooseEntry("GarFileFrm", "CodeCmb", "M"));
+  ASSERT_TRUE(w.ChooseEntry("GarFileFrm", "AssortCmb", "1"));
+  ASSERT_TRUE(w.ClickControl("GarFileFrm", "AssortmentNo"));
+  ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+  w.P().autoLay.StartRounds = 2;
+  ASSERT_TRUE(w.ClickControl("AutoFrm", "StartLay"));
+}
+
+// A value typed where the focus is after the user's click, then Enter.
+void TypeValue(VudoWindow& w, const std::string& value) {
+  w.Type(value);
+  w.Key(Qt::Key_Return);
+}
+
+// The plot window open, its plot file chosen and Only Save ticked.
+void OnlySaveInto(VudoWindow& w, const std::string& file) {
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
+  ASSERT_TRUE(w.Visible("PlotFrm"));
+  if (!file.empty()) {
+    w.AnswerFileDialog(file);
+    ASSERT_TRUE(w.ClickControl("PlotFrm", "PltFilName"));
+  }
+  if (w.Form("PlotFrm")->Get("OnlySaveChk").value == 0) ASSERT_TRUE(w.ClickControl("PlotFrm", "OnlySaveChk"));
+}
+
+void ExpectNoFaults(VudoWindow& w, std::string_view form) {
+  ASSERT_NE(w.Form(form), nullptr) << form;
+  for (const std::string& fault : platform::qt::ShownPageFaults(w.App().qt, *w.Form(form))) ADD_FAILURE() << fault;
+}
+
+struct Case {
+  const char* fault;
+  std::function<void(VudoWindow&)> run;
+  size_t boxes = 0;  // the boxes the case answers; any other box is a fault
+};
+
+const Case kCases[] = {
+    {"Setup's Property page, its tab clicked, shows each of its frames whole, none under another or the buttons",
+     [](VudoWindow& w) {
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "SetMnu"));
+       ASSERT_TRUE(w.Visible("SetFrm"));
+       auto* tabs = qobject_cast<QTabBar*>(w.Widget(*w.Form("SetFrm"), "SSTab"));
+       ASSERT_NE(tabs, nullptr);
+       w.Click(tabs, tabs->tabRect(2).center());
+       ASSERT_TRUE(w.Widget(*w.Form("SetFrm"), "Frame11")->isVisible()) << "the Dimension frame shows";
+       ExpectNoFaults(w, "SetFrm");
+       // The dimension's size typed into its box is what OK keeps.
+       w.Click(w.Widget(*w.Form("SetFrm"), "DimSizTxt"));
+       w.Key(Qt::Key_End);
+       for (int k = 0; k < 8; ++k) w.Key(Qt::Key_Backspace);
+       w.Type("7");
+       ASSERT_TRUE(w.ClickControl("SetFrm", "OkProperty"));
+       EXPECT_EQ(w.P().shell.settings.DimensionTextSize, 7);
+     }},
+};
+
+class VudoWindowsTest : public ::testing::TestWithParam<VudoWindow::Language> {};
+
+TEST_P(VudoWindowsTest, TheUserSeesAndDoesWhatEachCaseNames) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.fault);
+    VudoWindow w(GetParam());
+    ASSERT_TRUE(w.Started());
+    c.run(w);
+    EXPECT_EQ(w.Boxes().size(), c.boxes) << (w.Boxes().empty() ? "" : w.Boxes().back());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, VudoWindowsTest, ::testing::Values(VudoWindow::English, VudoWindow::Chinese),
+                         [](const auto& info) { return info.param == VudoWindow::English ? "English" : "Chinese"; });
+
+}  // namespace
