@@ -101,6 +101,29 @@ const Case kCases[] = {
        ASSERT_TRUE(w.ClickControl("SetFrm", "OkProperty"));
        EXPECT_EQ(w.P().shell.settings.DimensionTextSize, 7);
      }},
+    {"Load Picture opens the picture window whose button, shown once the picture is clicked, shows its picture and "
+     "tip and chooses the picture it then shows",
+     [](VudoWindow& w) {
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "LoadPicture"));
+       ASSERT_TRUE(w.Visible("LoadPic"));
+       w.Click(w.Widget(*w.Form("LoadPic"), "Picture1"));
+       auto* button = qobject_cast<QPushButton*>(w.Widget(*w.Form("LoadPic"), "PicName"));
+       ASSERT_NE(button, nullptr);
+       ASSERT_TRUE(button->isVisible()) << "the button shows while the picture has the focus";
+       EXPECT_FALSE(button->icon().isNull()) << "a picture button shows its picture";
+       EXPECT_EQ(button->toolTip().toStdString(), Word(w, marker::words::kDomainMakFile, 2));
+       ExpectNoFaults(w, "LoadPic");
+       const fs::path picture = w.Drive() / "ProTamsu/DazEdev/Picture/Sample.png";
+       QImage image(160, 120, QImage::Format_RGB32);
+       image.fill(Qt::darkCyan);
+       ASSERT_TRUE(image.save(QString::fromStdString(picture.string())));
+       w.AnswerFileDialog("ProTamsu/DazEdev/Picture/Sample.png");
+       w.Click(button);
+       ASSERT_FALSE(w.FileDialogs().empty());
+       EXPECT_EQ(fs::path(w.FileDialogs().back().folder), w.Drive() / "ProTamsu/DazEdev/Picture");
+       EXPECT_NE(w.Window("LoadPic")->windowTitle().toStdString().find("Sample.png"), std::string::npos);
+       EXPECT_EQ(w.Form("LoadPic")->Get("Picture1").picture, "C:\\ProTamsu\\DazEdev\\Picture\\Sample.png");
+     }},
 };
 
 class VudoWindowsTest : public ::testing::TestWithParam<VudoWindow::Language> {};
