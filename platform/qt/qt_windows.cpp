@@ -1018,6 +1018,9 @@ void QtWindows::Impl::SyncControl(Control& c, ControlView& v) {
       auto* l = static_cast<QLabel*>(w);
       if (captionChanged) l->setText(Q(c.caption));
       if (alignChanged) l->setAlignment(align | Qt::AlignTop);
+      // A label with a border (fixed single) is drawn sunken, as a field.
+      if (first || c.borderStyle != v.borderStyle)
+        l->setFrameStyle((v.borderStyle = c.borderStyle) != 0 ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
       break;
     }
     case Kind::Image:

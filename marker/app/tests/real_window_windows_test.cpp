@@ -124,6 +124,33 @@ const Case kCases[] = {
        EXPECT_NE(w.Window("LoadPic")->windowTitle().toStdString().find("Sample.png"), std::string::npos);
        EXPECT_EQ(w.Form("LoadPic")->Get("Picture1").picture, "C:\\ProTamsu\\DazEdev\\Picture\\Sample.png");
      }},
+    {"the NC window's notch depth and width read as fields with a tip that tells how to change them; a click and "
+     "a typed value set them and the field shows the value",
+     [](VudoWindow& w) {
+       LayShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
+       ASSERT_TRUE(w.ClickControl("PlotFrm", "ModifyNCCut"));
+       ASSERT_TRUE(w.Visible("ModNcCutFrm"));
+       const struct {
+         const char* label;
+         int16_t tip, prompt, set;
+         float marker::output::NcSettings::*value;
+       } kSizes[] = {{"NocDepth", 541, 452, 450, &marker::output::NcSettings::NcNotchDepth},
+                     {"NocWidth", 542, 453, 451, &marker::output::NcSettings::NcNotchWidth}};
+       for (const auto& size : kSizes) {
+         SCOPED_TRACE(size.label);
+         auto* label = qobject_cast<QLabel*>(w.Widget(*w.Form("ModNcCutFrm"), size.label));
+         ASSERT_NE(label, nullptr);
+         EXPECT_NE(label->frameShape(), QFrame::NoFrame) << "it reads as a field";
+         EXPECT_EQ(label->toolTip().toStdString(), Word(w, marker::words::kDomainMakFile, size.tip));
+         w.Click(label);
+         EXPECT_EQ(w.MessageField(), "1' " + Word(w, marker::words::kDomainMakFile, size.prompt));
+         TypeValue(w, "3");
+         EXPECT_EQ(w.P().output.Nc.*size.value, 3);
+         EXPECT_EQ(label->text().toStdString(), Word(w, marker::words::kDomainMakFile, size.set) + "= 3");
+       }
+       ExpectNoFaults(w, "ModNcCutFrm");
+     }},
 };
 
 class VudoWindowsTest : public ::testing::TestWithParam<VudoWindow::Language> {};
