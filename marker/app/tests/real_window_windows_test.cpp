@@ -151,6 +151,40 @@ const Case kCases[] = {
        }
        ExpectNoFaults(w, "ModNcCutFrm");
      }},
+    {"Practic with Only Save writes the plot file and the message field says it is written, naming it",
+     [](VudoWindow& w) {
+       LayShirt(w);
+       OnlySaveInto(w, "ProTamsu/DazEdev/Dora/Practic.Plt");
+       ASSERT_TRUE(w.ClickControl("PlotFrm", "PracPlot"));
+       TypeValue(w, "1");
+       const fs::path plot = w.Drive() / "ProTamsu/DazEdev/Dora/Practic.Plt";
+       ASSERT_TRUE(fs::exists(plot));
+       EXPECT_GT(fs::file_size(plot), 100u);
+       const std::string told = w.MessageField();
+       EXPECT_EQ(told.rfind(Word(w, marker::words::kDomainMakFile, 284), 0), 0u) << told;
+       EXPECT_NE(told.find("Practic.Plt"), std::string::npos) << told;
+       EXPECT_TRUE(w.PromptWhole()) << told;
+     }},
+    {"Only Save with no plot file chosen writes nothing and says so; with nothing to plot it names the file; no "
+     "box ends in a colon",
+     [](VudoWindow& w) {
+       LayShirt(w);
+       OnlySaveInto(w, "");
+       w.P().shell.settings.MkPlotFileName.clear();
+       w.AnswerBox(QMessageBox::Ok);
+       ASSERT_TRUE(w.ClickControl("PlotFrm", "MiniMarker"));
+       ASSERT_EQ(w.Boxes().size(), 1u);
+       EXPECT_EQ(w.Boxes()[0], Word(w, marker::words::kDomainMakMess, 161) + "\n" + Word(w, marker::words::kDomainMakMess, 162));
+       w.Temp().Put("ProTamsu/DazEdev/Dora/Mold.Plt", "the user's plot");
+       OnlySaveInto(w, "ProTamsu/DazEdev/Dora/Mold.Plt");
+       w.P().display.DspSymbolOption = 0;  // no mold line is plotted
+       w.AnswerBox(QMessageBox::Ok);
+       ASSERT_TRUE(w.ClickControl("PlotFrm", "PlotMold"));
+       ASSERT_EQ(w.Boxes().size(), 2u);
+       EXPECT_EQ(w.Boxes()[1], Word(w, marker::words::kDomainMakMess, 152) + "\n" + "C:\\ProTamsu\\DazEdev\\Dora\\Mold.Plt");
+       for (const std::string& box : w.Boxes()) EXPECT_NE(box.back(), ':') << box;
+     },
+     2},
 };
 
 class VudoWindowsTest : public ::testing::TestWithParam<VudoWindow::Language> {};
