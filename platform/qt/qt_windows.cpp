@@ -43,16 +43,19 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 #include <qdrawutil.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <unordered_map>
 
+#include "platform/bell.h"
 #include "platform/paths.h"
 #include "platform/ui_codepage.h"
 
@@ -1745,6 +1748,23 @@ void QtWindows::Impl::StateChanged(uint64_t formId) {
 
 // ---- QtWindows -----------------------------------------------------------------------
 
+namespace {
+
+std::atomic<int64_t> windowBellRung{0};
+
+// The bell of the display the application shows on, rung on its own thread.
+void RingWindowBell() {
+  ++windowBellRung;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  if (QThread::currentThread() == app->thread()) QApplication::beep();
+  else QMetaObject::invokeMethod(app, [] { QApplication::beep(); }, Qt::QueuedConnection);
+}
+
+}  // namespace
+
+int64_t QtWindows::WindowBellCount() { return windowBellRung.load(); }
+
 QtWindows::QtWindows(int& argc, char** argv) : impl_(std::make_unique<Impl>(*this)) {
   if (!QApplication::instance()) {
     impl_->app = std::make_unique<QApplication>(argc, argv);
@@ -1756,9 +1776,11 @@ QtWindows::QtWindows(int& argc, char** argv) : impl_(std::make_unique<Impl>(*thi
   QMenuBar probe;
   probe.addMenu("File");
   impl_->menuHeight = probe.sizeHint().height();
+  platform::SetWindowBell(RingWindowBell);
 }
 
 QtWindows::~QtWindows() {
+  platform::SetWindowBell(nullptr);
   impl_->ui = nullptr;  // the model may be gone already; no input reaches it now
   impl_->applying = true;
   // A window standing inside another goes with it: delete only those still there.

@@ -4,6 +4,7 @@
 // stand. Each row is driven through Qt's own events on the offscreen window
 // system, in English and in Chinese, and read back from the widgets.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QIcon>
 #include <QImage>
@@ -21,6 +22,7 @@
 #include "marker/app/tests/real_window.h"
 #include "marker/output/output_state.h"
 #include "marker/words/words.h"
+#include "platform/bell.h"
 #include "platform/qt/form_check.h"
 
 namespace {
@@ -185,6 +187,15 @@ const Case kCases[] = {
        for (const std::string& box : w.Boxes()) EXPECT_NE(box.back(), ':') << box;
      },
      2},
+    {"a click the program refuses rings the window system's bell, though the standard error is no terminal",
+     [](VudoWindow& w) {
+       LayShirt(w);  // every piece laid: the stock has none to take
+       ASSERT_EQ(isatty(STDERR_FILENO), 0) << "the harness's standard error is a pipe or a file";
+       const int64_t rung = platform::BeepCount(), shown = platform::qt::QtWindows::WindowBellCount();
+       ASSERT_TRUE(w.ClickStock(1));
+       EXPECT_EQ(platform::BeepCount() - rung, 1);
+       EXPECT_EQ(platform::qt::QtWindows::WindowBellCount() - shown, 1) << "the window system rang it";
+     }},
 };
 
 class VudoWindowsTest : public ::testing::TestWithParam<VudoWindow::Language> {};
