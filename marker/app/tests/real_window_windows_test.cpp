@@ -196,6 +196,31 @@ const Case kCases[] = {
        EXPECT_EQ(platform::BeepCount() - rung, 1);
        EXPECT_EQ(platform::qt::QtWindows::WindowBellCount() - shown, 1) << "the window system rang it";
      }},
+    {"with nothing opened yet the garment and marker dialogs open where the example lies while their folders hold "
+     "none; a file in the marker folder keeps its dialog there, and a garment chosen keeps the next dialog in its "
+     "folder",
+     [](VudoWindow& w) {
+       const fs::path example = w.Drive() / "ProTamsu/Pelvo/Vudo";
+       fs::create_directories(example);
+       for (const auto& e : fs::directory_iterator(std::string(PROTAMSU_DATA_DIR) + "/examples/Mark"))
+         fs::copy_file(e.path(), example / e.path().filename(), fs::copy_options::overwrite_existing);
+       for (const char* folder : {"ProTamsu/Garment", "ProTamsu/Marker"}) fs::create_directories(w.Drive() / folder);
+       const auto lastFolder = [&w] { return w.FileDialogs().empty() ? fs::path() : fs::path(w.FileDialogs().back().folder); };
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       ASSERT_TRUE(w.ClickControl("MarkFileFrm", "LoadMarker"));  // cancelled
+       EXPECT_EQ(lastFolder(), example) << "the marker folder holds no marker";
+       w.Temp().Put("ProTamsu/Marker/Mine.Mak", "a marker of the user's");
+       ASSERT_TRUE(w.ClickControl("MarkFileFrm", "LoadMarker"));
+       EXPECT_EQ(lastFolder(), w.Drive() / "ProTamsu/Marker") << "the user's own markers first";
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "GarFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Pelvo/Vudo/Shirt.Gar");
+       ASSERT_TRUE(w.ClickControl("GarFileFrm", "LoadGarPcs"));
+       EXPECT_EQ(lastFolder(), example) << "the garment folder holds no garment";
+       EXPECT_EQ(w.P().pieces.GarmentCodeCount, 3) << "the example garment opened";
+       w.Temp().Put("ProTamsu/Garment/Mine.Gar", "a garment of the user's");
+       ASSERT_TRUE(w.ClickControl("GarFileFrm", "LoadGarPcs"));  // cancelled
+       EXPECT_EQ(lastFolder(), example) << "the folder of the garment last chosen";
+     }},
 };
 
 class VudoWindowsTest : public ::testing::TestWithParam<VudoWindow::Language> {};
