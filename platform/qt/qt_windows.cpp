@@ -1694,7 +1694,13 @@ void QtWindows::Impl::Placed(uint64_t formId) {
   } else if (QWindow* handle = v->window->windowHandle(); handle && !handle->frameMargins().isNull()) {
     v->margins = handle->frameMargins();
   }
-  float width = outer.width() * kTwipsPerPixel, height = outer.height() * kTwipsPerPixel;
+  // The size goes back as the model's frame measures it (a border all round,
+  // the caption over the client), the frame the window is laid out by: a
+  // window manager's frame thicker at the bottom (a resize handle) taken as
+  // outer height grew the window by the difference at each restore.
+  const FrameMetrics m = self.Frame(*f);
+  float width = static_cast<float>(v->window->width() + 2 * m.border) * kTwipsPerPixel;
+  float height = static_cast<float>(v->window->height() + m.caption + 2 * m.border) * kTwipsPerPixel;
   // A window at the size it was given keeps the model's: the room it took
   // beyond that for its controls is the window system's, not the user's.
   // So is a size the window manager gives just after the show (some take
