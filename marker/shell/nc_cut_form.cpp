@@ -448,7 +448,9 @@ void ShowNcCutWindow(Program& p) {
   ui::Form& f = ui::Load(u, kWindow);
   f.topmost = true;
   f.startUp = ui::StartUp::Manual;
-  ui::Move(u, f, p.shell.FabricScreenX + 1920, p.shell.FabricScreenY + 240, f.width, f.height);
+  float left = 0, top = 0;
+  words::FabricScreenPlace(p, 1920, 240, left, top);
+  ui::Move(u, f, left, top, f.width, f.height);
   ui::Show(u, f);
 }
 

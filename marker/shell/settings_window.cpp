@@ -946,7 +946,9 @@ void OpenSettingsWindow(Program& p) {
   ui::Ui& u = Windows(p);
   ui::Form& f = ui::Load(u, kSetupWindow);
   f.topmost = true;
-  ui::Move(u, f, std::nearbyint(p.shell.FabricScreenX + 15), std::nearbyint(p.shell.FabricScreenY), f.width, f.height);
+  float left = 0, top = 0;
+  words::FabricScreenPlace(p, 15, 0, left, top);
+  ui::Move(u, f, std::nearbyint(left), std::nearbyint(top), f.width, f.height);
   words::LoadMarkerFileWords(p, 1, 0);
   if (ui::Control* peri = f.Find("Peri"); peri && peri->listIndex < 0) Select(p, peri, 0);
   words::LoadMarkerFileWords(p, 1, 1);

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <tuple>
 #include <iterator>
 #include <string>
 
@@ -71,7 +72,9 @@ void OnlySaveInto(VudoWindow& w, const std::string& file) {
     w.AnswerFileDialog(file);
     ASSERT_TRUE(w.ClickControl("PlotFrm", "PltFilName"));
   }
-  if (w.Form("PlotFrm")->Get("OnlySaveChk").value == 0) ASSERT_TRUE(w.ClickControl("PlotFrm", "OnlySaveChk"));
+  if (w.Form("PlotFrm")->Get("OnlySaveChk").value == 0) {
+    ASSERT_TRUE(w.ClickControl("PlotFrm", "OnlySaveChk"));
+  }
 }
 
 void ExpectNoFaults(VudoWindow& w, std::string_view form) {
@@ -220,6 +223,29 @@ const Case kCases[] = {
        w.Temp().Put("ProTamsu/Garment/Mine.Gar", "a garment of the user's");
        ASSERT_TRUE(w.ClickControl("GarFileFrm", "LoadGarPcs"));  // cancelled
        EXPECT_EQ(lastFolder(), example) << "the folder of the garment last chosen";
+     }},
+    {"the main window dragged aside, its tool windows open over its fabric view, clear of its menus and toolbars",
+     [](VudoWindow& w) {
+       QTest::qWait(1200);  // past the window system's own first moves
+       QWidget* main = w.MainWindow();
+       main->move(main->pos() + QPoint(400, 250));  // the user drags it aside
+       w.Settle();
+       const QWidget* fabric = w.Widget(w.Main(), "FabricPict");
+       const QRect view(fabric->mapToGlobal(QPoint(0, 0)), fabric->size());
+       const QRect bars(main->mapToGlobal(QPoint(0, 0)), QSize(main->width(), view.top() - main->mapToGlobal(QPoint(0, 0)).y()));
+       for (const auto& [top, item, window] : {std::tuple{"FileMnu", "SetMnu", "SetFrm"},
+                                               std::tuple{"FileMnu", "GarFileMnu", "GarFileFrm"},
+                                               std::tuple{"FileMnu", "LoadPicture", "LoadPic"}}) {
+         SCOPED_TRACE(window);
+         ASSERT_TRUE(w.ChooseMenu(top, item));
+         ASSERT_TRUE(w.Visible(window));
+         const QPoint corner = w.Window(window)->frameGeometry().topLeft();
+         EXPECT_TRUE(view.contains(corner)) << corner.x() << "," << corner.y() << " outside the fabric view at "
+                                            << view.x() << "," << view.y();
+         EXPECT_FALSE(bars.contains(corner)) << "over the menus and toolbars";
+         ui::Unload(w.Ui(), *w.Form(window));
+         w.Settle();
+       }
      }},
 };
 
