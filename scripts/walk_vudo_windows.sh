@@ -100,9 +100,9 @@ close "$nw"
 OX=$MX; OY=$MY
 geo before; BEFORE="${WIDTH}x${HEIGHT}"
 for i in 1 2 3; do
-  xdotool mousemove --sync $((MX + 300)) $((MY - 30)) click --repeat 2 --delay 80 1; sleep 1.2; geo maximized
+  xdotool mousemove --sync $((MX + 300)) $((MY - 30)) click --repeat 2 --delay 80 1; sleep 2; geo maximized
   [ $i = 1 ] && shot 24_maximized
-  xdotool mousemove --sync 900 8 click --repeat 2 --delay 80 1; sleep 1.2; geo restored
+  xdotool mousemove --sync 900 8 click --repeat 2 --delay 80 1; sleep 2; geo restored
 done
 [ "${WIDTH}x${HEIGHT}" = "$BEFORE" ] || { echo "the window grew from $BEFORE to ${WIDTH}x${HEIGHT}"; status=1; }
 shot 25_restored_thrice
