@@ -19,9 +19,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <filesystem>
 #include <fstream>
@@ -161,7 +163,19 @@ class QtSession {
       at = under->mapFrom(w, at);
       w = under;
     }
-    QTest::mouseMove(w, at);
+    // The offscreen system hands a pointer move to the first window that
+    // holds the point, not the uppermost: over a tool window lying on
+    // another window, the move goes to the widget, as a display's would.
+    const QPoint global = w->mapToGlobal(at);
+    QWindow* first = nullptr;
+    for (QWindow* t : QGuiApplication::topLevelWindows())
+      if (!first && t->type() != Qt::Desktop && t->isExposed() && t->geometry().contains(global)) first = t;
+    if (!first || first == w->window()->windowHandle()) {
+      QTest::mouseMove(w, at);
+    } else {
+      QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(global), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+      QApplication::sendEvent(w, &move);
+    }
     QTest::mouseClick(w, button, {}, at);
     Settle();
   }

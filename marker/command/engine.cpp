@@ -37,6 +37,12 @@ void SetOpMess(Program& p, const std::string& text) {
     if (ui::Control* op = f->Find("OpMess"); op && !op->panels.empty()) op->Panel(1).text = text;
 }
 
+std::string OpMess(Program& p) {
+  if (ui::Form* f = Main(p))
+    if (ui::Control* op = f->Find("OpMess"); op && !op->panels.empty()) return op->Panel(1).text;
+  return {};
+}
+
 // Typed steps take the keyboard box's focus.
 void FocusForStep(Program& p) {
   if (StepWaitsForTyping(p)) FocusKbd(p);
@@ -125,11 +131,16 @@ void AdvanceMarkerStep(Program& p) {
   if (s.CurrentStep < s.StepCount) {
     ++s.CurrentStep;
   } else {
+    // What the command reports in the message field (a plot written, and
+    // where) outlasts its end, which clears the field of its prompt.
+    const std::string prompt = OpMess(p);
     ExecuteMarkerCommand(p);
+    const std::string report = OpMess(p);
     // The command may have ended itself (a refusal, a command of one go).
     if (s.StepCount < 1) return;
     if (s.RepeatStep < 1 || s.RepeatStep > s.StepCount) {
       EndMarkerCommand(p);
+      if (report != prompt && !report.empty() && OpMess(p).empty()) SetOpMess(p, report);
       return;
     }
     s.CurrentStep = s.RepeatStep;

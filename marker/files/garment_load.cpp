@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/vb_error.h"
+#include "common/vb_string.h"
 #include "marker/files/garment_format.h"
 #include "marker/files/garments.h"
 #include "marker/files/piece_set.h"
@@ -18,6 +19,8 @@
 #include "marker/words/forms.h"
 #include "marker/words/messages.h"
 #include "marker/words/words.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/ui_dialogs.h"
 
@@ -76,14 +79,30 @@ bool ChooseGarment(Program& p, int16_t codesBefore, CheckedGarment& out) {
 
 }  // namespace
 
+std::string FirstOpenFolder(const std::string& folder, std::string_view extension) {
+  const auto holds = [extension](const std::string& f) {
+    std::vector<std::string> names;
+    std::string why;
+    if (f.empty() || !platform::ListFiles(platform::HostPath(f), &names, &why)) return false;
+    for (const std::string& n : names)
+      if (n.size() > extension.size() && vb::UCase(n.substr(n.size() - extension.size())) == vb::UCase(extension))
+        return true;
+    return false;
+  };
+  const std::string example(kExampleFolder);
+  return holds(folder) || !holds(example) ? folder : example;
+}
+
 bool ChooseGarmentPath(Program& p, bool mustExist, std::string& chosen) {
   const MarkerPieceSet& m = p.pieces;
   words::ShowMarkerForm(p, words::kHideAllForms);
   ui::FileDialogRequest request;
   request.filter = std::string(kGarmentFilter);
   request.fileName = view::FileNameOfPath(m.GarmentFilePath);
-  request.initDir =
-      m.GarmentFilePath.empty() ? p.shell.settings.GarmentFolder : view::FolderOfPath(m.GarmentFilePath);
+  const std::string& folder = p.shell.settings.GarmentFolder;
+  request.initDir = !m.GarmentFilePath.empty() ? view::FolderOfPath(m.GarmentFilePath)
+                    : mustExist                ? FirstOpenFolder(folder, ".Gar")
+                                               : folder;
   request.defaultExt = "Gar";
   request.fileMustExist = mustExist;
   const ui::FileDialogResult result = p.os ? p.os->dialogs.FileDialog(request) : ui::FileDialogResult{};

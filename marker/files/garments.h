@@ -40,8 +40,18 @@ inline constexpr int16_t kWordGarmentReady = 194;
 
 inline constexpr std::string_view kGarmentFilter = "Garment(Pcs) File (*.Gar)|*.Gar|All File (*.*)|*.*";
 
-// The garment file dialog, in the folder of GarmentFilePath (the garment
-// folder without one), the tool windows hidden around it. False on a cancel.
+// Where the installed example garment and marker lie.
+inline constexpr std::string_view kExampleFolder = "C:\\ProTamsu\\Pelvo\\Vudo\\";
+
+// The folder an open dialog starts in while no file of its kind was chosen:
+// `folder` (of the settings), or, while that holds no file ending in
+// `extension` (".Gar", any case) and the example folder holds one, the
+// example folder, so that a first look finds a file to open.
+std::string FirstOpenFolder(const std::string& folder, std::string_view extension);
+
+// The garment file dialog, in the folder of GarmentFilePath (without one,
+// the garment folder, as FirstOpenFolder gives it for an open), the tool
+// windows hidden around it. False on a cancel.
 bool ChooseGarmentPath(Program& p, bool mustExist, std::string& chosen);
 
 // A garment path without the last extension of its file name: the base the

@@ -1059,8 +1059,10 @@ bool ChooseMarkerFile(Program& p, bool save, std::string& chosen) {
   request.save = save;
   request.filter = std::string(kMarkerFilter);
   request.fileName = view::FileNameOfPath(m.MarkerFileName);
-  request.initDir =
-      m.MarkerFileName.empty() ? p.shell.settings.MarkerFolder : view::FolderOfPath(m.MarkerFileName);
+  const std::string& folder = p.shell.settings.MarkerFolder;
+  request.initDir = !m.MarkerFileName.empty() ? view::FolderOfPath(m.MarkerFileName)
+                    : save                    ? folder
+                                              : FirstOpenFolder(folder, ".Mak");
   request.fileMustExist = !save;
   const ui::FileDialogResult result = p.os ? p.os->dialogs.FileDialog(request) : ui::FileDialogResult{};
   words::ShowMarkerForm(p, words::kShowAllForms);

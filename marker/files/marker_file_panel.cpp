@@ -73,8 +73,9 @@ void OpenListWindow(Program& p, std::string_view name, int16_t formNumber, int16
   ui::Form& f = ui::Load(u, name);
   f.topmost = true;
   f.startUp = ui::StartUp::Manual;
-  const shell::ShellState& sh = p.shell;
-  ui::Move(u, f, sh.FabricScreenX + 1920 + 15, sh.FabricScreenY + 240, 12765, 4260);
+  float left = 0, top = 0;
+  words::FabricScreenPlace(p, 1920 + 15, 240, left, top);
+  ui::Move(u, f, left, top, 12765, 4260);
   words::ShowMarkerForm(p, formNumber);
   ui::Show(u, f);
   words::LoadMarkerFileWords(p, kMarkerWords, wordsItem);

@@ -275,7 +275,10 @@ void MarkerPlotRun::Run() {
     if (run.PlotPortCode < 4 && !TakeBusy()) return;
     if (s.MkPlotOnlySaveFlag != 0) {
       // Only Save says what it wrote, or that there was nothing to write.
-      if (!s.MkPlotFileName.empty() && WriteUserFile(s.MkPlotFileName)) {
+      if (s.MkPlotFileName.empty()) {
+        words::MarkerMessage(p, words::kMkMsgPlotNoFile);
+        nothing = true;
+      } else if (WriteUserFile(s.MkPlotFileName)) {
         written = s.MkPlotFileName;
       } else {
         words::MarkerMessage(p, words::kMkMsgPlotNothing, s.MkPlotFileName);

@@ -21,6 +21,7 @@
 #include "marker/view/piece_drawing.h"
 #include "marker/view/redraw.h"
 #include "marker/view/views.h"
+#include "marker/words/forms.h"
 #include "marker/words/messages.h"
 #include "marker/words/words.h"
 #include "platform/bell.h"
@@ -373,8 +374,9 @@ void OpenScreenLayout(Program& p, float x, float y) {
     const view::MarkerView& v = p.view;
     const float upp = v.FabricUnitsPerPixel != 0 ? v.FabricUnitsPerPixel : 1;
     const float scroll = static_cast<float>(f->Get("FabricHScroll").value);
-    const float cx = (x - v.MarkerFrameRect.XMin) / upp * 15 + p.shell.FabricScreenX - scroll * 15;
-    const float cy = (v.MarkerFrameRect.YMax - y) / upp * 15 + p.shell.FabricScreenY;
+    float cx = 0, cy = 0;
+    words::FabricScreenPlace(p, (x - v.MarkerFrameRect.XMin) / upp * 15 - scroll * 15,
+                             (v.MarkerFrameRect.YMax - y) / upp * 15, cx, cy);
     ui::Move(p.os->windows, *scr, cx - scr->width / 2, cy - scr->height / 2, scr->width, scr->height);
   }
   words::LoadMarkerFileWords(p, 6, 0);

@@ -363,6 +363,9 @@ void Design(Program& p, ui::Form& f) {
     x.left = c.left * kTw, x.top = c.top * kTw, x.width = c.width * kTw, x.height = c.height * kTw;
   }
   f.Get("NcScaleCbl").text = "NcScale";
+  // The notch sizes are labels a click types into: bordered, they read as
+  // the fields that show the sizes, and their tips say how to set them.
+  for (const char* size : {"NocDepth", "NocWidth"}) f.Get(size).borderStyle = 1;
   Options(p, f);
   for (const NcCommand& c : Commands()) f.Get(c.button).on.Click = [&p, &c](ui::Control&) { Start(p, c); };
   f.Get("MarkIntoNC").on.Click = [&p, &f](ui::Control&) {
@@ -445,7 +448,9 @@ void ShowNcCutWindow(Program& p) {
   ui::Form& f = ui::Load(u, kWindow);
   f.topmost = true;
   f.startUp = ui::StartUp::Manual;
-  ui::Move(u, f, p.shell.FabricScreenX + 1920, p.shell.FabricScreenY + 240, f.width, f.height);
+  float left = 0, top = 0;
+  words::FabricScreenPlace(p, 1920, 240, left, top);
+  ui::Move(u, f, left, top, f.width, f.height);
   ui::Show(u, f);
 }
 

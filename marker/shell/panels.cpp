@@ -159,7 +159,9 @@ bool ShowToolWindow(Program& p, std::string_view name, int16_t formNumber) {
     return false;
   }
   ui::Form& f = ui::Load(p.os->windows, name);
-  ShowTopmost(p, f, p.shell.FabricScreenX + 15, p.shell.FabricScreenY, formNumber);
+  float left = 0, top = 0;
+  words::FabricScreenPlace(p, 15, 0, left, top);
+  ShowTopmost(p, f, left, top, formNumber);
   return true;
 }
 
@@ -193,7 +195,9 @@ void ShowSidePanel(Program& p, int16_t& code) {
       return;
     }
     ui::Form& f = ui::Load(u, r->window);
-    ShowTopmost(p, f, sh.FabricScreenX + 1920, sh.FabricScreenY + 240, r->formNumber);
+    float left = 0, top = 0;
+    words::FabricScreenPlace(p, 1920, 240, left, top);
+    ShowTopmost(p, f, left, top, r->formNumber);
     sh.PanelToolbarButton = r->toolbarButton;
     for (int16_t group : r->words)
       if (group >= 0) words::LoadMarkerCommandWords(p, group, 0);

@@ -7,6 +7,7 @@
 
 #include "marker/command/engine.h"
 #include "marker/program.h"
+#include "marker/shell/hand_placing.h"
 #include "marker/shell/info_window.h"
 #include "marker/shell/panels.h"
 #include "marker/view/numeric.h"
@@ -78,6 +79,7 @@ void Design(Program& p, ui::Form& f) {
   ui::Control& name = f.Add(ui::Kind::CommandButton, "PicName");
   name.left = name.top = 0;
   name.width = name.height = 240;
+  name.picture = ListPicture("MkPicList", 1);  // a picture button: its tip says what it does
   name.visible = false;
   box.on.GotFocus = [&f](ui::Control&) { f.Get("PicName").visible = true; };
   // The focus going from the picture to the button keeps the button, or it

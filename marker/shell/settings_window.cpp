@@ -664,59 +664,63 @@ void DesignDrawingPage(Layout& L, ui::Control* page) {
 }
 
 void DesignPropertyPage(Layout& L, ui::Control* page) {
-  ui::Control& pattern = L.Add(ui::Kind::Frame, "Frame10", page, 60, 60, 3600, 1260, "Pattern");
-  L.Label("Label22", &pattern, 60, 280, 800, "Section");
-  L.Box("SectionTxt", &pattern, 880, 240, 600);
-  L.Label("Label23", &pattern, 1560, 280, 800, "NaSize");
-  L.Box("PcsNaTxt", &pattern, 2380, 240, 600);
-  L.Label("Label27", &pattern, 60, 620, 800, "NaTxTp");
-  L.List("PcsTxTpCbx", &pattern, 880, 580, 1200, nullptr);
-  L.Label("Label8", &pattern, 2160, 620, 800, "SeamVal");
-  L.Box("StiValTxt", &pattern, 2960, 580, 560);
-  L.Label("Label12", &pattern, 60, 960, 800, "NotchTp");
-  L.List("NocTpCbx", &pattern, 880, 920, 700, nullptr);
-  L.Label("Label13", &pattern, 1660, 960, 800, "NotchVal");
-  L.Box("NocValTxt", &pattern, 2460, 920, 700);
-  ui::Control& hatch = L.Add(ui::Kind::Frame, "Frame13", page, 3720, 60, 3660, 1260, "Hatch");
-  L.Label("Label24", &hatch, 60, 280, 700, "Angle");
-  L.Box("HaAngTxt", &hatch, 780, 240, 600);
-  L.Label("Label25", &hatch, 1440, 280, 700, "Width");
-  L.Box("HaWidTxt", &hatch, 2160, 240, 600);
-  L.Label("Label26", &hatch, 60, 620, 700, "Type");
-  L.List("HaTpCbm", &hatch, 780, 580, 1500, nullptr);
-  L.Check("Conn", &hatch, 60, 960, 1400, "Connect");
-  L.Check("Near", &hatch, 1500, 960, 1400, "NearCnn");
-  ui::Control& text = L.Add(ui::Kind::Frame, "Frame12", page, 60, 1380, 3600, 1200, "Text");
-  L.Label("Label15", &text, 60, 280, 800, "Direction");
-  L.List("TxDirCbx", &text, 880, 240, 1400, nullptr);
-  L.Label("Label16", &text, 60, 620, 800, "DistWord");
-  L.Box("TxDstWordTxt", &text, 880, 580, 560);
-  L.Label("Label17", &text, 1500, 620, 800, "DistRow");
-  L.Box("TxDstRowTxt", &text, 2320, 580, 560);
-  L.Label("Label18", &text, 60, 900, 500, "Width");
-  L.Box("TxWidTxt", &text, 580, 860, 500);
-  L.Label("Label19", &text, 1120, 900, 500, "Height");
-  L.Box("TxHigTxt", &text, 1640, 860, 500);
-  L.Label("Label20", &text, 2180, 900, 500, "Angle");
-  L.Box("TxAngTxt", &text, 2700, 860, 500);
-  L.Label("Label21", &text, 2320, 280, 400, "Type");
-  L.List("TxTpCbx", &text, 2740, 240, 800, nullptr);
-  ui::Control& dim = L.Add(ui::Kind::Frame, "Frame11", page, 60, 2640, 3600, 300, "Dimension");
-  L.Label("Label11", &dim, 60, 40, 500, "Size");
-  L.Box("DimSizTxt", &dim, 580, 0, 600);
-  L.Label("Label14", &dim, 1300, 40, 700, "Decimal");
-  L.List("DimDecCbx", &dim, 2020, 0, 800, nullptr);
-  ui::Control& marker = L.Add(ui::Kind::Frame, "Frame14", page, 3720, 1380, 3660, 1200, "Marker");
-  L.Label("Label28", &marker, 60, 280, 900, "ClothWid");
-  L.Box("ClothWidTxt", &marker, 980, 240, 1200);
+  // Two columns in rows 330 twips apart under each frame's title: pattern
+  // and text at the left with OK and Cancel under them, hatch, dimension
+  // and marker at the right, so that the page holds all five frames whole.
+  constexpr float r1 = 210, r2 = 540, r3 = 870, lift = 40;  // the rows' tops; a label sits lower than its box
+  ui::Control& pattern = L.Add(ui::Kind::Frame, "Frame10", page, 60, 60, 3600, 1230, "Pattern");
+  L.Label("Label22", &pattern, 60, r1 + lift, 800, "Section");
+  L.Box("SectionTxt", &pattern, 880, r1, 600);
+  L.Label("Label23", &pattern, 1560, r1 + lift, 800, "NaSize");
+  L.Box("PcsNaTxt", &pattern, 2380, r1, 600);
+  L.Label("Label27", &pattern, 60, r2 + lift, 800, "NaTxTp");
+  L.List("PcsTxTpCbx", &pattern, 880, r2, 1200, nullptr);
+  L.Label("Label8", &pattern, 2160, r2 + lift, 800, "SeamVal");
+  L.Box("StiValTxt", &pattern, 2960, r2, 560);
+  L.Label("Label12", &pattern, 60, r3 + lift, 800, "NotchTp");
+  L.List("NocTpCbx", &pattern, 880, r3, 700, nullptr);
+  L.Label("Label13", &pattern, 1660, r3 + lift, 800, "NotchVal");
+  L.Box("NocValTxt", &pattern, 2460, r3, 700);
+  ui::Control& text = L.Add(ui::Kind::Frame, "Frame12", page, 60, 1320, 3600, 1230, "Text");
+  L.Label("Label15", &text, 60, r1 + lift, 800, "Direction");
+  L.List("TxDirCbx", &text, 880, r1, 1400, nullptr);
+  L.Label("Label21", &text, 2340, r1 + lift, 400, "Type");
+  L.List("TxTpCbx", &text, 2760, r1, 780, nullptr);
+  L.Label("Label16", &text, 60, r2 + lift, 800, "DistWord");
+  L.Box("TxDstWordTxt", &text, 880, r2, 560);
+  L.Label("Label17", &text, 1500, r2 + lift, 800, "DistRow");
+  L.Box("TxDstRowTxt", &text, 2320, r2, 560);
+  L.Label("Label18", &text, 60, r3 + lift, 560, "Width");
+  L.Box("TxWidTxt", &text, 640, r3, 500);
+  L.Label("Label19", &text, 1200, r3 + lift, 560, "Height");
+  L.Box("TxHigTxt", &text, 1780, r3, 500);
+  L.Label("Label20", &text, 2340, r3 + lift, 560, "Angle");
+  L.Box("TxAngTxt", &text, 2920, r3, 500);
+  L.Button("OkProperty", page, 60, 2580, 1000, "OK", OkProperty);
+  L.Button("CancelProperty", page, 1140, 2580, 1000, "Cancel", FillPropertyTab);
+  ui::Control& hatch = L.Add(ui::Kind::Frame, "Frame13", page, 3720, 60, 3660, 900, "Hatch");
+  L.Label("Label24", &hatch, 60, r1 + lift, 560, "Angle");
+  L.Box("HaAngTxt", &hatch, 640, r1, 480);
+  L.Label("Label25", &hatch, 1180, r1 + lift, 560, "Width");
+  L.Box("HaWidTxt", &hatch, 1760, r1, 480);
+  L.Check("Conn", &hatch, 2300, r1 + lift, 1300, "Connect");
+  L.Label("Label26", &hatch, 60, r2 + lift, 560, "Type");
+  L.List("HaTpCbm", &hatch, 640, r2, 1600, nullptr);
+  L.Check("Near", &hatch, 2300, r2 + lift, 1300, "NearCnn");
+  ui::Control& dim = L.Add(ui::Kind::Frame, "Frame11", page, 3720, 990, 3660, 570, "Dimension");
+  L.Label("Label11", &dim, 60, r1 + lift, 560, "Size");
+  L.Box("DimSizTxt", &dim, 640, r1, 600);
+  L.Label("Label14", &dim, 1320, r1 + lift, 800, "Decimal");
+  L.List("DimDecCbx", &dim, 2140, r1, 800, nullptr);
+  ui::Control& marker = L.Add(ui::Kind::Frame, "Frame14", page, 3720, 1590, 3660, 1230, "Marker");
+  L.Label("Label28", &marker, 60, r1 + lift, 900, "ClothWid");
+  L.Box("ClothWidTxt", &marker, 980, r1, 1200);
   constexpr std::pair<std::string_view, std::string_view> kBoxes[] = {
       {"LoadRotChk", "LoadRot"}, {"TailLineChk", "TailLine"}, {"DspNameChk", "DspName"}, {"DspCodChk", "DspCod"},
       {"DspNumChk", "DspNum"},   {"DspGrainChk", "DspGrain"}, {"DspCorChk", "Paint"},    {"DspCtxChk", "DspCtx"}};
   for (size_t k = 0; k < std::size(kBoxes); ++k)
-    L.Check(kBoxes[k].first, &marker, 60 + 900.0f * static_cast<float>(k % 4), 620 + 260.0f * static_cast<float>(k / 4),
-            880, std::string(kBoxes[k].second));
-  L.Button("OkProperty", page, 3720, 2640, 1000, "OK", OkProperty);
-  L.Button("CancelProperty", page, 4800, 2640, 1000, "Cancel", FillPropertyTab);
+    L.Check(kBoxes[k].first, &marker, 60 + 900.0f * static_cast<float>(k % 4), (k < 4 ? r2 : r3) + lift, 880,
+            std::string(kBoxes[k].second));
 }
 
 void DesignPathPage(Layout& L, ui::Control* page) {
@@ -942,7 +946,9 @@ void OpenSettingsWindow(Program& p) {
   ui::Ui& u = Windows(p);
   ui::Form& f = ui::Load(u, kSetupWindow);
   f.topmost = true;
-  ui::Move(u, f, std::nearbyint(p.shell.FabricScreenX + 15), std::nearbyint(p.shell.FabricScreenY), f.width, f.height);
+  float left = 0, top = 0;
+  words::FabricScreenPlace(p, 15, 0, left, top);
+  ui::Move(u, f, std::nearbyint(left), std::nearbyint(top), f.width, f.height);
   words::LoadMarkerFileWords(p, 1, 0);
   if (ui::Control* peri = f.Find("Peri"); peri && peri->listIndex < 0) Select(p, peri, 0);
   words::LoadMarkerFileWords(p, 1, 1);

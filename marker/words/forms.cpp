@@ -59,4 +59,11 @@ void ShowMarkerForm(Program& p, int16_t n) {
   }
 }
 
+void FabricScreenPlace(Program& p, float dx, float dy, float& left, float& top) {
+  left = p.shell.FabricScreenX + dx;
+  top = p.shell.FabricScreenY + dy;
+  if (const ui::Form* main = p.os ? ui::FindForm(p.os->windows, "Marker") : nullptr)
+    if (main->windowState == ui::WindowState::Normal) left += main->left, top += main->top;
+}
+
 }  // namespace marker::words

@@ -36,4 +36,10 @@ std::string_view MarkerFormName(int16_t number);
 // loaded only -999 and 0 act, and on that window alone.
 void ShowMarkerForm(Program& p, int16_t n);
 
+// Where a tool window opens on the screen, in twips: (dx, dy) from the
+// fabric picture's corner, that is the main window's Left and Top plus
+// FabricScreenX and FabricScreenY, so a window opens over the fabric
+// wherever the main window stands, never over its menus and toolbars.
+void FabricScreenPlace(Program& p, float dx, float dy, float& left, float& top);
+
 }  // namespace marker::words

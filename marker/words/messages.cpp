@@ -99,7 +99,8 @@ const std::vector<Row>& Catalogue() {
       {kMkMsgMarkerTrailing, ui::kOkOnly + ui::kExclamation, {R(149), LB, V(Item::Extra)}},
       {kMkMsgMarkerCounts, kError, {R(150), LB, V(Item::Extra)}},
       {kMkMsgNoPrinter, kError, {R(151)}},
-      {kMkMsgPlotNothing, ui::kOkOnly + ui::kExclamation, {R(152), LB, V(Item::Extra)}},
+      {kMkMsgPlotNothing, ui::kOkOnly + ui::kExclamation, {R(152), V(Item::ExtraLine)}},
+      {kMkMsgPlotNoFile, ui::kOkOnly + ui::kExclamation, {R(161), LB, R(162)}},
       {kMkMsgNothingLaid, ui::kOkOnly + ui::kExclamation, {R(158), V(Item::ExtraLine)}},
       {kMkMsgStockNotExported, ui::kOkOnly + ui::kInformation, {R(143), Lit(" "), V(Item::Extra)}},
       {kMkMsgPreparedError, kError, {V(Item::Prepared)}},
@@ -184,9 +185,10 @@ void ShowRow(Program& p, const Row& row, std::string_view extra) {
   ui::Dialogs& d = p.os->dialogs;
   MarkerMessages& m = p.words.messages;
   if (row.style == kInput) {
-    const shell::ShellState& sh = p.shell;
     const std::string proposed = row.number == kMkMsgFontName ? std::string(extra) : std::string("0");
-    m.MarkerInputText = d.InputBox(text, title, proposed, sh.FabricScreenX + 15, sh.FabricScreenY);
+    float left = 0, top = 0;
+    FabricScreenPlace(p, 15, 0, left, top);
+    m.MarkerInputText = d.InputBox(text, title, proposed, left, top);
     return;
   }
   m.MarkerMessageAnswer = d.MessageBox(text, row.style, title);  // only the match groups have a title

@@ -86,6 +86,8 @@ void LoadNcCutWindowWords(Program& p, int16_t item) {
       if (scale.listIndex < 0) scale.text = scale.toolTip;
       for (const Caption& c : kCaptions) f->Get(c.name, c.index).caption = ReadMarkerWord(p, c.record);
       f->Get("NCCurvature").caption += " 0.005";
+      f->Get("NocDepth").toolTip = ReadMarkerWord(p, 541);
+      f->Get("NocWidth").toolTip = ReadMarkerWord(p, 542);
       return;
     }
     case 1: SizeCaption(p, *f, "NocDepth", o.Nc.NcNotchDepth, 424, 450); return;

@@ -8,7 +8,9 @@
 // Qt's font metrics measure it in the control's own font, a picture button
 // with nothing to show, and a scroll bar of the window over a control a
 // wider window would show whole. Two neighbours may share the pixel of their
-// edge. CodeNameCaptions lists the shown controls whose text is their code
+// edge. A window with tab controls is checked on every page, each shown
+// as a click on its tab shows it, and left on the page it showed.
+// CodeNameCaptions lists the shown controls whose text is their code
 // name ("SaveMarkMold", "Frame4") instead of their words; ShownTexts every
 // caption, tip and list entry a user reads.
 //
@@ -31,6 +33,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QTabBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -140,7 +143,8 @@ inline bool Above(const QWidget* a, const QWidget* b) {
   return order.indexOf(a) > order.indexOf(b);
 }
 
-inline std::vector<std::string> FormFaults(QtWindows& qt, ui::Form& form) {
+// The faults of the form as it is shown now: its current pages only.
+inline std::vector<std::string> ShownPageFaults(QtWindows& qt, ui::Form& form) {
   std::vector<std::string> faults;
   QWidget* window = qt.WidgetOf(form);
   QWidget* client = qt.ClientOf(form);
@@ -238,6 +242,32 @@ inline std::vector<std::string> FormFaults(QtWindows& qt, ui::Form& form) {
         faults.push_back(form.name + ": its scroll bar covers " + std::to_string(client->width() - viewport->width()) +
                          " pixels of the client's " + std::to_string(client->width()) + ", over" + cut);
       }
+  return faults;
+}
+
+inline std::vector<std::string> FormFaults(QtWindows& qt, ui::Form& form) {
+  std::vector<std::string> faults = ShownPageFaults(qt, form);
+  QWidget* window = qt.WidgetOf(form);
+  if (!window) return faults;
+  const auto settle = [&qt] {
+    QApplication::processEvents();
+    qt.Refresh();
+    QApplication::processEvents();
+  };
+  for (QTabBar* bar : window->findChildren<QTabBar*>()) {
+    if (!bar->isVisibleTo(window) || bar->count() < 2) continue;
+    const int shown = bar->currentIndex();
+    for (int i = 0; i < bar->count(); ++i) {
+      if (i == shown) continue;
+      emit bar->tabBarClicked(i);
+      settle();
+      for (std::string& fault : ShownPageFaults(qt, form))
+        if (std::find(faults.begin(), faults.end(), fault) == faults.end())
+          faults.push_back("page " + std::to_string(i + 1) + ": " + fault);
+    }
+    emit bar->tabBarClicked(shown);
+    settle();
+  }
   return faults;
 }
 

@@ -43,16 +43,19 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTableView>
+#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 #include <qdrawutil.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <unordered_map>
 
+#include "platform/bell.h"
 #include "platform/paths.h"
 #include "platform/ui_codepage.h"
 
@@ -1018,6 +1021,9 @@ void QtWindows::Impl::SyncControl(Control& c, ControlView& v) {
       auto* l = static_cast<QLabel*>(w);
       if (captionChanged) l->setText(Q(c.caption));
       if (alignChanged) l->setAlignment(align | Qt::AlignTop);
+      // A label with a border (fixed single) is drawn sunken, as a field.
+      if (first || c.borderStyle != v.borderStyle)
+        l->setFrameStyle((v.borderStyle = c.borderStyle) != 0 ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
       break;
     }
     case Kind::Image:
@@ -1707,7 +1713,13 @@ void QtWindows::Impl::Placed(uint64_t formId) {
   } else if (QWindow* handle = v->window->windowHandle(); handle && !handle->frameMargins().isNull()) {
     v->margins = handle->frameMargins();
   }
-  float width = outer.width() * kTwipsPerPixel, height = outer.height() * kTwipsPerPixel;
+  // The size goes back as the model's frame measures it (a border all round,
+  // the caption over the client), the frame the window is laid out by: a
+  // window manager's frame thicker at the bottom (a resize handle) taken as
+  // outer height grew the window by the difference at each restore.
+  const FrameMetrics m = self.Frame(*f);
+  float width = static_cast<float>(v->window->width() + 2 * m.border) * kTwipsPerPixel;
+  float height = static_cast<float>(v->window->height() + m.caption + 2 * m.border) * kTwipsPerPixel;
   // A window at the size it was given keeps the model's: the room it took
   // beyond that for its controls is the window system's, not the user's.
   // So is a size the window manager gives just after the show (some take
@@ -1761,6 +1773,23 @@ void QtWindows::Impl::StateChanged(uint64_t formId) {
 
 // ---- QtWindows -----------------------------------------------------------------------
 
+namespace {
+
+std::atomic<int64_t> windowBellRung{0};
+
+// The bell of the display the application shows on, rung on its own thread.
+void RingWindowBell() {
+  ++windowBellRung;
+  QCoreApplication* app = QCoreApplication::instance();
+  if (!app) return;
+  if (QThread::currentThread() == app->thread()) QApplication::beep();
+  else QMetaObject::invokeMethod(app, [] { QApplication::beep(); }, Qt::QueuedConnection);
+}
+
+}  // namespace
+
+int64_t QtWindows::WindowBellCount() { return windowBellRung.load(); }
+
 QtWindows::QtWindows(int& argc, char** argv) : impl_(std::make_unique<Impl>(*this)) {
   if (!QApplication::instance()) {
     impl_->app = std::make_unique<QApplication>(argc, argv);
@@ -1772,9 +1801,11 @@ QtWindows::QtWindows(int& argc, char** argv) : impl_(std::make_unique<Impl>(*thi
   QMenuBar probe;
   probe.addMenu("File");
   impl_->menuHeight = probe.sizeHint().height();
+  platform::SetWindowBell(RingWindowBell);
 }
 
 QtWindows::~QtWindows() {
+  platform::SetWindowBell(nullptr);
   impl_->ui = nullptr;  // the model may be gone already; no input reaches it now
   impl_->applying = true;
   // A window standing inside another goes with it: delete only those still there.

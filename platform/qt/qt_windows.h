@@ -50,6 +50,10 @@ class QtWindows : public ui::Backend, public ui::Dialogs {
   // A picture of the form as it is on the screen now.
   QImage Grab(ui::Form& form);
 
+  // How often the window system's bell was rung since the program started
+  // (platform::Beep rings it while a QtWindows runs), for tests.
+  static int64_t WindowBellCount();
+
   // ---- Backend ----
   void Show(ui::Form& form, bool modal) override;
   void Hide(ui::Form& form) override;

@@ -53,10 +53,11 @@ TEST_F(DamagedWordFiles, EachBadRecordIsNamed) {
   Put("cMakCtxt.Mnu", 120, std::string(64, 'x'));              // no NUL in the text field
   Put("cMakFile.Mnu", 240, "\xA4");                          // a Big5 lead byte alone
   std::string file = Read("eMakFile.Mnu");
-  file.resize(static_cast<size_t>(539) * words_data::kRecordLength);  // record 540, the last, cut off
+  const size_t last = file.size() / words_data::kRecordLength;  // the last record, cut off
+  file.resize((last - 1) * words_data::kRecordLength);
   Write("eMakFile.Mnu", file);
   EXPECT_EQ(words_data::CheckMarkerWordFiles(dir.string()),
-            (std::vector<std::string>{"eMark.Mnu record 8: empty", "eMakFile.Mnu record 540: missing",
+            (std::vector<std::string>{"eMark.Mnu record 8: empty", "eMakFile.Mnu record " + std::to_string(last) + ": missing",
                                       "cMakFile.Mnu record 240: not BIG5 text",
                                       "cMakCtxt.Mnu record 120: longer than 63 bytes"}));
   fs::remove(dir / "cMark.Mnu");

@@ -108,8 +108,10 @@ TEST_F(NcCutFormTest, OpensBesideTheFabricViewWithItsWordsInBothLanguages) {
     EXPECT_EQ(f.caption, c.caption) << c.language;
     EXPECT_EQ(f.Get("MarkIntoNC").caption, c.build) << c.language;
     EXPECT_TRUE(f.topmost);
-    EXPECT_EQ(f.left, 300 + 1920);
-    EXPECT_EQ(f.top, 600 + 240);
+    // Beside the fabric view, wherever the main window stands.
+    const ui::Form& main = *ui::FindForm(t.ui, "Marker");
+    EXPECT_EQ(f.left, main.left + 300 + 1920);
+    EXPECT_EQ(f.top, main.top + 600 + 240);
     EXPECT_EQ(f.width, 9720);
     EXPECT_EQ(f.height, 2310 + 20 * 15);
     EXPECT_EQ(p.words.NcCutFormOpen, 1);
@@ -489,8 +491,8 @@ TEST_F(NcCutFormStartTest, VudoAsStartedOpensItWhereThePlotWindowPutsIt) {
   ASSERT_NE(f, nullptr);
   EXPECT_TRUE(f->visible);
   EXPECT_EQ(f->caption, "NC Cut");
-  EXPECT_EQ(f->left, std::nearbyint(p.shell.FabricScreenX + 1920));
-  EXPECT_EQ(f->top, std::nearbyint(p.shell.FabricScreenY + 240));
+  EXPECT_EQ(f->left, std::nearbyint(ui::FindForm(t.ui, "Marker")->left + p.shell.FabricScreenX + 1920));
+  EXPECT_EQ(f->top, std::nearbyint(ui::FindForm(t.ui, "Marker")->top + p.shell.FabricScreenY + 240));
   EXPECT_EQ(f->height, 2310 + p.shell.WindowFrameHeight * 15);
   EXPECT_EQ(p.words.NcCutFormOpen, 1);
 }
@@ -513,7 +515,7 @@ TEST_F(NcCutFormStartTest, ThePlotWindowsNcCutDataButtonOpensIt) {
   EXPECT_TRUE(f->visible);
   plot = ui::FindForm(t.ui, "PlotFrm");  // the plot panel is put away, perhaps unloaded
   EXPECT_TRUE(plot == nullptr || !plot->visible);
-  EXPECT_EQ(f->left, std::nearbyint(p.shell.FabricScreenX + 1920));
+  EXPECT_EQ(f->left, std::nearbyint(ui::FindForm(t.ui, "Marker")->left + p.shell.FabricScreenX + 1920));
 }
 
 }  // namespace

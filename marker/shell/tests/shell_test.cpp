@@ -163,8 +163,8 @@ TEST_F(PanelTest, OnePanelIsDockedAtATimeWithItsButtonPressed) {
   EXPECT_EQ(Pressed(11), 1);
   ui::Form& plot = *ui::FindForm(t.ui, "PlotFrm");
   EXPECT_TRUE(plot.topmost);
-  EXPECT_EQ(plot.left, std::nearbyint(p.shell.FabricScreenX + 1920));
-  EXPECT_EQ(plot.top, std::nearbyint(p.shell.FabricScreenY + 240));
+  EXPECT_EQ(plot.left, std::nearbyint(ui::FindForm(t.ui, "Marker")->left + p.shell.FabricScreenX + 1920));
+  EXPECT_EQ(plot.top, std::nearbyint(ui::FindForm(t.ui, "Marker")->top + p.shell.FabricScreenY + 240));
 
   Dock(2000);
   EXPECT_EQ(unloaded, std::vector<std::string>{"PlotFrm"});

@@ -143,10 +143,11 @@ TEST_F(MessagesTest, TheFileMessagesSpeakBothLanguages) {
       {kMkMsgMarkerTrailing, "after its last record; not read:\r\nX"},
       {kMkMsgMarkerCounts, "piece counts of this marker file disagree; it was not read:\r\nX"},
       {kMkMsgNoPrinter, "No printer is set up on this computer"},
-      {kMkMsgPlotNothing, "nothing to plot: no plot file was written:\r\nX"},
+      {kMkMsgPlotNothing, "nothing to plot: no plot file was written.\r\nX"},
+      {kMkMsgPlotNoFile, "No plot file is chosen for Only Save: nothing was written.\r\nChoose the file with"},
   };
   for (const auto& c : kCases) {
-    const std::string extra = c.number == kMkMsgStockNotExported ? "2" : c.number == kMkMsgNoPrinter ? "" : "X";
+    const std::string extra = c.number == kMkMsgStockNotExported ? "2" : c.number == kMkMsgNoPrinter || c.number == kMkMsgPlotNoFile ? "" : "X";
     InstallWords('e');
     t.windows.ExpectMessage(ui::kAnswerOk, c.english);
     MarkerMessage(p, c.number, extra);
