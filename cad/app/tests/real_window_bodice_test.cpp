@@ -1545,6 +1545,31 @@ TEST_P(BodiceTest, EachPaletteStandsWholeInTheCommandAreaOfTheFirstWindow) {
   }
 }
 
+// The commands undone come back with their redos: after the label, one,
+// two or three undos (Undo > Undo Last, which releases the piece the last
+// command was given) and as many redos (the command toolbar's), the dart
+// opens again on its piece and the label stands again, nothing is asked,
+// and the picture is a full redraw's.
+TEST_P(BodiceTest, RedoneCommandsFindThePieceTheyWereGiven) {
+  for (int undos = 1; undos <= 3; ++undos) {
+    SCOPED_TRACE(std::to_string(undos) + " undos");
+    RealWindow w(GetParam());
+    ASSERT_TRUE(w.Started());
+    WalkBodice(w, Stage::kLabel);
+    for (int n = 0; n < undos; ++n) ASSERT_TRUE(w.ChooseMenu("Undo", "UndoLastMnu"));
+    if (undos == 3) ASSERT_EQ(PieceVertices(w.P(), tamsu::store::ElemOutlineVertex).size(), 5u) << "the dart undone";
+    for (int n = 0; n < undos; ++n) ClickToolbarButton(w, "CmmdToolbar", 39);
+    EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+    EXPECT_EQ(PieceVertices(w.P(), tamsu::store::ElemOutlineVertex).size(), 8u) << "the dart redone";
+    const std::string journal = Journal(w);
+    EXPECT_NE(journal.find("\"Tan_PcsName\""), std::string::npos) << "the label redone";
+    const QImage shown = w.Drawing();
+    tamsu::store::ClearDrawingArea(w.P());
+    tamsu::store::RedrawAll(w.P());
+    EXPECT_TRUE(shown == w.Drawing()) << "the picture of a full redraw";
+  }
+}
+
 // The first click on a palette picture after an undo starts its command:
 // the undo leaves nothing behind that swallows it.
 TEST_P(BodiceTest, APalettePictureClickedAfterAnUndoStartsItsCommand) {
