@@ -67,7 +67,13 @@ void Regenerate(Program& p) {
   // Emptied and filled again, the layer's use is written to Temp.Mac once,
   // if it changed at all.
   store::TempMacHold tempMac(p);
+  // The layer is emptied unseen: while the replay runs, and while a question
+  // of it stands over the window, the drawing area keeps its picture (it was
+  // black under the box); the callers draw it afresh from the store after.
+  const int16_t silent = p.command.ReplayState[0];
+  p.command.ReplayState[0] = 1;
   store::DrawLayerElements(p, 0);
+  p.command.ReplayState[0] = silent;
   l.LayerPointCounter[n] = l.LayerObjectCounter[n] = l.LayerCommandCount[n] = 0;
   const int16_t busy = p.command.BusyMode;
   p.command.BusyMode = command::kBusyReplay;

@@ -1570,6 +1570,44 @@ TEST_P(BodiceTest, RedoneCommandsFindThePieceTheyWereGiven) {
   }
 }
 
+// A question of the replay that an undo runs stands over the drawing as it
+// was: the dart cannot open in a size whose hip makes it wider than it is
+// long, so the replay asks whether to go on, and the drawing area under the
+// box still shows the piece (it was black).
+TEST_P(BodiceTest, AReplayQuestionStandsOverTheDrawingAsItWas) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  WalkBodice(w, Stage::kLabel);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
+  auto* grid = w.Window("SizeFrm")->findChild<QTableView*>();
+  ASSERT_NE(grid, nullptr);
+  w.Click(grid->viewport(), grid->visualRect(grid->model()->index(1, 1)).center());
+  TypeIntoSizeWindow(w, "2000");  // Hip/45 = 44: wider than the 15 from the pivot to the hem
+  w.Window("SizeFrm")->close();
+  w.Settle();
+  const QImage before = w.Drawing();
+  // The box is looked at before it is answered (Yes: the replay goes on).
+  w.HoldBoxes();
+  QImage underTheBox;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    if (underTheBox.isNull()) underTheBox = w.Widget(w.Main(), "CadPict")->grab().toImage();
+    box->button(QMessageBox::Yes)->click();
+  });
+  look.start(20);
+  ASSERT_TRUE(w.ChooseMenu("Undo", "UndoLastMnu"));
+  look.stop();
+  w.AnswerBoxes();
+  ASSERT_FALSE(underTheBox.isNull()) << "no question of the replay";
+  // The pieces as they were (the last point's box alone is taken away).
+  for (const auto& [x, y] : {std::pair{0.f, kLength / 2}, std::pair{kHip[0] / 4, kLength / 2}, std::pair{kHip[0] / 8, kLength}}) {
+    EXPECT_TRUE(Inked(before, Pixel(w, x, y)));
+    EXPECT_TRUE(Inked(underTheBox, Pixel(w, x, y))) << "the outline at " << x << "," << y << " under the box";
+  }
+}
+
 // The first click on a palette picture after an undo starts its command:
 // the undo leaves nothing behind that swallows it.
 TEST_P(BodiceTest, APalettePictureClickedAfterAnUndoStartsItsCommand) {
