@@ -315,6 +315,10 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
                            int column = -1) -> ui::Control& {
     float inner = frame.height;
     ui::Control& c = Add(f, kind, name, caption, inner, &frame);
+    // Check boxes stand edge to edge: with the buttons' spacing the palette
+    // was taller than the command area of the first window and scrolled,
+    // and its scroll bar cut the right column of the DXF pictures.
+    if (kind == ui::Kind::CheckBox) inner -= 30;
     // A check box's words may run to the frame's edge; a button keeps its margin.
     c.width = frame.width - (kind == ui::Kind::CheckBox ? 60 : 120);
     if (column >= 0) {

@@ -135,6 +135,9 @@ struct GradingState {
   // Slot k at [k - 1]: its LayerRedo<k>.Mac was written by the cut it holds;
   // a redo refuses a slot that is not.
   std::array<bool, kRedoSlots> RedoSlotWritten{};
+  // Slot k at [k - 1]: the mode lines that followed its cut and were left
+  // standing at the journal's end for what was kept.
+  std::array<int16_t, kRedoSlots> RedoCarriedLines{};
   // [0]..[2] the undo counters kept across grading, [3] the step count the
   // replay last stepped on, [4] ModifySeamMode as last journaled.
   std::array<int16_t, 5> GradeSaveSlots{};

@@ -1,6 +1,7 @@
 // cad/grading: undo by cutting the layer journal (undo.h).
 #include "cad/grading/undo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -40,6 +41,10 @@ int32_t SequenceOf(const std::string& line) {
   return static_cast<int32_t>(std::lround(std::strtod(line.c_str() + comma + 1, nullptr)));
 }
 
+// A journal word with no sequence number ("UsPcs=0", "UsPat=0" and the
+// like): the lines a cut leaves standing for what it keeps.
+bool IsModeLine(const std::string& line) { return StartsWith(line, "0") && SequenceOf(line) == 0 && line.size() > 4; }
+
 std::vector<std::string> ReadLines(std::string_view file) {
   vb::TextReader in(file);
   std::vector<std::string> lines;
@@ -62,7 +67,13 @@ void Regenerate(Program& p) {
   // Emptied and filled again, the layer's use is written to Temp.Mac once,
   // if it changed at all.
   store::TempMacHold tempMac(p);
+  // The layer is emptied unseen: while the replay runs, and while a question
+  // of it stands over the window, the drawing area keeps its picture (it was
+  // black under the box); the callers draw it afresh from the store after.
+  const int16_t silent = p.command.ReplayState[0];
+  p.command.ReplayState[0] = 1;
   store::DrawLayerElements(p, 0);
+  p.command.ReplayState[0] = silent;
   l.LayerPointCounter[n] = l.LayerObjectCounter[n] = l.LayerCommandCount[n] = 0;
   const int16_t busy = p.command.BusyMode;
   p.command.BusyMode = command::kBusyReplay;
@@ -76,6 +87,7 @@ void Regenerate(Program& p) {
 // `kept`) and what is cut.
 struct Split {
   std::vector<std::string> kept, cut;
+  std::vector<size_t> carried;  // where in `kept` the mode lines after the cut point stand
   size_t keep = 0;
   bool cutting = false;  // the cut point was reached
 };
@@ -94,6 +106,7 @@ Split SplitJournal(const std::vector<std::string>& lines, int32_t target, int32_
         ++n;
       } else if (c >= target && line != newerMode && line != olderMode && line.size() > 4) {
         // A mode line after the cut point stays in force for what is kept.
+        s.carried.push_back(s.kept.size());
         s.kept.push_back(line);
         olderMode = newerMode;
         newerMode = line;
@@ -205,6 +218,8 @@ bool UndoLayerCommands(Program& p) {
   if (g.RedoDepth != 0) {
     g.RedoTargets[static_cast<size_t>(g.RedoDepth - 1)] = static_cast<int16_t>(target);
     g.RedoSlotWritten[static_cast<size_t>(g.RedoDepth - 1)] = true;
+    g.RedoCarriedLines[static_cast<size_t>(g.RedoDepth - 1)] = static_cast<int16_t>(
+        std::count_if(s.carried.begin(), s.carried.end(), [&s](size_t at) { return at < s.keep; }));
   } else {
     g.RetrieveBase = g.UndoTarget = static_cast<int16_t>(target);
     g.RetrieveAvailable = 1;
@@ -212,7 +227,7 @@ bool UndoLayerCommands(Program& p) {
   return true;
 }
 
-bool AppendStoredCut(Program& p, std::string_view file, int16_t shift) {
+bool AppendStoredCut(Program& p, std::string_view file, int16_t shift, int16_t carried) {
   std::vector<std::string> lines;
   try {
     lines = ReadLines(file);
@@ -227,6 +242,23 @@ bool AppendStoredCut(Program& p, std::string_view file, int16_t shift) {
       const int32_t q = SequenceOf(line);
       if (comma == std::string::npos || q == 0) continue;
       line = line.substr(0, comma + 1) + std::to_string(q + shift);
+    }
+  }
+  // The mode lines that followed the cut point were left standing at the
+  // journal's end for what was kept, and the stored part holds them after
+  // its commands. The part goes back where it was cut, before them: after a
+  // release of the piece its commands were given ("UsPcs=0", which the undo
+  // itself journals), a dart or a seam found no piece and was lost.
+  if (carried > 0) {
+    const std::string journal = store::LayerMacroFile(p.layers.CurrentLayer);
+    try {
+      std::vector<std::string> kept = ReadLines(journal);
+      size_t end = kept.size();
+      for (int16_t k = 0; k < carried && end > 0 && IsModeLine(kept[end - 1]); ++k) --end;
+      if (end != kept.size()) WriteLines(journal, kept, end);
+    } catch (const vb::Error& e) {
+      ShowFileFault(p, e);
+      return false;
     }
   }
   const int16_t journalLayer = p.command.JournalLayer;

@@ -32,6 +32,6 @@ bool UndoLayerCommands(Program& p);
 // command records raised by `shift`, and regenerates the CurrentSize. A
 // missing or unreadable file shows message 1000 and changes nothing; false
 // then.
-bool AppendStoredCut(Program& p, std::string_view file, int16_t shift);
+bool AppendStoredCut(Program& p, std::string_view file, int16_t shift, int16_t carried = 0);
 
 }  // namespace tamsu::grading

@@ -144,7 +144,7 @@ void RedoUndoneCommands(Program& p) {
         static_cast<int16_t>(p.layers.LayerCommandCount[p.layers.CurrentLayer] + 1 - g.RedoTargets[k]);
     command::CancelCommand(p);
     // A slot whose file cannot be read shows the fault and is given up too.
-    grading::AppendStoredCut(p, grading::RedoSlotFile(slot), shift);
+    grading::AppendStoredCut(p, grading::RedoSlotFile(slot), shift, g.RedoCarriedLines[k]);
     RedrawFromStore(p);
     ReloadLists(p);
   }

@@ -84,6 +84,9 @@ class RealWindow : public protamsu::testing::QtSession {
   }
 
   bool Started() const { return started_; }
+  // While held, a box stays up for the case to look at and answer itself.
+  void HoldBoxes() { StopAnswering(); }
+  void AnswerBoxes() { StartAnswering(); }
   TamsuApp& App() { return *app_; }
   Program& P() { return *app_->program; }
   ui::Form& Main() { return *ui::FindForm(app_->ui, shell::kMainWindow); }

@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "cad/app/tests/real_window.h"
+#include "platform/qt/form_check.h"
 #include "cad/command/command_state.h"
 #include "cad/geomutil/text_store.h"
 #include "cad/grading/size_table.h"
@@ -1025,6 +1026,26 @@ TEST_P(BodiceTest, TheEasyPalettesFirstOpenIsLaidOutAsItsLaterOnes) {
     }
 }
 
+// The palettes a menu opens: the menu, its item and the palette's form.
+struct MenuPalette {
+  const char *top, *item, *form;
+};
+constexpr MenuPalette kMenuPalettes[] = {
+    {"GeoMnu", "CrMnu", "EasyPcsFrm"},     {"PatMnu", "SegMnu", "SegFrm"},
+    {"PatMnu", "CrvMnu", "CrvFrm"},        {"GarmMnu", "NewMnu", "PieceFrm"},
+    {"GarmMnu", "SeamMnu", "SeamFrm"},     {"GarmMnu", "NotchMnu", "NotchFrm"},
+    {"GarmMnu", "DartMnu", "DartFrm"},     {"GarmMnu", "ModiMnu", "ModifyFrm"},
+    {"GarmMnu", "MeasMnu", "MeasureFrm"},  {"GarmMnu", "CutMnu", "CutFrm"},
+    {"GarmMnu", "SymbolMnu", "SymFrm"},    {"GarmMnu", "TransMnu", "TransPcsFrm"},
+    {"GarmMnu", "CtxtMnu", "ContextFrm"},  {"GarmMnu", "GrainMnu", "GrainFrm"},
+    {"FileMnu", "GradeMnu", "GradeFrm"},   {"FileMnu", "SizeMnu", "SizeFrm"},
+    {"FileMnu", "GraphMnu", "GFileFrm"},   {"FileMnu", "OutsideMnu", "OutsideFrm"},
+    {"FileMnu", "PlotMnu", "PlotFrm"},     {"WsMnu", "CvsMnu", "ConversionFrm"},
+    {"GeoMnu", "PtMnu", "PtFrm"},          {"GeoMnu", "LnMnu", "LnCrFrm"},
+    {"PatMnu", "CirMnu", "CirFrm"},        {"PatMnu", "ArcMnu", "ArcFrm"},
+    {"AnnoMnu", "DimMnu", "DimFrm"},
+};
+
 // The palettes and windows a pattern maker uses most show each control in
 // the user's words: a button without a caption by its picture, and in
 // Chinese no caption or tip left in English, such as a button's internal
@@ -1032,23 +1053,7 @@ TEST_P(BodiceTest, TheEasyPalettesFirstOpenIsLaidOutAsItsLaterOnes) {
 TEST_P(BodiceTest, ThePalettesShowEveryControlInTheUsersWords) {
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
-  const struct {
-    const char *top, *item, *form;
-  } palettes[] = {
-      {"GeoMnu", "CrMnu", "EasyPcsFrm"},     {"PatMnu", "SegMnu", "SegFrm"},
-      {"PatMnu", "CrvMnu", "CrvFrm"},        {"GarmMnu", "NewMnu", "PieceFrm"},
-      {"GarmMnu", "SeamMnu", "SeamFrm"},     {"GarmMnu", "NotchMnu", "NotchFrm"},
-      {"GarmMnu", "DartMnu", "DartFrm"},     {"GarmMnu", "ModiMnu", "ModifyFrm"},
-      {"GarmMnu", "MeasMnu", "MeasureFrm"},  {"GarmMnu", "CutMnu", "CutFrm"},
-      {"GarmMnu", "SymbolMnu", "SymFrm"},    {"GarmMnu", "TransMnu", "TransPcsFrm"},
-      {"GarmMnu", "CtxtMnu", "ContextFrm"},  {"GarmMnu", "GrainMnu", "GrainFrm"},
-      {"FileMnu", "GradeMnu", "GradeFrm"},   {"FileMnu", "SizeMnu", "SizeFrm"},
-      {"FileMnu", "GraphMnu", "GFileFrm"},   {"FileMnu", "OutsideMnu", "OutsideFrm"},
-      {"FileMnu", "PlotMnu", "PlotFrm"},     {"WsMnu", "CvsMnu", "ConversionFrm"},
-      {"GeoMnu", "PtMnu", "PtFrm"},          {"GeoMnu", "LnMnu", "LnCrFrm"},
-      {"PatMnu", "CirMnu", "CirFrm"},        {"PatMnu", "ArcMnu", "ArcFrm"},
-      {"AnnoMnu", "DimMnu", "DimFrm"},
-  };
+  const auto& palettes = kMenuPalettes;
   // An English word: three letters in a row, outside the names that stand.
   const auto english = [](std::string text) {
     for (const char* kept : {"HPGL", "HP-GL", "DXF", "AAMA", "TIIP", "ACAD", "Lectra", "Gerber", "tmp", "pce", "iba",
@@ -1515,6 +1520,92 @@ TEST_P(BodiceTest, EachUndoAndRedoShowsWhatAFullRedrawShows) {
     EXPECT_TRUE(shown == redrawn()) << "redo " << n;
   }
   EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+}
+
+// Each palette stands whole in the command area of the main window at its
+// first start, as a window manager gives it: openbox takes 13 pixels of its
+// height for the frame, and its fonts make the bars above a few pixels
+// taller; 30 pixels less is what this leaves room for. A palette taller
+// than the area scrolls, and on the real display the Graph palette's scroll
+// bars cut its right column of DXF pictures.
+TEST_P(BodiceTest, EachPaletteStandsWholeInTheCommandAreaOfTheFirstWindow) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ui::Form& main = w.Main();
+  ui::Move(w.App().ui, main, main.left, main.top, main.width, main.height - 17 * ui::kTwipsPerPixel);
+  w.Settle();
+  for (const MenuPalette& m : kMenuPalettes) {
+    SCOPED_TRACE(m.form);
+    ASSERT_TRUE(w.ChooseMenu(m.top, m.item));
+    ui::Form* f = w.Form(m.form);
+    ASSERT_NE(f, nullptr);
+    if (f->host == nullptr) continue;  // a window of its own, not a palette of the command area
+    for (const std::string& fault : platform::qt::FormFaults(w.App().qt, *f)) ADD_FAILURE() << fault;
+    w.Key(Qt::Key_Escape);
+  }
+}
+
+// The commands undone come back with their redos: after the label, one,
+// two or three undos (Undo > Undo Last, which releases the piece the last
+// command was given) and as many redos (the command toolbar's), the dart
+// opens again on its piece and the label stands again, nothing is asked,
+// and the picture is a full redraw's.
+TEST_P(BodiceTest, RedoneCommandsFindThePieceTheyWereGiven) {
+  for (int undos = 1; undos <= 3; ++undos) {
+    SCOPED_TRACE(std::to_string(undos) + " undos");
+    RealWindow w(GetParam());
+    ASSERT_TRUE(w.Started());
+    WalkBodice(w, Stage::kLabel);
+    for (int n = 0; n < undos; ++n) ASSERT_TRUE(w.ChooseMenu("Undo", "UndoLastMnu"));
+    if (undos == 3) ASSERT_EQ(PieceVertices(w.P(), tamsu::store::ElemOutlineVertex).size(), 5u) << "the dart undone";
+    for (int n = 0; n < undos; ++n) ClickToolbarButton(w, "CmmdToolbar", 39);
+    EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+    EXPECT_EQ(PieceVertices(w.P(), tamsu::store::ElemOutlineVertex).size(), 8u) << "the dart redone";
+    const std::string journal = Journal(w);
+    EXPECT_NE(journal.find("\"Tan_PcsName\""), std::string::npos) << "the label redone";
+    const QImage shown = w.Drawing();
+    tamsu::store::ClearDrawingArea(w.P());
+    tamsu::store::RedrawAll(w.P());
+    EXPECT_TRUE(shown == w.Drawing()) << "the picture of a full redraw";
+  }
+}
+
+// A question of the replay that an undo runs stands over the drawing as it
+// was: the dart cannot open in a size whose hip makes it wider than it is
+// long, so the replay asks whether to go on, and the drawing area under the
+// box still shows the piece (it was black).
+TEST_P(BodiceTest, AReplayQuestionStandsOverTheDrawingAsItWas) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  WalkBodice(w, Stage::kLabel);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
+  auto* grid = w.Window("SizeFrm")->findChild<QTableView*>();
+  ASSERT_NE(grid, nullptr);
+  w.Click(grid->viewport(), grid->visualRect(grid->model()->index(1, 1)).center());
+  TypeIntoSizeWindow(w, "2000");  // Hip/45 = 44: wider than the 15 from the pivot to the hem
+  w.Window("SizeFrm")->close();
+  w.Settle();
+  const QImage before = w.Drawing();
+  // The box is looked at before it is answered (Yes: the replay goes on).
+  w.HoldBoxes();
+  QImage underTheBox;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    if (underTheBox.isNull()) underTheBox = w.Widget(w.Main(), "CadPict")->grab().toImage();
+    box->button(QMessageBox::Yes)->click();
+  });
+  look.start(20);
+  ASSERT_TRUE(w.ChooseMenu("Undo", "UndoLastMnu"));
+  look.stop();
+  w.AnswerBoxes();
+  ASSERT_FALSE(underTheBox.isNull()) << "no question of the replay";
+  // The pieces as they were (the last point's box alone is taken away).
+  for (const auto& [x, y] : {std::pair{0.f, kLength / 2}, std::pair{kHip[0] / 4, kLength / 2}, std::pair{kHip[0] / 8, kLength}}) {
+    EXPECT_TRUE(Inked(before, Pixel(w, x, y)));
+    EXPECT_TRUE(Inked(underTheBox, Pixel(w, x, y))) << "the outline at " << x << "," << y << " under the box";
+  }
 }
 
 // The first click on a palette picture after an undo starts its command:

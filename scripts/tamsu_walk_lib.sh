@@ -1,0 +1,161 @@
+# shellcheck shell=bash
+# The helpers the Tamsu walks share (sourced by walk_tamsu.sh and
+# walk_skirt.sh): a real display (Xvfb with openbox, X events by xdotool),
+# Tamsu started on a drive and a HOME of its own, clicks at the default
+# layout's positions from the main window's corner, typing wherever the
+# last click left the keyboard focus, and a numbered screenshot a step.
+#
+#   OUT=folder; source scripts/tamsu_walk_lib.sh; walk_start
+set -euo pipefail
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+XDISPLAY_SH=${XDISPLAY_SH:-$ROOT/../shared/tools/xdisplay.sh}
+[ -f "$XDISPLAY_SH" ] || XDISPLAY_SH=$ROOT/../../shared/tools/xdisplay.sh  # from a worktree
+# shellcheck source=/dev/null
+source "$XDISPLAY_SH"
+
+# The client area's corner on the screen, as the window system has it.
+corner() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}'; }
+
+walk_start() {
+  mkdir -p "$OUT"
+  export PROTAMSU_DRIVE_C HOME
+  PROTAMSU_DRIVE_C=$(mktemp -d)
+  HOME=$(mktemp -d)
+  "$ROOT/build/cad/app/tamsu_lay_data" "$ROOT/build/data" >/dev/null
+  xd_start
+  trap xd_stop EXIT
+  XD_LOG="$OUT/tamsu.log" xd_run "$ROOT/build/cad/app/tamsu"
+  sleep 3  # the window is mapped again once its frame is known: its id is the last one
+  MAIN=$(xd_wait_window '^Tamsu$')
+  read -r MX MY < <(corner "$MAIN")
+  echo "walk: main window at $MX,$MY" >&2
+}
+
+n=0
+shot() {  # shot NAME: a screenshot OUT/NN-NAME.png
+  sleep 0.8
+  n=$((n + 1))
+  xd_shot "$OUT/$(printf %02d $n)-$1.png"
+}
+last_shot() { printf '%s/%02d-%s.png' "$OUT" "$n" "$1"; }
+at() { xd_click $((MX + $1)) $((MY + $2)) "${3:-1}"; sleep 0.4; }  # a click in the main window
+line() { xd_type "$1"; xd_key Return; sleep 0.3; }                # typed where the focus is, then Enter
+
+# The main window's menus and toolbars (client pixels).
+menu_file() { at 19 8; }
+menu_pattern() { at 131 8; }
+menu_garment() { at 246 8; }
+undo_last() { at 450 8; at 487 28; }  # Undo > Undo Last
+cmmd() {  # cmmd BUTTON: the command toolbar's button
+  local x
+  case $1 in
+    2) x=34 ;; 5) x=87 ;; 6) x=110 ;; 12) x=219 ;; 17) x=319 ;; 30) x=588 ;; 31) x=611 ;;
+    28) x=542 ;; 33) x=657 ;; 34) x=680 ;; 38) x=741 ;; 39) x=765 ;;
+  esac
+  at "$x" 31
+}
+para() {  # para BUTTON: the parameter toolbar's button
+  local x
+  case $1 in 3) x=42 ;; 30) x=633 ;; esac
+  at "$x" 59
+}
+
+# The size window: File > Size, then its client corner in SX, SY.
+size_window() {
+  menu_file; at 45 72
+  sleep 1
+  SIZE=$(xd_wait_window '^Size')
+  read -r SX SY < <(corner "$SIZE")
+}
+size_at() { xd_click $((SX + $1)) $((SY + $2)); sleep 0.4; }
+size_name() { size_at 477 63; line "$1"; }   # "Add a size", its name typed
+code_name() { size_at 477 113; line "$1"; }  # "Add a code", its name typed
+size_value() { size_at $((73 + 46 * $1)) $((70 + 17 * $2)); line "$3"; }  # size_value COLUMN ROW VALUE (from 0)
+size_close() { size_at 508 -11; }           # the frame's close button
+
+# Where the drawing shows its points: the outline's corners (0, 0) and
+# (W, H) of the base size are the corners of what the screenshot FILE
+# shows inked; draw X Y [BUTTON] then clicks at the drawing's point X, Y.
+find_outline() {  # find_outline FILE W H
+  read -r PX0 PY0 PX1 PY1 < <(convert "$1" -crop 997x658+$((MX + 120))+$((MY + 120)) +repage \
+    -fill black -opaque white -fuzz 10% -trim -format '%X %Y %w %h' info: |
+    awk '{x = $1 + 0; y = $2 + 0; print x, y + $4 - 1, x + $3 - 1, y}')
+  OW=$2 OH=$3
+  echo "walk: the outline from $PX0,$PY0 to $PX1,$PY1 in the drawing area" >&2
+}
+draw() {
+  xd_click "$(awk -v x="$1" -v a="$PX0" -v b="$PX1" -v m="$MX" -v w="$OW" 'BEGIN {printf "%d", m + 120 + a + (b - a) * x / w}')" \
+    "$(awk -v y="$2" -v a="$PY0" -v b="$PY1" -v m="$MY" -v h="$OH" 'BEGIN {printf "%d", m + 120 + a + (b - a) * y / h}')" "${3:-1}"
+  sleep 0.4
+}
+
+snap() {  # snap BUTTON: a button of the snap pop-up a right click in the drawing opens
+  local id sx sy
+  draw -10 -10 3
+  id=$(xd_wait_window '^Snap')
+  read -r sx sy < <(corner "$id")
+  xd_click $((sx + 10 + 23 * ($1 - 1))) $((sy + 15))
+  sleep 0.4
+}
+
+# The grade: File > Grade, its first picture "Grade the current layer"; a
+# question of the replay is shot and answered Yes (Enter), as a user would.
+grade() {
+  menu_file; at 50 160; sleep 1
+  shot grade-palette
+  at 22 249
+  local k
+  for k in 1 2 3 4 5 6 7 8 9 10; do
+    sleep 0.8
+    box_up || break
+    shot "grade-question-$k"
+    xd_key Return
+  done
+  shot graded
+}
+
+# A box of Tamsu's own stands over the main window (both are titled Tamsu).
+box_up() { [ "$(xdotool search --onlyvisible --name '^Tamsu$' | wc -l)" -gt 1 ]; }
+
+# Save (the command toolbar's disk) of the drawing NAME.Gph: No to a size
+# file of its own, the name typed into the file dialog (a drawing saved
+# before offers its name: Enter takes it), Yes to writing over it.
+save_drawing() {  # save_drawing NAME STEP
+  cmmd 6
+  shot "$2-question"
+  xd_key alt+n
+  shot "$2-dialog"
+  line "$1"
+  sleep 0.5
+  # The dialog's own question whether to write over the file.
+  if [ "$(xdotool search --onlyvisible --name 'Save the Graph File|^Tamsu$' | wc -l)" -gt 1 ]; then
+    shot "$2-replace"
+    xd_key alt+y
+  fi
+  shot "$2"
+}
+
+# File > Graphy File's "Garment" group (its title opens it): "Save garment
+# files for the marker", the name typed into its dialog; a box it shows
+# then is shot and taken (Enter).
+garment_files() {  # garment_files NAME
+  menu_file; at 64 114; sleep 1
+  at 29 745
+  shot garment-group
+  at 57 529
+  shot garment-dialog
+  line "$1"
+  sleep 1
+  if box_up; then shot garment-question; xd_key Return; fi
+  shot garment-files
+}
+
+# File > Graphy File's "*.DXF" export pictures: AAMA (1) or TIIP (2); the
+# file's name typed into the save dialog.
+dxf_export() {  # dxf_export 1|2 NAME
+  menu_file; at 64 114; sleep 1
+  at $((34 + 52 * ($1 - 1))) 688
+  shot "dxf-$2-dialog"
+  line "$2"
+  shot "dxf-$2-written"
+}
