@@ -170,6 +170,67 @@ void ExpectWholeWindow(RealWindow& w, const char* when) {
   EXPECT_EQ(shown.size(), cad->size()) << "the picture fills its view";
 }
 
+// A 24-bit Windows bitmap as the saved picture holds it: its size and its
+// pixels, top row first, as 0xRRGGBB; empty when the file is no such bitmap.
+struct Bitmap {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+};
+Bitmap ReadBitmap(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto u32 = [&](size_t at) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+  };
+  Bitmap m;
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || (u32(28) & 0xFFFF) != 24) return m;
+  const int w = static_cast<int>(u32(18)), h = static_cast<int>(u32(22));
+  const size_t row = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3}, at = u32(10);
+  if (w <= 0 || h <= 0 || b.size() < at + row * static_cast<size_t>(h)) return m;
+  m.width = w, m.height = h;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t o = at + row * static_cast<size_t>(h - 1 - y) + static_cast<size_t>(x) * 3;
+      m.pixels.push_back(static_cast<uint32_t>(static_cast<unsigned char>(b[o + 2])) << 16 |
+                         static_cast<uint32_t>(static_cast<unsigned char>(b[o + 1])) << 8 |
+                         static_cast<uint32_t>(static_cast<unsigned char>(b[o])));
+    }
+  return m;
+}
+
+// What the real image tool makes of a file: "width height format".
+std::string Identified(const std::filesystem::path& file) {
+  const std::string out = file.string() + ".id";
+  const std::string command = "identify -format '%w %h %m' '" + file.string() + "' > '" + out + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return "";
+  std::ifstream in(out);
+  std::string text;
+  std::getline(in, text);
+  return text;
+}
+
+// The print window with a drawn segment, its picture sized w x h pixels
+// through "Picture Size" (height first, in drawing units).
+void PreparePicture(RealWindow& w, int width, int height) {
+  StartSingleSegment(w);
+  w.ClickDrawing({40, 40});
+  w.ClickDrawing({400, 300});
+  w.Key(Qt::Key_Escape);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "PrintMnu"));
+  ASSERT_TRUE(w.ClickControl("PrintFrm", "InputPictLw"));
+  const float q = w.P().drawing.PickSize;
+  for (int side : {height, width}) {
+    std::ostringstream v;
+    v.precision(9);
+    v << side * q;
+    w.Type(v.str());
+    w.Key(Qt::Key_Return);
+  }
+}
+
 struct Case {
   const char* fault;
   std::function<void(RealWindow&)> run;
@@ -679,6 +740,113 @@ const Case kCases[] = {
        EXPECT_EQ(bytes(), first) << "saved again, byte for byte";
      },
      2},  // the size table's question at each save; New after a save asks nothing
+    {"Save Picture shows the clip in place of the drawing area and saves it as a bitmap an image tool opens",
+     [](RealWindow& w) {
+       PreparePicture(w, 120, 90);
+       w.AnswerFileDialog("ProTamsu/Pictures/clip.bmp");
+       ASSERT_TRUE(w.ClickControl("PrintFrm", "PictFiNa"));
+       const QImage before = w.Drawing();
+       ASSERT_TRUE(w.ClickControl("PrintFrm", "SavePict"));
+       EXPECT_EQ(w.P().command.record.CommandName, "Lpt_SavePict");
+       // What the screen shows while the question waits.
+       bool pictureShown = false, drawingShown = true;
+       QTimer watch;
+       QObject::connect(&watch, &QTimer::timeout, [&] {
+         if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return;
+         pictureShown = w.Widget(w.Main(), "PrintPict")->isVisible();
+         drawingShown = w.Widget(w.Main(), "CadPict")->isVisible();
+       });
+       watch.start(0);  // at once, before the harness answers the box
+       w.AnswerBox(QMessageBox::Yes);
+       w.ClickDrawing({220, 170});  // the middle of the segment
+       watch.stop();
+       EXPECT_TRUE(pictureShown) << "the picture is shown while the question waits";
+       EXPECT_FALSE(drawingShown) << "in place of the drawing area";
+       const std::filesystem::path file = w.Drive() / "ProTamsu/Pictures/clip.bmp";
+       EXPECT_EQ(Identified(file).substr(0, 10), "120 90 BMP") << "BMP or BMP3";
+       const Bitmap m = ReadBitmap(file);
+       ASSERT_EQ(m.pixels.size(), 120u * 90u);
+       EXPECT_EQ(m.pixels.front(), 0xFFFFFFu) << "drawn on white";
+       EXPECT_GT(std::count_if(m.pixels.begin(), m.pixels.end(), [](uint32_t c) { return c == 0; }), 40)
+           << "the segment, in black";
+       EXPECT_FALSE(w.Widget(w.Main(), "PrintPict")->isVisible());
+       EXPECT_TRUE(w.Widget(w.Main(), "CadPict")->isVisible());
+       // The drawing comes back in its own colours; only the last-point
+       // mark moved, from the segment's end to the point clicked.
+       const QImage after = w.Drawing();
+       ASSERT_EQ(after.size(), before.size());
+       int moved = 0;
+       for (int y = 0; y < after.height(); ++y)
+         for (int x = 0; x < after.width(); ++x)
+           if (after.pixel(x, y) != before.pixel(x, y)) {
+             const bool nearMark = (std::abs(x - 220) < 8 && std::abs(y - 170) < 8) ||
+                                   (std::abs(x - 400) < 8 && std::abs(y - 300) < 8);
+             moved += nearMark ? 0 : 1;
+           }
+       EXPECT_EQ(moved, 0) << "the drawing comes back as it was";
+     },
+     1},  // the question whether to save
+    {"Save Picture into a folder that cannot take it says so and keeps the picture file there was",
+     [](RealWindow& w) {
+       PreparePicture(w, 60, 40);
+       w.AnswerFileDialog("ProTamsu/Pictures/keep.bmp");
+       ASSERT_TRUE(w.ClickControl("PrintFrm", "PictFiNa"));
+       const std::filesystem::path kept = w.Drive() / "ProTamsu/Pictures/keep.bmp";
+       std::ofstream(kept, std::ios::binary) << "the user's own picture";
+       std::filesystem::permissions(kept.parent_path(), std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_exec);
+       const bool writable = std::ofstream(kept.parent_path() / "probe").good();  // root writes anyway
+       std::filesystem::remove(kept.parent_path() / "probe");
+       if (writable) w.P().plot.PictureFileName = "C:\\ProTamsu\\NoSuchFolder\\keep.bmp";
+       w.AnswerBox(QMessageBox::Yes);
+       ASSERT_TRUE(w.ClickControl("PrintFrm", "SavePict"));
+       w.ClickDrawing({220, 170});
+       std::filesystem::permissions(kept.parent_path(), std::filesystem::perms::owner_all);
+       ASSERT_EQ(w.Boxes().size(), 2u);
+       EXPECT_NE(w.Boxes()[1].find("keep.bmp"), std::string::npos) << "the box names the file: " << w.Boxes()[1];
+       std::ifstream in(kept, std::ios::binary);
+       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's own picture");
+       EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kept.parent_path()), {}), 1)
+           << "nothing left beside it";
+       EXPECT_TRUE(w.Widget(w.Main(), "CadPict")->isVisible());
+     },
+     2},  // the question, then the failure
+    {"Save Picture before the picture has a size is told and starts nothing",
+     [](RealWindow& w) {
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PrintMnu"));
+       w.AnswerFileDialog("ProTamsu/Pictures/clip.bmp");
+       ASSERT_TRUE(w.ClickControl("PrintFrm", "PictFiNa"));
+       ASSERT_TRUE(w.ClickControl("PrintFrm", "SavePict"));
+       EXPECT_NE(w.P().command.record.CommandName, "Lpt_SavePict");
+       ASSERT_EQ(w.Boxes().size(), 1u);
+       EXPECT_EQ(HasNonAscii(w.Boxes()[0]), w.language() == RealWindow::Chinese) << w.Boxes()[0];
+     },
+     1},
+    {"Clip Example with the help window open paints the drawing around the click into its example picture",
+     [](RealWindow& w) {
+       StartSingleSegment(w);
+       w.ClickDrawing({40, 40});
+       w.ClickDrawing({400, 300});
+       w.Key(Qt::Key_Escape);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PrintMnu"));
+       ASSERT_TRUE(w.ChooseMenu("Helps"));
+       ASSERT_TRUE(w.ClickControl("PrintFrm", "ClipExample"));
+       EXPECT_EQ(w.P().command.record.CommandName, "Lpt_ClipExample");
+       ExpectPrompt(w, w.MessageField(), "1");  // the clip starts in help mode, where others explain themselves
+       QWidget* example = w.Widget(*w.Form("Hp"), "PictExample");
+       ASSERT_NE(example, nullptr);
+       const QImage empty = example->grab().toImage();
+       const auto& layers = w.P().layers;
+       const int16_t commands = layers.LayerCommandCount[layers.CurrentLayer];
+       w.ClickDrawing({220, 170});
+       w.Settle();
+       const QImage clip = example->grab().toImage();
+       EXPECT_NE(clip, empty) << "the example shows the clip";
+       const QImage drawn = w.Drawing();
+       const QColor middle = drawn.pixelColor(220, 170), shown = clip.pixelColor(clip.width() / 2, clip.height() / 2);
+       EXPECT_EQ(shown, middle) << "the clicked point lies at the picture's middle";
+       EXPECT_EQ(layers.LayerCommandCount[layers.CurrentLayer], commands) << "nothing journaled";
+     }},
     {"the print window prints the drawing to a PDF file, which a PDF reader shows",
      [](RealWindow& w) {
        StartSingleSegment(w);
