@@ -847,6 +847,49 @@ const Case kCases[] = {
        EXPECT_EQ(shown, middle) << "the clicked point lies at the picture's middle";
        EXPECT_EQ(layers.LayerCommandCount[layers.CurrentLayer], commands) << "nothing journaled";
      }},
+    {"the easy-piece palette's segment and curve layouts show every tool whole, uppermost and working",
+     [](RealWindow& w) {
+       ClickToolbarButton(w, "CmmdToolbar", 17);
+       ASSERT_TRUE(w.Visible("EasyPcsFrm"));
+       ui::Form& f = *w.Form("EasyPcsFrm");
+       QWidget* window = w.Window("EasyPcsFrm");
+       const auto at = [&](const char* name) {
+         QWidget* c = w.Widget(f, name);
+         return c ? c->mapTo(window, QPoint(0, 0)) : QPoint(-1, -1);
+       };
+       const auto expectToolsWhole = [&](const char* layout) {
+         SCOPED_TRACE(layout);
+         for (auto& c : f.controls) {
+           if (!c->container || c->container->kind != ui::Kind::Frame) continue;
+           QWidget* tool = w.Widget(f, c->name);
+           ASSERT_NE(tool, nullptr) << c->name;
+           EXPECT_EQ(tool->isVisible(), c->visible) << c->name;
+           if (!tool->isVisible()) continue;
+           EXPECT_TRUE(w.Whole(tool)) << c->name;
+           QWidget* top = window->childAt(tool->mapTo(window, tool->rect().center()));
+           EXPECT_TRUE(top == tool || tool->isAncestorOf(top)) << c->name << " is covered";
+         }
+       };
+       // Segment work: the curve frame's delete tool beside MovePts, no "delete all curves".
+       ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "PtPtEsSg"));
+       w.Key(Qt::Key_Escape);
+       EXPECT_FALSE(w.Widget(f, "DelAllCrv")->isVisible());
+       EXPECT_EQ(at("DelCrv").y(), at("MovePts").y());
+       EXPECT_GT(at("DelCrv").x(), at("MovePts").x());
+       expectToolsWhole("segments");
+       // Curve work: the segment frame a row shorter, DelEsSg beside Divide.
+       ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "MovePt"));
+       w.Key(Qt::Key_Escape);
+       EXPECT_FALSE(w.Widget(f, "ScrAllEsSg")->isVisible());
+       EXPECT_TRUE(w.Widget(f, "DelAllCrv")->isVisible());
+       EXPECT_EQ(at("DelEsSg").y(), at("Divide").y());
+       EXPECT_GT(at("DelEsSg").x(), at("Divide").x());
+       expectToolsWhole("curves");
+       ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "DelEsSg"));
+       EXPECT_EQ(w.P().command.record.CommandName, "EsSg_DelEsSg") << "the moved tool works";
+       ExpectPrompt(w, w.MessageField(), "1");
+       w.Key(Qt::Key_Escape);
+     }},
     {"the print window prints the drawing to a PDF file, which a PDF reader shows",
      [](RealWindow& w) {
        StartSingleSegment(w);
