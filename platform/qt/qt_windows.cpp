@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
+#include <functional>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -176,6 +177,20 @@ class WholeRadioButton final : public QRadioButton {
 
  protected:
   bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+// A combo box that tells when its list is about to drop down (the list's
+// help in help mode is shown then), before the list opens.
+class DropDownComboBox final : public QComboBox {
+ public:
+  DropDownComboBox(QWidget* parent, std::function<void()> dropping) : QComboBox(parent), dropping_(std::move(dropping)) {}
+  void showPopup() override {
+    if (dropping_) dropping_();
+    QComboBox::showPopup();
+  }
+
+ private:
+  std::function<void()> dropping_;
 };
 
 // The picture of a paint: the canvas raster or a picture file, on the back colour.
@@ -817,7 +832,7 @@ ControlView& QtWindows::Impl::MakeControl(Control& c, QWidget* parent) {
       break;
     }
     case Kind::ComboBox: {
-      auto* b = new QComboBox(parent);
+      auto* b = new DropDownComboBox(parent, user([this](Control& x) { UserDropDown(*ui, x); }));
       QObject::connect(b, &QComboBox::activated, this, user([this](Control& x, int i) { UserSelect(*ui, x, i); }));
       v.w = b;
       break;

@@ -487,6 +487,19 @@ const Case kCases[] = {
        EXPECT_EQ(offered.substr(0, colon + 1), chosen.substr(0, colon + 1)) << offered;
        EXPECT_GT(offered.size(), colon + 1) << offered;
        EXPECT_NE(row.find("[ " + offered.substr(colon + 1) + " ]"), std::string::npos) << row << " / " << offered;
+       // In help mode the list explains itself as it drops down, and drops down.
+       ASSERT_TRUE(w.ChooseMenu("Helps"));
+       w.FocusOn(list);
+       QTest::keyClick(w.Focus(), Qt::Key_Down, Qt::AltModifier);  // the list's own key to drop down
+       w.Settle();
+       EXPECT_TRUE(list->view()->isVisible()) << "the list dropped down";
+       ui::Form& hp = *w.Form("Hp");
+       EXPECT_EQ(hp.Get("SaveName").caption, "Und_ListCmmdName");
+       const std::string caption = RealWindow::TextShown(w.Widget(hp, "TextCaption"));
+       EXPECT_FALSE(caption.empty());
+       EXPECT_EQ(HasNonAscii(caption), w.language() == RealWindow::Chinese) << caption;
+       list->hidePopup();
+       w.Settle();
      },
      2},
     {"the file dialogs open in the drive's folders and name their own file types",
