@@ -903,6 +903,26 @@ const Case kCases[] = {
        ExpectPrompt(w, w.MessageField(), "1");
        w.Key(Qt::Key_Escape);
      }},
+    {"the calculator's sign keys wrap the command line and hand it the focus; a sign change only changes the sign",
+     [](RealWindow& w) {
+       QWidget* kbd = w.Widget(w.Main(), "Kbd");
+       w.Click(kbd);
+       w.Type("12");
+       ClickToolbarButton(w, "KbdToolbar", 29);
+       ASSERT_TRUE(w.Visible("Calculator"));
+       QWidget* drawing = w.Widget(w.Main(), "CadPict");
+       const auto press = [&](int16_t key) {
+         w.FocusOn(drawing);  // the focus elsewhere, as after a look at the drawing
+         ASSERT_NE(w.Focus(), kbd);
+         ASSERT_TRUE(w.ClickControl("Calculator", "Dr", key));
+       };
+       press(1);  // below the centre
+       EXPECT_EQ(RealWindow::TextShown(kbd), "-(12)");
+       EXPECT_EQ(w.Focus(), kbd) << "the wrap hands the command line the focus";
+       press(0);  // above the centre
+       EXPECT_EQ(RealWindow::TextShown(kbd), "+(12)");
+       EXPECT_NE(w.Focus(), kbd) << "a sign change leaves the focus where it is";
+     }},
     {"the print window prints the drawing to a PDF file, which a PDF reader shows",
      [](RealWindow& w) {
        StartSingleSegment(w);

@@ -198,8 +198,11 @@ TEST_F(InputAidsTest, TheCalculatorOpensRightOfThePicker) {
 
 // ---- The calculator ------------------------------------------------------------
 
+// With the focus given back (AutoFocus), every key but the enter keys and a
+// sign change of a wrapped line hands the command line the focus.
 TEST_F(InputAidsTest, CalculatorKeysEditTheCommandLineAtItsCaret) {
   Kbd(29);
+  p.shell.AutoFocus = 1;
   struct Case {
     const char* text;
     int32_t caret;
@@ -207,25 +210,31 @@ TEST_F(InputAidsTest, CalculatorKeysEditTheCommandLineAtItsCaret) {
     int16_t key;
     const char* after;
     int32_t caretAfter;
+    bool focus;  // the command line takes the focus
   };
   const Case kCases[] = {
-      {"1234", 2, true, 7, "12734", 3},    // a digit at the caret
-      {"12", 0, true, 10, ".12", 1},       // in front of the text
-      {"12", 2, false, 1, "-(12)", 4},     // below the centre wraps, caret before ")"
-      {"-(12)", 4, false, 0, "+(12)", 4},  // above changes the sign
-      {"+(12)", 4, false, 3, "+(12)", 4},  // already that sign
-      {"12", 0, false, 4, "12", 0},        // delete at the start: nothing
-      {"12", 2, false, 4, "1", 1},
-      {"12", 1, false, 5, "", 0},          // clear
-      {"12", 2, false, 8, "12/8", 4},
-      {"12", 2, false, 11, "12*", 3},
+      {"1234", 2, true, 7, "12734", 3, true},    // a digit at the caret
+      {"12", 0, true, 10, ".12", 1, true},       // in front of the text
+      {"12", 2, false, 1, "-(12)", 4, true},     // below the centre wraps, caret before ")"
+      {"-(12)", 4, false, 0, "+(12)", 4, false},  // above changes the sign, and that is all
+      {"+(12)", 4, false, 3, "+(12)", 4, false},  // already that sign
+      {"12", 0, false, 4, "12", 0, true},        // delete at the start: nothing
+      {"12", 2, false, 4, "1", 1, true},
+      {"12", 1, false, 5, "", 0, true},          // clear
+      {"12", 2, false, 8, "12/8", 4, true},
+      {"12", 2, false, 11, "12*", 3, true},
   };
+  ui::Control& away = Main().Get("CadPict");  // where the focus was before the key
   for (const Case& c : kCases) {
     Line(c.text, c.caret);
+    ui::SetFocus(t.ui, away);
+    ui::DeliverPending(t.ui);
     if (c.number) shell::ClickCalculatorNumber(p, c.key);
     else shell::ClickCalculatorOperator(p, c.key);
+    ui::DeliverPending(t.ui);
     EXPECT_EQ(KbdBox().text, c.after) << c.text << " key " << c.key;
     EXPECT_EQ(KbdBox().selStart, c.caretAfter) << c.text << " key " << c.key;
+    EXPECT_EQ(t.ui.focus == &KbdBox(), c.focus) << c.text << " key " << c.key;
   }
   // With a selection the centre key still removes one character.
   Line("1234", 3);
