@@ -923,6 +923,24 @@ const Case kCases[] = {
        EXPECT_EQ(RealWindow::TextShown(kbd), "+(12)");
        EXPECT_NE(w.Focus(), kbd) << "a sign change leaves the focus where it is";
      }},
+    {"the Swift Key window keeps its own size, every key box whole in it",
+     [](RealWindow& w) {
+       ClickToolbarButton(w, "ParaToolbar", 45);
+       ASSERT_TRUE(w.Visible("SwiftFrm"));
+       ui::Form& f = *w.Form("SwiftFrm");
+       QWidget* window = w.Window("SwiftFrm");
+       window->resize(window->width() + 200, window->height() + 300);
+       w.Settle();
+       EXPECT_EQ(f.width, 6000);
+       EXPECT_EQ(ui::ClientHeight(w.App().ui, f), 4080);
+       for (auto& c : f.controls) {
+         QWidget* widget = w.Widget(f, c->name, c->index);
+         if (!widget || !widget->isVisible()) continue;
+         EXPECT_TRUE(w.Whole(widget)) << c->name << " " << c->index;
+       }
+       ASSERT_TRUE(w.ClickControl("SwiftFrm", "SwiftKeyTxt", 30));
+       ASSERT_TRUE(w.ClickControl("SwiftFrm", "SaveSwift")) << "the last box and Save within reach";
+     }},
     {"the print window prints the drawing to a PDF file, which a PDF reader shows",
      [](RealWindow& w) {
        StartSingleSegment(w);
