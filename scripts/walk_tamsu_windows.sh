@@ -11,6 +11,7 @@
 #   08 "Clip Example" in help mode: the clip in the help window's example
 #   09 the undo window; 10 its command list dropped down in help mode
 #   11 the calculator: a wrap; 12 a sign change of the wrapped line
+#   13 the Swift Key window; 14 the same after the window manager made it larger
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT=${1:-/tmp/walk}
@@ -90,3 +91,13 @@ at 900 650; xd_click $((CX + 90)) $((CY + 53)); sleep 0.5; xd_type 5
 shot 11_calculator_wrap
 at 900 650; xd_click $((CX + 90)) $((CY + 9)); sleep 0.5
 shot 12_calculator_sign
+
+# The Swift Key window (the parameter toolbar's last button), then made
+# larger by the window manager: it takes its own size back.
+xd_key Escape
+at 948 58; sleep 1.5
+SWIFT=$(xd_wait_window '^Swift Key')
+shot 13_swift_key
+xdotool windowsize "$SWIFT" 700 600; sleep 1
+xd_windows | grep -i swift
+shot 14_swift_key_resized

@@ -823,8 +823,13 @@ ControlView& QtWindows::Impl::MakeControl(Control& c, QWidget* parent) {
     }
     case Kind::ListBox: {
       auto* l = new QListWidget(parent);
-      QObject::connect(l, &QListWidget::currentRowChanged, this,
-                       user([this](Control& x, int row) { UserSelect(*ui, x, row); }));
+      // The entry the user chose (clicked, or moved to by key) is the one
+      // selected. A list that takes the focus with none chosen makes its
+      // first entry current without choosing it: that is no choice.
+      QObject::connect(l, &QListWidget::itemSelectionChanged, this, user([this, l](Control& x) {
+                         const QList<QListWidgetItem*> chosen = l->selectedItems();
+                         if (!chosen.empty()) UserSelect(*ui, x, l->row(chosen.front()));
+                       }));
       QObject::connect(l, &QListWidget::itemDoubleClicked, this,
                        user([this](Control& x, QListWidgetItem*) { UserDblClick(*ui, x); }));
       Watch(l->viewport(), id);

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -928,6 +929,7 @@ const Case kCases[] = {
        ClickToolbarButton(w, "ParaToolbar", 45);
        ASSERT_TRUE(w.Visible("SwiftFrm"));
        ui::Form& f = *w.Form("SwiftFrm");
+       EXPECT_EQ(f.Get("SwiftKeyTxt", 0).text, "Space") << "opening the window adds nothing to a key";
        QWidget* window = w.Window("SwiftFrm");
        window->resize(window->width() + 200, window->height() + 300);
        w.Settle();
@@ -939,6 +941,12 @@ const Case kCases[] = {
          EXPECT_TRUE(w.Whole(widget)) << c->name << " " << c->index;
        }
        ASSERT_TRUE(w.ClickControl("SwiftFrm", "SwiftKeyTxt", 30));
+       // A key name chosen in its list goes into the box last clicked.
+       auto* names = qobject_cast<QListWidget*>(w.Widget(f, "KeyNameCbl"));
+       ASSERT_NE(names, nullptr);
+       w.Click(names->viewport(), names->visualItemRect(names->item(1)).center());  // "Ctrl"
+       EXPECT_EQ(f.Get("SwiftKeyTxt", 30).text, "Ctrl");
+       EXPECT_EQ(f.Get("SwiftKeyTxt", 0).text, "Space");
        ASSERT_TRUE(w.ClickControl("SwiftFrm", "SaveSwift")) << "the last box and Save within reach";
      }},
     {"the print window prints the drawing to a PDF file, which a PDF reader shows",
