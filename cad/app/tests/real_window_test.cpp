@@ -949,6 +949,30 @@ const Case kCases[] = {
        EXPECT_EQ(f.Get("SwiftKeyTxt", 0).text, "Space");
        ASSERT_TRUE(w.ClickControl("SwiftFrm", "SaveSwift")) << "the last box and Save within reach";
      }},
+    {"the Edit Screen window keeps its own size, each page whole in it",
+     [](RealWindow& w) {
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "ScreenMnu"));
+       ASSERT_TRUE(w.Visible("ScrnFrm"));
+       ui::Form& f = *w.Form("ScrnFrm");
+       QWidget* window = w.Window("ScrnFrm");
+       window->resize(window->width() + 200, window->height() + 300);
+       w.Settle();
+       EXPECT_EQ(f.width, 7800);
+       EXPECT_EQ(ui::ClientHeight(w.App().ui, f), 3870);
+       for (int16_t tab = 1; tab <= 4; ++tab) {
+         SCOPED_TRACE(tab);
+         ui::Control& strip = f.Get("SSTab");
+         strip.selectedTab = tab;
+         strip.on.Click(strip);
+         w.Settle();
+         for (auto& c : f.controls) {
+           QWidget* widget = w.Widget(f, c->name, c->index);
+           if (!widget || !widget->isVisible()) continue;
+           EXPECT_TRUE(w.Whole(widget)) << c->name << " " << c->index;
+         }
+       }
+       ASSERT_TRUE(w.ClickControl("ScrnFrm", "SaveScrn")) << "Save within reach";
+     }},
     {"the print window prints the drawing to a PDF file, which a PDF reader shows",
      [](RealWindow& w) {
        StartSingleSegment(w);
