@@ -12,6 +12,8 @@
 #   09 the undo window; 10 its command list dropped down in help mode
 #   11 the calculator: a wrap; 12 a sign change of the wrapped line
 #   13 the Swift Key window; 14 the same after the window manager made it larger
+#   15 the Edit Screen window made larger: its own size back, its layout page;
+#   16 its command toolbar page
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT=${1:-/tmp/walk}
@@ -101,3 +103,14 @@ shot 13_swift_key
 xdotool windowsize "$SWIFT" 700 600; sleep 1
 xd_windows | grep -i swift
 shot 14_swift_key_resized
+
+# File > Edit Screen, made larger by the window manager; then its second page.
+xd_key Escape
+at 19 7; at 65 93; sleep 1.5
+SCRN=$(xd_wait_window '^Edit Screen')
+xdotool windowsize "$SCRN" 900 600; sleep 1
+xd_windows | grep -i 'edit screen'
+shot 15_edit_screen_resized
+read -r EX EY < <(corner "$SCRN")
+xd_click $((EX + 150)) $((EY + 16)); sleep 1      # the "Command Toolbar" tab
+shot 16_edit_screen_command_page
