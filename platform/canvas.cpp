@@ -3,10 +3,13 @@
 #include "platform/canvas.h"
 
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <new>
 #include <numbers>
@@ -800,16 +803,33 @@ bool SaveBmp(const RasterImage& image, const std::filesystem::path& file, std::s
       row[x * 3 + 2] = uint8_t(px >> 16);
     }
   }
-  std::FILE* f = std::fopen(file.c_str(), "wb");
+  // Into a new file beside the old one, renamed over it once whole: a full
+  // disk or a failed write leaves the old picture as it was.
+  std::string temp = file.string() + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());
+  std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
   if (!f) {
+    if (fd >= 0) ::close(fd);
+    if (fd >= 0) ::unlink(temp.c_str());
     if (error) *error = "Cannot create the picture file: " + file.string();
     return false;
   }
   const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size() && std::fflush(f) == 0;
   if (std::fclose(f) != 0 || !written) {
     if (error) *error = "Cannot write the picture file: " + file.string();
-    std::error_code ec;
-    std::filesystem::remove(file, ec);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // mkstemp leaves the file readable by its owner alone; a picture is read
+  // like any other file the user writes.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::chmod(temp.c_str(), 0666 & ~mask);
+  std::error_code ec;
+  std::filesystem::rename(temp, file, ec);
+  if (ec) {
+    ::unlink(temp.c_str());
+    if (error) *error = "Cannot write the picture file: " + file.string();
     return false;
   }
   return true;

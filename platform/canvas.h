@@ -290,8 +290,8 @@ inline constexpr uint64_t kMaxPicturePixels = uint64_t{8192} * 8192;
 bool LoadPng(const std::filesystem::path& file, RasterImage* image, std::string* error);
 
 // Writes the picture as a 24-bit Windows bitmap (the help window's example
-// pictures). On failure returns false with the reason in *error; a
-// half-written file is removed.
+// pictures, the saved pictures). On failure returns false with the reason in
+// *error, and a file of that name stays as it was.
 bool SaveBmp(const RasterImage& image, const std::filesystem::path& file, std::string* error);
 
 }  // namespace platform

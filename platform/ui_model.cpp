@@ -23,7 +23,7 @@ namespace {
 enum Event : int {
   kClick, kDblClick, kChange, kScroll, kGotFocus, kLostFocus, kTimer, kResize, kMouseDown,
   kMouseMove, kMouseUp, kKeyDown, kKeyUp, kKeyPress, kButtonClick, kButtonMenuClick, kPanelClick,
-  kLoad, kUnload, kActivate, kDeactivate, kMenuClick,
+  kLoad, kUnload, kActivate, kDeactivate, kMenuClick, kDropDown,
 };
 
 void Collect(Ui& ui) {
@@ -772,6 +772,14 @@ void UserClick(Ui& ui, Control& c) {
       return;
     }
     Call(ui, c, kClick, c.on.Click);
+    AfterEvent(ui);
+  });
+}
+
+void UserDropDown(Ui& ui, Control& c) {
+  return Guard(ui, [&] {
+    if (!Begin(ui, c)) return;
+    Call(ui, c, kDropDown, c.on.DropDown);
     AfterEvent(ui);
   });
 }

@@ -195,6 +195,7 @@ struct ControlHandlers {  // unset handlers are skipped
   std::function<void(Control&, int16_t button)> ButtonClick;  // toolbar, buttons from 1
   std::function<void(Control&, int16_t button, int16_t entry)> ButtonMenuClick;  // entries from 1
   std::function<void(Control&, int16_t panel)> PanelClick;    // status bar, panels from 1
+  std::function<void(Control&)> DropDown;  // combo box: its list is about to drop down
 };
 
 // One control. Kind-specific fields are ignored by the other kinds.
@@ -502,6 +503,7 @@ void UserKeyUp(Ui& ui, Control& c, int16_t keyCode, int16_t shift);
 void UserEdit(Ui& ui, Control& c, std::string text, int32_t selStart);
 void UserCaret(Ui& ui, Control& c, int32_t selStart, int32_t selLength);
 void UserSelect(Ui& ui, Control& c, int32_t listIndex);     // list and combo boxes
+void UserDropDown(Ui& ui, Control& c);                      // a combo box's list opens
 void UserScroll(Ui& ui, Control& c, int32_t value, bool dragging);  // Scroll while dragging, else Change
 void UserGridCell(Ui& ui, Control& c, int32_t row, int32_t col);    // current cell, then Click
 void UserGridBlock(Ui& ui, Control& c, int32_t selRow, int32_t selCol);  // drags a block from the current cell

@@ -168,6 +168,8 @@ void KeyFor(char ch, int16_t& code, int16_t& shift) {
 
 }  // namespace
 
+void DropDown(Ui& ui, Control& combo) { UserDropDown(ui, combo); }
+
 void Click(Ui& ui, Control& c) {
   if (TakesFocus(c)) UserFocus(ui, c);
   float x, y;

@@ -121,6 +121,8 @@ void ClickMenu(Ui& ui, Form& form, std::string_view name, int16_t index = -1);
 // A toolbar button: MouseDown and MouseUp over it, then ButtonClick.
 void ClickButton(Ui& ui, Control& toolbar, int16_t button);
 void ChooseItem(Ui& ui, Control& list, int32_t index);
+// Opens a combo box's list (DropDown), as a click on its arrow does.
+void DropDown(Ui& ui, Control& combo);
 void ClickCell(Ui& ui, Control& grid, int32_t row, int32_t col);
 
 }  // namespace platform::ui::test

@@ -28,8 +28,10 @@ namespace tamsu::command {
 // ---- Command record and start ------------------------------------------------
 
 // Starts the command the caller has just written into the record (after
-// ClearCommand). Refused while BusyMode holds; explains it in help mode.
+// ClearCommand). Refused while BusyMode holds; explains it in help mode,
+// all but the example clip, which is made for the help window.
 void StartCommand(Program& p);
+inline constexpr std::string_view kClipExampleCommand = "Lpt_ClipExample";
 // Splits CommandName into prefix, verb and family and prepares the screen;
 // in replay also carries out the journal words "No=0", "UsPat=0", "UsPcs=0".
 void BeginCommand(Program& p);

@@ -52,6 +52,7 @@ enum class ExecutorId : uint8_t {
   ExportLectraDxf,             // the graph-file window's Lectra (R12) export button
   ExportAcadDxf,               // the graph-file window's ACAD (R12) export button
   ExportTiipDxf,               // the graph-file window's TIIP export button
+  SavePrintPicture,            // "Lpt_SavePict"
   kCount
 };
 inline constexpr size_t kExecutorCount = static_cast<size_t>(ExecutorId::kCount);

@@ -8,6 +8,7 @@
 #include "cad/command/internal.h"
 #include "cad/command/journal.h"
 #include "cad/geomutil/pick_runs.h"
+#include "cad/command/view.h"
 #include "cad/store/layers.h"
 #include "common/vb_error.h"
 
@@ -129,7 +130,7 @@ void RunEmptyFamily(Program& p) {
       c.PrintPictPixelWidth = c.PrintPictureWidth / q;
     }
   } else if (name == "Lpt_SavePict") {
-    RefuseUnavailable(p);
+    if (!RunExecutor(p, ExecutorId::SavePrintPicture)) RefuseUnavailable(p);
   }
 }
 
@@ -147,6 +148,8 @@ void ExecuteCommand(Program& p) {
   if (c.HelpWindowVisible) {
     // Help mode explains the command and runs nothing. Journaling is off for
     // this command only: the next real command is journaled as always.
+    // The example clip is the one command that acts while help is shown.
+    if (r.CommandName == kClipExampleCommand) PaintHelpExampleClip(p);
     c.MacroLayer = c.JournalLayer;
     return;
   }

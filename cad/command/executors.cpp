@@ -16,7 +16,8 @@ std::string_view ExecutorName(ExecutorId id) {
       "RunWorkspaceCommand",   "RunPlotWorkspaceCommand", "RunGrdCommand",
       "RunSizeGridCommand",    "DrawSizeGrid",         "ImportAamaDxf",
       "ImportAcadDxf",         "ExportAamaDxf",        "ImportTiipDxf",
-      "ExportLectraDxf",       "ExportAcadDxf",        "ExportTiipDxf"};
+      "ExportLectraDxf",       "ExportAcadDxf",        "ExportTiipDxf",
+      "SavePrintPicture"};
   return kNames[static_cast<size_t>(id)];
 }
 

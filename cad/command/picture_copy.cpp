@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "cad/command/help.h"
+#include "cad/command/view.h"
 #include "cad/command/view_internal.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/geomutil/view_scale.h"
@@ -56,6 +58,32 @@ bool CopyPictureWindow(Program& p, float x1, float y1, float x2, float y2) {
   box.raster = &picture->View();
   ui::Show(u, form);
   return true;
+}
+
+void PaintDrawingClip(Program& p, platform::Canvas& into, float x, float y) {
+  const platform::Canvas* drawing = p.drawing.devices.CadPict;
+  const float q = p.drawing.PickSize;
+  if (!drawing || !(q > 0)) return;
+  const store::ViewRect& view = p.drawing.ViewWindow;
+  const float left = (x - view.XMin) / q - static_cast<float>(into.Width()) / 2;
+  const float top = (view.YMax - y) / q - static_cast<float>(into.Height()) / 2;
+  into.PaintPicture(*drawing, vb::CLng(left), vb::CLng(top));
+}
+
+void PaintHelpExampleClip(Program& p) {
+  ui::Form* hp = p.os ? ui::FindForm(p.os->windows, kHelpWindowName) : nullptr;
+  ui::Control* pict = hp ? hp->Find("PictExample") : nullptr;
+  if (!pict) return;
+  int32_t w = 0, h = 0;
+  ui::ClientPixels(*pict, w, h);
+  if (w < 1 || h < 1) return;
+  std::unique_ptr<platform::Canvas>& clip = p.shell.HelpExampleClip;
+  if (!clip || clip->Width() != w || clip->Height() != h) clip = std::make_unique<platform::Canvas>(w, h);
+  clip->BackColor = p.shell.layout.BackgroundColour;
+  clip->Cls();
+  PaintDrawingClip(p, *clip, p.command.input.StepX[0], p.command.input.StepY[0]);
+  pict->picture.clear();
+  pict->raster = &clip->View();
 }
 
 }  // namespace tamsu::command

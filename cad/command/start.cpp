@@ -133,7 +133,7 @@ std::string_view FamilyOfPrefix(std::string_view prefix, std::string_view curveO
 void StartCommand(Program& p) {
   auto& c = p.command;
   auto& r = c.record;
-  if (c.HelpWindowVisible) {  // in help mode a command is explained, not run
+  if (c.HelpWindowVisible && r.CommandName != kClipExampleCommand) {  // in help mode a command is explained, not run
     ShowCommandHelp(p);
     return;
   }
@@ -157,7 +157,7 @@ void BeginCommand(Program& p) {
   r.CommandDone = 0;
   const bool reissued = c.ReplayState[1] != 0;
   if (!reissued) {
-    if (c.HelpWindowVisible) {
+    if (c.HelpWindowVisible && r.CommandName != kClipExampleCommand) {
       ShowCommandHelp(p);
       return;
     }

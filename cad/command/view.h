@@ -16,6 +16,9 @@
 
 #include <cstdint>
 
+namespace platform {
+class Canvas;
+}
 namespace tamsu {
 struct Program;
 }
@@ -28,5 +31,14 @@ void RunViewCommand(Program& p, int16_t code);
 // for run at once. True when the automatic snap went on: the caller, which
 // owns the main window, loads the pick-kind words (group 1, item 11).
 bool SelectSnap(Program& p, int16_t choice);
+
+// Paints the drawing area's pixels around the drawing point (x, y) into
+// `into` at (0, 0), the point at its middle; what lies past the drawing
+// area keeps the picture's own pixels.
+void PaintDrawingClip(Program& p, platform::Canvas& into, float x, float y);
+
+// "Lpt_ClipExample" in help mode: the clip around the step-1 point, the
+// size of the help window's example picture, becomes that picture.
+void PaintHelpExampleClip(Program& p);
 
 }  // namespace tamsu::command

@@ -57,9 +57,9 @@ constexpr PaletteButton kSegmentButtons[] = {
     B("OnDist", "EsSg_OnDist", {{{P}, {E, "01 Ln Sgm", "", 91}, {V, "", kAbove0, -201}}}, 1, 14),
     B("TwoDist", "EsSg_TwoDist", {{{P}, {P, "", k1Pt}, {P, kFree, k2Pts}, {V, "", kAbove0, -206}, {V, "", ">= 0"}}}, 1,
       36),
-    B("Divide", "EsSg_Divide", {{{V, "", "> 1"}, {E, "02 Ln", kEsSg}}}, 1, 16),
-    B("DividePts", "Pt_Divide", {{{V, "", "> 1"}, {P}, {P, "", k1Pt, 66}}}, 1, 7, ButtonForm::Stepped, words::LoadGeometryFormWords, 0),
     B("Symmetry", "EsSg_Symmetry", {{{E, "01 Ln Sgm"}, {E, "02 Ln", kEsSg}}}, 2, 17),
+    B("DividePts", "Pt_Divide", {{{V, "", "> 1"}, {P}, {P, "", k1Pt, 66}}}, 1, 7, ButtonForm::Stepped, words::LoadGeometryFormWords, 0),
+    B("Divide", "EsSg_Divide", {{{V, "", "> 1"}, {E, "02 Ln", kEsSg}}}, 1, 16),
     B("DelEsSg", "EsSg_DelEsSg", {{{E, "02 Ln", kEsSg}}}, 1, 18),
     B("ScrAllEsSg", "EsSg_ScrAllEsSg", {}, 0, 19, ButtonForm::Stepless),
 };
@@ -148,49 +148,58 @@ void PressPieceButton(Program& p, const PaletteButton& b) {
   RunPaletteButton(p, b);
 }
 
+// The design layout, which shows every tool: the drawing tools of a frame
+// fill its rows from the left, three a row, and its two delete tools stand in
+// a row of their own at the foot (the two layouts move or hide them). The
+// tools' order puts Divide last of the segment tools, so that the curve
+// layout's DelEsSg comes beside it.
 void Design(Program& p, ui::Form& f) {
   f.caption = "Easy Pcs";
   f.borderStyle = ui::BorderStyle::None;
+  constexpr float kTw = ui::kTwipsPerPixel;
   const struct {
     std::string_view name, caption;
     std::span<const PaletteButton> rows;
-  } kFrames[] = {{"SegmentFrame", "Segment", kSegmentButtons},
-                 {"CurveFrame", "Curve", kCurveButtons},
-                 {"EasyPcsFrame", "Easy Pcs Make", kPieceButtons}};
-  float top = 60;
+    float top, height, firstRow;  // top and height in pixels, first row in twips
+    int drawing;                  // the tools before the delete row
+  } kFrames[] = {{"SegmentFrame", "Segment", kSegmentButtons, 32, 326, kEasySegmentFirstRow,
+                  static_cast<int>(std::size(kSegmentButtons)) - 2},
+                 {"CurveFrame", "Curve", kCurveButtons, 360, 134, kEasyCurveFirstRow,
+                  static_cast<int>(std::size(kCurveButtons)) - 2},
+                 {"EasyPcsFrame", "Easy Pcs Make", kPieceButtons, 496, 96, kEasyCurveFirstRow,
+                  static_cast<int>(std::size(kPieceButtons))}};
   for (const auto& fr : kFrames) {
     ui::Control& frame = f.Add(ui::Kind::Frame, std::string(fr.name));
     frame.caption = std::string(fr.caption);
-    frame.left = 30, frame.top = top, frame.width = 1680;
-    // The buttons stand in their frame, which the two layouts move and size.
+    frame.left = 30, frame.top = fr.top * kTw, frame.width = 1680, frame.height = fr.height * kTw;
     int i = 0;
     for (const PaletteButton& b : fr.rows) {
       ui::Control& c = f.Add(ui::Kind::CommandButton, std::string(b.control), &frame);
       MakePictureButton(c);
-      c.left = 30 + static_cast<float>(i % 4) * 405, c.top = 240 + static_cast<float>(i / 4) * 405;
-      c.width = c.height = 375;
+      const int row = i < fr.drawing ? i / 3 : (fr.drawing + 2) / 3, column = i < fr.drawing ? i % 3 : i - fr.drawing;
+      c.left = kEasyToolLeft + static_cast<float>(column) * kEasyToolColumn;
+      c.top = fr.firstRow + static_cast<float>(row) * kEasyToolRow;
+      c.width = c.height = kEasyToolSide;
       const std::string control(b.control);
       c.on.Click = [&p, control](ui::Control&) { PressEasyPieceButton(p, control); };
       ++i;
     }
-    frame.height = 240 + static_cast<float>((i + 3) / 4) * 405 + 60;
     const Frame which = fr.name == "SegmentFrame" ? Frame::Segment : Frame::Curve;
     if (fr.name != "EasyPcsFrame")
       frame.on.MouseMove = [&p, which](ui::Control&, ui::MouseEvent&) {
         SetEasyPieceFormState(p, which == Frame::Segment ? 1 : 2);
       };
-    top += frame.height + 60;
-    // The vertex switch stands between the segment and the curve frames.
-    if (fr.name == "SegmentFrame") top += 330;
   }
+  // The vertex switch above the segment frame, the entry switch under the
+  // last frame.
   ui::Control& view = f.Add(ui::Kind::CheckBox, "ViewSegVtx");
   view.caption = "View Easy Vtx.";
-  const ui::Control& segments = f.Get("SegmentFrame");
-  view.left = 60, view.top = segments.top + segments.height + 30, view.width = 1620, view.height = 330;
+  view.left = 60, view.top = 90, view.width = 1620, view.height = 330;
   view.on.Click = [&p](ui::Control& c) { p.pieces.ViewEasyVertices = static_cast<int16_t>(c.value); };
   ui::Control& enter = f.Add(ui::Kind::CheckBox, "EasyEnterChk");
   enter.caption = "Easy Enter";
-  enter.left = 60, enter.top = top, enter.width = 1620, enter.height = 330;
+  const ui::Control& easy = f.Get("EasyPcsFrame");
+  enter.left = 60, enter.top = easy.top + easy.height + 30, enter.width = 1620, enter.height = 330;
   enter.on.Click = [&p](ui::Control& c) { p.command.valueEntry.EasyEnterOn = static_cast<int16_t>(c.value); };
   f.on.Load = [&p](ui::Form& form) {
     if (ui::Control* c = form.Find("ViewSegVtx")) c->value = p.pieces.ViewEasyVertices;

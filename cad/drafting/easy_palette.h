@@ -8,8 +8,8 @@
 //
 // The frames have two layouts: 1 for segment work (the curve frame down to
 // its first two rows, DelCrv moved into them, DelAllCrv hidden), 2 for
-// curve work (the segment frame reduced, DelEsSg beside Divide, ScrAllEsSg
-// hidden). A segment button (but DelEsSg and ScrAllEsSg) lays out 1, a
+// curve work (the segment frame a row shorter, DelEsSg beside Divide,
+// ScrAllEsSg hidden). The design shows every tool. A segment button (but DelEsSg and ScrAllEsSg) lays out 1, a
 // curve button (but DelCrv and DelAllCrv) 2, before its command starts.
 #pragma once
 
@@ -26,6 +26,12 @@ struct Program;
 namespace tamsu::drafting {
 
 inline constexpr std::string_view kEasyPieceForm = "EasyPcsFrm";
+
+// The grid of the frames' tools, twips inside the frame: three columns,
+// rows 38 pixels apart, the segment frame's first row a little lower than
+// the others'.
+inline constexpr float kEasyToolLeft = 60, kEasyToolColumn = 540, kEasyToolRow = 570, kEasyToolSide = 510;
+inline constexpr float kEasySegmentFirstRow = 300, kEasyCurveFirstRow = 270;
 
 std::span<const PaletteButton> EasyPiecePalette();
 

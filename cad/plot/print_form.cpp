@@ -7,14 +7,18 @@
 #include <string>
 
 #include "cad/command/command.h"
+#include "cad/command/executors.h"
 #include "cad/command/help.h"
+#include "cad/command/router.h"
 #include "cad/command/stepops/step_ops.h"
+#include "cad/command/view.h"
 #include "cad/geomutil/text_util.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/plot/dialects.h"
 #include "cad/plot/plot_job.h"
 #include "cad/plot/window_column.h"
 #include "cad/program.h"
+#include "cad/store/draw_elements.h"
 #include "cad/store/redraw.h"
 #include "cad/words/form_words.h"
 #include "cad/words/messages.h"
@@ -22,6 +26,9 @@
 #include "cad/words/words.h"
 #include "common/vb_error.h"
 #include "common/vb_number.h"
+#include "common/vb_value.h"
+#include "platform/canvas.h"
+#include "platform/paths.h"
 #include "platform/printer.h"
 #include "platform/services.h"
 #include "platform/ui_model.h"
@@ -36,7 +43,7 @@ constexpr int16_t kNoPrinterRecord = 374;
 
 namespace ui = platform::ui;
 
-constexpr int16_t kMsgNoPrinter = 123, kMsgNoPictureFile = 102, kMsgPrintFailed = 176;
+constexpr int16_t kMsgNoPrinter = 123, kMsgNoPictureFile = 102, kMsgPrintFailed = 176, kMsgSavePicture = 101;
 constexpr int16_t kTitlePictureFile = 13;  // the title of the picture file dialog
 constexpr std::string_view kPictureFolder = "C:\\ProTamsu\\DazEdev\\Example\\";
 constexpr std::string_view kPictureFilter = "Print File|*.bmp|All File|*.*|";
@@ -154,6 +161,19 @@ void ChoosePictureFile(Program& p) {
   words::ShowPopupWindow(p, words::kPopupShowAll);
 }
 
+constexpr int32_t kWhite = 0xFFFFFF;
+
+// The size of PrintPict in pixels, as "Picture Size" gave it; false when it
+// has none a picture file can hold.
+bool PrintPictureSize(const Program& p, int32_t& w, int32_t& h) {
+  const float pw = p.command.PrintPictPixelWidth, ph = p.command.PrintPictPixelHeight;
+  constexpr float kMax = static_cast<float>(platform::kMaxPictureSide);
+  if (!(pw >= 0.5f && ph >= 0.5f && pw < kMax + 0.5f && ph < kMax + 0.5f)) return false;
+  w = vb::CLng(pw);
+  h = vb::CLng(ph);
+  return w >= 1 && h >= 1;
+}
+
 void SavePictureButton(Program& p) {
   command::CancelCommand(p);
   if (p.command.HelpWindowVisible) {
@@ -166,7 +186,87 @@ void SavePictureButton(Program& p) {
     words::ShowMessage(p, kMsgNoPictureFile);
     return;
   }
+  // Without a size the rectangle to place would be a point, and nothing
+  // could be cut out of the drawing.
+  int32_t w = 0, h = 0;
+  if (!PrintPictureSize(p, w, h)) {
+    words::ShowMessage(p, words::kMsgNoPictureSize);
+    return;
+  }
   StartWindowCommand(p, kSavePicture);
+}
+
+// Writes the picture as a bitmap; a failure is told with the file's name and
+// leaves any file of that name as it was.
+void WritePictureFile(Program& p, const platform::Canvas& picture, const std::string& name) {
+  platform::RasterImage image;
+  image.width = picture.Width();
+  image.height = picture.Height();
+  image.pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
+  for (int32_t y = 0; y < image.height; ++y)
+    for (int32_t x = 0; x < image.width; ++x)
+      image.pixels[static_cast<size_t>(y) * static_cast<size_t>(image.width) + static_cast<size_t>(x)] =
+          picture.Pixels()[static_cast<size_t>(y) * static_cast<size_t>(picture.Stride()) + static_cast<size_t>(x)];
+  std::string error;
+  bool saved = false;
+  try {
+    saved = !name.empty() && platform::SaveBmp(image, platform::HostPath(name), &error);
+  } catch (const std::exception&) {
+    saved = false;
+  }
+  if (!saved) words::ShowMessage(p, words::kMsgPictureNotSaved, name);
+}
+
+// Gives the drawing area the background colour `colour` and draws it again.
+void RedrawOn(Program& p, ui::Control& cad, int32_t colour, int16_t printMode) {
+  cad.backColor = colour;
+  p.os->drawing.BackColor = colour;
+  store::ClearDrawingArea(p);
+  p.drawing.output.PrintMode = printMode;
+  store::RedrawAll(p);
+  p.drawing.output.PrintMode = 0;
+}
+
+// "Lpt_SavePict": the drawing around the picked point, the size of
+// PrintPict, is shown in PrintPict in place of the drawing area (drawn on
+// white) and, when the user says Yes, saved to the picture file.
+void SavePrintPicture(Program& p) {
+  if (!p.os) return;
+  ui::Control* cad = geomutil::MainWindowControl(p, "CadPict");
+  ui::Control* print = geomutil::MainWindowControl(p, "PrintPict");
+  int32_t w = 0, h = 0;
+  if (!cad || !print) return;
+  if (!PrintPictureSize(p, w, h)) {
+    words::ShowMessage(p, words::kMsgNoPictureSize);
+    return;
+  }
+  ui::Ui& u = p.os->windows;
+  const int32_t back = p.shell.layout.BackgroundColour;
+  const bool onWhite = (back & kWhite) == kWhite;
+  if (!onWhite) RedrawOn(p, *cad, kWhite, p.plot.ColourPrintFlag != 0 ? store::kPreviewColour : store::kPreviewBlack);
+
+  std::unique_ptr<platform::Canvas>& picture = p.shell.PrintPicture;
+  picture = std::make_unique<platform::Canvas>(w, h);
+  picture->BackColor = kWhite;
+  picture->Cls();
+  command::PaintDrawingClip(p, *picture, p.command.input.StepX[0], p.command.input.StepY[0]);
+  ui::Move(u, *print, cad->left, cad->top, static_cast<float>(w) * ui::kTwipsPerPixel,
+           static_cast<float>(h) * ui::kTwipsPerPixel);
+  print->raster = &picture->View();
+  print->visible = print->enabled = true;
+  cad->visible = cad->enabled = false;
+
+  words::ShowMessage(p, kMsgSavePicture);
+  if (p.messages.MessageAnswer == ui::kAnswerYes) WritePictureFile(p, *picture, p.plot.PictureFileName);
+
+  print->raster = nullptr;
+  print->visible = print->enabled = false;
+  picture.reset();
+  cad->visible = cad->enabled = true;
+  if (!onWhite) {
+    RedrawOn(p, *cad, back, 0);
+    command::SetDrawingCursor(p);
+  }
 }
 
 void ShowSettings(Program& p, ui::Form& f) {
@@ -228,7 +328,7 @@ void DesignPrintWindow(Program& p, ui::Form& f) {
   };
   add(ui::Kind::CommandButton, "ClipExample", "Clip Example", &help).on.Click = [&p](ui::Control&) {
     command::CancelCommand(p);
-    StartWindowCommand(p, {"Lpt_ClipExample", 1, command::kStepPoint, 76, "", 1});
+    StartWindowCommand(p, {command::kClipExampleCommand, 1, command::kStepPoint, 76, "", 1});
   };
   top += 300;
 
@@ -337,6 +437,7 @@ void PrintVisibleDrawing(Program& p) {
 
 void RegisterPrintWindow(Program& p) {
   command::RegisterStepOperation(p, 194, SetPrintPageFrame);
+  command::RegisterExecutor(p, command::ExecutorId::SavePrintPicture, SavePrintPicture);
   if (!p.os) return;
   ui::Register(p.os->windows, std::string(kPrintWindow), [&p](ui::Form& f) { DesignPrintWindow(p, f); });
 }

@@ -226,6 +226,12 @@ void DesignMainWindow(Program& p, ui::Form& f) {
   ui::Control& cdl = f.Add(ui::Kind::PictureBox, "CdlPict");
   cdl.visible = false;
   cdl.width = cdl.height = 20 * kTw;
+  // The print picture: shown in place of the drawing area while a picture
+  // cut out of it waits to be saved.
+  ui::Control& print = f.Add(ui::Kind::PictureBox, "PrintPict");
+  print.scale.mode = ui::Scale::Pixels;
+  print.borderStyle = 0;
+  print.visible = print.enabled = false;
   AttachDrawingArea(p, f);
   AttachParaToolbar(p, f);
   AttachToolbars(p, f);

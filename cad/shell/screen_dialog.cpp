@@ -39,7 +39,7 @@ namespace {
 constexpr int16_t kPopupScreenDialog = 10;
 constexpr int16_t kSaveScreenHelp = 113;
 constexpr float kHiddenRowDrop = 1500;  // twips a hidden button's picture stands lower
-constexpr float kShownRowTop = 1200;
+constexpr float kShownRowTop = 300;   // the first row of shown pictures; a second row stands 360 lower
 
 enum class Toolbar : uint8_t { Cmmd, Para, Mess, Kbd };
 
@@ -234,11 +234,12 @@ ui::Control& Place(ui::Control& c, float left, float top, float width, float hei
 void OptionFrame(Program& p, ui::Form& f, ui::Control* page, std::string frameName, std::string caption,
                  std::string optionName, std::initializer_list<const char*> captions, float left, float top,
                  void (*set)(Program&, int16_t)) {
-  ui::Control& frame = Place(f.Add(ui::Kind::Frame, std::move(frameName), page), left, top, 2400, 300 + 300 * 3);
+  ui::Control& frame = Place(f.Add(ui::Kind::Frame, std::move(frameName), page), left, top, 1800,
+                             300 + 300 * static_cast<float>(captions.size()));
   frame.caption = std::move(caption);
   int16_t k = 0;
   for (const char* c : captions) {
-    ui::Control& o = Place(f.Add(ui::Kind::OptionButton, optionName, &frame, k), 120, 240 + 300 * k, 2100, 255);
+    ui::Control& o = Place(f.Add(ui::Kind::OptionButton, optionName, &frame, k), 120, 240 + 300 * k, 1560, 255);
     o.caption = c;
     o.on.Click = [&p, set, k](ui::Control&) {
       if (p.shell.ScreenFormFilling == 0) set(p, k);
@@ -251,45 +252,47 @@ void Design(Program& p, ui::Form& f) {
   f.caption = "Edit Screen";
   f.borderStyle = ui::BorderStyle::FixedToolWindow;
   f.startUp = ui::StartUp::Manual;
+  // The window keeps the size its Resize gives it: 7800 twips wide, 3870
+  // inside its frame.
   f.width = 7800;
-  f.height = 6600;
-  ui::Control& tab = Place(f.Add(ui::Kind::TabStrip, "SSTab"), 60, 60, 7560, 5700);
+  f.height = 3870 + 360;
+  ui::Control& tab = Place(f.Add(ui::Kind::TabStrip, "SSTab"), 60, 60, 7560, 3360);
   for (const char* t : {"Layout", "Command Toolbar", "Parameter Toolbar", "Message Toolbar"}) tab.tabs.push_back({t, ""});
-  ui::Control& page0 = Place(f.Add(ui::Kind::Frame, "LayoutPage", &tab), 60, 360, 7440, 5280);
+  ui::Control& page0 = Place(f.Add(ui::Kind::Frame, "LayoutPage", &tab), 60, 360, 7440, 2940);
 
   OptionFrame(p, f, &page0, "CmmdToolbarFrame", "CmmdToolbar", "CmmdTopBottomOp", {"Top", "Bottom"}, 60, 60,
               [](Program& q, int16_t k) { q.shell.layout.CmmdToolbarAtBottom = k; Relayout(q); });
-  OptionFrame(p, f, &page0, "ParaToolbarFrame", "ParaToolbar", "ParaTopBottomOp", {"Top", "Bottom"}, 2520, 60,
+  OptionFrame(p, f, &page0, "ParaToolbarFrame", "ParaToolbar", "ParaTopBottomOp", {"Top", "Bottom"}, 1890, 60,
               [](Program& q, int16_t k) { q.shell.layout.ParaToolbarAtBottom = k; Relayout(q); });
-  OptionFrame(p, f, &page0, "MessToolbarFrame", "MessToolbar", "MessTopBottomOp", {"Top", "Bottom"}, 4980, 60,
+  OptionFrame(p, f, &page0, "MessToolbarFrame", "MessToolbar", "MessTopBottomOp", {"Top", "Bottom"}, 3720, 60,
               [](Program& q, int16_t k) { q.shell.layout.MessToolbarAtBottom = k; Relayout(q); });
-  OptionFrame(p, f, &page0, "KbdToolbarFrame", "KbdToolbar", "KbdTopBottomOp", {"Top", "Bottom"}, 60, 1380,
+  OptionFrame(p, f, &page0, "KbdToolbarFrame", "KbdToolbar", "KbdTopBottomOp", {"Top", "Bottom"}, 5550, 60,
               [](Program& q, int16_t k) { q.shell.layout.KbdToolbarAtBottom = k; Relayout(q); });
-  OptionFrame(p, f, &page0, "SubCmmdFrame", "Command Forms", "LeftRightOp", {"Left", "Right"}, 2520, 1380,
+  OptionFrame(p, f, &page0, "SubCmmdFrame", "Command Forms", "LeftRightOp", {"Left", "Right"}, 60, 1020,
               [](Program& q, int16_t k) { q.shell.layout.LeftRightOption = k; Relayout(q); });
-  OptionFrame(p, f, &page0, "CmmdAreaFrame", "Command Area", "CmmdAreaOp", {"1", "2", "3"}, 4980, 1380,
+  OptionFrame(p, f, &page0, "CmmdAreaFrame", "Command Area", "CmmdAreaOp", {"1", "2", "3"}, 1890, 1020,
               [](Program& q, int16_t k) {
                 ShowToolForm(q, 0);
                 q.shell.layout.CmmdAreaOption = k;
                 Relayout(q);
               });
-  OptionFrame(p, f, &page0, "DrawAreaFrame", "Draw Area", "DrawAreaOp", {"1", "4", "9"}, 60, 2700,
+  OptionFrame(p, f, &page0, "DrawAreaFrame", "Draw Area", "DrawAreaOp", {"1", "4", "9"}, 3720, 1020,
               [](Program& q, int16_t k) { q.shell.layout.DrawAreaOption = k; Relayout(q); });
-  ui::Control& mainFrame = Place(f.Add(ui::Kind::Frame, "MainCmmdFrame", &page0), 2520, 2700, 2400, 1200);
+  ui::Control& mainFrame = Place(f.Add(ui::Kind::Frame, "MainCmmdFrame", &page0), 5550, 1020, 1800, 1200);
   mainFrame.caption = "Main Command";
-  Place(f.Add(ui::Kind::CheckBox, "DspMenuChk", &mainFrame), 120, 240, 2100, 255).caption = "CmmdMenu";
-  Place(f.Add(ui::Kind::CheckBox, "DspToolBarChk", &mainFrame), 120, 600, 2100, 255).caption = "CmmdToolbar";
+  Place(f.Add(ui::Kind::CheckBox, "DspMenuChk", &mainFrame), 120, 240, 1560, 255).caption = "CmmdMenu";
+  Place(f.Add(ui::Kind::CheckBox, "DspToolBarChk", &mainFrame), 120, 600, 1560, 255).caption = "CmmdToolbar";
   f.Get("DspMenuChk").on.Click = [&p, &f](ui::Control&) { MenuChecks(p, f, true); };
   f.Get("DspToolBarChk").on.Click = [&p, &f](ui::Control&) { MenuChecks(p, f, false); };
-  ui::Control& life = Place(f.Add(ui::Kind::CheckBox, "LifeSizeChk", &page0), 4980, 2760, 2400, 255);
+  ui::Control& life = Place(f.Add(ui::Kind::CheckBox, "LifeSizeChk", &page0), 60, 2340, 2400, 255);
   life.caption = "Life Size (1:1)";
   life.on.Click = [&p, &f](ui::Control&) { LifeSize(p, f); };
-  Place(f.Add(ui::Kind::Label, "SetLengLbl", &page0), 4980, 3120, 1200, 255).caption = "Set Length";
-  ui::Control& setLeng = Place(f.Add(ui::Kind::TextBox, "SetLeng", &page0), 6240, 3090, 1080, 315);
+  Place(f.Add(ui::Kind::Label, "SetLengLbl", &page0), 2580, 2340, 1000, 255).caption = "Set Length";
+  ui::Control& setLeng = Place(f.Add(ui::Kind::TextBox, "SetLeng", &page0), 3600, 2310, 1080, 315);
   setLeng.on.Change = [&p](ui::Control& c) { RulerBar(p, c); };
-  Place(f.Add(ui::Kind::Label, "MeaLengLbl", &page0), 4980, 3480, 1200, 255).caption = "Measured";
-  Place(f.Add(ui::Kind::TextBox, "MeaLeng", &page0), 6240, 3450, 1080, 315);
-  ui::Control& ok = Place(f.Add(ui::Kind::Label, "MeaLengOK", &page0), 6240, 3840, 1080, 315);
+  Place(f.Add(ui::Kind::Label, "MeaLengLbl", &page0), 4800, 2340, 1000, 255).caption = "Measured";
+  Place(f.Add(ui::Kind::TextBox, "MeaLeng", &page0), 5820, 2310, 1080, 315);
+  ui::Control& ok = Place(f.Add(ui::Kind::Label, "MeaLengOK", &page0), 6960, 2340, 420, 255);
   ok.caption = "OK";
   ok.on.Click = [&p, &f](ui::Control&) { Calibrate(p, f); };
 
@@ -297,7 +300,7 @@ void Design(Program& p, ui::Form& f) {
     const std::string frameName = "PicturePage" + std::to_string(page.tab);
     ui::Control* frame = f.Find(frameName);
     if (!frame) {
-      frame = &Place(f.Add(ui::Kind::Frame, frameName, &tab), 60, 360, 7440, 5280);
+      frame = &Place(f.Add(ui::Kind::Frame, frameName, &tab), 60, 360, 7440, 2940);
       frame->visible = false;
       Place(f.Add(ui::Kind::Label, "Enabled" + std::to_string(page.tab), frame), 60, kShownRowTop - 300, 1500, 255)
           .caption = "Enabled";
@@ -308,12 +311,12 @@ void Design(Program& p, ui::Form& f) {
     for (int16_t i = page.first; i <= page.last; ++i) {
       const int16_t column = static_cast<int16_t>(i - page.first);
       const float left = 60 + static_cast<float>(column % 20) * 360;
-      const float top = kShownRowTop + static_cast<float>(column / 20) * 3000;
+      const float top = kShownRowTop + static_cast<float>(column / 20) * 360;
       ui::Control& pict = Place(f.Add(ui::Kind::Image, std::string(page.array), frame, i), left, top, 345, 330);
       pict.on.MouseDown = [&p](ui::Control& c, ui::MouseEvent&) { TogglePicture(p, c); };
     }
   }
-  ui::Control& save = Place(f.Add(ui::Kind::CommandButton, "SaveScrn"), 6120, 5820, 1500, 375);
+  ui::Control& save = Place(f.Add(ui::Kind::CommandButton, "SaveScrn"), 6120, 3450, 1500, 375);
   save.caption = "Save";
   save.on.Click = [&p, &f](ui::Control&) {
     if (p.command.HelpWindowVisible) {
@@ -332,6 +335,11 @@ void Design(Program& p, ui::Form& f) {
     p.shell.ScreenFormFilling = 1;
     FillPage(p, form);
     p.shell.ScreenFormFilling = 0;
+  };
+  f.on.Resize = [&p](ui::Form& form) {
+    const float frame = form.height - ui::ClientHeight(p.os->windows, form);
+    form.height = frame + 3870;
+    form.width = 7800;
   };
   f.on.Unload = [&p](ui::Form&, int16_t&) { words::ShowPopupWindow(p, -kPopupScreenDialog); };
 }

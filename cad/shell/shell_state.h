@@ -182,6 +182,8 @@ struct ShellState {
 
   MainWindowMetrics metrics;
   std::array<std::unique_ptr<platform::Canvas>, 6> CopyPictures;  // the pixels of CpyPictFrm1..6
+  std::unique_ptr<platform::Canvas> HelpExampleClip;  // a drawing clip the help window's PictExample shows
+  std::unique_ptr<platform::Canvas> PrintPicture;     // the pixels of the main window's PrintPict
 
   // Tool-form manager.
   std::array<int16_t, 3> ShownToolForms{};  // MenuCode per slot; slot 0 the newest

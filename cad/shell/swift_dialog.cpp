@@ -94,34 +94,47 @@ void Design(Program& p, ui::Form& f) {
   f.caption = "Swift Key";
   f.borderStyle = ui::BorderStyle::FixedToolWindow;
   f.startUp = ui::StartUp::Manual;
+  // The window keeps the size its Resize gives it: 6000 twips wide, 4080
+  // inside its frame. The 31 keys stand in two columns of rows 240 high,
+  // the switch key first with its label; the two lists, the switch and
+  // Save to their right.
   f.width = 6000;
-  f.height = 8400;
-  ui::Control& frame1 = Place(f.Add(ui::Kind::Frame, "Frame1"), 3840, 120, 1980, 3000);
+  f.height = 4080 + 360;
+  constexpr float kRow = 240, kFirstRow = 120;
+  ui::Control& frame1 = Place(f.Add(ui::Kind::Frame, "Frame1"), 3660, 60, 2220, 1560);
   frame1.caption = "Key Name";
-  ui::Control& keys = Place(f.Add(ui::Kind::ListBox, "KeyNameCbl", &frame1), 120, 240, 1740, 2640);
-  ui::Control& frame2 = Place(f.Add(ui::Kind::Frame, "Frame2"), 3840, 3240, 1980, 3000);
+  ui::Control& keys = Place(f.Add(ui::Kind::ListBox, "KeyNameCbl", &frame1), 120, 240, 1980, 1200);
+  ui::Control& frame2 = Place(f.Add(ui::Kind::Frame, "Frame2"), 3660, 1680, 2220, 1560);
   frame2.caption = "Character";
-  ui::Control& chars = Place(f.Add(ui::Kind::ListBox, "CharacterCbl", &frame2), 120, 240, 1740, 2640);
-  Place(f.Add(ui::Kind::Label, "FunctionLbl", nullptr, 0), 120, 120, 1500, 255).caption = "Switch Key";
+  ui::Control& chars = Place(f.Add(ui::Kind::ListBox, "CharacterCbl", &frame2), 120, 240, 1980, 1200);
+  Place(f.Add(ui::Kind::Label, "FunctionLbl", nullptr, 0), 60, kFirstRow, 960, kRow).caption = "Switch Key";
   for (int16_t i = 0; i < kSwiftKeyEntries; ++i) {
-    const float top = 120 + static_cast<float>(i) * 255;
+    // Entries 1..15 under the switch key, 16..30 in the second column.
+    const int16_t row = i <= 15 ? i : static_cast<int16_t>(i - 15);
+    const float top = kFirstRow + static_cast<float>(row) * kRow, column = i <= 15 ? 60.0f : 1860.0f;
     if (i >= 1 && i < static_cast<int16_t>(kFunctionTips.size())) {
-      ui::Control& img = Place(f.Add(ui::Kind::Image, "FunctionImg", nullptr, i), 1680, top, 240, 240);
+      ui::Control& img = Place(f.Add(ui::Kind::Image, "FunctionImg", nullptr, i), column, top, 240, 240);
       img.toolTip = std::string(kFunctionTips[static_cast<size_t>(i)]);
       // An entry with an action of its own shows its picture of SwiftList.
       if (!img.toolTip.empty())
         img.picture = "C:\\ProTamsu\\DazEdev\\Picture\\SwiftList" + std::string(i < 10 ? "0" : "") +
                       std::to_string(i) + ".png";
     }
-    ui::Control& box = Place(f.Add(ui::Kind::TextBox, "SwiftKeyTxt", nullptr, i), 2040, top, 1680, 255);
+    ui::Control& box = i == 0 ? Place(f.Add(ui::Kind::TextBox, "SwiftKeyTxt", nullptr, i), 1050, top, 690, kRow)
+                              : Place(f.Add(ui::Kind::TextBox, "SwiftKeyTxt", nullptr, i), column + 300, top, 1440, kRow);
     box.borderStyle = 1;
     box.text = std::string(kDesignTexts[static_cast<size_t>(i)]);
     box.on.Click = box.on.Change = [&p, i](ui::Control&) { p.shell.SwiftKeyEntry = i; };
   }
-  ui::Control& open = Place(f.Add(ui::Kind::CheckBox, "OpenSwiftChk"), 3840, 6360, 1980, 315);
+  ui::Control& open = Place(f.Add(ui::Kind::CheckBox, "OpenSwiftChk"), 3660, 3300, 2220, 300);
   open.caption = "Open Swift Key";
-  ui::Control& save = Place(f.Add(ui::Kind::CommandButton, "SaveSwift"), 3840, 6840, 1980, 375);
+  ui::Control& save = Place(f.Add(ui::Kind::CommandButton, "SaveSwift"), 3660, 3660, 2220, 375);
   save.caption = "Save";
+  f.on.Resize = [&p](ui::Form& form) {
+    const float frame = form.height - ui::ClientHeight(p.os->windows, form);
+    form.height = frame + 4080;
+    form.width = 6000;
+  };
 
   keys.on.Click = [&p, &f](ui::Control& c) { AppendToEntry(p, f, c); };
   chars.on.Click = [&p, &f](ui::Control& c) { AppendToEntry(p, f, c); };

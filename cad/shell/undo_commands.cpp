@@ -291,6 +291,10 @@ void Design(Program& p, ui::Form& f) {
   constexpr float px = ui::kTwipsPerPixel;
   ui::Control& list = f.Add(ui::Kind::ComboBox, "CmmdName");
   list.height = 21 * px;
+  // Opening the list in help mode explains it; the list opens either way.
+  list.on.DropDown = [&p](ui::Control&) {
+    if (p.command.HelpWindowVisible) command::ShowMenuCodeHelp(p, 9002);
+  };
   float x = 0;
   for (auto [kind, name, caption] :
        {std::tuple{ui::Kind::CommandButton, "DelPart", "Del.Part"}, {ui::Kind::CheckBox, "UndoSave", "Save"},

@@ -70,6 +70,8 @@ const std::vector<Row>& Catalogue() {
       {331, kQuestion, {R(662), LB, R(663)}},  // a drawing opened over unsaved changes
       {332, kExclamation, {R(664), LB, R(665)}},  // garment files of sizes not graded
       {340, kExclamation, {R(680), LB, R(681)}},  // "Mold" of a drawing that holds no mold
+      {351, kError, {R(702), LB, V(Item::Extra), LB, R(703)}},  // the picture file could not be written
+      {352, kExclamation, {R(704), LB, R(705)}},  // "Save Picture" before "Picture Size"
       {7, kQuestion, {R(50), Lit("  "), V(Item::ImportedName), Lit(")"), LB, R(51), LB, R(52)}},
       {10, kRetry, {R(60), LB, R(61)}},
       {11, kError, {R(63)}},

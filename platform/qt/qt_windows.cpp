@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
+#include <functional>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -179,6 +180,20 @@ class WholeRadioButton final : public QRadioButton {
 
  protected:
   bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
+
+// A combo box that tells when its list is about to drop down (the list's
+// help in help mode is shown then), before the list opens.
+class DropDownComboBox final : public QComboBox {
+ public:
+  DropDownComboBox(QWidget* parent, std::function<void()> dropping) : QComboBox(parent), dropping_(std::move(dropping)) {}
+  void showPopup() override {
+    if (dropping_) dropping_();
+    QComboBox::showPopup();
+  }
+
+ private:
+  std::function<void()> dropping_;
 };
 
 // The picture of a paint: the canvas raster or a picture file, on the back colour.
@@ -811,8 +826,13 @@ ControlView& QtWindows::Impl::MakeControl(Control& c, QWidget* parent) {
     }
     case Kind::ListBox: {
       auto* l = new QListWidget(parent);
-      QObject::connect(l, &QListWidget::currentRowChanged, this,
-                       user([this](Control& x, int row) { UserSelect(*ui, x, row); }));
+      // The entry the user chose (clicked, or moved to by key) is the one
+      // selected. A list that takes the focus with none chosen makes its
+      // first entry current without choosing it: that is no choice.
+      QObject::connect(l, &QListWidget::itemSelectionChanged, this, user([this, l](Control& x) {
+                         const QList<QListWidgetItem*> chosen = l->selectedItems();
+                         if (!chosen.empty()) UserSelect(*ui, x, l->row(chosen.front()));
+                       }));
       QObject::connect(l, &QListWidget::itemDoubleClicked, this,
                        user([this](Control& x, QListWidgetItem*) { UserDblClick(*ui, x); }));
       Watch(l->viewport(), id);
@@ -820,7 +840,7 @@ ControlView& QtWindows::Impl::MakeControl(Control& c, QWidget* parent) {
       break;
     }
     case Kind::ComboBox: {
-      auto* b = new QComboBox(parent);
+      auto* b = new DropDownComboBox(parent, user([this](Control& x) { UserDropDown(*ui, x); }));
       QObject::connect(b, &QComboBox::activated, this, user([this](Control& x, int i) { UserSelect(*ui, x, i); }));
       v.w = b;
       break;

@@ -14,6 +14,10 @@
 #include <limits>
 #include <numbers>
 
+#include <csignal>
+#include <cstdlib>
+#include <iterator>
+#include <sys/resource.h>
 #include "common/vb_error.h"
 #include "testing/temp_drive.h"
 
@@ -327,6 +331,47 @@ TEST(CanvasPicture, PngRoundTripsAndFailuresAreReported) {
   EXPECT_FALSE(platform::LoadPng(drive / "huge.png", &back, &error));
   EXPECT_NE(error.find("too large"), std::string::npos) << error;
   EXPECT_EQ(back.width, 64);
+}
+
+// A bitmap an image tool reads, and a write that fails half way (a full
+// disk, here a file-size limit) leaves the picture there was and nothing
+// beside it.
+TEST(CanvasPicture, ABitmapIsWrittenWholeOrNotAtAll) {
+  const protamsu::testing::TempDrive temp("canvas_bmp");
+  const fs::path& drive = temp.Root();
+  platform::RasterImage image;
+  image.width = 300, image.height = 200;
+  image.pixels.assign(300 * 200, 0xFF000000u);
+  image.pixels[0] = 0xFFFF0000u;
+  std::string error;
+  ASSERT_TRUE(platform::SaveBmp(image, drive / "clip.bmp", &error)) << error;
+  EXPECT_EQ(fs::file_size(drive / "clip.bmp"), 54u + 900u * 200u);
+  const fs::path out = drive / "clip.id";
+  if (std::system(("identify -format '%w %h %[pixel:p{0,0}]' '" + (drive / "clip.bmp").string() + "' > '" +
+                   out.string() + "'").c_str()) == 0) {
+    std::ifstream in(out);
+    std::string seen;
+    std::getline(in, seen);
+    EXPECT_EQ(seen.substr(0, 8), "300 200 ") << seen;
+    EXPECT_NE(seen.find("255,0,0"), std::string::npos) << "the top left pixel, red: " << seen;
+  }
+  fs::remove(out);
+
+  std::ofstream(drive / "clip.bmp", std::ios::binary | std::ios::trunc) << "the picture there was";
+  rlimit was{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+  auto* const oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = was;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool saved = platform::SaveBmp(image, drive / "clip.bmp", &error);
+  setrlimit(RLIMIT_FSIZE, &was);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved);
+  EXPECT_NE(error.find("clip.bmp"), std::string::npos) << error;
+  std::ifstream in(drive / "clip.bmp", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the picture there was");
+  EXPECT_EQ(std::distance(fs::directory_iterator(drive), {}), 1) << "no half-written file beside it";
 }
 
 TEST(CanvasView, PictureBoxViewFollowsDrawingAndResize) {

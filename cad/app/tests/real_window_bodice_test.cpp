@@ -981,11 +981,12 @@ TEST_P(BodiceTest, TheDxfButtonsShowWhetherTheyReadOrWrite) {
   EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
 }
 
-// The Easy pieces palette looks the same at its first open as at the
-// later ones: each tool where it stands in the design, none over another,
-// only the tool of the other work hidden; the mouse over the curve frame
-// shows the curve tools whole.
-TEST_P(BodiceTest, TheEasyPalettesFirstOpenIsLaidOutAsItsLaterOnes) {
+// The Easy pieces palette in each of its looks shows its tools whole and
+// none over another: the segment layout at the first open; reopened while
+// the work is still the segments', the design with every tool; the mouse
+// over the curve frame, the curve layout; over the segment frame, the
+// segment layout of the first open again.
+TEST_P(BodiceTest, TheEasyPaletteShowsItsToolsWholeInEachLook) {
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
   using Places = std::map<std::string, QRect>;
@@ -1003,16 +1004,15 @@ TEST_P(BodiceTest, TheEasyPalettesFirstOpenIsLaidOutAsItsLaterOnes) {
   };
   ClickToolbarButton(w, "CmmdToolbar", 17);
   ASSERT_TRUE(w.Visible("EasyPcsFrm"));
-  Places first = places();
+  const Places first = places();
   EXPECT_EQ(first.count("DelAllCrv"), 0u) << "the segment layout hides the curve frame's last tool";
+  EXPECT_EQ(first.count("ScrAllEsSg"), 1u);
   ClickToolbarButton(w, "CmmdToolbar", 18);  // another palette, then this one again
   ClickToolbarButton(w, "CmmdToolbar", 17);
   ASSERT_TRUE(w.Visible("EasyPcsFrm"));
-  const Places later = places();
-  for (const auto& [name, at] : first) {
-    ASSERT_EQ(later.count(name), 1u) << name;
-    EXPECT_EQ(at, later.at(name)) << name << " stands elsewhere at the first open";
-  }
+  const Places design = places();
+  EXPECT_EQ(design.count("DelAllCrv"), 1u) << "the design shows every tool";
+  EXPECT_EQ(design.count("ScrAllEsSg"), 1u);
   // The curve layout: the mouse over the curve frame.
   QWidget* curves = w.Widget(*w.Form("EasyPcsFrm"), "CurveFrame");
   QTest::mouseMove(curves, QPoint(5, 5));
@@ -1020,10 +1020,10 @@ TEST_P(BodiceTest, TheEasyPalettesFirstOpenIsLaidOutAsItsLaterOnes) {
   const Places curveWork = places();
   EXPECT_EQ(curveWork.count("ScrAllEsSg"), 0u);
   EXPECT_EQ(curveWork.count("DelAllCrv"), 1u);
-  for (const auto& [name, at] : curveWork)
-    if (first.count(name)) {
-      EXPECT_EQ(at, first.at(name)) << name;
-    }
+  QWidget* segments = w.Widget(*w.Form("EasyPcsFrm"), "SegmentFrame");
+  QTest::mouseMove(segments, QPoint(5, 5));
+  w.Settle();
+  EXPECT_EQ(places(), first) << "the segment layout as at the first open";
 }
 
 // The palettes a menu opens: the menu, its item and the palette's form.

@@ -86,7 +86,7 @@ TEST_P(HelpPalettesTest, EveryControlOfThePalettesExplainsItself) {
       {"GarmMnu", "CutMnu", "CutFrm", 16},
       {"GarmMnu", "FacMnu", "FacingFrm", 15},
       {"FileMnu", "PlotMnu", "PlotFrm", 20},
-      {"FileMnu", "PrintMnu", "PrintFrm", 11},
+      {"FileMnu", "PrintMnu", "PrintFrm", 10},  // "Clip Example" clips for the help window instead
       {"GarmMnu", "NewMnu", "PieceFrm", 13},
       {"FileMnu", "TemplateMnu", "TemplateFrm", 28},
       {"DigiMnu", "ArraMnu", "ArrangeFrm", 11},

@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
@@ -170,6 +171,67 @@ void ExpectWholeWindow(RealWindow& w, const char* when) {
   EXPECT_EQ(w.App().drawing.Width(), cad->width()) << "the raster follows its view";
   const QImage shown = w.Drawing();
   EXPECT_EQ(shown.size(), cad->size()) << "the picture fills its view";
+}
+
+// A 24-bit Windows bitmap as the saved picture holds it: its size and its
+// pixels, top row first, as 0xRRGGBB; empty when the file is no such bitmap.
+struct Bitmap {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+};
+Bitmap ReadBitmap(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::string b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto u32 = [&](size_t at) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(b[at])) |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 1])) << 8 |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 2])) << 16 |
+           static_cast<uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24;
+  };
+  Bitmap m;
+  if (b.size() < 54 || b[0] != 'B' || b[1] != 'M' || (u32(28) & 0xFFFF) != 24) return m;
+  const int w = static_cast<int>(u32(18)), h = static_cast<int>(u32(22));
+  const size_t row = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3}, at = u32(10);
+  if (w <= 0 || h <= 0 || b.size() < at + row * static_cast<size_t>(h)) return m;
+  m.width = w, m.height = h;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const size_t o = at + row * static_cast<size_t>(h - 1 - y) + static_cast<size_t>(x) * 3;
+      m.pixels.push_back(static_cast<uint32_t>(static_cast<unsigned char>(b[o + 2])) << 16 |
+                         static_cast<uint32_t>(static_cast<unsigned char>(b[o + 1])) << 8 |
+                         static_cast<uint32_t>(static_cast<unsigned char>(b[o])));
+    }
+  return m;
+}
+
+// What the real image tool makes of a file: "width height format".
+std::string Identified(const std::filesystem::path& file) {
+  const std::string out = file.string() + ".id";
+  const std::string command = "identify -format '%w %h %m' '" + file.string() + "' > '" + out + "' 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return "";
+  std::ifstream in(out);
+  std::string text;
+  std::getline(in, text);
+  return text;
+}
+
+// The print window with a drawn segment, its picture sized w x h pixels
+// through "Picture Size" (height first, in drawing units).
+void PreparePicture(RealWindow& w, int width, int height) {
+  StartSingleSegment(w);
+  w.ClickDrawing({40, 40});
+  w.ClickDrawing({400, 300});
+  w.Key(Qt::Key_Escape);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "PrintMnu"));
+  ASSERT_TRUE(w.ClickControl("PrintFrm", "InputPictLw"));
+  const float q = w.P().drawing.PickSize;
+  for (int side : {height, width}) {
+    std::ostringstream v;
+    v.precision(9);
+    v << side * q;
+    w.Type(v.str());
+    w.Key(Qt::Key_Return);
+  }
 }
 
 struct Case {
@@ -470,6 +532,19 @@ const Case kCases[] = {
        EXPECT_EQ(offered.substr(0, colon + 1), chosen.substr(0, colon + 1)) << offered;
        EXPECT_GT(offered.size(), colon + 1) << offered;
        EXPECT_NE(row.find("[ " + offered.substr(colon + 1) + " ]"), std::string::npos) << row << " / " << offered;
+       // In help mode the list explains itself as it drops down, and drops down.
+       ASSERT_TRUE(w.ChooseMenu("Helps"));
+       w.FocusOn(list);
+       QTest::keyClick(w.Focus(), Qt::Key_Down, Qt::AltModifier);  // the list's own key to drop down
+       w.Settle();
+       EXPECT_TRUE(list->view()->isVisible()) << "the list dropped down";
+       ui::Form& hp = *w.Form("Hp");
+       EXPECT_EQ(hp.Get("SaveName").caption, "Und_ListCmmdName");
+       const std::string caption = RealWindow::TextShown(w.Widget(hp, "TextCaption"));
+       EXPECT_FALSE(caption.empty());
+       EXPECT_EQ(HasNonAscii(caption), w.language() == RealWindow::Chinese) << caption;
+       list->hidePopup();
+       w.Settle();
      },
      2},
     {"the file dialogs open in the drive's folders and name their own file types",
@@ -728,6 +803,225 @@ const Case kCases[] = {
        EXPECT_EQ(bytes(), first) << "saved again, byte for byte";
      },
      2},  // the size table's question at each save; New after a save asks nothing
+    {"Save Picture shows the clip in place of the drawing area and saves it as a bitmap an image tool opens",
+     [](RealWindow& w) {
+       PreparePicture(w, 120, 90);
+       w.AnswerFileDialog("ProTamsu/Pictures/clip.bmp");
+       ASSERT_TRUE(w.ClickControl("PrintFrm", "PictFiNa"));
+       const QImage before = w.Drawing();
+       ASSERT_TRUE(w.ClickControl("PrintFrm", "SavePict"));
+       EXPECT_EQ(w.P().command.record.CommandName, "Lpt_SavePict");
+       // What the screen shows while the question waits.
+       bool pictureShown = false, drawingShown = true;
+       QTimer watch;
+       QObject::connect(&watch, &QTimer::timeout, [&] {
+         if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return;
+         pictureShown = w.Widget(w.Main(), "PrintPict")->isVisible();
+         drawingShown = w.Widget(w.Main(), "CadPict")->isVisible();
+       });
+       watch.start(0);  // at once, before the harness answers the box
+       w.AnswerBox(QMessageBox::Yes);
+       w.ClickDrawing({220, 170});  // the middle of the segment
+       watch.stop();
+       EXPECT_TRUE(pictureShown) << "the picture is shown while the question waits";
+       EXPECT_FALSE(drawingShown) << "in place of the drawing area";
+       const std::filesystem::path file = w.Drive() / "ProTamsu/Pictures/clip.bmp";
+       EXPECT_EQ(Identified(file).substr(0, 10), "120 90 BMP") << "BMP or BMP3";
+       const Bitmap m = ReadBitmap(file);
+       ASSERT_EQ(m.pixels.size(), 120u * 90u);
+       EXPECT_EQ(m.pixels.front(), 0xFFFFFFu) << "drawn on white";
+       EXPECT_GT(std::count_if(m.pixels.begin(), m.pixels.end(), [](uint32_t c) { return c == 0; }), 40)
+           << "the segment, in black";
+       EXPECT_FALSE(w.Widget(w.Main(), "PrintPict")->isVisible());
+       EXPECT_TRUE(w.Widget(w.Main(), "CadPict")->isVisible());
+       // The drawing comes back in its own colours; only the last-point
+       // mark moved, from the segment's end to the point clicked.
+       const QImage after = w.Drawing();
+       ASSERT_EQ(after.size(), before.size());
+       int moved = 0;
+       for (int y = 0; y < after.height(); ++y)
+         for (int x = 0; x < after.width(); ++x)
+           if (after.pixel(x, y) != before.pixel(x, y)) {
+             const bool nearMark = (std::abs(x - 220) < 8 && std::abs(y - 170) < 8) ||
+                                   (std::abs(x - 400) < 8 && std::abs(y - 300) < 8);
+             moved += nearMark ? 0 : 1;
+           }
+       EXPECT_EQ(moved, 0) << "the drawing comes back as it was";
+     },
+     1},  // the question whether to save
+    {"Save Picture into a folder that cannot take it says so and keeps the picture file there was",
+     [](RealWindow& w) {
+       PreparePicture(w, 60, 40);
+       w.AnswerFileDialog("ProTamsu/Pictures/keep.bmp");
+       ASSERT_TRUE(w.ClickControl("PrintFrm", "PictFiNa"));
+       const std::filesystem::path kept = w.Drive() / "ProTamsu/Pictures/keep.bmp";
+       std::ofstream(kept, std::ios::binary) << "the user's own picture";
+       std::filesystem::permissions(kept.parent_path(), std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_exec);
+       const bool writable = std::ofstream(kept.parent_path() / "probe").good();  // root writes anyway
+       std::filesystem::remove(kept.parent_path() / "probe");
+       if (writable) w.P().plot.PictureFileName = "C:\\ProTamsu\\NoSuchFolder\\keep.bmp";
+       w.AnswerBox(QMessageBox::Yes);
+       ASSERT_TRUE(w.ClickControl("PrintFrm", "SavePict"));
+       w.ClickDrawing({220, 170});
+       std::filesystem::permissions(kept.parent_path(), std::filesystem::perms::owner_all);
+       ASSERT_EQ(w.Boxes().size(), 2u);
+       EXPECT_NE(w.Boxes()[1].find("keep.bmp"), std::string::npos) << "the box names the file: " << w.Boxes()[1];
+       std::ifstream in(kept, std::ios::binary);
+       EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's own picture");
+       EXPECT_EQ(std::distance(std::filesystem::directory_iterator(kept.parent_path()), {}), 1)
+           << "nothing left beside it";
+       EXPECT_TRUE(w.Widget(w.Main(), "CadPict")->isVisible());
+     },
+     2},  // the question, then the failure
+    {"Save Picture before the picture has a size is told and starts nothing",
+     [](RealWindow& w) {
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PrintMnu"));
+       w.AnswerFileDialog("ProTamsu/Pictures/clip.bmp");
+       ASSERT_TRUE(w.ClickControl("PrintFrm", "PictFiNa"));
+       ASSERT_TRUE(w.ClickControl("PrintFrm", "SavePict"));
+       EXPECT_NE(w.P().command.record.CommandName, "Lpt_SavePict");
+       ASSERT_EQ(w.Boxes().size(), 1u);
+       EXPECT_EQ(HasNonAscii(w.Boxes()[0]), w.language() == RealWindow::Chinese) << w.Boxes()[0];
+     },
+     1},
+    {"Clip Example with the help window open paints the drawing around the click into its example picture",
+     [](RealWindow& w) {
+       StartSingleSegment(w);
+       w.ClickDrawing({40, 40});
+       w.ClickDrawing({400, 300});
+       w.Key(Qt::Key_Escape);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PrintMnu"));
+       ASSERT_TRUE(w.ChooseMenu("Helps"));
+       ASSERT_TRUE(w.ClickControl("PrintFrm", "ClipExample"));
+       EXPECT_EQ(w.P().command.record.CommandName, "Lpt_ClipExample");
+       ExpectPrompt(w, w.MessageField(), "1");  // the clip starts in help mode, where others explain themselves
+       QWidget* example = w.Widget(*w.Form("Hp"), "PictExample");
+       ASSERT_NE(example, nullptr);
+       const QImage empty = example->grab().toImage();
+       const auto& layers = w.P().layers;
+       const int16_t commands = layers.LayerCommandCount[layers.CurrentLayer];
+       w.ClickDrawing({220, 170});
+       w.Settle();
+       const QImage clip = example->grab().toImage();
+       EXPECT_NE(clip, empty) << "the example shows the clip";
+       const QImage drawn = w.Drawing();
+       const QColor middle = drawn.pixelColor(220, 170), shown = clip.pixelColor(clip.width() / 2, clip.height() / 2);
+       EXPECT_EQ(shown, middle) << "the clicked point lies at the picture's middle";
+       EXPECT_EQ(layers.LayerCommandCount[layers.CurrentLayer], commands) << "nothing journaled";
+     }},
+    {"the easy-piece palette's segment and curve layouts show every tool whole, uppermost and working",
+     [](RealWindow& w) {
+       ClickToolbarButton(w, "CmmdToolbar", 17);
+       ASSERT_TRUE(w.Visible("EasyPcsFrm"));
+       ui::Form& f = *w.Form("EasyPcsFrm");
+       QWidget* window = w.Window("EasyPcsFrm");
+       const auto at = [&](const char* name) {
+         QWidget* c = w.Widget(f, name);
+         return c ? c->mapTo(window, QPoint(0, 0)) : QPoint(-1, -1);
+       };
+       const auto expectToolsWhole = [&](const char* layout) {
+         SCOPED_TRACE(layout);
+         for (auto& c : f.controls) {
+           if (!c->container || c->container->kind != ui::Kind::Frame) continue;
+           QWidget* tool = w.Widget(f, c->name);
+           ASSERT_NE(tool, nullptr) << c->name;
+           EXPECT_EQ(tool->isVisible(), c->visible) << c->name;
+           if (!tool->isVisible()) continue;
+           EXPECT_TRUE(w.Whole(tool)) << c->name;
+           QWidget* top = window->childAt(tool->mapTo(window, tool->rect().center()));
+           EXPECT_TRUE(top == tool || tool->isAncestorOf(top)) << c->name << " is covered";
+         }
+       };
+       // Segment work: the curve frame's delete tool beside MovePts, no "delete all curves".
+       ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "PtPtEsSg"));
+       w.Key(Qt::Key_Escape);
+       EXPECT_FALSE(w.Widget(f, "DelAllCrv")->isVisible());
+       EXPECT_EQ(at("DelCrv").y(), at("MovePts").y());
+       EXPECT_GT(at("DelCrv").x(), at("MovePts").x());
+       expectToolsWhole("segments");
+       // Curve work: the segment frame a row shorter, DelEsSg beside Divide.
+       ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "MovePt"));
+       w.Key(Qt::Key_Escape);
+       EXPECT_FALSE(w.Widget(f, "ScrAllEsSg")->isVisible());
+       EXPECT_TRUE(w.Widget(f, "DelAllCrv")->isVisible());
+       EXPECT_EQ(at("DelEsSg").y(), at("Divide").y());
+       EXPECT_GT(at("DelEsSg").x(), at("Divide").x());
+       expectToolsWhole("curves");
+       ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "DelEsSg"));
+       EXPECT_EQ(w.P().command.record.CommandName, "EsSg_DelEsSg") << "the moved tool works";
+       ExpectPrompt(w, w.MessageField(), "1");
+       w.Key(Qt::Key_Escape);
+     }},
+    {"the calculator's sign keys wrap the command line and hand it the focus; a sign change only changes the sign",
+     [](RealWindow& w) {
+       QWidget* kbd = w.Widget(w.Main(), "Kbd");
+       w.Click(kbd);
+       w.Type("12");
+       ClickToolbarButton(w, "KbdToolbar", 29);
+       ASSERT_TRUE(w.Visible("Calculator"));
+       QWidget* drawing = w.Widget(w.Main(), "CadPict");
+       const auto press = [&](int16_t key) {
+         w.FocusOn(drawing);  // the focus elsewhere, as after a look at the drawing
+         ASSERT_NE(w.Focus(), kbd);
+         ASSERT_TRUE(w.ClickControl("Calculator", "Dr", key));
+       };
+       press(1);  // below the centre
+       EXPECT_EQ(RealWindow::TextShown(kbd), "-(12)");
+       EXPECT_EQ(w.Focus(), kbd) << "the wrap hands the command line the focus";
+       press(0);  // above the centre
+       EXPECT_EQ(RealWindow::TextShown(kbd), "+(12)");
+       EXPECT_NE(w.Focus(), kbd) << "a sign change leaves the focus where it is";
+     }},
+    {"the Swift Key window keeps its own size, every key box whole in it",
+     [](RealWindow& w) {
+       ClickToolbarButton(w, "ParaToolbar", 45);
+       ASSERT_TRUE(w.Visible("SwiftFrm"));
+       ui::Form& f = *w.Form("SwiftFrm");
+       EXPECT_EQ(f.Get("SwiftKeyTxt", 0).text, "Space") << "opening the window adds nothing to a key";
+       QWidget* window = w.Window("SwiftFrm");
+       window->resize(window->width() + 200, window->height() + 300);
+       w.Settle();
+       EXPECT_EQ(f.width, 6000);
+       EXPECT_EQ(ui::ClientHeight(w.App().ui, f), 4080);
+       for (auto& c : f.controls) {
+         QWidget* widget = w.Widget(f, c->name, c->index);
+         if (!widget || !widget->isVisible()) continue;
+         EXPECT_TRUE(w.Whole(widget)) << c->name << " " << c->index;
+       }
+       ASSERT_TRUE(w.ClickControl("SwiftFrm", "SwiftKeyTxt", 30));
+       // A key name chosen in its list goes into the box last clicked.
+       auto* names = qobject_cast<QListWidget*>(w.Widget(f, "KeyNameCbl"));
+       ASSERT_NE(names, nullptr);
+       w.Click(names->viewport(), names->visualItemRect(names->item(1)).center());  // "Ctrl"
+       EXPECT_EQ(f.Get("SwiftKeyTxt", 30).text, "Ctrl");
+       EXPECT_EQ(f.Get("SwiftKeyTxt", 0).text, "Space");
+       ASSERT_TRUE(w.ClickControl("SwiftFrm", "SaveSwift")) << "the last box and Save within reach";
+     }},
+    {"the Edit Screen window keeps its own size, each page whole in it",
+     [](RealWindow& w) {
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "ScreenMnu"));
+       ASSERT_TRUE(w.Visible("ScrnFrm"));
+       ui::Form& f = *w.Form("ScrnFrm");
+       QWidget* window = w.Window("ScrnFrm");
+       window->resize(window->width() + 200, window->height() + 300);
+       w.Settle();
+       EXPECT_EQ(f.width, 7800);
+       EXPECT_EQ(ui::ClientHeight(w.App().ui, f), 3870);
+       for (int16_t tab = 1; tab <= 4; ++tab) {
+         SCOPED_TRACE(tab);
+         ui::Control& strip = f.Get("SSTab");
+         strip.selectedTab = tab;
+         strip.on.Click(strip);
+         w.Settle();
+         for (auto& c : f.controls) {
+           QWidget* widget = w.Widget(f, c->name, c->index);
+           if (!widget || !widget->isVisible()) continue;
+           EXPECT_TRUE(w.Whole(widget)) << c->name << " " << c->index;
+         }
+       }
+       ASSERT_TRUE(w.ClickControl("ScrnFrm", "SaveScrn")) << "Save within reach";
+     }},
     {"the print window prints the drawing to a PDF file, which a PDF reader shows",
      [](RealWindow& w) {
        StartSingleSegment(w);

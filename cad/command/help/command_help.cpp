@@ -84,7 +84,10 @@ void FillRow(ui::Form& hp, int16_t i, std::string prompt, int16_t kind, int16_t 
 
 void SetExamplePicture(Program& p, ui::Form& hp, const std::string& path) {
   if (p.plot.KeepClipFlag != 0) return;  // the box holds a print clip
-  if (ui::Control* pict = hp.Find("PictExample")) pict->picture = path;
+  if (ui::Control* pict = hp.Find("PictExample")) {
+    pict->picture = path;
+    pict->raster = nullptr;  // a clip taken before gives way to the loaded picture
+  }
 }
 
 // Reads a step or row count of the file: 0..12, else the read fails.

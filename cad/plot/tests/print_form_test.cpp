@@ -156,6 +156,11 @@ TEST_F(PrintFormTest, ThePictureCommandsAndTheirRefusals) {
   Press("PictFiNa");
   EXPECT_EQ(p.plot.PictureFileName, "C:\\Pictures\\Clip.bmp");
   Press("SavePict");
+  EXPECT_EQ(messages, std::vector<int16_t>{352}) << "the picture has no size yet";
+  EXPECT_NE(p.command.record.CommandName, "Lpt_SavePict");
+  messages.clear();
+  p.command.PrintPictPixelWidth = 80, p.command.PrintPictPixelHeight = 60;
+  Press("SavePict");
   EXPECT_EQ(p.command.record.CommandName, "Lpt_SavePict");
   EXPECT_EQ(p.command.record.StepOps[0], 78);
   Press("ClipExample");

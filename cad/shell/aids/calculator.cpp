@@ -147,12 +147,11 @@ void ClickCalculatorOperator(Program& p, int16_t k) {
   const bool sign = k <= 3;
   const std::string_view wrap = (k == 0 || k == 3) ? "+(" : "-(";
   if (sign && (kbd.text.starts_with("+(") || kbd.text.starts_with("-("))) {
-    // A wrapped line changes its sign only.
+    // A wrapped line changes its sign only, and the focus stays where it is.
     const int32_t caret = Caret(kbd);
     std::string text = kbd.text;
     text.replace(0, 2, wrap);
     SetLine(p, kbd, std::move(text), caret);
-    FocusKbd(p, kbd);
     return;
   }
   std::string_view t;

@@ -22,76 +22,38 @@ ui::Form* Palette(Program& p, std::string_view name) { return p.os ? ui::FindFor
 
 bool Replaying(const Program& p) { return p.command.ReplayState[0] != 0; }
 
-// The two layouts of EasyPcsFrm. Each frame shows its tools in the
-// design's grid, in the design's order, with no gap where a tool is hidden;
-// the segment layout hides "Delete all curves", the curve layout "Delete
-// all segments"; the frames, the vertex box between the first two and the
-// entry box under the last follow one another down the palette. The grid
-// is read from the design's first row, which no layout moves, so the
-// layouts fit whatever grid the palette is drawn in.
-constexpr float kFrameFoot = 60;  // below a frame's last row step
-constexpr float kFrameGap = 60, kBoxGap = 30;
-
+// The two layouts of EasyPcsFrm, figure for figure: the frames' tops and
+// heights in pixels, the moved tools' places in twips inside their frame.
+// The frames keep 2 pixels between them; the entry box follows the last.
 struct EasyLayout {
-  const char* hidden;  // the one tool the layout hides
+  float segmentHeight;                  // SegmentFrame
+  float delSegmentTop, delSegmentLeft;  // DelEsSg
+  bool allSegmentsShown;                // ScrAllEsSg
+  float curveTop, curveHeight;          // CurveFrame
+  float delCurveTop, delCurveLeft;      // DelCrv
+  bool allCurvesShown;                  // DelAllCrv
+  float easyTop;                        // EasyPcsFrame
 };
-constexpr EasyLayout kSegmentLayout = {"DelAllCrv"};
-constexpr EasyLayout kCurveLayout = {"ScrAllEsSg"};
-
-// The tools of `frame` in design order; the grid they stand in, read from
-// the first row.
-struct FrameGrid {
-  std::vector<ui::Control*> tools;
-  float left = 0, top = 0, step = 0;
-  int columns = 1;
-};
-FrameGrid GridOf(ui::Form& f, const ui::Control& frame) {
-  FrameGrid g;
-  for (auto& c : f.controls)
-    if (c->container == &frame && c->kind != ui::Kind::Frame) g.tools.push_back(c.get());
-  if (g.tools.empty()) return g;
-  g.left = g.tools[0]->left, g.top = g.tools[0]->top;
-  g.step = g.tools[0]->height;
-  int columns = 0;
-  for (const ui::Control* c : g.tools)
-    if (c->top == g.top) ++columns;
-  g.columns = std::max(columns, 1);
-  if (g.tools.size() > 1 && g.tools[1]->top == g.top) g.step = g.tools[1]->left - g.left;
-  return g;
-}
-
-// The frame's shown tools placed in its grid; the frame as high as its rows.
-void Pack(ui::Form& f, ui::Control& frame, const char* hidden) {
-  FrameGrid g = GridOf(f, frame);
-  int k = 0;
-  for (ui::Control* c : g.tools) {
-    c->visible = c->name != hidden;
-    if (!c->visible) continue;
-    c->left = g.left + static_cast<float>(k % g.columns) * g.step;
-    c->top = g.top + static_cast<float>(k / g.columns) * g.step;
-    ++k;
-  }
-  const int rows = (k + g.columns - 1) / g.columns;
-  frame.height = g.top + static_cast<float>(rows) * g.step + kFrameFoot;
-}
+constexpr EasyLayout kSegmentLayout = {326, 4290, 60, true, 360, 96, 840, 1140, false, 458};
+constexpr EasyLayout kCurveLayout = {288, 3720, 1140, false, 322, 134, 1410, 60, true, 458};
 
 void Apply(ui::Form& f, const EasyLayout& l) {
   ui::Control* segments = f.Find("SegmentFrame");
   ui::Control* curves = f.Find("CurveFrame");
   ui::Control* easy = f.Find("EasyPcsFrame");
-  if (!segments || !curves || !easy) return;
-  Pack(f, *segments, l.hidden);
-  Pack(f, *curves, l.hidden);
-  float top = segments->top + segments->height + kBoxGap;
-  if (ui::Control* view = f.Find("ViewSegVtx")) {
-    view->top = top;
-    top = view->top + view->height + kBoxGap;
-  } else {
-    top += kFrameGap - kBoxGap;
-  }
-  curves->top = top;
-  easy->top = curves->top + curves->height + kFrameGap;
-  if (ui::Control* enter = f.Find("EasyEnterChk")) enter->top = easy->top + easy->height + kFrameGap;
+  ui::Control* delSegment = f.Find("DelEsSg");
+  ui::Control* allSegments = f.Find("ScrAllEsSg");
+  ui::Control* delCurve = f.Find("DelCrv");
+  ui::Control* allCurves = f.Find("DelAllCrv");
+  if (!segments || !curves || !easy || !delSegment || !allSegments || !delCurve || !allCurves) return;
+  segments->height = l.segmentHeight * kTw;
+  delSegment->top = l.delSegmentTop, delSegment->left = l.delSegmentLeft;
+  allSegments->visible = l.allSegmentsShown;
+  curves->top = l.curveTop * kTw, curves->height = l.curveHeight * kTw;
+  delCurve->top = l.delCurveTop, delCurve->left = l.delCurveLeft;
+  allCurves->visible = l.allCurvesShown;
+  easy->top = l.easyTop * kTw;
+  if (ui::Control* enter = f.Find("EasyEnterChk")) enter->top = easy->top + easy->height + 2 * kTw;
 }
 
 constexpr const char* kNewPieceTools[] = {"VtxPt", "GrdPt", "MovePt", "IsrCtrlPt", "DelCtrlPt", "ClsPts", "FinishPcs"};

@@ -9,6 +9,7 @@
 
 #include "cad/command/command.h"
 #include "cad/digitizer/rule_table.h"
+#include "cad/drafting/easy_palette.h"
 #include "cad/shell/drawing_area.h"
 #include "cad/shell/toolbars.h"
 #include "cad/store/layers.h"
@@ -248,8 +249,11 @@ TEST_F(InputAidsTest, TheCalculatorOpensRightOfThePicker) {
 
 // ---- The calculator ------------------------------------------------------------
 
+// With the focus given back (AutoFocus), every key but the enter keys and a
+// sign change of a wrapped line hands the command line the focus.
 TEST_F(InputAidsTest, CalculatorKeysEditTheCommandLineAtItsCaret) {
   Kbd(29);
+  p.shell.AutoFocus = 1;
   struct Case {
     const char* text;
     int32_t caret;
@@ -257,25 +261,31 @@ TEST_F(InputAidsTest, CalculatorKeysEditTheCommandLineAtItsCaret) {
     int16_t key;
     const char* after;
     int32_t caretAfter;
+    bool focus;  // the command line takes the focus
   };
   const Case kCases[] = {
-      {"1234", 2, true, 7, "12734", 3},    // a digit at the caret
-      {"12", 0, true, 10, ".12", 1},       // in front of the text
-      {"12", 2, false, 1, "-(12)", 4},     // below the centre wraps, caret before ")"
-      {"-(12)", 4, false, 0, "+(12)", 4},  // above changes the sign
-      {"+(12)", 4, false, 3, "+(12)", 4},  // already that sign
-      {"12", 0, false, 4, "12", 0},        // delete at the start: nothing
-      {"12", 2, false, 4, "1", 1},
-      {"12", 1, false, 5, "", 0},          // clear
-      {"12", 2, false, 8, "12/8", 4},
-      {"12", 2, false, 11, "12*", 3},
+      {"1234", 2, true, 7, "12734", 3, true},    // a digit at the caret
+      {"12", 0, true, 10, ".12", 1, true},       // in front of the text
+      {"12", 2, false, 1, "-(12)", 4, true},     // below the centre wraps, caret before ")"
+      {"-(12)", 4, false, 0, "+(12)", 4, false},  // above changes the sign, and that is all
+      {"+(12)", 4, false, 3, "+(12)", 4, false},  // already that sign
+      {"12", 0, false, 4, "12", 0, true},        // delete at the start: nothing
+      {"12", 2, false, 4, "1", 1, true},
+      {"12", 1, false, 5, "", 0, true},          // clear
+      {"12", 2, false, 8, "12/8", 4, true},
+      {"12", 2, false, 11, "12*", 3, true},
   };
+  ui::Control& away = Main().Get("CadPict");  // where the focus was before the key
   for (const Case& c : kCases) {
     Line(c.text, c.caret);
+    ui::SetFocus(t.ui, away);
+    ui::DeliverPending(t.ui);
     if (c.number) shell::ClickCalculatorNumber(p, c.key);
     else shell::ClickCalculatorOperator(p, c.key);
+    ui::DeliverPending(t.ui);
     EXPECT_EQ(KbdBox().text, c.after) << c.text << " key " << c.key;
     EXPECT_EQ(KbdBox().selStart, c.caretAfter) << c.text << " key " << c.key;
+    EXPECT_EQ(t.ui.focus == &KbdBox(), c.focus) << c.text << " key " << c.key;
   }
   // With a selection the centre key still removes one character.
   Line("1234", 3);
@@ -522,12 +532,38 @@ TEST_F(InputAidsTest, TheSnapButtonsTakeTheirTipsFromTheMainWindowWords) {
 
 // ---- Palette states ---------------------------------------------------------------------
 
-// The two layouts on the palette's own design: each hides its one tool,
-// and no two controls overlap, every tool inside its frame.
-TEST_F(InputAidsTest, TheEasyPieceLayoutsHideOneToolEachAndOverlapNothing) {
+// The two layouts on the palette's own design: the frames and the moved
+// tools where the layout puts them, one tool hidden in each, every tool on
+// its frame's grid, inside its frame, and no two controls over each other.
+TEST_F(InputAidsTest, TheEasyPieceLayoutsPlaceTheirToolsAndOverlapNothing) {
   if (ui::Form* shown = ui::FindForm(t.ui, "EasyPcsFrm")) ui::Unload(t.ui, *shown);
   p.shell.paletteForms.EasyPieceFormState = 0;
   ui::Form& f = ui::Load(t.ui, "EasyPcsFrm");  // its Load asks for the segment layout
+  struct Layout {
+    const char* name;
+    float segmentHeight, delSegmentTop, delSegmentLeft;
+    bool allSegments;
+    float curveTop, curveHeight, delCurveTop, delCurveLeft;
+    bool allCurves;
+    float easyTop;
+  };
+  constexpr Layout kSegments = {"segments", 326, 4290, 60, true, 360, 96, 840, 1140, false, 458};
+  constexpr Layout kCurves = {"curves", 288, 3720, 1140, false, 322, 134, 1410, 60, true, 458};
+  const auto expectLayout = [&](const Layout& l) {
+    SCOPED_TRACE(l.name);
+    EXPECT_EQ(f.Get("SegmentFrame").height, l.segmentHeight * 15);
+    EXPECT_EQ(f.Get("DelEsSg").top, l.delSegmentTop);
+    EXPECT_EQ(f.Get("DelEsSg").left, l.delSegmentLeft);
+    EXPECT_EQ(f.Get("ScrAllEsSg").visible, l.allSegments);
+    EXPECT_EQ(f.Get("CurveFrame").top, l.curveTop * 15);
+    EXPECT_EQ(f.Get("CurveFrame").height, l.curveHeight * 15);
+    EXPECT_EQ(f.Get("DelCrv").top, l.delCurveTop);
+    EXPECT_EQ(f.Get("DelCrv").left, l.delCurveLeft);
+    EXPECT_EQ(f.Get("DelAllCrv").visible, l.allCurves);
+    EXPECT_EQ(f.Get("EasyPcsFrame").top, l.easyTop * 15);
+    EXPECT_EQ(f.Get("SegmentFrame").top + f.Get("SegmentFrame").height + 2 * 15, f.Get("CurveFrame").top)
+        << "2 pixels between the frames";
+  };
   const auto expectWhole = [&](const char* layout) {
     SCOPED_TRACE(layout);
     struct Box {
@@ -544,27 +580,13 @@ TEST_F(InputAidsTest, TheEasyPieceLayoutsHideOneToolEachAndOverlapNothing) {
       if (c->container) {
         EXPECT_LE(c->left + c->width, c->container->width) << c->name;
         EXPECT_LE(c->top + c->height, c->container->height) << c->name << " inside its frame";
+        // Three columns, rows 38 pixels apart.
+        EXPECT_EQ(std::fmod(c->left - drafting::kEasyToolLeft, drafting::kEasyToolColumn), 0) << c->name;
+        EXPECT_LT(c->left, drafting::kEasyToolLeft + 3 * drafting::kEasyToolColumn) << c->name;
+        const float first = c->container->name == "SegmentFrame" ? drafting::kEasySegmentFirstRow
+                                                                 : drafting::kEasyCurveFirstRow;
+        EXPECT_EQ(std::fmod(c->top - first, drafting::kEasyToolRow), 0) << c->name << " off its row";
       }
-    }
-    // Each frame's tools stand in the rows and columns of its first row,
-    // and the frame ends below its last row.
-    for (const char* name : {"SegmentFrame", "CurveFrame"}) {
-      const ui::Control& frame = f.Get(name);
-      const ui::Control* first = nullptr;
-      float step = 0, bottom = 0;
-      for (auto& c : f.controls) {
-        if (c->container != &frame || !c->visible) continue;
-        if (!first) first = c.get();
-        else if (step == 0 && c->top == first->top) step = c->left - first->left;
-      }
-      ASSERT_TRUE(first && step > 0) << name;
-      for (auto& c : f.controls) {
-        if (c->container != &frame || !c->visible) continue;
-        EXPECT_EQ(std::fmod(c->left - first->left, step), 0) << c->name << " off its column";
-        EXPECT_EQ(std::fmod(c->top - first->top, step), 0) << c->name << " off its row";
-        bottom = std::max(bottom, c->top + c->height);
-      }
-      EXPECT_LT(frame.height - bottom, step) << name << " holds an empty row";
     }
     for (size_t a = 0; a < shown.size(); ++a)
       for (size_t b = a + 1; b < shown.size(); ++b) {
@@ -574,8 +596,7 @@ TEST_F(InputAidsTest, TheEasyPieceLayoutsHideOneToolEachAndOverlapNothing) {
         EXPECT_TRUE(apart) << x.name << " overlaps " << y.name;
       }
   };
-  EXPECT_TRUE(f.Get("ScrAllEsSg").visible);
-  EXPECT_FALSE(f.Get("DelAllCrv").visible);
+  expectLayout(kSegments);
   expectWhole("segments");
   p.command.ReplayState[0] = 1;
   shell::SetEasyPieceFormState(p, 2);  // stored, not applied
@@ -585,11 +606,14 @@ TEST_F(InputAidsTest, TheEasyPieceLayoutsHideOneToolEachAndOverlapNothing) {
   EXPECT_TRUE(f.Get("ScrAllEsSg").visible);
   shell::SetEasyPieceFormState(p, 1);
   shell::SetEasyPieceFormState(p, 2);
-  EXPECT_FALSE(f.Get("ScrAllEsSg").visible);
-  EXPECT_TRUE(f.Get("DelAllCrv").visible);
+  expectLayout(kCurves);
   expectWhole("curves");
   shell::SetEasyPieceFormState(p, 1);
+  expectLayout(kSegments);
   expectWhole("segments again");
+  // The curve layout's DelEsSg comes beside Divide.
+  EXPECT_EQ(f.Get("Divide").top, kCurves.delSegmentTop);
+  EXPECT_EQ(f.Get("Divide").left, kCurves.delSegmentLeft - drafting::kEasyToolColumn);
 }
 
 TEST_F(InputAidsTest, ThePieceFrameOpensClosesAndRestacksWhatFollows) {

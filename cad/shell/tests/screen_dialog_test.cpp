@@ -38,6 +38,24 @@ struct ScreenDialogTest : ShellFixture {
   void Tab(ui::Form& d, int16_t tab) { ui::UserTab(t.ui, d.Get("SSTab"), tab); }
 };
 
+// Sized any other way, the window takes back its own size, 7800 twips wide
+// and 3870 inside its frame, and every page's controls lie inside it.
+TEST_F(ScreenDialogTest, TheWindowKeepsItsSizeAndHoldsEveryPage) {
+  ui::Form& d = Open();
+  for (const auto& [w, h] : {std::pair{9000.0f, 9000.0f}, {3000.0f, 2000.0f}}) {
+    ui::Move(t.ui, d, d.left, d.top, w, h);
+    ui::DeliverPending(t.ui);
+    EXPECT_EQ(d.width, 7800) << w;
+    EXPECT_EQ(ui::ClientHeight(t.ui, d), 3870) << h;
+  }
+  for (auto& c : d.controls) {
+    float left = c->left, top = c->top;
+    for (const ui::Control* in = c->container; in; in = in->container) left += in->left, top += in->top;
+    EXPECT_LE(top + c->height, ui::ClientHeight(t.ui, d)) << c->name << " " << c->index;
+    EXPECT_LE(left + c->width, ui::ClientWidth(t.ui, d)) << c->name << " " << c->index;
+  }
+}
+
 TEST_F(ScreenDialogTest, MenusAndTheCommandToolbarAreNeverBothOff) {
   p.shell.layout.CommandBarMode = 1;
   ui::Form& d = Open();

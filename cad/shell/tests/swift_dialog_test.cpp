@@ -42,6 +42,23 @@ TEST_F(SwiftDialogTest, WithoutAFileTheDesignTextsAreBound) {
   EXPECT_EQ(d.Get("CharacterCbl").items[46], "/");
 }
 
+// Sized any other way, the window takes back its own size, 6000 twips wide
+// and 4080 inside its frame, and every control lies inside it.
+TEST_F(SwiftDialogTest, TheWindowKeepsItsSizeAndHoldsEveryControl) {
+  ui::Form& d = Open();
+  for (const auto& [w, h] : {std::pair{9000.0f, 9000.0f}, {3000.0f, 2000.0f}}) {
+    ui::Move(t.ui, d, d.left, d.top, w, h);
+    ui::DeliverPending(t.ui);
+    EXPECT_EQ(d.width, 6000) << w;
+    EXPECT_EQ(ui::ClientHeight(t.ui, d), 4080) << h;
+  }
+  for (auto& c : d.controls) {
+    if (c->container) continue;
+    EXPECT_LE(c->top + c->height, ui::ClientHeight(t.ui, d)) << c->name << " " << c->index;
+    EXPECT_LE(c->left + c->width, ui::ClientWidth(t.ui, d)) << c->name << " " << c->index;
+  }
+}
+
 TEST_F(SwiftDialogTest, TheListsComposeTheBoxLastClicked) {
   ui::Form& d = Open();
   ui::UserClick(t.ui, d.Get("SwiftKeyTxt", 2));
