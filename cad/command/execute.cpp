@@ -7,8 +7,8 @@
 
 #include "cad/command/internal.h"
 #include "cad/command/journal.h"
-#include "cad/geomutil/pick_runs.h"
 #include "cad/command/view.h"
+#include "cad/geomutil/pick_runs.h"
 #include "cad/store/layers.h"
 #include "common/vb_error.h"
 
