@@ -305,12 +305,14 @@ bool ReadDigitizerRecord(Program& p, int16_t useCommandArea) {
 
 namespace {
 
-// What ends a run on a fault: the port closed, the mode ended and the
-// fault told, except after Esc, which ended the mode itself.
-void EndOnFault(Program& p, const std::string& why) {
+// What ends a run on a fault: the port closed and the fault told, except
+// after Esc, which ended the mode itself. The digitizing loop ends its mode
+// here; the command area's definition keeps the mode it had at the fault,
+// so that after a fault while reading other commands stay refused until Esc.
+void EndOnFault(Program& p, const std::string& why, bool keepMode = false) {
   const bool escaped = p.command.BusyMode != command::kBusyDigitizing;
   CloseDigitizerPort(p);
-  p.command.BusyMode = command::kBusyNone;
+  if (!keepMode) p.command.BusyMode = command::kBusyNone;
   if (!escaped) words::ShowMessage(p, words::kMsgPreparedError, why);
 }
 
@@ -397,9 +399,9 @@ void SetCommandArea(Program& p) {
     ReadDigitizerRecord(p, 0);
     c.BusyMode = command::kBusyNone;
   } catch (const vb::Error& e) {
-    EndOnFault(p, e.description);
+    EndOnFault(p, e.description, true);
   } catch (const std::exception& e) {
-    EndOnFault(p, e.what());
+    EndOnFault(p, e.what(), true);
   }
   CloseDigitizerPort(p);
 }

@@ -292,6 +292,32 @@ TEST_F(TabletLoopTest, SetCmmdAreaTakesTwoTabletPointsEvenInsideTheOldArea) {
   EXPECT_TRUE(messages.empty()) << messages[0];
 }
 
+// A record without a number while the area is defined: the port closes, the
+// fault is told, and the tablet's mode holds, refusing other commands, until
+// Esc ends it. Both records are sent first, so the read never waits.
+TEST_F(TabletLoopTest, SetCmmdAreaKeepsTheTabletsModeAfterAFaultUntilEsc) {
+  vb::RecordPacker old;
+  old.PutSingle(0).PutSingle(0).PutSingle(600).PutSingle(600);
+  Put("DazEdev/Setup/CmmdArea.Stp", old.bytes());
+  digitizer::ReadCommandArea(p);
+  tablet.Send("abcde", "00000", "0");
+  tablet.Point(10, 400, "1");
+  tablet.Feed();
+  digitizer::SetCommandArea(p);
+  EXPECT_EQ(p.command.BusyMode, command::kBusyDigitizing);
+  EXPECT_FALSE(p.digitizer.TabletCom->IsOpen());
+  EXPECT_EQ(messages, std::vector<int16_t>{1000});
+  EXPECT_EQ(p.digitizer.CommandArea.X1, 600) << "the old area stays";
+  EXPECT_EQ(Get("DazEdev/Setup/CmmdArea.Stp"), old.bytes());
+  messages.clear();
+  p.command.record.CommandName = "Dgt_ClearDigi";
+  p.command.record.StepCount = 1;
+  command::StartCommand(p);
+  EXPECT_EQ(messages, std::vector<int16_t>{13}) << "other commands refused while the mode holds";
+  command::CancelCommand(p);
+  EXPECT_EQ(p.command.BusyMode, command::kBusyNone) << "Esc ends the mode";
+}
+
 }  // namespace
 
 namespace {
