@@ -760,6 +760,11 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
   p.store.CurrentObject = B.h;
   {
     const Pt far = PosOf(p, FartherEnd(p, B, X));
+    // The trim's reference side is the seam end that stays. When the first
+    // picked end is the one moved onto the crossing it lies on the crossing
+    // line, its side is 0 (or rounding noise), and the trim would delete
+    // the seam points of the side that stays, losing that stretch of the
+    // outline: the other end is taken then.
     const Pt b1 = PosOf(p, B.s1 == B.end ? B.s2 : B.s1);
     const int16_t V = VertexOf(p, B.end);
     rep.MoveSeamEnd(B.end, X);
@@ -800,6 +805,7 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
   A.end = NearerEnd(p, A, XA);
   {
     const Pt far = PosOf(p, FartherEnd(p, A, XA));
+    // The seam end that stays, as on B.
     const Pt a1 = PosOf(p, A.s1 == A.end ? A.s2 : A.s1);
     const int16_t V = VertexOf(p, A.end);
     rep.MoveSeamEnd(A.end, XA);

@@ -144,6 +144,39 @@ TEST_F(ConnectTest, TheCurveSplitsAtTheSeamAndEachPartReplacesItsOutline) {
   }
 }
 
+// Each seam with a point at its middle: the trim keeps the seam's points on
+// the side of the end that stays, whichever end of the seam was picked first
+// (the first picked end may be the one moved onto the crossing).
+TEST_F(ConnectTest, TheSeamKeepsItsPointsOnTheSideOfTheEndThatStays) {
+  const struct {
+    const char* control;
+    std::vector<std::pair<float, float>> seamA, seamB;
+  } kCases[] = {
+      {"ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
+      {"ModifyConnPcs", {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
+      {"ModifyConnPcsD", {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.control) + (c.seamA[0].second > 0 ? ", moved end first" : ""));
+    Fresh();
+    Build({{"0,0", 1}, {"20,0", 1}, {"20,10", 1}, {"20,20", 1}, {"0,20", 1}});
+    a = p.layers.LayerObjectLast[8];
+    command::ClearCommand(p);
+    Build({{"50,0", 1}, {"50,20", 1}, {"30,20", 1}, {"30,10", 1}, {"30,0", 1}});
+    b = p.layers.LayerObjectLast[8];
+    command::ClearCommand(p);
+    Connect(c.control, c.seamA, c.seamB, {"10,22", "15,23", "20,24", "30,25", "40,24", "45,23", "50,21"}, "Y");
+    ASSERT_EQ(p.command.record.CommandName, "");
+    const std::vector<Vertex> va = Outline(a), vb = Outline(b);
+    EXPECT_LT(Find(va, 20, 20), 0) << "A's seam end moved onto the curve";
+    EXPECT_GE(Find(va, 20, 10), 0) << "A's seam point below the crossing stays";
+    EXPECT_GE(Find(va, 20, 0), 0);
+    EXPECT_GE(Find(vb, 30, 10), 0) << "B's seam point below the crossing stays";
+    EXPECT_GE(Find(vb, 30, 0), 0);
+    EXPECT_EQ(store::CheckRing(p), "");
+  }
+}
+
 // A per-size connection in a journal (its -9 naming size L) changes the
 // pieces in size L only; in the base size the replay passes it over.
 TEST_F(ConnectTest, AReplayedPerSizeConnectionChangesItsOwnSizeOnly) {
