@@ -199,7 +199,9 @@ class TiipLineMerge {
       : tools_(tools), buffer_(buffer), resampled_(resampled) {}
 
   // The piece's line rebuilt onto the base's; unchanged when their grade
-  // points differ in number (or either has none).
+  // points differ in number. A line without grade points, in the base or in
+  // the piece, is kept as read too: dropping it would lose a size's cut or
+  // sew line that the file holds.
   std::vector<ExchangePoint> Rebuild(const std::vector<ExchangePoint>& base, const std::vector<ExchangePoint>& piece) {
     const auto grades = [](const std::vector<ExchangePoint>& v) {
       return std::count_if(v.begin(), v.end(), [](const ExchangePoint& p) { return p.kind % 2 == 0; });
