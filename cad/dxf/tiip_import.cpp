@@ -663,7 +663,8 @@ void ImportTiipDxf(Program& p) {
     ReadTiipHeader(source, o, h);
     // Sizes merged from their own blocks grade by comparing the blocks point
     // for point: a rule table named beside them would build every block in
-    // every size, each size of a piece a piece of its own.
+    // every size, each size of a piece a piece of its own, so the drawing
+    // would hold every piece once per size.
     if (SizesAreBlocks(o, h)) h.rule.clear();
     if (!TakeRuleTable(p, h, true)) return;
     SettleTiipSizes(o, h);
