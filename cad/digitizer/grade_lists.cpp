@@ -99,6 +99,8 @@ void GradeDigitizedLists(Program& p) {
       }
       continue;
     }
+    // A number past its list names no point of this piece: the rule is
+    // passed over rather than written beyond the list's end.
     if (kind == 'G') {
       const size_t end = number == 1 ? 0 : 2;
       add(r, d.GrainLineEnds[end + (x ? 0 : 1)]);

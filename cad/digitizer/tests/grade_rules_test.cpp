@@ -264,4 +264,25 @@ TEST_F(GradeRulesTest, GradingListsMovesEachListByItsRows) {
   EXPECT_EQ(d.GradedLists.auxX[0], 100.0f);
 }
 
+// Rules naming points past the piece's lists (seam point 9 of 2, symbol
+// point 9 of 2, mark 9 of 1) move nothing and write nothing beyond them.
+TEST_F(GradeRulesTest, RulesPastTheListsArePassedOver) {
+  Sizes(2);
+  p.sizeTable.BaseSize = 1;
+  Codes({"x05S9", "x05s9", "x0509"});
+  for (int16_t c = 1; c <= 3; ++c) p.sizeTable.Value(c, 1) = 0, p.sizeTable.Value(c, 2) = 1;
+  d.GradePieceCode = "05";
+  p.drawing.TempPoints.Count = 3;
+  p.work.Aux.Count = 2, p.work.Aux.X[9] = 0;
+  p.work.Chain.Count = 2, p.work.Chain.X[9] = 0;
+  d.DigiMarkList = {{5, 5, 1, 0, 0}};
+  p.sizeTable.CurrentSize = 2;
+  digitizer::GradeDigitizedLists(p);
+  EXPECT_EQ(p.work.Aux.X[9], 0.0f);
+  EXPECT_EQ(p.work.Aux.FixedMark[9], 0);
+  EXPECT_EQ(p.work.Chain.X[9], 0.0f);
+  ASSERT_EQ(d.DigiMarkList.size(), 1u);
+  EXPECT_EQ(d.DigiMarkList[0].x, 5.0f);
+}
+
 }  // namespace
