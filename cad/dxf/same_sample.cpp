@@ -395,6 +395,8 @@ void MergeAamaGroup(std::span<PieceRecords> group, std::string_view baseSize, vo
 
 void MergeTiipGroup(std::span<PieceRecords> group, std::string_view baseSize, vorlix::Tools& tools) {
   const PieceRecords* found = BaseOf(group, baseSize);
+  // Without a base-size piece there is nothing to match against: the sizes
+  // are written as read, rather than with their points dropped.
   if (!found) return;
   const PieceRecords sample = *found;
   auto buffer = std::make_unique<drafting::OutlineBuffer>();

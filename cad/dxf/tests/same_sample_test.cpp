@@ -92,6 +92,12 @@ TEST_F(SameSampleTest, TiipOtherLinesAreStillRebuiltAndALineTheBaseLacksIsKept) 
   group = {Piece("S", {{0, 0, 0}, {10, 0, 2}}, {{1, 1, 0}, {9, 1, 2}}), Piece("M", {{0, 0, 0}, {8, 0, 2}})};
   Tiip();
   EXPECT_EQ(Text(Line(group[0], 1)), Text({{1, 1, 0}, {9, 1, 2}}));
+  // A group without a base-size piece keeps every size's points as read.
+  group = {Piece("S", {{0, 0, 0}, {10, 0, 2}}, {{1, 1, 0}, {9, 1, 2}}), Piece("L", {{0, 0, 0}, {12, 0, 2}})};
+  Tiip();
+  EXPECT_EQ(Text(Line(group[0], 2)), Text({{0, 0, 0}, {10, 0, 2}}));
+  EXPECT_EQ(Text(Line(group[0], 1)), Text({{1, 1, 0}, {9, 1, 2}}));
+  EXPECT_EQ(Text(Line(group[1], 2)), Text({{0, 0, 0}, {12, 0, 2}}));
 }
 
 TEST_F(SameSampleTest, TiipNotchesTheSizeLacksAreCarriedWithTheNeighbouringPoints) {
