@@ -292,7 +292,8 @@ TEST_F(TabletLoopTest, SetCmmdAreaTakesTwoTabletPointsEvenInsideTheOldArea) {
   EXPECT_TRUE(messages.empty()) << messages[0];
 }
 
-// A record without a number while the area is defined: the port closes, the
+// "Set Cmmd Area" clicked on the arrange palette, and a record without a
+// number while the area is defined: the port closes, the
 // fault is told, and the tablet's mode holds, refusing other commands, until
 // Esc ends it. Both records are sent first, so the read never waits.
 TEST_F(TabletLoopTest, SetCmmdAreaKeepsTheTabletsModeAfterAFaultUntilEsc) {
@@ -303,7 +304,11 @@ TEST_F(TabletLoopTest, SetCmmdAreaKeepsTheTabletsModeAfterAFaultUntilEsc) {
   tablet.Send("abcde", "00000", "0");
   tablet.Point(10, 400, "1");
   tablet.Feed();
-  digitizer::SetCommandArea(p);
+  ui::UserMenu(t.ui, Main().Menu("ArraMnu"));
+  ui::DeliverPending(t.ui);
+  ui::Form* arrange = ui::FindForm(t.ui, "ArrangeFrm");
+  ASSERT_NE(arrange, nullptr);
+  ui::UserClick(t.ui, arrange->Get("DigiCmmdArea"));
   EXPECT_EQ(p.command.BusyMode, command::kBusyDigitizing);
   EXPECT_FALSE(p.digitizer.TabletCom->IsOpen());
   EXPECT_EQ(messages, std::vector<int16_t>{1000});
