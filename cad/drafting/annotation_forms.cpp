@@ -27,8 +27,4 @@ platform::ui::Control& PaletteLayout::Add(platform::ui::Kind kind, std::string_v
   return c;
 }
 
-void DeviceGlyphs::GlyphLine(float x1, float y1, float x2, float y2, int32_t pen) {
-  store::DrawLine(p, x1, y1, x2, y2, pen);
-}
-
 }  // namespace tamsu::drafting

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "cad/geomutil/glyphs.h"
+#include "cad/store/output_device.h"
 #include "platform/ui_model.h"
 
 namespace tamsu {
@@ -33,11 +34,6 @@ class PaletteLayout {
   float top_ = 60;
 };
 
-// Glyph strokes drawn with DrawLine on whatever device is current.
-struct DeviceGlyphs final : geomutil::GlyphOutput {
-  Program& p;
-  explicit DeviceGlyphs(Program& program) : p(program) {}
-  void GlyphLine(float x1, float y1, float x2, float y2, int32_t pen) override;
-};
+using store::DeviceGlyphs;
 
 }  // namespace tamsu::drafting

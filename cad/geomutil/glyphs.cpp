@@ -76,6 +76,7 @@ void DrawOutlineGlyph(Program& p, const GlyphTarget& t, const platform::LogFont&
     y = v * cos + u * sin + y0;
   };
   drafting::OutlineBuffer* b = t.collect;
+  if (t.out) t.out->BeginOutlineGlyph(pen);
   float cx = x0, cy = y0;
   for (int i = 0; i + 1 < count; i += 2) {
     if (buffer[static_cast<size_t>(i)] == -1 && buffer[static_cast<size_t>(i) + 1] == -1) {
@@ -90,7 +91,7 @@ void DrawOutlineGlyph(Program& p, const GlyphTarget& t, const platform::LogFont&
     const bool skip = t.singleLine && (y > cy || (y == cy && x <= cx));
     if (!skip) {
       Collect(b, x, y, 1);
-      if (t.out) t.out->GlyphLine(cx, cy, x, y, pen);
+      if (t.out) t.out->OutlineLine(cx, cy, x, y, pen);
     } else if (b && b->Count >= 1 && b->Count < kMaxCollectedPoints && b->Pen[b->Count] == 0) {
       b->X[b->Count] = x;  // a skipped line only moves on
       b->Y[b->Count] = y;
@@ -100,6 +101,7 @@ void DrawOutlineGlyph(Program& p, const GlyphTarget& t, const platform::LogFont&
     cx = x;
     cy = y;
   }
+  if (t.out) t.out->EndOutlineGlyph();
 }
 
 }  // namespace tamsu::geomutil

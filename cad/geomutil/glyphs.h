@@ -39,6 +39,11 @@ class GlyphOutput {
   virtual ~GlyphOutput() = default;
   // One stroke, in drawing units, in the pen's RGB colour.
   virtual void GlyphLine(float x1, float y1, float x2, float y2, int32_t pen) = 0;
+  // An outline-font character: opened before its first stroke and closed
+  // after its last; its strokes come through OutlineLine.
+  virtual void BeginOutlineGlyph(int32_t /*pen*/) {}
+  virtual void OutlineLine(float x1, float y1, float x2, float y2, int32_t pen) { GlyphLine(x1, y1, x2, y2, pen); }
+  virtual void EndOutlineGlyph() {}
 };
 
 // The device state a glyph drawer reads.

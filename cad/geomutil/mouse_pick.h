@@ -22,6 +22,9 @@ namespace tamsu::geomutil {
 
 // The live snap of a mouse move. Nothing while journal lines are re-issued.
 void HandleMousePick(Program& p);
+// No command looks up the vertex of one piece section (outline, seam or
+// notches) that matches a reference element: piece vertices are picked by
+// the snap above and the vertex picks, so there is no section search here.
 
 // For step n (1-based): when its tie pick is set, differs from its best and
 // lies at the same place to 0.0001, the tie becomes its second pick.

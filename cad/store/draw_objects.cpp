@@ -38,12 +38,6 @@ long WholeCode(float v) { return std::fabs(v) < 2147483647.0f ? std::lrint(v) : 
 
 int32_t OwnColour(const Program& p, int16_t e) { return p.store.ElemAttr[e] / 10; }
 
-// Glyph strokes of the outline lengths go to the current device.
-struct DeviceGlyphs final : geomutil::GlyphOutput {
-  Program& p;
-  explicit DeviceGlyphs(Program& program) : p(program) {}
-  void GlyphLine(float x1, float y1, float x2, float y2, int32_t pen) override { DrawLine(p, x1, y1, x2, y2, pen); }
-};
 
 // Label widths in character cells: 1 for a code below 128, 2 for any other
 // (a double-byte character counts 2 whatever its bytes).

@@ -178,12 +178,6 @@ void RestoreTextCommandsFont(Program& p) {
   p.settings.OutlineFontName = platform::FaceNameOf(s);
 }
 
-// Glyph strokes go to whatever device is current.
-struct DeviceGlyphs final : geomutil::GlyphOutput {
-  Program& p;
-  explicit DeviceGlyphs(Program& program) : p(program) {}
-  void GlyphLine(float x1, float y1, float x2, float y2, int32_t pen) override { DrawLine(p, x1, y1, x2, y2, pen); }
-};
 
 void DrawText(Program& p, const std::string& text, float size, float angle, float x, float y, int32_t colour) {
   LoadPieceTextFont(p);

@@ -116,6 +116,12 @@ Visible ClipSegment(const ViewRect& w, float x1, float y1, float x2, float y2) {
   return v;
 }
 
+int32_t ToPixel(double v) {
+  const double r = std::nearbyint(v);  // the default rounding: halves to even
+  constexpr double lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(r < lo ? lo : (r > hi ? hi : r));
+}
+
 }  // namespace
 
 bool DrawingAllowed(const Program& p) {
@@ -142,6 +148,57 @@ void DrawInfiniteLine(Program& p, float a, float b, float c, int32_t colour) {
   const geomutil::ClippedLine cl = geomutil::ClipLineToView(w.XMin, w.XMax, w.YMin, w.YMax, a, b, c);
   if (cl.count < 2) return;
   DispatchSegment(p, cl.x1, cl.y1, cl.x2, cl.y2, colour);
+}
+
+void DrawClippedScreenLine(Program& p, float x1, float y1, float x2, float y2) {
+  if (!DrawingAllowed(p)) return;
+  const Visible v = ClipSegment(p.drawing.ViewWindow, x1, y1, x2, y2);
+  if (v.any) DrawScreenSegment(p, v.ax, v.ay, v.bx, v.by);
+}
+
+void DrawScreenSegment(Program& p, float x1, float y1, float x2, float y2) {
+  DrawingState& d = p.drawing;
+  platform::Canvas* c = d.devices.CadPict;
+  if (!c || d.PickSize == 0) return;
+  const ViewRect& w = d.ViewWindow;
+  const double h = p.viewScale.DrawingAreaPixelHeight;
+  const int32_t px1 = ToPixel((x1 - w.XMin) / d.PickSize), py1 = ToPixel(h - (y1 - w.YMin) / d.PickSize);
+  const int32_t px2 = ToPixel((x2 - w.XMin) / d.PickSize), py2 = ToPixel(h - (y2 - w.YMin) / d.PickSize);
+  if (px1 != d.LastScreenPenX || py1 != d.LastScreenPenY || d.ScreenPenValid == 0) c->MoveToEx(px1, py1, nullptr);
+  if (px2 != px1 || py2 != py1) {
+    c->LineTo(px2, py2);
+    d.ScreenPenValid = 1;
+  }
+  d.LastScreenPenX = px2;
+  d.LastScreenPenY = py2;
+}
+
+void DeviceGlyphs::GlyphLine(float x1, float y1, float x2, float y2, int32_t pen) { DrawLine(p_, x1, y1, x2, y2, pen); }
+
+bool DeviceGlyphs::OnScreen() const { return !Plotting(p_) && p_.drawing.output.PrintMode == 0; }
+
+void DeviceGlyphs::BeginOutlineGlyph(int32_t pen) {
+  DrawingState& d = p_.drawing;
+  d.ScreenPenValid = 0;  // a new pen goes into the drawing area
+  platform::Canvas* c = d.devices.CadPict;
+  if (!OnScreen() || !c) return;
+  pen_ = c->CreatePen(platform::kStyleSolid, 1, pen);
+  previous_ = c->SelectObject(pen_);
+}
+
+void DeviceGlyphs::OutlineLine(float x1, float y1, float x2, float y2, int32_t pen) {
+  if (OnScreen())
+    DrawClippedScreenLine(p_, x1, y1, x2, y2);
+  else
+    DrawLine(p_, x1, y1, x2, y2, pen);
+}
+
+void DeviceGlyphs::EndOutlineGlyph() {
+  platform::Canvas* c = p_.drawing.devices.CadPict;
+  if (pen_ == 0 || !c) return;
+  c->SelectObject(previous_);
+  c->DeleteObject(pen_);
+  pen_ = previous_ = 0;
 }
 
 void PlotPen(Program& p, int32_t pen) {

@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "common/vb_array.h"
+#include "cad/geomutil/glyphs.h"
 #include "cad/store/store_state.h"
 
 namespace tamsu {
@@ -43,6 +44,30 @@ bool DrawingAllowed(const Program& p);
 void DrawLine(Program& p, float x1, float y1, float x2, float y2, int32_t colour);
 // Draws the part of a*x + b*y = c inside the ViewWindow.
 void DrawInfiniteLine(Program& p, float a, float b, float c, int32_t colour);
+// Draws the visible part of the segment on CadPict in pixels with the GDI
+// pen the caller selected, whatever the device state but a silent replay.
+void DrawClippedScreenLine(Program& p, float x1, float y1, float x2, float y2);
+// Converts to pixels and draws with the GDI pen, unclipped; one LineTo per
+// stroke that continues where the last one ended.
+void DrawScreenSegment(Program& p, float x1, float y1, float x2, float y2);
+
+// Glyph strokes to the current device. An outline-font character on the
+// drawing area is drawn in a solid one-pixel pen of its colour, whatever line
+// style or width the last element left on the canvas; printed, previewed or
+// plotted it goes through DrawLine like every other stroke.
+class DeviceGlyphs final : public geomutil::GlyphOutput {
+ public:
+  explicit DeviceGlyphs(Program& p) : p_(p) {}
+  void GlyphLine(float x1, float y1, float x2, float y2, int32_t pen) override;
+  void BeginOutlineGlyph(int32_t pen) override;
+  void OutlineLine(float x1, float y1, float x2, float y2, int32_t pen) override;
+  void EndOutlineGlyph() override;
+
+ private:
+  bool OnScreen() const;
+  Program& p_;
+  int32_t pen_ = 0, previous_ = 0;
+};
 
 // Draws the visible part of the arc of radius r around (cx, cy) from start
 // to end degrees, counter-clockwise (an arc through 0 is passed as 350 to

@@ -508,6 +508,10 @@ struct DrawingState {
   OutputDevices devices;
   ViewRect ViewWindow;        // set by SetDrawingScale and the zoom and pan commands
   float PickSize = 1;         // one pixel in drawing units; markers are multiples of it
+  // GDI pen cache of the drawing area. Whoever selects a new pen into the
+  // canvas sets ScreenPenValid to 0.
+  int32_t LastScreenPenX = 0, LastScreenPenY = 0;  // pixel where the pen was left
+  int16_t ScreenPenValid = 0;  // 1 once a segment was drawn with the selected pen
   int16_t DrawnLineStyle = 0;  // line type digit of the element being drawn
   float DrawnObjectArea = 0;   // signed area of the object last measured or drawn
   TempPointList TempPoints;

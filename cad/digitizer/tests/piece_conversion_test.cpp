@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -176,8 +177,14 @@ TEST_F(PieceConversionTest, TheOutlineOnlyFormJournalsTheOutlineBeforeItsCommand
   EXPECT_EQ(added[0], "-14,1");
   EXPECT_EQ(added[1].rfind("-15,0,0,", 0), 0u) << added[1];
   EXPECT_EQ(added[added.size() - 2].rfind("0,\"Pcs_PcsAltPdg\",1,", 0), 0u) << "the command record after the outline";
+  // The new piece gets the default grain line: through the centre of its
+  // extent, its two ends apart.
+  const store::ElementStore& s = p.store;
+  const int16_t g2 = store::ServiceElement(s, made[0], 2), g3 = store::ServiceElement(s, made[0], 3);
+  EXPECT_GT(std::hypot(s.ElemX[g2] - s.ElemX[g3], s.ElemY[g2] - s.ElemY[g3]), 10);
+  EXPECT_NEAR((s.ElemX[g2] + s.ElemX[g3]) / 2, 50, 1e-3);
+  EXPECT_NEAR((s.ElemY[g2] + s.ElemY[g3]) / 2, 25, 1e-3);
   ExpectReplayGivesTheSame("outline-only");
-
 }
 
 TEST_F(PieceConversionTest, AVersion4JournalKeepsTheConvertedPiecesVertexNumbers) {

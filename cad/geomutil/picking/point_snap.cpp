@@ -221,27 +221,32 @@ OutlineCrossings CrossOutline(Program& p, int16_t h, int16_t e2, int16_t sortMod
   }
   std::vector<std::pair<float, float>>& crossings = out.points;
 
-  // A circle: the crossings of each outline segment that leaves or enters it.
+  // A circle: each outline segment that leaves, enters or passes through it
+  // gives the crossings of its whole line, so that a point just beyond a
+  // segment's end can still be taken when it lies nearest the cursor.
   const float ccx = s.ElemX[e2], ccy = s.ElemY[e2], r = s.ElemValue[e2];
   const auto inside = [&](const OutlinePoint& q) { return VectorLength(q.x - ccx, q.y - ccy) < r; };
   for (size_t j = 1; j < o.size() && static_cast<int>(crossings.size()) < kMaxCrossings; ++j) {
     const OutlinePoint &u = o[j - 1], &w = o[j];
-    if (inside(u) && inside(w)) continue;
+    const bool uIn = inside(u), wIn = inside(w);
+    if (uIn && wIn) continue;
     const float a = u.y - w.y, b = w.x - u.x, c = a * w.x + b * w.y;
     if (a == 0 && b == 0) continue;  // a segment of no length
+    if (!uIn && !wIn) {
+      // Both ends outside: only when the foot from the centre lies within
+      // the circle and within the segment's x or y range.
+      const float c2 = -ccx * b + ccy * a, d = a * a + b * b;
+      const float fx = (c * a - b * c2) / d, fy = (c2 * a + b * c) / d;
+      if (VectorLength(fx - ccx, fy - ccy) > r) continue;
+      const bool inX = std::fabs(u.x - fx) + std::fabs(w.x - fx) - std::fabs(u.x - w.x) <= 0.000001f;
+      const bool inY = std::fabs(u.y - fy) + std::fabs(w.y - fy) - std::fabs(u.y - w.y) <= 0.000001f;
+      if (!inX && !inY) continue;
+    }
     int16_t ch = 0;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     p.tools->LnCir(a, b, c, ccx, ccy, r, ch, x1, y1, x2, y2);
-    const std::pair<float, float> found[2] = {{x1, y1}, {x2, y2}};
-    for (int m = 0; m < ch && m < 2; ++m) {
-      const float x = found[m].first, y = found[m].second;  // clang 14 cannot capture bindings
-      using pick_geometry::Excess;
-      if (Excess(u.x, w.x, x) > 0.001f || Excess(u.y, w.y, y) > 0.001f) continue;  // beyond the segment
-      const bool again = std::any_of(crossings.begin(), crossings.end(), [&](const auto& q) {
-        return FixThousandths(q.first - x) == 0 && FixThousandths(q.second - y) == 0;
-      });  // a crossing at a vertex belongs to both its segments
-      if (!again && static_cast<int>(crossings.size()) < kMaxCrossings) crossings.emplace_back(x, y);
-    }
+    if (ch >= 1 && static_cast<int>(crossings.size()) < kMaxCrossings) crossings.emplace_back(x1, y1);
+    if (ch >= 2 && static_cast<int>(crossings.size()) < kMaxCrossings) crossings.emplace_back(x2, y2);
   }
   return out;
 }

@@ -127,18 +127,42 @@ TEST_F(PointSnap, CrossOutlineOrdersByItsModeAndNudgesOldDrawings) {
   EXPECT_EQ(xs(nudged), (std::vector<float>{10, 0}));
 }
 
-TEST_F(PointSnap, ACircleCrossesTheOutlineOnlyOnItsSegments) {
-  // The circle round (11, -1) of radius 2 meets the lines of the bottom and
-  // right edges twice each, but each edge itself once: at (9.27, 0) and
-  // (10, 0.73). The other two points lie on the edges' extensions.
+// A circle takes the crossings of the whole line of each outline segment
+// that leaves or enters it: a point on an edge's extension is taken when it
+// lies nearest the cursor.
+TEST_F(PointSnap, ACircleCrossesTheLinesOfTheOutlineSegments) {
+  // The circle round (11, -1) of radius 2 meets the line of the bottom edge
+  // at x = 11 -+ 1.732 and that of the right edge at y = -1 +- 1.732; the top
+  // edge's line misses it, and the left edge lies far off.
   Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
   const int16_t circle = Circle(11, -1, 2);
-  ASSERT_EQ(Snap(4, 12.5f, 0.2f), 1);
+  const float r3 = std::sqrt(3.0f);
+  const struct {
+    const char* what;
+    float cursorX, cursorY, wantX, wantY;
+  } kCases[] = {
+      {"on the bottom edge", 9.0f, 0.1f, 11 - r3, 0},
+      {"on the right edge", 10.2f, 0.8f, 10, -1 + r3},
+      {"beyond the bottom edge's end", 12.9f, 0.1f, 11 + r3, 0},
+      {"below the right edge's end", 10.1f, -2.9f, 10, -1 - r3},
+  };
+  for (const auto& c : kCases) {
+    ASSERT_EQ(Snap(4, c.cursorX, c.cursorY), 1) << c.what;
+    EXPECT_EQ(Pt1(), 4) << c.what;
+    EXPECT_EQ(Pt2(), circle) << c.what;
+    EXPECT_NEAR(p.shell.CursorX, c.wantX, 1e-4) << c.what;
+    EXPECT_NEAR(p.shell.CursorY, c.wantY, 1e-4) << c.what;
+  }
+
+  // A segment with both ends outside counts only when the foot from the
+  // centre falls within its x or y range: the slanted edge's line cuts the
+  // circle beyond the edge's end and is left out; the bottom edge's counts.
+  Piece({{100, 0}, {110, 0}, {100, 10}});
+  Circle(111.5f, -0.5f, 1);
+  ASSERT_EQ(Snap(4, 110.7f, 0.05f), 1);
   EXPECT_EQ(Pt1(), 2);
-  EXPECT_EQ(Pt2(), circle);
-  EXPECT_EQ(Result(), 2) << "the crossing with the right edge, second along the outline";
-  EXPECT_NEAR(p.shell.CursorX, 10, 1e-4);
-  EXPECT_NEAR(p.shell.CursorY, -1 + std::sqrt(3.0f), 1e-4);
+  EXPECT_NEAR(p.shell.CursorX, 111.5f - std::sqrt(0.75f), 1e-4);
+  EXPECT_NEAR(p.shell.CursorY, 0, 1e-4);
 }
 
 TEST_F(PointSnap, ModesWithoutAPiece) {

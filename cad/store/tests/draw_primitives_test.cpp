@@ -7,7 +7,9 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include "cad/geomutil/glyphs.h"
 #include "platform/printer.h"
+#include "platform/ttf.h"
 
 namespace storetest {
 namespace {
@@ -231,6 +233,73 @@ TEST_F(DrawPrimitives, MarkerStyles) {
   Plot();
   DrawPointMarker(p, 0, 200.5f, 0, 0xFFFFFF);  // outside the view
   EXPECT_TRUE(plot.Calls.empty());
+}
+
+TEST_F(DrawPrimitives, ScreenSegmentsContinueWithoutMovingThePen) {
+  // (0, 0) is pixel (400, 300); one pixel is 0.5 units.
+  const int32_t pen = canvas.CreatePen(platform::kStyleSolid, 1, 0xFFFFFF);
+  canvas.SelectObject(pen);
+  tamsu::store::DrawScreenSegment(p, 0, 0, 5, 0);
+  EXPECT_EQ(p.drawing.ScreenPenValid, 1);
+  tamsu::store::DrawScreenSegment(p, 5, 0, 5, 5);
+  EXPECT_EQ(p.drawing.LastScreenPenX, 410);
+  EXPECT_EQ(p.drawing.LastScreenPenY, 290);
+  EXPECT_NE(canvas.PixelColour(400, 300), 0);
+  EXPECT_NE(canvas.PixelColour(410, 300), 0);
+  EXPECT_EQ(canvas.PixelColour(410, 290), 0);  // the end pixel is left out
+  EXPECT_EQ(Lit(), 20);
+  // A stroke within one pixel draws nothing but moves the cache.
+  p.drawing.ScreenPenValid = 0;
+  tamsu::store::DrawScreenSegment(p, 50, 50, 50.1f, 50.1f);
+  EXPECT_EQ(p.drawing.ScreenPenValid, 0);
+  EXPECT_EQ(Lit(), 20);
+  // Clipped to the view first.
+  tamsu::store::DrawClippedScreenLine(p, 190, -100, 300, -100);
+  EXPECT_EQ(Lit(), 40);
+}
+
+TEST_F(DrawPrimitives, AfterAPenChangeTheStrokeMovesToItsStart) {
+  canvas.SelectObject(canvas.CreatePen(platform::kStyleSolid, 1, 0xFFFFFF));
+  tamsu::store::DrawScreenSegment(p, 0, 0, 5, 0);  // the pen is left at pixel (410, 300)
+  canvas.MoveToEx(0, 0, nullptr);                 // someone else drew elsewhere
+  p.drawing.ScreenPenValid = 0;                   // and selected a new pen
+  tamsu::store::DrawScreenSegment(p, 5, 0, 10, 0);
+  EXPECT_EQ(Lit(), 20);  // (400..419, 300), nothing from the corner
+  EXPECT_EQ(canvas.PixelColour(1, 1), 0);
+}
+
+// An outline-font character on the drawing area keeps its one-pixel solid
+// strokes whatever line style and width the last element left selected; on
+// the plot stream its strokes go with the other lines.
+TEST_F(DrawPrimitives, OutlineCharactersOnScreenIgnoreTheElementPen) {
+  platform::LogFont font;
+  platform::SetFaceName(font, "DejaVu Sans");
+  auto draw = [&] {
+    tamsu::store::DeviceGlyphs device(p);
+    tamsu::geomutil::GlyphTarget target;
+    target.out = &device;
+    target.plotting = p.drawing.output.PlotState > 1;
+    tamsu::geomutil::DrawOutlineGlyph(p, target, font, 'L', 0, 0, 1, 0, 100, 100, 0xFFFFFF);
+  };
+  draw();
+  const int plain = Lit();
+  ASSERT_GT(plain, 100);
+  const struct {
+    const char* what;
+    int16_t style, width;
+  } kPens[] = {{"dashed", platform::kStyleDash, 1}, {"three pixels wide", platform::kStyleSolid, 3}};
+  for (const auto& c : kPens) {
+    canvas.Cls();
+    canvas.DrawStyle = c.style;
+    canvas.DrawWidth = c.width;
+    draw();
+    EXPECT_EQ(Lit(), plain) << c.what;
+  }
+  canvas.Cls();
+  Plot();
+  draw();
+  EXPECT_FALSE(Segments().empty());
+  EXPECT_EQ(Lit(), 0);
 }
 
 TEST_F(DrawPrimitives, TempPointsShowAndEraseToTheBackground) {
