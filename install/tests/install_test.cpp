@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -635,7 +637,14 @@ TEST_F(InstallTest, TheInstalledProgramsStartFromTheirEntriesAndEnd) {
     EXPECT_TRUE(running) << program << " never held its drive";
     if (!ended) {
       ::kill(pid, SIGTERM);
-      ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+      // The spawner's own SIGCHLD handler reaps the children it started, and
+      // on a busy machine it may run on another thread before this wait.
+      const pid_t r = ::waitpid(pid, &status, 0);
+      if (r != pid) {
+        ASSERT_EQ(errno, ECHILD) << std::strerror(errno);
+        ASSERT_NE(::kill(pid, 0), 0) << program << " still runs after SIGTERM";
+        continue;
+      }
     }
     EXPECT_TRUE(WIFSIGNALED(status) || WIFEXITED(status));
   }
