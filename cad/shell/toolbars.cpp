@@ -100,6 +100,9 @@ void ClickCmmdToolbarButton(Program& p, int16_t button) {
 }
 
 void EndCommand(Program& p) {
+  // A tablet's mode a fault left standing refuses every command: Esc is how
+  // the user ends it.
+  if (p.command.BusyMode == command::kBusyDigitizing) return command::CancelCommand(p);
   UnloadGradeDataWindow(p);
   // A size (code) the size window added and the user left unnamed goes with
   // the command that waited for its name.

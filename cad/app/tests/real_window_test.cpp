@@ -2,6 +2,11 @@
 // table is something the user must see or be able to do, driven through Qt's
 // own mouse and key events on the offscreen window system and read back from
 // the widgets, in English and in Chinese.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -14,6 +19,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +30,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cad/app/tests/real_window.h"
@@ -1220,6 +1227,84 @@ TEST_P(RealWindowTest, TheUserSeesAndDoesWhatEachCaseNames) {
     c.run(w);
     EXPECT_EQ(w.Boxes().size(), c.boxes) << (w.Boxes().empty() ? "" : w.Boxes().back());
   }
+}
+
+// "Set Cmmd Area" clicked on the arrange palette while the tablet on COM3
+// (a pseudo-terminal) sends a record without a number: the fault is told,
+// the tablet's mode holds and another palette command is refused with
+// "Finish or cancel digitizing first." until Esc, typed in the command line
+// once a click gave it the focus, ends the mode; the command then starts.
+// Both records are written before the click, once the port is set up, so
+// nothing waits.
+TEST_P(RealWindowTest, SetCmmdAreaKeepsTheTabletsModeAfterAFaultUntilEsc) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  setenv("PROTAMSU_COM3", ::ptsname(master), 1);
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  tamsu::Program& p = w.P();
+  tamsu::settings::InputDeviceSetup& d = p.settings.DigitizerSetup;
+  d.DeviceCode = 35;
+  d.CommSettings = "9600,N,8,1";
+  d.Resolution = 1;
+  d.DigitizerRecordFormat = "XXXXX,YYYYY,FCL";
+  p.settings.UnitFactor = 25.4f;
+  p.settings.DigitizerButtonMode = 150;
+  for (int i = 0; i < 16; ++i) p.settings.DigitizerButtonTable[static_cast<size_t>(i)] = std::string(1, "0123456789ABCDEF"[i]);
+  p.digitizer.CommandArea = {0, 0, 600, 600};
+  // The program empties the port's input when it sets the line up, which
+  // takes the line out of the canonical mode a fresh one is in: the records
+  // go out just after.
+  termios tty{};
+  ::tcgetattr(master, &tty);
+  tty.c_lflag |= ICANON;
+  ::tcsetattr(master, TCSANOW, &tty);
+  std::thread tablet([master] {
+    for (int i = 0; i < 2000; ++i) {
+      termios now{};
+      ::tcgetattr(master, &now);
+      if ((now.c_lflag & ICANON) == 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::string records = "abcde,00000,0\r\n00010,00400,1\r\n";
+    (void)!::write(master, records.data(), records.size());
+  });
+  ASSERT_TRUE(w.ChooseMenu("DigiMnu", "ArraMnu"));
+  ASSERT_TRUE(w.Visible("ArrangeFrm"));
+  EXPECT_TRUE(w.ClickControl("ArrangeFrm", "DigiCmmdArea"));
+  tablet.join();
+  unsetenv("PROTAMSU_COM3");
+  EXPECT_EQ(p.command.BusyMode, tamsu::command::kBusyDigitizing) << "the mode holds after the fault";
+  EXPECT_EQ(w.Boxes().size(), 1u) << "the fault is told";
+  EXPECT_EQ(p.digitizer.CommandArea.X1, 600) << "the old area stays";
+
+  const std::string refused = GetParam() == RealWindow::English ? "Finish or cancel digitizing first."
+                                                                 : "請先完成或取消數位化。";
+  ASSERT_TRUE(w.ClickControl("ArrangeFrm", "PdgAltPcs"));
+  ASSERT_EQ(w.Boxes().size(), 2u);
+  EXPECT_NE(w.Boxes().back().find(refused), std::string::npos) << w.Boxes().back();
+  EXPECT_EQ(p.command.record.StepCount, 0) << "the command did not start";
+
+  // The refused click leaves the focus on the palette; the user turns to
+  // the command line and presses Esc there.
+  QWidget* line = w.Widget(w.Main(), "Kbd");
+  w.Click(line);
+  w.FocusOn(line);  // offscreen, a click does not move the focus between windows
+  ASSERT_EQ(w.Focus(), line);
+  w.Key(Qt::Key_Escape);
+  EXPECT_EQ(p.command.BusyMode, tamsu::command::kBusyNone) << "Esc ends the mode";
+  ASSERT_TRUE(w.ClickControl("ArrangeFrm", "PdgAltPcs"));
+  EXPECT_EQ(w.Boxes().size(), 2u) << w.Boxes().back();
+  EXPECT_EQ(p.command.record.CommandName, "Pdg_PdgAltPcs");
+  EXPECT_GT(p.command.record.StepCount, 0) << "the command starts again";
+  w.ForgetBoxes();
+  ::close(master);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RealWindowTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
