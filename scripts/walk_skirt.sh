@@ -43,16 +43,16 @@ find_outline "$(last_shot outline)" 22.5 40
 #    typed point (typed again) makes the side a curve; "Finish the piece".
 snap 3
 cmmd 17
-at 17 462
+at 24 637
 draw 0.3 -0.3; draw 22.2 0.3
 line "Hip/4+Len/40,Len/2"
 draw 22.2 39.6; draw 0.3 39.6
 shot control-points
-at 44 462
+at 60 637
 line "Hip/4+Len/40,Len/2"
 xd_key Escape
 shot curve-point
-at 71 462
+at 96 637
 shot piece
 
 # 4. Smart snap; Garment > Seam: 1 all round, 2 on the curved side.

@@ -52,12 +52,12 @@ xd_key Escape
 snap 3
 cmmd 17
 shot easy-pieces
-at 17 462                      # "Pick the control points of a new piece"
+at 24 637                      # "Pick the control points of a new piece"
 draw 0.3 -0.3; draw 22.2 0.3   # near two corners: the snap takes the corners
 line Hip/4,40                  # typed where the last click left the focus
 draw 0.3 39.6
 shot control-points
-at 71 462                      # "Finish the piece"
+at 96 637                      # "Finish the piece"
 shot piece
 menu_garment
 shot garment-menu
