@@ -306,13 +306,12 @@ bool ReadDigitizerRecord(Program& p, int16_t useCommandArea) {
 namespace {
 
 // What ends a run on a fault: the port closed and the fault told, except
-// after Esc, which ended the mode itself. The digitizing loop ends its mode
-// here; the command area's definition keeps the mode it had at the fault,
-// so that after a fault while reading other commands stay refused until Esc.
-void EndOnFault(Program& p, const std::string& why, bool keepMode = false) {
+// after Esc, which ended the mode itself. The mode stays as it was at the
+// fault, so that other commands stay refused until Esc ends it: the user
+// sees the tablet's mode end by the key that ends it everywhere else.
+void EndOnFault(Program& p, const std::string& why) {
   const bool escaped = p.command.BusyMode != command::kBusyDigitizing;
   CloseDigitizerPort(p);
-  if (!keepMode) p.command.BusyMode = command::kBusyNone;
   if (!escaped) words::ShowMessage(p, words::kMsgPreparedError, why);
 }
 
@@ -399,9 +398,9 @@ void SetCommandArea(Program& p) {
     ReadDigitizerRecord(p, 0);
     c.BusyMode = command::kBusyNone;
   } catch (const vb::Error& e) {
-    EndOnFault(p, e.description, true);
+    EndOnFault(p, e.description);
   } catch (const std::exception& e) {
-    EndOnFault(p, e.what(), true);
+    EndOnFault(p, e.what());
   }
   CloseDigitizerPort(p);
 }

@@ -67,6 +67,10 @@ struct Hover {
   std::vector<int32_t> nearObjects{};  // the objects near the cursor, by index in the runs
   std::vector<int32_t> secondPass{};  // what the first pass listed for the second
   bool secondPassReady = false;
+  // Every walk of one hover, over its passes, draws on one budget: a damaged
+  // ring (a cycle, an end never met) costs one bounded pass, not one per object.
+  int32_t steps = 1 << 18;
+  bool Step() { return --steps >= 0; }
 
   std::string Word(int k) const {
     return k >= 1 && k <= shell::kSnapKindWords ? p.shell.SnapKindWords[static_cast<size_t>(k - 1)] : std::string{};
@@ -155,7 +159,7 @@ struct Hover {
     secondPassReady = pass == 0;
   }
   void PointWalk(int16_t e, int16_t last) {
-    for (int guard = 0; guard < 65536; ++guard) {
+    while (Step()) {
       PointElement(e, last);
       if (e == last) break;
       e = s.ElemNext[e];
@@ -229,7 +233,7 @@ struct Hover {
   void PieceWalk(int16_t h) {
     const LayerTable& L = p.layers;
     const int16_t layer = L.CurrentLayer;
-    for (int guard = 0; guard < 65536; ++guard) {
+    while (Step()) {
       const int16_t kind = s.ElemType[h];
       if (kind == KindPiece || kind == KindDigitizedPiece) ScanPiece(h);
       if (h == L.LayerObjectLast[layer]) break;
@@ -246,7 +250,7 @@ struct Hover {
     const int16_t end = ObjectEnd(s, h);
     int16_t e = ServiceElement(s, h, 4);
     obj = h;
-    for (int guard = 0; e != end && guard < 65536; ++guard) {
+    while (e != end && Step()) {
       e = s.ElemNext[e];
       PieceElement(e, end);
     }

@@ -250,11 +250,16 @@ TEST_F(TabletLoopTest, CellsOfTheCommandAreaAndARecordWithoutANumber) {
   tablet.Feed();
   digitizer::RunDigitizingLoop(p);
   EXPECT_EQ(p.digitizer.CommandArea.Y1, 290);
-  EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
+  EXPECT_EQ(p.command.BusyMode, command::kBusyDigitizing) << "the mode holds after the fault until Esc";
   EXPECT_FALSE(p.digitizer.TabletCom->IsOpen());
   EXPECT_EQ(messages, std::vector<int16_t>{1000});
   EXPECT_EQ(p.command.record.CommandName, "Dgt_BeginDigi");
   messages.clear();
+  digitizer::RunDigitizingLoop(p);
+  EXPECT_FALSE(p.digitizer.TabletCom->IsOpen()) << "Begin Digitize again while the mode holds opens nothing";
+  command::CancelCommand(p);
+  EXPECT_EQ(p.command.BusyMode, command::kBusyNone) << "Esc ends the mode";
+  EXPECT_TRUE(messages.empty()) << messages[0];
   tablet.Point(500, 500, "A");
   tablet.Point(10, 5, "0");
   tablet.Send("abcde", "00000", "0");

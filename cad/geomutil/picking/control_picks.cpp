@@ -84,7 +84,9 @@ bool TempPointRulePasses(Step& s) {
 
 // Of object h, the vertex of type w nearest within the running tolerance t:
 // notches in section 3, symbols, piece texts and mold lines in section 4.
-void NearestObjectVertex(Step& s, int16_t h, int16_t kind, int16_t w, float& t) {
+// Every object's walk draws on one budget of the search (`steps`): a damaged
+// ring costs one bounded pass, not one per object.
+void NearestObjectVertex(Step& s, int16_t h, int16_t kind, int16_t w, float& t, int32_t& steps) {
   const ElementStore& st = s.p.store;
   const auto end = [&](int k) { return static_cast<int16_t>(st.ElemAttr[ServiceElement(st, h, k)]); };
   int16_t a = end(1);
@@ -97,7 +99,7 @@ void NearestObjectVertex(Step& s, int16_t h, int16_t kind, int16_t w, float& t) 
   if (b == 0) return;
   const float cx = s.CursorX(), cy = s.CursorY();
   int16_t e = a;
-  for (int guard = 0; e != b && guard < 65536; ++guard) {
+  while (e != b && --steps >= 0) {
     e = st.ElemNext[e];
     if (std::fabs(st.ElemX[e] - cx) >= t || std::fabs(st.ElemY[e] - cy) >= t) continue;
     if (st.ElemNumber[e] == 0 || st.ElemType[e] != w) continue;
@@ -191,15 +193,16 @@ bool PickPieceVertex(Program& p, int16_t kind) {
   if (wholeLayer) s.Pat1() = 0;
   float t = kListReachPixels * p.geomutil.UnitsPerPixel;
   const ElementStore& st = p.store;
+  int32_t steps = 1 << 17;
   if (!wholeLayer) {
-    if (st.CurrentObject != 0) NearestObjectVertex(s, st.CurrentObject, kind, wanted, t);
+    if (st.CurrentObject != 0) NearestObjectVertex(s, st.CurrentObject, kind, wanted, t, steps);
   } else {
     const LayerTable& L = p.layers;
     const int16_t layer = L.CurrentLayer;
     if (L.LayerObjectFirst[layer] != 0) {
       int16_t h = L.LayerObjectFirst[layer];
-      for (int guard = 0; guard < 65536; ++guard) {
-        NearestObjectVertex(s, h, kind, wanted, t);
+      while (--steps >= 0) {
+        NearestObjectVertex(s, h, kind, wanted, t, steps);
         if (h == L.LayerObjectLast[layer]) break;
         h = NextObjectHeader(st, h);
       }

@@ -42,6 +42,10 @@ struct Search {
   int16_t layer = 0, obj = 0;
   std::vector<int32_t> candidates{};  // the block being tested, positions in the layer's runs
   std::vector<int32_t> nearObjects{};  // the objects near the cursor, by index in the runs
+  // Every walk of one search draws on one budget: a damaged ring (a cycle,
+  // an end never met) then costs one bounded pass, not one per object.
+  int32_t steps = 1 << 17;
+  bool Step() { return --steps >= 0; }
 
   void Accept(float d, int16_t e) {
     if (FixTenThousandths(d - d1) == 0) {
@@ -122,7 +126,7 @@ struct Search {
   void Walk(int16_t h, int16_t start) {
     const int16_t end = ObjectEnd(s, h);
     int16_t e = start;
-    for (int guard = 0; e != end && guard < 65536; ++guard) e = WalkElement(s.ElemNext[e], end);
+    while (e != end && Step()) e = WalkElement(s.ElemNext[e], end);
   }
   // The tests of one element of the walk; returns where the walk goes on
   // from (past an arc's angle element).
@@ -226,7 +230,7 @@ struct Search {
       int16_t h = s.ClearedObject;
       if (s.ElemType[h] == kind) CurrentObjectScan(h);
       const int16_t last = L.LayerObjectLast[L.CurrentLayer];
-      for (int guard = 0; h != last && h != 0 && guard < 65536; ++guard) {
+      while (h != last && h != 0 && Step()) {
         h = NextObjectHeader(s, h);
         if (s.ElemType[h] == kind) ObjectScan(h);
       }
@@ -278,7 +282,7 @@ struct Search {
   }
   // The objects of the kind from h to the layer's last, along the ring.
   void ObjectWalk(int16_t kind, int16_t h, int16_t last) {
-    for (int guard = 0; guard < 65536; ++guard) {
+    while (Step()) {
       if (s.ElemType[h] == kind) ObjectScan(h);
       if (h == last) break;
       h = NextObjectHeader(s, h);
@@ -315,7 +319,7 @@ struct Search {
     }
   }
   void PointListWalk(int16_t e, int16_t last) {
-    for (int guard = 0; guard < 65536; ++guard) {
+    while (Step()) {
       PointListElement(e, last);
       if (e == last) break;
       e = s.ElemNext[e];

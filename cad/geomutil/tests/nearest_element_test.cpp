@@ -164,5 +164,24 @@ TEST_F(NearestElement, InPoolModeANestedPieceIsPickedOnlyWhereItIsDrawn) {
   EXPECT_EQ(Pt1(), 0) << "the piece itself is drawn by the nest, not here";
 }
 
+// A ring a fault has bent: the objects circling without the layer's last,
+// and an object whose elements circle short of its end. The search gives up the
+// bent walk and still ends, where each object's walk of the ring, repeated
+// along a circling object ring, took hours.
+TEST_F(NearestElement, ABentRingEndsTheSearch) {
+  const int16_t a = Piece({{0, 0}, {1, 0}, {1, 1}}, KindPattern);
+  const int16_t b = Piece({{2, 0}, {3, 0}, {3, 1}}, KindPattern);
+  const int16_t first = p.store.ElemNext[ServiceElement(p.store, a, 4)];
+  const int16_t beforeEnd = p.store.ElemPrev[ObjectEnd(p.store, a)];
+  p.store.ElemNext[beforeEnd] = first;
+  p.layers.LayerObjectLast[1] = Point(50, 50);
+  p.store.ElemNext[ObjectEnd(p.store, b)] = a;
+  p.store.ClearedObject = a;  // the walk from a cleared object follows the ring itself
+  Cursor(0.1f, 0);
+  FindNearestElement(p, 1, {.vertexKinds = 1, .segmentKinds = 1});
+  EXPECT_EQ(Pt1(), first) << "bent walk passed is still picked";
+}
+
 }  // namespace
+
 }  // namespace geomutiltest
