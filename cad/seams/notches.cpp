@@ -332,19 +332,37 @@ struct Path {
   float sign = 0;  // the piece's orientation
 };
 
-// One notch where the normal at distance d along the path meets the cutting
-// line; false when it meets none (the command ends there).
-bool PlaceNotchAtPathDistance(Program& p, const Path& path, float d) {
-  int16_t e = path.from;
-  Pt start = At(p, e), end = start;
+// Where a walk along a path stands: the segment from start to end reached
+// at element e, the length before it and through it. The divisions of one
+// path go on from where the last stopped, so that k parts cost one walk of
+// the path rather than k.
+struct PathWalk {
+  int16_t e = 0;
+  Pt start{}, end{};
   float run = 0, before = 0;
-  for (int guard = 0; e != path.to && guard < store::kTempPointListSize * 8; ++guard) {
-    before = run;
-    e = StepOnChain(p, e, path.forward);
-    start = end, end = At(p, e);
-    run += geomutil::VectorLength(end.x - start.x, end.y - start.y);
-    if (d < 0 || (before <= d && d < run)) break;
+  int steps = 0;
+};
+
+// One notch where the normal at distance d along the path meets the cutting
+// line; false when it meets none (the command ends there). `at` is the walk
+// of an earlier distance on the same path, or a fresh one.
+bool PlaceNotchAtPathDistance(Program& p, const Path& path, float d, PathWalk& at) {
+  if (at.e == 0 || d < at.before) {
+    at = {};
+    at.e = path.from;
+    at.start = at.end = At(p, at.e);
   }
+  // Already at the segment holding d: the walk would stop there again.
+  const bool there = at.e != path.from && at.before <= d && d < at.run;
+  for (; !there && at.e != path.to && at.steps < store::kTempPointListSize * 8; ++at.steps) {
+    at.before = at.run;
+    at.e = StepOnChain(p, at.e, path.forward);
+    at.start = at.end, at.end = At(p, at.e);
+    at.run += geomutil::VectorLength(at.end.x - at.start.x, at.end.y - at.start.y);
+    if (d < 0 || (at.before <= d && d < at.run)) break;
+  }
+  const Pt start = at.start, end = at.end;
+  const float before = at.before;
   const float a = Angle(p, start, end);
   const Pt q = Along(start, a, d - before);
   const bool right = path.forward == (path.sign >= 0);
@@ -366,7 +384,8 @@ bool FixPcsItv(Program& p) {
   int16_t s = 0, e = 0;
   if (!PathEnds(p, s, e)) return false;
   const Path path{ElementOf(p, s), ElementOf(p, e), e >= s, geomutil::SignedChainArea(p, p.store.CurrentObject)};
-  return PlaceNotchAtPathDistance(p, path, StepValue(p, 3));
+  PathWalk walk;
+  return PlaceNotchAtPathDistance(p, path, StepValue(p, 3), walk);
 }
 bool FixSeamItv(Program& p) { return OnSeamControlPoints(p, FixPcsItv); }
 
@@ -389,8 +408,9 @@ bool DividePcsItv(Program& p) {
       geomutil::UpdateObjectBounds(p, p.store.CurrentObject);
     }
   } deferred{p};
+  PathWalk walk;
   for (int i = 1; i <= parts; ++i)
-    if (!PlaceNotchAtPathDistance(p, path, length * static_cast<float>(i) / k)) return false;
+    if (!PlaceNotchAtPathDistance(p, path, length * static_cast<float>(i) / k, walk)) return false;
   return true;
 }
 bool DivideSeamItv(Program& p) { return OnSeamControlPoints(p, DividePcsItv); }

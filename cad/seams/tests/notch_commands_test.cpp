@@ -127,6 +127,24 @@ TEST_F(NotchCommandTest, AReplayedDivisionWithoutItsCountPlacesNothing) {
   EXPECT_EQ(store::CheckRing(p), "");
 }
 
+// A division across a corner, walked once for all its points: each point on
+// the segment that holds it, square to that segment.
+TEST_F(NotchCommandTest, ADivisionAcrossCornersPlacesEachNotchOnItsSegment) {
+  Rectangle(false, false);
+  p.seams.NotchType = 2;
+  Start("DividePcsItv");
+  Answer(run, {"@40,0", "@0,30", "5"});  // 70 along (40,0), (40,30), (0,30)
+  const std::vector<Vertex> n = Notches();
+  ASSERT_EQ(n.size(), 4u * kKindVertices[2]);
+  const std::array<float, 4> notches[] = {{40, 14, 38, 14}, {40, 28, 38, 28}, {28, 30, 28, 28}, {14, 30, 14, 28}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(n[2 * i].x, notches[i][0], 1e-3) << i;
+    EXPECT_NEAR(n[2 * i].y, notches[i][1], 1e-3) << i;
+    EXPECT_NEAR(n[2 * i + 1].x, notches[i][2], 1e-3) << i;
+    EXPECT_NEAR(n[2 * i + 1].y, notches[i][3], 1e-3) << i;
+  }
+}
+
 // A division's notches longer than the piece is high: the piece's box,
 // brought up to date once after the last notch, holds them.
 TEST_F(NotchCommandTest, ADivisionsNotchesAreInThePiecesBox) {
