@@ -285,7 +285,24 @@ void DrawCommandArea(Program& p, ui::Control& area, int wPx, int hPx, int x0) {
 
 }  // namespace
 
+namespace {
+
+// Esc ends the tablet's mode from whichever window holds the focus: after a
+// tablet fault, or a command refused while the mode stands, the focus is on
+// a palette or the tablet's frame window, and the user told to cancel
+// presses Esc there.
+void EndTabletModeByEsc(void* context, int16_t& keyCode, int16_t) {
+  Program& p = *static_cast<Program*>(context);
+  if (keyCode != ui::vk::kEscape || p.command.BusyMode != command::kBusyDigitizing) return;
+  keyCode = 0;
+  command::CancelCommand(p);
+}
+
+}  // namespace
+
 void RegisterMainWindow(Program& p) {
+  p.os->windows.onKeyPreview = EndTabletModeByEsc;
+  p.os->windows.onKeyPreviewContext = &p;
   ui::Register(p.os->windows, std::string(kMainWindow), [&p](ui::Form& f) { DesignMainWindow(p, f); });
   RegisterPictureList(p);
 }

@@ -1229,82 +1229,96 @@ TEST_P(RealWindowTest, TheUserSeesAndDoesWhatEachCaseNames) {
   }
 }
 
-// "Set Cmmd Area" clicked on the arrange palette while the tablet on COM3
-// (a pseudo-terminal) sends a record without a number: the fault is told,
-// the tablet's mode holds and another palette command is refused with
-// "Finish or cancel digitizing first." until Esc, typed in the command line
-// once a click gave it the focus, ends the mode; the command then starts.
-// Both records are written before the click, once the port is set up, so
-// nothing waits.
-TEST_P(RealWindowTest, SetCmmdAreaKeepsTheTabletsModeAfterAFaultUntilEsc) {
+// A tablet fault on either digitizing palette: the tablet on COM3 (a
+// pseudo-terminal) sends a record without a number when "Set Cmmd Area" or
+// "Begin Digitize" is clicked. The fault is told, the tablet's mode holds
+// and another command of the palette is refused with "Finish or cancel
+// digitizing first." until Esc ends the mode; the command then starts. Esc
+// is typed where the refusal left the focus, as the user told to cancel
+// does, or in the command line once a click gave it the focus. Both records
+// are written before the click, once the port is set up, so nothing waits.
+TEST_P(RealWindowTest, ATabletFaultKeepsTheTabletsModeUntilEsc) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the real window runs in the normal pass";
 #endif
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
-  ASSERT_GE(master, 0);
-  ASSERT_EQ(::grantpt(master), 0);
-  ASSERT_EQ(::unlockpt(master), 0);
-  setenv("PROTAMSU_COM3", ::ptsname(master), 1);
-  RealWindow w(GetParam());
-  ASSERT_TRUE(w.Started());
-  tamsu::Program& p = w.P();
-  tamsu::settings::InputDeviceSetup& d = p.settings.DigitizerSetup;
-  d.DeviceCode = 35;
-  d.CommSettings = "9600,N,8,1";
-  d.Resolution = 1;
-  d.DigitizerRecordFormat = "XXXXX,YYYYY,FCL";
-  p.settings.UnitFactor = 25.4f;
-  p.settings.DigitizerButtonMode = 150;
-  for (int i = 0; i < 16; ++i) p.settings.DigitizerButtonTable[static_cast<size_t>(i)] = std::string(1, "0123456789ABCDEF"[i]);
-  p.digitizer.CommandArea = {0, 0, 600, 600};
-  // The program empties the port's input when it sets the line up, which
-  // takes the line out of the canonical mode a fresh one is in: the records
-  // go out just after.
-  termios tty{};
-  ::tcgetattr(master, &tty);
-  tty.c_lflag |= ICANON;
-  ::tcsetattr(master, TCSANOW, &tty);
-  std::thread tablet([master] {
-    for (int i = 0; i < 2000; ++i) {
-      termios now{};
-      ::tcgetattr(master, &now);
-      if ((now.c_lflag & ICANON) == 0) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const std::string records = "abcde,00000,0\r\n00010,00400,1\r\n";
-    (void)!::write(master, records.data(), records.size());
-  });
-  ASSERT_TRUE(w.ChooseMenu("DigiMnu", "ArraMnu"));
-  ASSERT_TRUE(w.Visible("ArrangeFrm"));
-  EXPECT_TRUE(w.ClickControl("ArrangeFrm", "DigiCmmdArea"));
-  tablet.join();
-  unsetenv("PROTAMSU_COM3");
-  EXPECT_EQ(p.command.BusyMode, tamsu::command::kBusyDigitizing) << "the mode holds after the fault";
-  EXPECT_EQ(w.Boxes().size(), 1u) << "the fault is told";
-  EXPECT_EQ(p.digitizer.CommandArea.X1, 600) << "the old area stays";
-
+  const struct {
+    const char *menu, *palette, *start, *other, *otherCommand;
+  } roads[] = {
+      {"ArraMnu", "ArrangeFrm", "DigiCmmdArea", "PdgAltPcs", "Pdg_PdgAltPcs"},
+      {"BgnMnu", "GCopyFrm", "BeginDigi", "SelPdg", "Pdg_SelPdg"},
+  };
   const std::string refused = GetParam() == RealWindow::English ? "Finish or cancel digitizing first."
                                                                  : "請先完成或取消數位化。";
-  ASSERT_TRUE(w.ClickControl("ArrangeFrm", "PdgAltPcs"));
-  ASSERT_EQ(w.Boxes().size(), 2u);
-  EXPECT_NE(w.Boxes().back().find(refused), std::string::npos) << w.Boxes().back();
-  EXPECT_EQ(p.command.record.StepCount, 0) << "the command did not start";
+  for (const auto& road : roads)
+    for (const bool inCommandLine : {false, true}) {
+      SCOPED_TRACE(std::string(road.start) + (inCommandLine ? ", Esc in the command line" : ", Esc where the focus is"));
+      const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+      ASSERT_GE(master, 0);
+      ASSERT_EQ(::grantpt(master), 0);
+      ASSERT_EQ(::unlockpt(master), 0);
+      setenv("PROTAMSU_COM3", ::ptsname(master), 1);
+      RealWindow w(GetParam());
+      ASSERT_TRUE(w.Started());
+      tamsu::Program& p = w.P();
+      tamsu::settings::InputDeviceSetup& d = p.settings.DigitizerSetup;
+      d.DeviceCode = 35;
+      d.CommSettings = "9600,N,8,1";
+      d.Resolution = 1;
+      d.DigitizerRecordFormat = "XXXXX,YYYYY,FCL";
+      p.settings.UnitFactor = 25.4f;
+      p.settings.DigitizerButtonMode = 150;
+      for (int i = 0; i < 16; ++i)
+        p.settings.DigitizerButtonTable[static_cast<size_t>(i)] = std::string(1, "0123456789ABCDEF"[i]);
+      p.digitizer.CommandArea = {0, 0, 600, 600};
+      // The program empties the port's input when it sets the line up, which
+      // takes the line out of the canonical mode a fresh one is in: the
+      // records go out just after.
+      termios tty{};
+      ::tcgetattr(master, &tty);
+      tty.c_lflag |= ICANON;
+      ::tcsetattr(master, TCSANOW, &tty);
+      std::thread tablet([master] {
+        for (int i = 0; i < 2000; ++i) {
+          termios now{};
+          ::tcgetattr(master, &now);
+          if ((now.c_lflag & ICANON) == 0) break;
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const std::string records = "abcde,00000,0\r\n00010,00400,1\r\n";
+        (void)!::write(master, records.data(), records.size());
+      });
+      const bool opened = w.ChooseMenu("DigiMnu", road.menu) && w.Visible(road.palette);
+      const bool clicked = opened && w.ClickControl(road.palette, road.start);
+      tablet.join();
+      unsetenv("PROTAMSU_COM3");
+      ASSERT_TRUE(clicked);
+      EXPECT_EQ(p.command.BusyMode, tamsu::command::kBusyDigitizing) << "the mode holds after the fault";
+      EXPECT_EQ(w.Boxes().size(), 1u) << "the fault is told";
+      if (std::string_view(road.start) == "DigiCmmdArea") {
+        EXPECT_EQ(p.digitizer.CommandArea.X1, 600) << "the old area stays";
+      }
 
-  // The refused click leaves the focus on the palette; the user turns to
-  // the command line and presses Esc there.
-  QWidget* line = w.Widget(w.Main(), "Kbd");
-  w.Click(line);
-  w.FocusOn(line);  // offscreen, a click does not move the focus between windows
-  ASSERT_EQ(w.Focus(), line);
-  w.Key(Qt::Key_Escape);
-  EXPECT_EQ(p.command.BusyMode, tamsu::command::kBusyNone) << "Esc ends the mode";
-  ASSERT_TRUE(w.ClickControl("ArrangeFrm", "PdgAltPcs"));
-  EXPECT_EQ(w.Boxes().size(), 2u) << w.Boxes().back();
-  EXPECT_EQ(p.command.record.CommandName, "Pdg_PdgAltPcs");
-  EXPECT_GT(p.command.record.StepCount, 0) << "the command starts again";
-  w.ForgetBoxes();
-  ::close(master);
+      ASSERT_TRUE(w.ClickControl(road.palette, road.other));
+      ASSERT_EQ(w.Boxes().size(), 2u);
+      EXPECT_NE(w.Boxes().back().find(refused), std::string::npos) << w.Boxes().back();
+      EXPECT_EQ(p.command.record.StepCount, 0) << "the command did not start";
+
+      if (inCommandLine) {
+        QWidget* line = w.Widget(w.Main(), "Kbd");
+        w.Click(line);
+        w.FocusOn(line);  // offscreen, a click does not move the focus between windows
+        ASSERT_EQ(w.Focus(), line);
+      }
+      w.Key(Qt::Key_Escape);
+      EXPECT_EQ(p.command.BusyMode, tamsu::command::kBusyNone) << "Esc ends the mode";
+      ASSERT_TRUE(w.ClickControl(road.palette, road.other));
+      EXPECT_EQ(w.Boxes().size(), 2u) << w.Boxes().back();
+      EXPECT_EQ(p.command.record.CommandName, road.otherCommand);
+      EXPECT_GT(p.command.record.StepCount, 0) << "the command starts again";
+      w.ForgetBoxes();
+      ::close(master);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RealWindowTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
