@@ -98,7 +98,8 @@ int16_t NearestElementAtPickCursor(Program& p, int16_t mode) {
   r.CurrentStep = 12;
   if (replay[1] != 0) replay[1] = -1;  // a replay searches with every snap switch on
   p.shell.CursorX = pk.PickCursorX, p.shell.CursorY = pk.PickCursorY;
-  geomutil::FindNearestElement(p, 0, {.vertexKinds = mode, .segmentKinds = mode});
+  // Only the best is read; the step-12 slots the search fills are restored.
+  geomutil::FindNearestElement(p, 0, {.vertexKinds = mode, .segmentKinds = mode, .bestOnly = true});
   replay[1] = replay[0];
   const int16_t index = in.StepPickElement[Step12Slots::k];
   p.shell.CursorX = keptCursor[0], p.shell.CursorY = keptCursor[1];

@@ -46,6 +46,8 @@ struct Search {
   // an end never met) then costs one bounded pass, not one per object.
   int32_t steps = 1 << 17;
   bool Step() { return --steps >= 0; }
+  // A best at distance 0: a later candidate can only tie it (Accept).
+  bool Settled() const { return k.bestOnly && FixTenThousandths(d1) == 0; }
 
   void Accept(float d, int16_t e) {
     if (FixTenThousandths(d - d1) == 0) {
@@ -126,7 +128,7 @@ struct Search {
   void Walk(int16_t h, int16_t start) {
     const int16_t end = ObjectEnd(s, h);
     int16_t e = start;
-    while (e != end && Step()) e = WalkElement(s.ElemNext[e], end);
+    while (e != end && Step() && !Settled()) e = WalkElement(s.ElemNext[e], end);
   }
   // The tests of one element of the walk; returns where the walk goes on
   // from (past an arc's angle element).

@@ -37,6 +37,9 @@ struct NearestKinds {
   int16_t arcCurves = 0;       // arcs within their angle range
   int16_t circleVertices = 0;  // circle vertices
   int16_t textCentres = 0;     // the centre of a text object's extent
+  // Only the best is wanted (not the second or the tie): the walk ends once
+  // an element lies at distance 0, which nothing after it can displace.
+  bool bestOnly = false;
 };
 
 // Objects searched by mode: 0 the CurrentObject alone; 1..14 in pairs of

@@ -164,6 +164,23 @@ TEST_F(NearestElement, InPoolModeANestedPieceIsPickedOnlyWhereItIsDrawn) {
   EXPECT_EQ(Pt1(), 0) << "the piece itself is drawn by the nest, not here";
 }
 
+// A search for the best alone ends at a candidate at distance 0 and finds
+// what the whole search finds, wherever that candidate lies in the walk.
+TEST_F(NearestElement, TheBestAloneIsTheWholeSearchsBest) {
+  const int16_t h = Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  p.store.CurrentObject = h;
+  const float cursors[][2] = {{10, 5}, {10, 10}, {5, 10.0001f}, {3, 4}, {0, 5}, {-1, -1}};
+  for (const auto& c : cursors) {
+    Cursor(c[0], c[1]);
+    FindNearestElement(p, 0, {.vertexKinds = 2, .segmentKinds = 2});
+    const int16_t whole = Pt1();
+    ASSERT_NE(whole, 0) << c[0] << "," << c[1];
+    In().StepPickElement[0] = 0;
+    FindNearestElement(p, 0, {.vertexKinds = 2, .segmentKinds = 2, .bestOnly = true});
+    EXPECT_EQ(Pt1(), whole) << c[0] << "," << c[1];
+  }
+}
+
 // A ring a fault has bent: the objects circling without the layer's last,
 // and an object whose elements circle short of its end. The search gives up the
 // bent walk and still ends, where each object's walk of the ring, repeated
