@@ -324,6 +324,26 @@ TEST_P(PromptsTest, TheDrawingAreaPointerShowsWhatTheStepTakes) {
     EXPECT_EQ(pointer(), picture(c.cursor));
     w.Key(Qt::Key_Escape);
   }
+  // A middle-button pan while a step waits keeps the hand over every move,
+  // also where the view is rebuilt at the picture's edge; let go, the
+  // step's pointer comes back.
+  ASSERT_TRUE(w.ClickControl("PlotFrm", "SetScaleFrame"));
+  EXPECT_EQ(pointer(), picture(4));
+  const QPoint from(cad->width() / 2, cad->height() / 2);
+  QTest::mousePress(cad, Qt::MiddleButton, {}, from);
+  w.Settle();
+  for (int k = 1; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    const QPointF at = from + QPoint(15 * k, 10 * k);
+    QMouseEvent drag(QEvent::MouseMove, at, cad->mapToGlobal(at), Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+    QApplication::sendEvent(cad, &drag);
+    w.Settle();
+    EXPECT_EQ(cad->cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32), picture(9));
+  }
+  QTest::mouseRelease(cad, Qt::MiddleButton, {}, from + QPoint(45, 30));
+  w.Settle();
+  EXPECT_EQ(pointer(), picture(4));
+  w.Key(Qt::Key_Escape);
   w.ForgetBoxes();
 }
 

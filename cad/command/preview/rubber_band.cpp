@@ -20,6 +20,7 @@ namespace {
 
 constexpr int16_t kGuideCrosshair = 1, kGuideDimension = 2, kGuideStepCursors = 3;
 constexpr int16_t kSnapAutomatic = 9;
+constexpr int16_t kPanCursor = 9;  // CursorList's hand of a middle-button pan
 constexpr float kPi = 3.14159265f;
 
 // The CursorList image of a step kind under guide mode 3; 0 none.
@@ -38,6 +39,9 @@ void ChooseCursor(Program& p, bool stepCurrent, int16_t kind) {
     SetDrawingCursor(p);
     return;
   }
+  // A pan rebuilds the view at the picture's edge, and the preview with it;
+  // the hand stays until the button is let go, as SetDrawingCursor leaves it.
+  if (c.DrawingCursorIndex == kPanCursor) return;
   const int16_t image = CursorOfKind(kind);
   if (image != 0 && image != c.DrawingCursorIndex) {
     c.DrawingCursorIndex = image;
