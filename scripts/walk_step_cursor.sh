@@ -6,7 +6,10 @@
 # a typed-value step, a piece pick, a control-point pick and a notch pick,
 # and the plain pointer back after Esc and after a command ends.
 #
-#   bash scripts/walk_step_cursor.sh [OUT]    # into OUT (default a new temporary folder)
+#   bash scripts/walk_step_cursor.sh [OUT [chinese]]    # into OUT (default a new temporary folder)
+#
+# With "chinese" the program runs in Traditional Chinese; the palettes'
+# places are the same in both languages.
 #
 # A screenshot leaves the pointer out, so at each step the pointer's own
 # image, as the X server shows it, is written by testing/tools/cursor_shot.c
@@ -15,12 +18,21 @@
 # OUT/NN-NAME.png. Each image is also compared with the CursorList picture
 # the step should show; cursors.txt says which picture matched.
 OUT=${1:-$(mktemp -d)}
+WALK_LANGUAGE=${2:-english}
 rm -f "$OUT"/[0-9][0-9]-*
 # shellcheck source=scripts/tamsu_walk_lib.sh
 source "$(dirname "$0")/tamsu_walk_lib.sh"
 CURSOR_SHOT=$(mktemp -d)/cursor_shot
 cc -O1 -o "$CURSOR_SHOT" "$ROOT/testing/tools/cursor_shot.c" -lX11 -lXfixes
 walk_start
+# The menus' places: the Chinese titles are narrower, the menu bar taller.
+if [ "$WALK_LANGUAGE" = chinese ]; then
+  segment_palette() { at 91 8; at 120 31; sleep 1; }   # 紙樣 > 線段
+  notch_palette() { at 175 8; at 200 225; sleep 1; }   # 成衣 > 剪口
+else
+  segment_palette() { menu_pattern; at 160 28; sleep 1; }  # Pattern > Segment
+  notch_palette() { menu_garment; at 261 223; sleep 1; }   # Garment > Notch
+fi
 PICTURES=$PROTAMSU_DRIVE_C/ProTamsu/DazEdev/Picture
 
 # over X Y: the pointer moved over the main window's client point, twice
@@ -40,7 +52,8 @@ pointer() {
   local info; info=$("$CURSOR_SHOT" "$base-cursor.pam")
   convert "$base-cursor.pam" -background '#808080' -flatten -scale 800% "$base-cursor.png"
   local matched=-
-  for k in 01 02 03 04 05 06 07 08 09 10 11 12; do
+  # The expected picture first: 1 and 3 are the same white cross.
+  for k in "$2" 01 02 03 04 05 06 07 08 09 10 11 12; do
     # The pointer the server shows against the picture file: no pixel apart.
     if [ "$(compare -metric AE "$base-cursor.pam" "$PICTURES/CursorList$k.png" null: 2>&1)" = 0 ]; then matched=$k; break; fi
   done
@@ -57,7 +70,7 @@ guide() {  # guide N: the parameter toolbar's "Cursor guide", its Nth picture
 # 1. No command, the default guide (none): the plain pointer for the black
 #    background. A point step under that guide keeps it.
 pointer idle 01
-menu_pattern; at 160 28; sleep 1
+segment_palette
 at 59 183
 pointer point-step-no-guide 01
 xdotool mousedown 2; sleep 0.3; over 580 430
@@ -75,7 +88,7 @@ pointer idle-step-guide 01
 #    the system's own pointer. The point typed ("Key-in"), then "Segment by
 #    dX and dY": a typed-value step; a rectangle's sides typed; Esc.
 para 3
-menu_pattern; at 160 28; sleep 1
+segment_palette
 at 59 183
 pointer point-step 04
 over 300 31
@@ -111,7 +124,7 @@ pointer piece-pick-escaped 01
 
 # 5. Garment > Notch: "Select Piece", a click on the outline; "Notch at a
 #    control point" on a corner; "Delete a notch": a notch pick.
-menu_garment; at 261 223; sleep 1
+notch_palette
 at 58 156
 pointer notch-select-piece 06
 draw 15 0
@@ -128,7 +141,7 @@ pointer notch-pick-escaped 01
 #    it the step's own pointer. The middle button held: the pan hand; let
 #    go, the step's pointer again.
 snap 1
-menu_pattern; at 160 28; sleep 1
+segment_palette
 at 59 183
 pointer smart-point-step 04
 over_drawing 29.8 39.8
@@ -145,6 +158,24 @@ guide 1
 pointer point-step-guide-off 01
 xd_key Escape
 pointer end 01
+
+# 8. Tamsu again on a yellow background (the screen file's first colour):
+#    the plain pointer chosen for it (picture 3) stands out, a point step
+#    under the step-kind guide shows its own.
+xd_stop
+find "$PROTAMSU_DRIVE_C/ProTamsu" -iname '*Screen.Stp' -exec sed -i '6s/^[0-9]*,/65535,/' {} +
+xd_start
+XD_LOG="$OUT/tamsu-yellow.log" xd_run "$ROOT/build/cad/app/tamsu"
+sleep 3
+MAIN=$(xd_wait_window '^Tamsu$')
+read -r MX MY < <(corner "$MAIN")
+pointer yellow-idle 03
+guide 4
+segment_palette
+at 59 183
+pointer yellow-point-step 04
+xd_key Escape
+
 if grep -v 'CursorList \([0-9-]*\), expected \1$' "$OUT/cursors.txt" >&2; then
   echo "walk: a pointer was not the one expected" >&2
   exit 1
