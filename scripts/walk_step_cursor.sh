@@ -4,7 +4,9 @@
 # command and under the default guide, then the step-kind pointers of the
 # parameter toolbar's "Cursor guide" (its fourth picture) at a point step,
 # a typed-value step, a piece pick, a control-point pick and a notch pick,
-# and the plain pointer back after Esc and after a command ends.
+# and the plain pointer back after Esc (at once, the mouse not moved) and
+# after a command ends; the smart snap's magnet, the pan hand, a yellow
+# background's plain pointer.
 #
 #   bash scripts/walk_step_cursor.sh [OUT [chinese]]    # into OUT (default a new temporary folder)
 #
@@ -99,6 +101,7 @@ pointer value-step 05
 for v in 30 0 0 40 -30 0 0 -40; do line "$v"; done
 pointer value-step-after-sides 05
 xd_key Escape
+pointer after-escape-unmoved 01 here
 pointer after-escape 01
 
 # 4. The command toolbar's "Easy pieces", "Pick the control points of a new
@@ -120,6 +123,7 @@ pointer piece-finished 01
 at 59 675
 pointer piece-pick 06
 xd_key Escape
+pointer piece-pick-escaped-unmoved 01 here
 pointer piece-pick-escaped 01
 
 # 5. Garment > Notch: "Select Piece", a click on the outline; "Notch at a
@@ -135,6 +139,7 @@ shot notch-palette
 at 59 672
 pointer notch-pick 08
 xd_key Escape
+pointer notch-pick-escaped-unmoved 01 here
 pointer notch-pick-escaped 01
 
 # 6. Under "Smart snap" a point step over an outline shows the magnet, off

@@ -50,6 +50,10 @@ void ChooseCursor(Program& p, bool stepCurrent, int16_t kind) {
   }
 }
 
+bool StepIsCurrent(const CommandRecord& r) {
+  return r.CurrentStep >= 1 && r.CurrentStep <= r.StepCount && r.CurrentStep <= kMaxSteps;
+}
+
 // The guide texts' strokes, clipped to the view as every line of the drawing.
 class ViewGlyphs : public geomutil::GlyphOutput {
  public:
@@ -161,7 +165,7 @@ void DrawRubberBand(Program& p, float x, float y) {
   auto& r = c.record;
   const bool drawCall = rb.RubberBandShown == 0;
   const int16_t step = r.CurrentStep;
-  const bool stepCurrent = step >= 1 && step <= r.StepCount && step <= kMaxSteps;
+  const bool stepCurrent = StepIsCurrent(r);
   const int16_t kind = stepCurrent ? r.StepKinds[static_cast<size_t>(step - 1)] : int16_t{0};
   p.drawing.output.PlotState = -1;  // nothing of the preview goes into a plot stream
   ChooseCursor(p, stepCurrent, kind);
@@ -209,6 +213,12 @@ void DrawBox(Program& p, float x1, float y1, float x2, float y2, int32_t colour)
 void EraseRubberBand(Program& p) {
   auto& rb = p.command.rubber;
   if (rb.RubberBandShown == 1) DrawRubberBand(p, rb.RubberBandPoint[0], rb.RubberBandPoint[1]);
+}
+
+void ShowStepCursor(Program& p) {
+  const CommandRecord& r = p.command.record;
+  const bool stepCurrent = StepIsCurrent(r);
+  ChooseCursor(p, stepCurrent, stepCurrent ? r.StepKinds[static_cast<size_t>(r.CurrentStep - 1)] : int16_t{0});
 }
 
 }  // namespace tamsu::command
