@@ -44,9 +44,10 @@ over_drawing() {  # over_drawing X Y: over the drawing's point X, Y (after find_
   over "$(awk -v x="$1" -v a="$PX0" -v b="$PX1" -v w="$OW" 'BEGIN {printf "%d", 120 + a + (b - a) * x / w}')" \
     "$(awk -v y="$2" -v a="$PY0" -v b="$PY1" -v h="$OH" 'BEGIN {printf "%d", 120 + a + (b - a) * y / h}')"
 }
-# pointer NAME EXPECTED: the pointer shot over the drawing area's middle;
-# EXPECTED the CursorList picture it should be ("-" a pointer of the
-# system's own, as over a toolbar).
+# pointer NAME EXPECTED [here]: the pointer shot over the drawing area's
+# middle (with "here" where the mouse stands, not moved); EXPECTED the
+# CursorList picture it should be ("-" a pointer of the system's own, as
+# over a toolbar).
 pointer() {
   [ "${3:-}" = here ] || over 560 420
   shot "$1"
