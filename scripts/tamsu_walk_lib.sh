@@ -6,6 +6,7 @@
 # last click left the keyboard focus, and a numbered screenshot a step.
 #
 #   OUT=folder; source scripts/tamsu_walk_lib.sh; walk_start
+#   (WALK_LANGUAGE=chinese before walk_start: the program in Traditional Chinese)
 set -euo pipefail
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 XDISPLAY_SH=${XDISPLAY_SH:-$ROOT/../shared/tools/xdisplay.sh}
@@ -22,6 +23,8 @@ walk_start() {
   PROTAMSU_DRIVE_C=$(mktemp -d)
   HOME=$(mktemp -d)
   "$ROOT/build/cad/app/tamsu_lay_data" "$ROOT/build/data" >/dev/null
+  # WALK_LANGUAGE=chinese: Setup.set's language line says Traditional Chinese.
+  if [ "${WALK_LANGUAGE:-english}" = chinese ]; then sed -i '9s/^1/0/' "$PROTAMSU_DRIVE_C/ProTamsu/DazEdev/Setup/Setup.set"; fi
   xd_start
   trap xd_stop EXIT
   XD_LOG="$OUT/tamsu.log" xd_run "$ROOT/build/cad/app/tamsu"

@@ -243,6 +243,9 @@ void ClearCommand(Program& p) {
   }
   r.PreselectKind = 0;
   if (r.StepCount == 0) r.CommandName.clear();
+  // The pointer follows at once, not at the next move: the plain one, or the
+  // step of the command resumed.
+  ShowStepCursor(p);
 }
 
 void CancelCommand(Program& p) {

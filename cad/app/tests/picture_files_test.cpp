@@ -3,13 +3,16 @@
 // buttons show, and the pictures the value entry puts beside its boxes.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "cad/app/lay_data.h"
+#include "cad/command/router.h"
 #include "cad/command/stepops/step_ops.h"
 #include "cad/darts/dart_form.h"
 #include "cad/drafting/curve_edits.h"
@@ -97,6 +100,32 @@ TEST_F(PictureFilesTest, EveryPictureAFormDesignNamesIsLaid) {
   for (const char* list :
        {"CmmdList", "ParaList", "SnapZoomList", "SwiftList", "EnterNm", "EnterDr", "CalcNm", "CalcDr", "DartList", "NotchList"})
     EXPECT_TRUE(lists.contains(std::string(kProgramFolder) + "DazEdev\\Picture\\" + list)) << list;
+}
+
+// The plain pointer chosen for a background stands out on it: every inked
+// pixel of the picture lies far from the background's colour.
+TEST_F(PictureFilesTest, ThePlainPointerStandsOutOnTheBackgroundThatChoosesIt) {
+  const int32_t kBackgrounds[] = {0x000000, 0xFFFFFF, 0x808080, 0x00FFFF /* yellow */, 0x64C8C8,
+                                  0xFFFF3C, 0x0000FF /* red */, 0xFF00FF /* magenta */, 0x000080};
+  for (const int32_t colour : kBackgrounds) {  // VB colours: red in the low byte
+    const int16_t n = tamsu::command::CursorForBackground(colour);
+    SCOPED_TRACE(testing::Message() << "background " << std::hex << colour << ", cursor " << n);
+    const fs::path file = HostOf("C:\\ProTamsu\\DazEdev\\Picture\\CursorList0" + std::to_string(n) + ".png");
+    const QImage image = QImage(QString::fromStdString(file.string())).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(image.isNull()) << file;
+    const int r = colour & 255, g = (colour >> 8) & 255, b = (colour >> 16) & 255;
+    double nearest = 1e9;
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QRgb px = image.pixel(x, y);
+        if (qAlpha(px) < 128) continue;
+        ++inked;
+        nearest = std::min(nearest, std::hypot(qRed(px) - r, qGreen(px) - g, qBlue(px) - b));
+      }
+    EXPECT_GT(inked, 0);
+    EXPECT_GE(nearest, 150) << "the pointer is lost on its background";
+  }
 }
 
 // The value-entry operations put the picture of each value's kind beside its

@@ -291,13 +291,16 @@ TEST_P(PromptsTest, TheDrawingAreaPointerShowsWhatTheStepTakes) {
   ASSERT_TRUE(w.Started());
   QWidget* cad = w.Widget(w.Main(), "CadPict");
   ASSERT_NE(cad, nullptr);
+  const auto shown = [&] {  // the pointer as it stands, the mouse not moved
+    EXPECT_EQ(cad->cursor().shape(), Qt::BitmapCursor);
+    return cad->cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+  };
   const auto pointer = [&] {
     static int shift = 0;
     shift = (shift + 5) % 40;  // a move to where the mouse already is gives no event
     QTest::mouseMove(cad, QPoint(cad->width() / 2 + shift, cad->height() / 2 + 3));
     w.Settle();
-    EXPECT_EQ(cad->cursor().shape(), Qt::BitmapCursor);
-    return cad->cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    return shown();
   };
   const auto picture = [&](int n) {
     const std::filesystem::path file = w.Drive() / "ProTamsu" / "DazEdev" / "Picture" / ("CursorList0" + std::to_string(n) + ".png");
@@ -305,7 +308,8 @@ TEST_P(PromptsTest, TheDrawingAreaPointerShowsWhatTheStepTakes) {
     EXPECT_FALSE(image.isNull()) << file;
     return image.convertToFormat(QImage::Format_ARGB32);
   };
-  EXPECT_EQ(pointer(), picture(tamsu::command::CursorForBackground(w.P().shell.layout.BackgroundColour)));
+  const int plain = tamsu::command::CursorForBackground(w.P().shell.layout.BackgroundColour);
+  EXPECT_EQ(pointer(), picture(plain));
   // "Cursor guide", its fourth picture: the cursors of the step kinds.
   ClickToolbarButton(w, "ParaToolbar", 42);
   ASSERT_TRUE(w.Visible("PictureList"));
@@ -323,7 +327,36 @@ TEST_P(PromptsTest, TheDrawingAreaPointerShowsWhatTheStepTakes) {
     ASSERT_EQ(r.StepKinds[static_cast<size_t>(r.CurrentStep - 1)], c.kind);
     EXPECT_EQ(pointer(), picture(c.cursor));
     w.Key(Qt::Key_Escape);
+    w.Settle();
+    EXPECT_EQ(shown(), picture(plain)) << "Esc ends the step and its pointer with it, before the mouse moves";
   }
+  // A middle-button pan while a step waits keeps the hand over every move,
+  // also where the view is rebuilt at the picture's edge; let go, the
+  // step's pointer comes back.
+  ASSERT_TRUE(w.ClickControl("PlotFrm", "SetScaleFrame"));
+  EXPECT_EQ(pointer(), picture(4));
+  const QPoint from(cad->width() / 2, cad->height() / 2);
+  QTest::mousePress(cad, Qt::MiddleButton, {}, from);
+  w.Settle();
+  for (int k = 1; k <= 3; ++k) {
+    SCOPED_TRACE(k);
+    const QPointF at = from + QPoint(15 * k, 10 * k);
+    QMouseEvent drag(QEvent::MouseMove, at, cad->mapToGlobal(at), Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+    QApplication::sendEvent(cad, &drag);
+    w.Settle();
+    EXPECT_EQ(shown(), picture(9));
+  }
+  QTest::mouseRelease(cad, Qt::MiddleButton, {}, from + QPoint(45, 30));
+  w.Settle();
+  EXPECT_EQ(pointer(), picture(4));
+  w.Key(Qt::Key_Escape);
+  // A command that ends with its last value typed takes its pointer along.
+  ASSERT_TRUE(w.ClickControl("PlotFrm", "SetCutLT"));
+  EXPECT_EQ(pointer(), picture(5));
+  TypeLine(w, "5");
+  TypeLine(w, "2");
+  ASSERT_EQ(w.P().command.record.StepCount, 0) << "the cut line's command ended";
+  EXPECT_EQ(shown(), picture(plain));
   w.ForgetBoxes();
 }
 

@@ -20,6 +20,7 @@ namespace {
 
 constexpr int16_t kGuideCrosshair = 1, kGuideDimension = 2, kGuideStepCursors = 3;
 constexpr int16_t kSnapAutomatic = 9;
+constexpr int16_t kPanCursor = 9;  // CursorList's hand of a middle-button pan
 constexpr float kPi = 3.14159265f;
 
 // The CursorList image of a step kind under guide mode 3; 0 none.
@@ -38,12 +39,19 @@ void ChooseCursor(Program& p, bool stepCurrent, int16_t kind) {
     SetDrawingCursor(p);
     return;
   }
+  // A pan rebuilds the view at the picture's edge, and the preview with it;
+  // the hand stays until the button is let go, as SetDrawingCursor leaves it.
+  if (c.DrawingCursorIndex == kPanCursor) return;
   const int16_t image = CursorOfKind(kind);
   if (image != 0 && image != c.DrawingCursorIndex) {
     c.DrawingCursorIndex = image;
     c.SnapCursorShown = 0;
     ShowDrawingCursor(p, image);
   }
+}
+
+bool StepIsCurrent(const CommandRecord& r) {
+  return r.CurrentStep >= 1 && r.CurrentStep <= r.StepCount && r.CurrentStep <= kMaxSteps;
 }
 
 // The guide texts' strokes, clipped to the view as every line of the drawing.
@@ -157,7 +165,7 @@ void DrawRubberBand(Program& p, float x, float y) {
   auto& r = c.record;
   const bool drawCall = rb.RubberBandShown == 0;
   const int16_t step = r.CurrentStep;
-  const bool stepCurrent = step >= 1 && step <= r.StepCount && step <= kMaxSteps;
+  const bool stepCurrent = StepIsCurrent(r);
   const int16_t kind = stepCurrent ? r.StepKinds[static_cast<size_t>(step - 1)] : int16_t{0};
   p.drawing.output.PlotState = -1;  // nothing of the preview goes into a plot stream
   ChooseCursor(p, stepCurrent, kind);
@@ -205,6 +213,12 @@ void DrawBox(Program& p, float x1, float y1, float x2, float y2, int32_t colour)
 void EraseRubberBand(Program& p) {
   auto& rb = p.command.rubber;
   if (rb.RubberBandShown == 1) DrawRubberBand(p, rb.RubberBandPoint[0], rb.RubberBandPoint[1]);
+}
+
+void ShowStepCursor(Program& p) {
+  const CommandRecord& r = p.command.record;
+  const bool stepCurrent = StepIsCurrent(r);
+  ChooseCursor(p, stepCurrent, stepCurrent ? r.StepKinds[static_cast<size_t>(r.CurrentStep - 1)] : int16_t{0});
 }
 
 }  // namespace tamsu::command

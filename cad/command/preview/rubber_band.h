@@ -35,6 +35,10 @@ bool RegisterStepFigure(Program& p, int16_t code, StepFigure figure);
 void DrawRubberBand(Program& p, float x, float y);
 // Takes the preview off the screen when it is shown.
 void EraseRubberBand(Program& p);
+// Gives the drawing area the pointer the next preview would choose: the
+// current step's under the step-kind guide, else the plain one; for a
+// command that ended or was broken off while the mouse stands still.
+void ShowStepCursor(Program& p);
 
 // The axis-parallel rectangle with corners (x1, y1) and (x2, y2), four
 // clipped sides.
