@@ -303,6 +303,7 @@ struct Form {
   BorderStyle borderStyle = BorderStyle::Sizable;
   bool visible = false;
   bool topmost = false;        // kept above the program's other windows
+  bool pagesItself = false;    // its own scroll bar pages its controls: it keeps the size it is given
   StartUp startUp = StartUp::Automatic;
   bool shownOnce = false;      // Resize and Activate of the first showing have run
   Control* host = nullptr;     // shown as a panel inside this control, not as a window

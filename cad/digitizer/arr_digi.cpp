@@ -276,6 +276,9 @@ void Arrive(Program& p) {
 void Design(Program& p, ui::Form& f) {
   f.caption = "Arrange DigiPcs Frame 1";
   f.borderStyle = ui::BorderStyle::SizableToolWindow;
+  // Its scroll bar moves the rows of slots below the one shown: grown to
+  // hold every slot, it would stand past the bottom of the screen.
+  f.pagesItself = true;
   f.width = kFormWidth;
   for (int16_t k = 1; k <= kTabletFrames; ++k) {
     ui::Control& op = f.Add(ui::Kind::OptionButton, "FrameOp", nullptr, k);

@@ -1531,7 +1531,8 @@ void QtWindows::Impl::SyncForm(Form& f, FormView& v) {
   // The design's size is the least: the client grows to hold every control
   // whole, and where the screen has no room for that, the window scrolls.
   const int mh = w->MenuHeight();
-  const QSize need = Need(f, nullptr, QSize(geometry.width(), geometry.height() - mh));
+  const QSize design(geometry.width(), geometry.height() - mh);
+  const QSize need = f.pagesItself ? design : Need(f, nullptr, design);
   if (need != w->need) {
     w->need = need;
     w->Arrange();

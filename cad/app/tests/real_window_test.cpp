@@ -1229,6 +1229,26 @@ TEST_P(RealWindowTest, TheUserSeesAndDoesWhatEachCaseNames) {
   }
 }
 
+// The tablet-frame window opens one row of slots high in the main
+// window's lower right corner; its scroll bar brings the other rows. Grown
+// to hold all hundred slots, it stood past the bottom of the screen.
+TEST_P(RealWindowTest, TheTabletFrameWindowOpensOneRowHigh) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(w.ChooseMenu("DigiMnu", "BgnMnu"));
+  ASSERT_TRUE(w.Visible("ArrDigi"));
+  QWidget* window = w.Window("ArrDigi");
+  ASSERT_NE(window, nullptr);
+  const int oneRow = 1065 / 15;  // the frame buttons and one row of slots, pixels
+  EXPECT_LE(window->height(), oneRow + 2) << "one row of slots";
+  QWidget* second = w.Widget(*w.Form("ArrDigi"), "ArrP", 11);
+  ASSERT_NE(second, nullptr);
+  EXPECT_GE(second->mapTo(window, QPoint(0, 0)).y(), window->height()) << "the second row waits for the scroll bar";
+}
+
 // A tablet fault on either digitizing palette: the tablet on COM3 (a
 // pseudo-terminal) sends a record without a number when "Set Cmmd Area" or
 // "Begin Digitize" is clicked. The fault is told, the tablet's mode holds
