@@ -172,6 +172,9 @@ inline std::vector<std::string> ShownPageFaults(QtWindows& qt, ui::Form& form) {
     // A frame hides wholly what lies outside it (a palette's collapsed frame).
     const bool hidden = parent != client && !parent->rect().intersects(w->geometry());
     if (hidden) continue;
+    // A window that pages its controls with its own scroll bar keeps those
+    // paged out of sight wholly outside its client area.
+    if (form.pagesItself && parent == client && !seen.intersects(w->geometry())) continue;
     // A frame's title heads it: what the frame holds leaves its letters
     // seen, down to their baseline. A check or option box or a bare label
     // paints only its centred box and words: its top edge may reach a little
