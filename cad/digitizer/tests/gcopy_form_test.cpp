@@ -250,7 +250,8 @@ TEST_F(TabletLoopTest, CellsOfTheCommandAreaAndARecordWithoutANumber) {
   tablet.Feed();
   digitizer::RunDigitizingLoop(p);
   EXPECT_EQ(p.digitizer.CommandArea.Y1, 290);
-  EXPECT_EQ(p.command.BusyMode, command::kBusyDigitizing) << "the mode holds after the fault until Esc";
+  // Held, or "Begin Digitize" below would open the port and wait on a silent tablet.
+  ASSERT_EQ(p.command.BusyMode, command::kBusyDigitizing) << "the mode holds after the fault until Esc";
   EXPECT_FALSE(p.digitizer.TabletCom->IsOpen());
   EXPECT_EQ(messages, std::vector<int16_t>{1000});
   EXPECT_EQ(p.command.record.CommandName, "Dgt_BeginDigi");

@@ -196,7 +196,7 @@ TEST_F(NearestElement, ABentRingEndsTheSearch) {
   p.store.ClearedObject = a;  // the walk from a cleared object follows the ring itself
   Cursor(0.1f, 0);
   FindNearestElement(p, 1, {.vertexKinds = 1, .segmentKinds = 1});
-  EXPECT_EQ(Pt1(), first) << "bent walk passed is still picked";
+  EXPECT_EQ(Pt1(), first) << "what the bent walk passed is still picked";
 }
 
 }  // namespace
