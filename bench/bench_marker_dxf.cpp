@@ -1,6 +1,7 @@
-// Vudo's AAMA marker import: a marker of 4,000 blocks of 170 points (ten
-// sizes of 400 pieces, each laid by its INSERT) read, its garment files
-// written and loaded, and every piece laid, to stay under 2 s (Release).
+// Vudo's AAMA marker import: a marker of up to 4,000 blocks of 170 points
+// (ten sizes, each piece laid by its INSERT) read, its garment files written
+// and loaded, and every piece laid: under 0.3 s at 4,000 blocks (Release),
+// and linear in the blocks from 400 to 4,000 (the complexity row).
 
 #include <benchmark/benchmark.h>
 
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int kSizes = 10, kPerSize = 400, kPoints = 170;
+constexpr int kSizes = 10, kPoints = 170;
 
 std::string N(double v) {
   char buf[32];
@@ -30,7 +31,7 @@ std::string N(double v) {
 }
 
 // The marker: every piece a circle of its own radius, laid in rows.
-std::string MarkerText() {
+std::string MarkerText(int kPerSize) {
   std::string s;
   auto pair = [&](int code, const std::string& v) { s += std::to_string(code) + "\r\n" + v + "\r\n"; };
   pair(0, "SECTION"), pair(2, "BLOCKS");
@@ -69,7 +70,7 @@ struct Marker {
   vorlix::ToolsImplementation tools;
   std::unique_ptr<marker::Program> p = std::make_unique<marker::Program>();
 
-  Marker() {
+  explicit Marker(int perSize) {
     marker::Program& q = *p;
     os = std::make_unique<platform::Services>(platform::Services{t.ui, t.windows, fabric, *printer, *spooler});
     q.os = os.get();
@@ -80,12 +81,13 @@ struct Marker {
     q.words.messages.LineBreak = "\r\n";
     q.shell.settings.MarkerUnitFactor = 10;
     q.exchange.DxfScaleFactor = 1;
-    std::ofstream(drive.Host("ProTamsu/Mak/Big.dxf"), std::ios::binary) << MarkerText();
+    std::ofstream(drive.Host("ProTamsu/Mak/Big.dxf"), std::ios::binary) << MarkerText(perSize);
   }
 };
 
 void BM_ImportAamaMarker(benchmark::State& state) {
-  Marker m;
+  const int blocks = static_cast<int>(state.range(0)), kPerSize = blocks / kSizes;
+  Marker m(kPerSize);
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove(m.drive.Host("ProTamsu/Mak/Big.Gar"));
@@ -99,7 +101,15 @@ void BM_ImportAamaMarker(benchmark::State& state) {
   int laid = 0;
   for (int n = 1; n <= m.p->pieces.MarkerPieceCount; ++n) laid += m.p->pieces.Piece(n).LaidFlag != 0;
   state.counters["laid"] = laid;
+  state.SetComplexityN(blocks);
 }
-BENCHMARK(BM_ImportAamaMarker)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportAamaMarker)
+    ->Arg(400)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

@@ -9,6 +9,9 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 
@@ -96,7 +99,65 @@ bool PlotHandOver::Write(const PlotHandOverRecord& record) {
   }
 }
 
-std::optional<PlotHandOverRecord> ReadPlotHandOver(int32_t lockWaitMs, std::string* error) {
+namespace {
+
+// The start time of a running process in clock ticks since boot (field 22 of
+// /proc/<pid>/stat), which tells a process from a later one given its pid;
+// -1 when there is no such process.
+int64_t ProcessStart(int32_t pid) {
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (!f) return -1;
+  char buf[1024];
+  const size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  std::fclose(f);
+  buf[n] = 0;
+  // The name (field 2) is in parentheses and may hold anything: count the
+  // fields after its last ')'.
+  const char* p = std::strrchr(buf, ')');
+  if (!p) return -1;
+  int field = 2;
+  for (++p; *p && field < 22; ++p)
+    if (*p == ' ') ++field;
+  return field == 22 ? std::strtoll(p, nullptr, 10) : -1;
+}
+
+}  // namespace
+
+void PlotHandOver::MarkHolder() {
+  try {
+    vb::TextWriter w(kPlotHandOverHolderFile, vb::TextWriter::Mode::Replace);
+    const int32_t pid = static_cast<int32_t>(::getpid());
+    w.Write(pid, std::to_string(ProcessStart(pid)));
+    w.Close();
+  } catch (const vb::Error&) {
+    // Without the holder file the mark is taken as held, as before.
+  }
+}
+
+void PlotHandOver::ClearHolder() {
+  std::error_code ignored;
+  std::filesystem::remove(HostPath(kPlotHandOverHolderFile), ignored);
+}
+
+int32_t PlotHandOver::GoneHolder() const {
+  int32_t pid = 0;
+  std::string start;
+  try {
+    vb::TextReader r(kPlotHandOverHolderFile);
+    r.Input(pid, start);
+  } catch (const vb::Error&) {
+    return 0;
+  }
+  if (pid <= 0) return 0;
+  if (::kill(pid, 0) == 0 || errno == EPERM) {
+    // A process of that pid runs: the holder unless it started later.
+    const int64_t now = ProcessStart(pid);
+    if (now < 0 || start.empty() || start == std::to_string(now)) return 0;
+  }
+  return pid;
+}
+
+std::optional<PlotHandOverRecord> ReadPlotHandOver(int32_t lockWaitMs, std::string* error, bool claim) {
   PlotHandOver h(lockWaitMs);
   if (!h.Lock()) {
     if (error) *error = h.Error.empty() ? std::string(kPlotHandOverFile) + " is locked by another program" : h.Error;
@@ -106,6 +167,7 @@ std::optional<PlotHandOverRecord> ReadPlotHandOver(int32_t lockWaitMs, std::stri
     if (error) *error = std::string(kPlotHandOverFile) + " is missing or cannot be read";
     return std::nullopt;
   }
+  if (claim && h.Found.PlotHandOverBusy != 0) h.MarkHolder();
   return h.Found;
 }
 

@@ -9,6 +9,13 @@
 // port to a sender until that sender ends; the sender clears it on every way
 // out. A file that is missing or cannot be read is not busy.
 //
+// Who holds the mark. SetPlot.own beside it names the process that set the
+// busy flag (its pid and start time): the program that handed the plot over
+// until its sender claims the mark at its start. A mark whose holder is gone
+// (killed, crashed) would keep every later plot waiting: a writer that sets
+// busy and finds such a mark clears it and says so (StaleHolder). A mark
+// without a holder file is taken as held.
+//
 // Locking. Every write replaces SetPlot.Stp whole (a temporary file in the
 // plot folder, renamed over it), so no reader ever sees half a file. The lock
 // therefore cannot be on SetPlot.Stp itself: once the file is renamed over, a
@@ -40,6 +47,7 @@ namespace platform {
 
 inline constexpr std::string_view kPlotHandOverFile = "C:\\ProTamsu\\DazEdev\\Dora\\SetPlot.Stp";
 inline constexpr std::string_view kPlotHandOverLockFile = "C:\\ProTamsu\\DazEdev\\Dora\\SetPlot.lck";
+inline constexpr std::string_view kPlotHandOverHolderFile = "C:\\ProTamsu\\DazEdev\\Dora\\SetPlot.own";
 // How long a program waits for the hand-over's lock before it asks the user.
 inline constexpr int32_t kHandOverLockWaitMs = 5000;
 
@@ -89,10 +97,17 @@ class PlotHandOver {
   bool Read();
   // Replaces SetPlot.Stp with `record`; false with the reason in Error.
   bool Write(const PlotHandOverRecord& record);
+  // This process holds the busy mark from now on / nobody does.
+  void MarkHolder();
+  void ClearHolder();
+  // The pid of the process the busy mark names when that process has
+  // ended; 0 while it runs, or when the mark names nobody.
+  int32_t GoneHolder() const;
 
   PlotHandOverRecord Found;  // what the last Read found
   bool FoundReadable = false;
   std::string Error;
+  int32_t StaleHolder = 0;  // a busy mark of this ended process was cleared by the last take
 
  private:
   int32_t waitMs_;
@@ -108,6 +123,7 @@ class PlotHandOver {
 // there is nothing to write: Written with the file left as it is.
 template <class Ask>  // HandOverAnswer(HandOverHold, const PlotHandOverRecord& found)
 HandOverResult TakePlotHandOver(PlotHandOver& h, const PlotHandOverRecord* job, HandOverBusy busy, Ask&& ask) {
+  h.StaleHolder = 0;
   for (;;) {
     if (!h.Lock()) {
       if (!h.Error.empty()) return HandOverResult::Failed;
@@ -118,6 +134,12 @@ HandOverResult TakePlotHandOver(PlotHandOver& h, const PlotHandOverRecord* job, 
     }
     h.Read();
     if (busy != HandOverBusy::SetBusy || h.Found.PlotHandOverBusy == 0) break;
+    if (h.Locked()) {
+      if (const int32_t gone = h.GoneHolder()) {
+        h.StaleHolder = gone;
+        break;
+      }
+    }
     h.Release();
     const HandOverAnswer a = ask(HandOverHold::BusyFlag, h.Found);
     if (a == HandOverAnswer::Abort) return HandOverResult::Aborted;
@@ -131,13 +153,19 @@ HandOverResult TakePlotHandOver(PlotHandOver& h, const PlotHandOverRecord* job, 
   out.PlotHandOverBusy = busy == HandOverBusy::SetBusy     ? int16_t{1}
                          : busy == HandOverBusy::ClearBusy ? int16_t{0}
                                                            : h.Found.PlotHandOverBusy;
-  return h.Write(out) ? HandOverResult::Written : HandOverResult::Failed;
+  if (!h.Write(out)) return HandOverResult::Failed;
+  if (out.PlotHandOverBusy == 0)
+    h.ClearHolder();
+  else if (busy == HandOverBusy::SetBusy)
+    h.MarkHolder();
+  return HandOverResult::Written;
 }
 
 // Reads SetPlot.Stp under the lock and lets the lock go (a sender at its
 // start). Nothing when the lock was not had within the wait or the file is
-// missing or unreadable; *error says which.
-std::optional<PlotHandOverRecord> ReadPlotHandOver(int32_t lockWaitMs, std::string* error);
+// missing or unreadable; *error says which. With `claim`, a busy mark found
+// is this process's from now on (the sender a plot job started).
+std::optional<PlotHandOverRecord> ReadPlotHandOver(int32_t lockWaitMs, std::string* error, bool claim = false);
 
 // ---------------------------------------------------------- instance lock --
 

@@ -5,6 +5,9 @@
 #include <chrono>
 #include <thread>
 
+#include "common/vb_error.h"
+#include "common/vb_file_handle.h"
+#include "platform/paths.h"
 #include "platform/serial.h"
 
 namespace platform {
@@ -19,9 +22,22 @@ bool TimeUp(Clock::time_point since, int32_t limitMs) {
 
 void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }
 
+constexpr const char* kEnded = "the plot was ended";
+
 bool EndsLine(const std::string& s) { return !s.empty() && (s.back() == '\n' || s.back() == '\r'); }
 
 }  // namespace
+
+bool ReadPlotFile(std::string_view path, std::string* text, std::string* why) {
+  try {
+    const vb::FileHandle f(HostPath(path), vb::FileHandle::Open::Read);
+    *text = f.ReadAll();
+    return true;
+  } catch (const vb::Error& e) {
+    *why = "cannot read " + std::string(path) + ": " + e.description;
+    return false;
+  }
+}
 
 struct SerialPlotterLine::Impl {
   SerialPort port;
@@ -41,6 +57,11 @@ std::string SerialPlotterLine::Input() { return impl_->port.Input(); }
 bool SerialPlotterLine::ReadyToReceive() {
   return impl_->port.Holding(ModemLine::Dsr) && impl_->port.Holding(ModemLine::Cts);
 }
+bool SerialPlotterLine::ReportsModemLines(std::string* why) {
+  if (impl_->port.ModemLinesReadable()) return true;
+  *why = impl_->port.LastError() + ", so the plot cannot be paced by them";
+  return false;
+}
 
 void PacedPlotSend::Events() const {
   if (events_) events_();
@@ -49,11 +70,16 @@ void PacedPlotSend::Events() const {
 void PacedPlotSend::Reset() {
   reply_.clear();
   lineCounter_ = 0;
+  stopped_ = false;
 }
 
 bool PacedPlotSend::WaitReady(int32_t limitMs, std::string* why) {
   const Clock::time_point start = Clock::now();
   while (!line_.ReadyToReceive()) {
+    if (stopped_) {
+      *why = kEnded;
+      return false;
+    }
     if (TimeUp(start, limitMs)) {
       *why = "the plotter did not get ready";
       return false;
@@ -72,6 +98,10 @@ bool PacedPlotSend::WaitReply(bool needAny, int32_t firstMs, int32_t lineMs, std
     while (reply_.empty()) {
       reply_ += line_.Input();
       if (!reply_.empty()) break;
+      if (stopped_) {
+        *why = kEnded;
+        return false;
+      }
       if (TimeUp(start, firstMs)) {
         *why = "the plotter did not answer";
         return false;
@@ -84,6 +114,10 @@ bool PacedPlotSend::WaitReply(bool needAny, int32_t firstMs, int32_t lineMs, std
   while (!EndsLine(reply_)) {
     reply_ += line_.Input();
     if (EndsLine(reply_)) break;
+    if (stopped_) {
+      *why = kEnded;
+      return false;
+    }
     if (TimeUp(start, lineMs)) {
       *why = "the plotter did not answer";
       return false;
@@ -97,6 +131,11 @@ bool PacedPlotSend::WaitReply(bool needAny, int32_t firstMs, int32_t lineMs, std
 
 bool PacedPlotSend::Send(const std::string& text, PlotPacing pacing, std::string_view query,
                          const PacedSendLimits& limits, std::string* why) {
+  if (stopped_) {
+    *why = kEnded;
+    return false;
+  }
+  if (pacing == PlotPacing::ModemLines && !line_.ReportsModemLines(why)) return false;
   if (pacing == PlotPacing::PlotterQuery) {
     if (!line_.Output(query)) {
       *why = "the plotter did not take the query";
@@ -113,6 +152,10 @@ bool PacedPlotSend::Send(const std::string& text, PlotPacing pacing, std::string
     i = k;
     if (i < text.size() && text[i] == '\r') ++i;
     if (i < text.size() && text[i] == '\n') ++i;
+    if (stopped_) {
+      *why = kEnded;
+      return false;
+    }
     if (pacing == PlotPacing::ModemLines && !WaitReady(limits.AckMs, why)) return false;
     if (!line_.Output(line)) {
       *why = "the plotter did not take a line";

@@ -9,7 +9,8 @@
 //
 // A reply is complete when its last character ends a line. Every wait has
 // its limit and lets the caller's events run; the eight-line count runs on
-// over the files of a batch until Reset.
+// over the files of a batch until Reset. A line that cannot report its modem
+// lines is refused at once for ModemLines: waiting on them would never end.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,10 @@ class PlotterLine {
   virtual bool Output(std::string_view text) = 0;  // false when the line did not take it
   virtual std::string Input() = 0;                 // what came since the last call
   virtual bool ReadyToReceive() = 0;               // DSR and CTS both held
+  // Whether the open line reports its modem lines, so that a send paced by
+  // them can wait on them. A line that cannot (a pseudo-terminal, a
+  // converter without them) says why in *why.
+  virtual bool ReportsModemLines(std::string* /*why*/) { return true; }
 };
 
 // The machine's serial ports; a write waits at most writeLimitMs.
@@ -42,12 +47,18 @@ class SerialPlotterLine final : public PlotterLine {
   bool Output(std::string_view text) override;
   std::string Input() override;
   bool ReadyToReceive() override;
+  bool ReportsModemLines(std::string* why) override;
 
  private:
   struct Impl;
   Impl* impl_;
   int32_t writeLimitMs_;
 };
+
+// Reads the plot file a sender sends (a Windows or host path) whole. A file
+// that is missing, a folder, a fifo or a device is refused at once, without
+// waiting on it: false with the file and the reason in *why.
+bool ReadPlotFile(std::string_view path, std::string* text, std::string* why);
 
 enum class PlotPacing : uint8_t { ModemLines, LineQuery, PlotterQuery };
 
@@ -67,6 +78,10 @@ class PacedPlotSend {
             std::string* why);
   // A new batch: the reply and the eight-line count start again.
   void Reset();
+  // Ends the send under way at its next wait or line, and every later one
+  // until Reset: they fail with "the plot was ended".
+  void Stop() { stopped_ = true; }
+  bool Stopped() const { return stopped_; }
 
  private:
   bool WaitReady(int32_t limitMs, std::string* why);
@@ -77,6 +92,7 @@ class PacedPlotSend {
   std::function<void()> events_;
   std::string reply_;
   int16_t lineCounter_ = 0;
+  bool stopped_ = false;
 };
 
 }  // namespace platform

@@ -18,6 +18,7 @@
 #include "common/vb_error.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/plot_serial.h"
 #include "platform/ui_codepage.h"
 
 namespace platform {
@@ -576,12 +577,8 @@ bool RawSpooler::ClosePrinter(int32_t handle) { return open_.erase(handle) == 1;
 
 bool SpoolFileRaw(RawSpooler& sp, const std::string& windowsPath, const std::string& documentName,
                   const std::string& printerName, std::string* error) {
-  std::ifstream in(HostPath(windowsPath), std::ios::binary);
-  if (!in) {
-    *error = "cannot read " + windowsPath;
-    return false;
-  }
-  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  std::string bytes;
+  if (!ReadPlotFile(windowsPath, &bytes, error)) return false;
   int32_t h = 0;
   if (!sp.OpenPrinterA(printerName, &h)) {
     *error = "no printer \"" + printerName + "\"";

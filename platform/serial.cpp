@@ -275,6 +275,15 @@ bool SerialPort::Holding(ModemLine line) {
   return false;
 }
 
+bool SerialPort::ModemLinesReadable() {
+  if (fd_ < 0) return Fail("The serial port is not open", 0);
+  int bits = 0;
+  if (::ioctl(fd_, TIOCMGET, &bits) == 0) return true;
+  return Fail("The modem lines of COM" + std::to_string(port_) + " (" + SerialDevicePath(port_).string() +
+                  ") cannot be read",
+              errno);
+}
+
 void SerialPort::Close() {
   if (fd_ < 0) return;
   ::close(fd_);
@@ -301,6 +310,7 @@ struct SioPort {
 // The process's open ports, by COM number.
 std::array<std::unique_ptr<SioPort>, kLastSerialPort + 1> gSioPorts;
 thread_local int32_t gSioSystemError = 0;
+thread_local std::string gSioOpenError;
 
 SioPort* OpenSioPort(int32_t port) {
   if (port < kFirstSerialPort || port > kLastSerialPort) return nullptr;
@@ -325,10 +335,19 @@ int32_t SioBaudRate(int32_t baudCode) {
 }
 
 int32_t sio_open(int32_t port) {
-  if (port < kFirstSerialPort || port > kLastSerialPort || OpenSioPort(port)) return kSioOpenFail;
+  gSioOpenError.clear();
+  if (port < kFirstSerialPort || port > kLastSerialPort) {
+    gSioOpenError = "COM" + std::to_string(port) + " is not a serial port (COM1 to COM4)";
+    return kSioOpenFail;
+  }
+  if (OpenSioPort(port)) {
+    gSioOpenError = "COM" + std::to_string(port) + " is already open";
+    return kSioOpenFail;
+  }
   auto s = std::make_unique<SioPort>();
   if (!s->line.Open(port, "9600,N,8,1")) {
     gSioSystemError = s->line.LastSystemError();
+    gSioOpenError = s->line.LastError();
     return kSioOpenFail;
   }
   gSioPorts[static_cast<size_t>(port)] = std::move(s);
@@ -445,6 +464,8 @@ int32_t sio_cnt_irq(int32_t port, SioCountRoutine routine, int32_t count) {
   s->count = count;
   return kSioOk;
 }
+
+const std::string& SioOpenErrorText() { return gSioOpenError; }
 
 std::string SioErrorText(int32_t code) {
   switch (code) {

@@ -85,6 +85,10 @@ class SerialPort {
   // A modem line's state; false when it is off or cannot be read (a device
   // without modem lines, such as a pseudo-terminal).
   bool Holding(ModemLine line);
+  // Whether the device reports its modem lines at all. A pseudo-terminal or
+  // a converter without them cannot: false, with the port, its device and
+  // the system's reason in LastError().
+  bool ModemLinesReadable();
 
   void Close();
   const std::string& LastError() const { return lastError_; }
@@ -159,6 +163,9 @@ int32_t sio_cnt_irq(int32_t port, SioCountRoutine routine, int32_t count);
 // one). For kSioSystemFail it is the system's text of the last failure of
 // the library on this thread.
 std::string SioErrorText(int32_t code);
+// Why the last sio_open of this thread failed: the port, its device and the
+// system's reason ("" after a successful open).
+const std::string& SioOpenErrorText();
 
 // The rate of a baud code of sio_ioctl; 0 for a code outside the table.
 int32_t SioBaudRate(int32_t baudCode);

@@ -6,8 +6,9 @@ PROTAMSU_PACKAGES="build-essential cmake ninja-build pkg-config
   fonts-dejavu-core fonts-arphic-uming python3 python3-ezdxf hp2xx poppler-utils desktop-file-utils xvfb xauth
   clang libclang-rt-14-dev
   libnest2d-dev libpolyclipping-dev libnlopt-cxx-dev libboost-dev"
-# The last four only for bench_auto_lay, which lays libnest2d beside the
-# automatic lay; no program of the suite links them.
+# libpolyclipping (Clipper) for Vudo's piece placement; the other three of
+# the last four only for bench_auto_lay, which lays libnest2d beside the
+# automatic lay.
 
 protamsu_missing=()
 for p in $PROTAMSU_PACKAGES; do

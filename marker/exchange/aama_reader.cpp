@@ -662,7 +662,14 @@ bool SameShape(const ImportedPiece& a, const ImportedPiece& b) {
 
 }  // namespace
 
+std::unordered_map<std::string, std::vector<size_t>> InsertsByBlock(const ImportedGarment& g) {
+  std::unordered_map<std::string, std::vector<size_t>> out;
+  for (size_t i = 0; i < g.Inserts.size(); ++i) out[g.Inserts[i].Block].push_back(i);
+  return out;
+}
+
 void CountImportedGarments(ImportedGarment& g) {
+  const std::unordered_map<std::string, std::vector<size_t>> byBlock = InsertsByBlock(g);
   for (size_t c = 0; c < g.Codes.size(); ++c) {
     ImportedCode& code = g.Codes[c];
     std::vector<const ImportedPiece*> pieces;
@@ -688,8 +695,8 @@ void CountImportedGarments(ImportedGarment& g) {
     // Each block named by k INSERTs: k garments of each piece.
     int32_t k = -1;
     for (const ImportedPiece* pc : pieces) {
-      int32_t named = 0;
-      for (const ImportedInsert& in : g.Inserts) named += in.Block == pc->BlockName;
+      const auto it = byBlock.find(pc->BlockName);
+      const int32_t named = it == byBlock.end() ? 0 : static_cast<int32_t>(it->second.size());
       if (k == -1) k = named;
       if (named != k) k = 0;
     }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -103,6 +104,11 @@ struct AamaReadOptions {
 // name: \ / : * ? " < > |, control characters and ".." become "_"; an empty
 // name is "Null".
 std::string SafeCodeName(std::string_view name);
+
+// The INSERTs of each block name, as indexes into Inserts in file order.
+// Built once, so that a marker's many pieces and INSERTs are matched in
+// linear time.
+std::unordered_map<std::string, std::vector<size_t>> InsertsByBlock(const ImportedGarment& g);
 
 // The marker reading's garments of each code: by the "BUNDLE" comments when
 // there are any, else by comparing the pieces of the code for repeated

@@ -135,10 +135,15 @@ void ImportMarker(Program& p, bool tiip) {
   // Lay every piece where its INSERT puts it.
   files::MarkerPieceSet& m = p.pieces;
   const std::vector<Source> sources = SourcesInBuildOrder(g);
+  const auto byBlock = InsertsByBlock(g);
+  const auto insertsOf = [&byBlock](const std::string& block) -> const std::vector<size_t>* {
+    const auto it = byBlock.find(block);
+    return it == byBlock.end() ? nullptr : &it->second;
+  };
   int32_t unlaid = 0;
   for (const ImportedPiece& pc : g.Pieces) {
-    int32_t named = 0;
-    for (const ImportedInsert& in : g.Inserts) named += in.Block == pc.BlockName;
+    const std::vector<size_t>* ins = insertsOf(pc.BlockName);
+    const int32_t named = ins ? static_cast<int32_t>(ins->size()) : 0;
     const ImportedCode& code = g.Codes[static_cast<size_t>(pc.Code - 1)];
     const bool byInserts = code.Garments > 1 && code.Kinds() == static_cast<int16_t>(code.KindNames.size());
     unlaid += std::max<int32_t>(0, named - (byInserts ? code.Garments : 1));
@@ -149,15 +154,8 @@ void ImportMarker(Program& p, bool tiip) {
     m.Piece(n).PieceNote = s.piece->BlockName;
     if (!g.Blocks) {
       if (!tiip) Lay(p, n, *s.piece, nullptr, tiip);
-    } else {
-      size_t seen = 0;
-      for (const ImportedInsert& in : g.Inserts) {
-        if (in.Block != s.piece->BlockName) continue;
-        if (seen++ == s.insert) {
-          Lay(p, n, *s.piece, &in, tiip);
-          break;
-        }
-      }
+    } else if (const std::vector<size_t>* ins = insertsOf(s.piece->BlockName); ins && s.insert < ins->size()) {
+      Lay(p, n, *s.piece, &g.Inserts[(*ins)[s.insert]], tiip);
     }
     if (tiip) {
       // The fabric takes the tallest piece.

@@ -333,12 +333,8 @@ platform::PlotterLine*& BatchPlotLine() { return gBatchLine; }
 
 bool SendPlotFileSerial(Program& p, platform::PlotterLine& line, const std::string& fileName, int16_t port,
                         std::string* why) {
-  std::ifstream in(platform::HostPath(fileName), std::ios::binary);
-  if (!in) {
-    *why = "cannot read " + fileName;
-    return false;
-  }
-  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  std::string text;
+  if (!platform::ReadPlotFile(fileName, &text, why)) return false;
   std::string error;
   if (!line.Open(port, Slot(p).CommSettings, &error)) {
     *why = error;

@@ -3,9 +3,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -25,6 +24,31 @@ bool TimeUp(Clock::time_point since, int32_t limitMs) {
   return Clock::now() - since > std::chrono::milliseconds(limitMs);
 }
 
+
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void OnStopSignal(int sig) { gStopSignal = sig; }
+
+// The stop signals' handlers for the time of a batch.
+class StopSignals {
+ public:
+  StopSignals() {
+    gStopSignal = 0;
+    struct sigaction a {};
+    a.sa_handler = OnStopSignal;
+    sigemptyset(&a.sa_mask);
+    for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &a, &old_[i]);
+  }
+  ~StopSignals() {
+    for (size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &old_[i], nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+ private:
+  static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  struct sigaction old_[3];
+};
 
 std::string NamePart(const std::string& path) {
   const size_t k = path.find_last_of('\\');
@@ -60,18 +84,41 @@ std::vector<std::string> Batch::ListTexts() const {
   return out;
 }
 
-void Batch::RunEvents() const {
+bool StopSignalled() { return gStopSignal != 0; }
+
+void RaiseStopSignal() {
+  const int sig = gStopSignal;
+  if (sig == 0) return;
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
+void Batch::RunEvents() {
   if (events_) events_();
+  if (StopSignalled()) Stop();
+}
+
+void Batch::Stop() {
+  if (!running_) return;
+  stopped_ = true;
+  send_.Stop();
 }
 
 std::vector<std::string> Batch::Plot() {
   std::vector<std::string> notSent;
   if (files_.empty() || running_) return notSent;
+  const StopSignals signals;
   running_ = true;
+  stopped_ = false;
+  notices_.clear();
   send_.Reset();
   for (size_t i = 0; i < files_.size(); ++i) {
     current_ = std::to_string(i + 1) + ":" + files_[i];
-    RunEvents();
+    if (!stopped_) RunEvents();
+    if (stopped_) {
+      notSent.push_back(files_[i] + ": the plot was ended before this file");
+      continue;
+    }
     std::string why;
     if (!PlotFile(files_[i], &why)) notSent.push_back(files_[i] + ": " + why);
   }
@@ -104,25 +151,29 @@ bool Batch::PlotFile(const std::string& path, std::string* why) {
   const platform::HandOverResult taken = platform::TakePlotHandOver(
       h, &*found, platform::HandOverBusy::SetBusy,
       [&](platform::HandOverHold, const platform::PlotHandOverRecord&) {
-        if (TimeUp(start, waitMs_)) return platform::HandOverAnswer::Abort;
+        if (stopped_ || TimeUp(start, waitMs_)) return platform::HandOverAnswer::Abort;
         RunEvents();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return platform::HandOverAnswer::Retry;
       });
   h.Release();
   holding_ = taken == platform::HandOverResult::Written;
+  if (h.StaleHolder != 0)
+    notices_.push_back("The plotter was still marked busy by a sender that has ended (process " +
+                       std::to_string(h.StaleHolder) + "); the mark was cleared.");
   if (taken != platform::HandOverResult::Written) {
-    *why = taken == platform::HandOverResult::Aborted ? "the plotter stayed busy" : h.Error;
+    *why = taken != platform::HandOverResult::Aborted ? h.Error
+           : stopped_                                 ? "the plot was ended"
+                                                      : "the plotter stayed busy";
     return false;
   }
   bool ok = false;
-  std::ifstream in(platform::HostPath(path), std::ios::binary);
-  if (!in) {
-    *why = "cannot read " + path;
+  std::string text;
+  if (!platform::ReadPlotFile(path, &text, why)) {
+    // *why names the file and the reason
   } else if (!line_.Open(port, found->SerialSettings, &error)) {
     *why = error;
   } else {
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
     ok = SendSerial(text, found->PlotterType, why);
     line_.Close();
   }
@@ -164,10 +215,13 @@ int RunDrovix(Build build, int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (!batch.Add(argv[i])) std::fprintf(stderr, "Drovix: more than %d files; %s and after are left out\n", kMaxPlotFiles, argv[i]);
   const std::vector<std::string> notSent = batch.Plot();
-  if (notSent.empty()) return 0;
-  std::fprintf(stderr, "Drovix: not sent:\n");
-  for (const std::string& s : notSent) std::fprintf(stderr, "  %s\n", s.c_str());
-  return 1;
+  for (const std::string& s : batch.Notices()) std::fprintf(stderr, "Drovix: %s\n", s.c_str());
+  if (!notSent.empty()) {
+    std::fprintf(stderr, "Drovix: not sent:\n");
+    for (const std::string& s : notSent) std::fprintf(stderr, "  %s\n", s.c_str());
+  }
+  RaiseStopSignal();
+  return notSent.empty() ? 0 : 1;
 }
 
 }  // namespace drovix

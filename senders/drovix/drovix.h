@@ -12,7 +12,8 @@
 // Every wait is timed (kWaitLimitMs, events run meanwhile). While it sends
 // to a serial plotter Drovix holds the hand-over busy, waiting first while
 // another program holds it, and frees it after each file. The files it
-// could not send are named together at the end.
+// could not send are named together at the end, however the batch ended:
+// sent through, stopped ("End Plot") or ended by a signal.
 #pragma once
 
 #include <cstdint>
@@ -72,6 +73,12 @@ class Batch {
   // Returns each file not sent with the reason.
   std::vector<std::string> Plot();
   bool Running() const { return running_; }
+  // Ends the running batch at its next wait: the file being sent and those
+  // after it are not sent. Called from the batch's events.
+  void Stop();
+  // What the last batch has to tell besides the files not sent (a busy mark
+  // left by a sender that had ended, which it cleared).
+  const std::vector<std::string>& Notices() const { return notices_; }
   // The program ends in the middle of a batch: the plotter this batch holds
   // busy is freed for the next sender.
   void FreePlotter();
@@ -79,7 +86,7 @@ class Batch {
  private:
   bool PlotFile(const std::string& path, std::string* why);
   bool SendSerial(const std::string& text, int16_t type, std::string* why);
-  void RunEvents() const;
+  void RunEvents();
 
   Build build_;
   PlotterLine& line_;
@@ -89,11 +96,20 @@ class Batch {
   int32_t waitMs_;
   std::vector<std::string> files_;
   std::string current_;
+  std::vector<std::string> notices_;
   bool running_ = false;
+  bool stopped_ = false;
   bool holding_ = false;  // the hand-over says busy for this batch's file
   // Its reply and eight-line count are kept over the whole batch.
   platform::PacedPlotSend send_{line_, [this] { RunEvents(); }};
 };
+
+// While a batch runs, SIGINT, SIGTERM and SIGHUP stop it as "End Plot"
+// does, so that the busy mark is freed and the files not sent are named;
+// the program then ends by that signal. Installed by Plot, put back after.
+bool StopSignalled();
+// Ends the process by the signal that stopped the batch (nothing without one).
+void RaiseStopSignal();
 
 // The three programs started with files: the files of the command line as
 // the list, sent to the default printer of the machine's queues where the

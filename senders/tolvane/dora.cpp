@@ -233,7 +233,11 @@ Dora::~Dora() {
 }
 
 void RegisterDoraWindows(Dora& d) {
-  LoadConfig(d.config);
+  std::string why;
+  if (!LoadConfig(d.config, kComConfigFile, &why) && !why.empty())
+    d.dialogs.MessageBox("The port set-up was not read whole: " + why +
+                             ". Check the port and its settings under Settings before sending.",
+                         ui::kOkOnly + ui::kExclamation, kAppName);
   ui::Register(d.ui, std::string(kDoraWindow), [&d](ui::Form& f) { DesignTerminal(d, f); });
   ui::Register(d.ui, std::string(kConfigWindow), [&d](ui::Form& f) { DesignConfig(d, f); });
   ui::Register(d.ui, std::string(kAboutWindow), [&d](ui::Form& f) { DesignAbout(d, f); });

@@ -12,7 +12,10 @@
 #include <thread>
 #include <vector>
 
+#include "common/vb_error.h"
+#include "common/vb_file_handle.h"
 #include "platform/paths.h"
+#include "platform/plot_serial.h"
 #include "platform/plot_handover.h"
 #include "platform/serial.h"
 
@@ -71,9 +74,30 @@ void SetCodesFromRows(PortConfig& c) {
   c.StopBitsCode = kStopBitsCodes[static_cast<size_t>(c.StopBitsIndex)];
 }
 
-bool LoadConfig(PortConfig& c, std::string_view path) {
-  std::ifstream in(Host(path), std::ios::binary);
-  if (!in) return false;
+bool LoadConfig(PortConfig& c, std::string_view path, std::string* why) {
+  std::string whyHere;
+  if (!why) why = &whyHere;
+  const std::string name(path);
+  // Read whole through the file layer: a fifo or a device is refused at
+  // once instead of blocking the sender or filling its memory.
+  std::string bytes;
+  try {
+    const vb::FileHandle f(Host(path), vb::FileHandle::Open::Read);
+    const int64_t size = f.Size();
+    if (size > kMaxConfigBytes) {
+      *why = name + " is " + std::to_string(size) + " bytes, where a port set-up is three short lines";
+      return false;
+    }
+    bytes = f.ReadAll();
+  } catch (const vb::Error& e) {
+    // A missing file is a port not set up yet: nothing to tell.
+    if (e.number != vb::kErrFileNotFound && e.number != vb::kErrPathNotFound)
+      *why = name + " cannot be read: " + e.description;
+    return false;
+  }
+  // An editor's UTF-8 mark at the start is no part of the first number.
+  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+  std::istringstream in(bytes);
   // Where each value of the three lines goes, with its table's size (0: a
   // zero kept in the file; -1: any flag 0 or 1; -2: a port).
   struct Slot {
@@ -89,9 +113,12 @@ bool LoadConfig(PortConfig& c, std::string_view path) {
       {{&c.HardwareFlow, false, -1}, {&c.SoftwareFlow, false, -1}, {nullptr, false, 0}, {&c.RtsState, false, -1},
        {&c.DtrState, false, -1}, {nullptr, false, 0}, {&c.AddCheck, false, -1}, {nullptr, false, 0}},
   };
-  for (const auto& line : slots) {
+  for (size_t n = 0; n < std::size(slots); ++n) {
+    const auto& line = slots[n];
+    const std::string where = name + ", line " + std::to_string(n + 1);
     std::string text;
     if (!std::getline(in, text) || text.size() > 200) {
+      *why = where + (in ? " is longer than a set-up line" : " is missing");
       SetCodesFromRows(c);
       return false;
     }
@@ -103,6 +130,9 @@ bool LoadConfig(PortConfig& c, std::string_view path) {
                       (s.rows == 0 || (s.rows == -1 && (v == 0 || v == 1)) || (s.rows == -2 && v >= 0 && v <= 255) ||
                        (s.rows > 0 && v >= 0 && v < s.rows));
       if (!ok) {
+        *why = where + ", value " + std::to_string(k + 1) +
+               (k < fields.size() ? " (\"" + std::string(Trim(fields[k])).substr(0, 20) + "\") is not one a port can take"
+                                  : " is missing");
         SetCodesFromRows(c);
         return false;
       }
@@ -199,7 +229,13 @@ bool Sender::PortFailed(const char* routine, int32_t code) {
 bool Sender::OpenPort() {
   int32_t r = platform::sio_open(c_.Port);
   if (r != 0) {
-    PortFailed("sio_open", r);
+    // The library's own words say nothing of which port or device: name them.
+    const std::string& why = platform::SioOpenErrorText();
+    if (notify_)
+      notify_("sio_open", PortErrorText(r) + "\r\n" +
+                              (why.empty() ? "COM" + std::to_string(c_.Port) + " cannot be opened" : why) +
+                              "\r\nCOM1 to COM4 are the devices PROTAMSU_COM1 ... PROTAMSU_COM4 name, else "
+                              "/dev/ttyS0 ... /dev/ttyS3.");
     platform::sio_close(c_.Port);
     return false;
   }
@@ -285,12 +321,11 @@ bool Sender::SendPaced(std::string_view line) {
 }
 
 bool Sender::SendPlotFile(std::string_view path) {
-  std::ifstream in(Host(path), std::ios::binary);
-  if (!in) {
-    if (notify_) notify_(kAppName, "Cannot read " + std::string(path));
+  std::string text, why;
+  if (!platform::ReadPlotFile(path, &text, &why)) {
+    if (notify_) notify_(kAppName, "The plot was not sent: " + why);
     return false;
   }
-  const std::string text{std::istreambuf_iterator<char>(in), {}};
   int32_t remembered = 0;
   platform::sio_GetWriteTimeouts(c_.Port, &remembered);
   const int32_t baud = platform::sio_getbaud(c_.Port);
@@ -330,7 +365,7 @@ std::string FolderPart(std::string_view path) {
 
 int RunTolvane(std::string_view streamPath, Notify notify) {
   std::string error;
-  const std::optional<platform::PlotHandOverRecord> h = platform::ReadPlotHandOver(10000, &error);
+  const std::optional<platform::PlotHandOverRecord> h = platform::ReadPlotHandOver(10000, &error, /*claim=*/true);
   // Whatever happens, the plot is no longer with a sender when this ends.
   struct ClearBusy {
     ~ClearBusy() {
@@ -350,7 +385,10 @@ int RunTolvane(std::string_view streamPath, Notify notify) {
     return 1;
   }
   PortConfig c;
-  LoadConfig(c);
+  std::string setUp;
+  if (!LoadConfig(c, kComConfigFile, &setUp) && !setUp.empty() && notify)
+    notify(kAppName, "The port set-up was not read whole: " + setUp +
+                         ". The plot goes with what was read; set the port up again in Dora.");
   c.Port = h->PlotPortCode;
   ApplySettingsText(c, h->SerialSettings);
   Sender s(c, notify);

@@ -26,6 +26,7 @@ inline constexpr std::string_view kAppName = "Tolvane";
 inline constexpr char kXoff = 19;
 inline constexpr int32_t kHoldLimitMs = 60000;  // the longest a plotter may hold the sender with XOFF
 inline constexpr int32_t kLineBuffer = 512;
+inline constexpr int64_t kMaxConfigBytes = 4096;  // three lines of eight short numbers, with room
 
 // The port set-up; the codes always follow from the table rows.
 struct PortConfig {
@@ -51,8 +52,12 @@ void SetCodesFromRows(PortConfig& c);
 
 // Reads ComConfig.Stp (a host or Windows path) into c. Reading stops at the
 // first value that is missing, not a whole number or outside its table, and
-// keeps what was read; false when the file could not be read whole.
-bool LoadConfig(PortConfig& c, std::string_view path = kComConfigFile);
+// keeps what was read; false when the file could not be read whole, with
+// the file, the line and the value in *why (empty for a missing file: a
+// port not set up yet). A file that is not a regular one, or far longer than
+// a set-up, is refused before it is read; a UTF-8 mark at its start is
+// passed over.
+bool LoadConfig(PortConfig& c, std::string_view path = kComConfigFile, std::string* why = nullptr);
 // The text of ComConfig.Stp for c, and writing it (false with *error).
 std::string ConfigText(const PortConfig& c);
 bool SaveConfig(const PortConfig& c, std::string* error, std::string_view path = kComConfigFile);

@@ -1,7 +1,7 @@
 // senders/drovix: Drovix's window (drovix_window.h).
 #include "senders/drovix/app/drovix_window.h"
 
-#include <cstdlib>
+#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
@@ -24,7 +24,8 @@ constexpr int32_t kWindowBackground = 0xFFFFFF;  // the label's ground: the wind
 
 // The window the running batch shows; Batch's events reach it here.
 DrovixProgram* gShown = nullptr;
-bool gEnding = false;  // the program is ending: the window may go
+bool gEnding = false;         // the program is ending: the window may go
+bool gEndAfterBatch = false;  // "End Plot" during a batch: end once it has stopped
 
 ui::Control& Put(ui::Form& f, ui::Kind kind, std::string name, std::string caption, float left, float top,
                  float width, float height, ui::Control* frame = nullptr, int16_t index = -1) {
@@ -44,10 +45,12 @@ void ShowCurrent(DrovixProgram& d, const std::string& text) {
 
 void EndProgram(DrovixProgram& d) {
   if (d.batch.Running()) {
-    // Asked from the events of a send: the process ends here and now, and
-    // the plotter it holds goes back to whoever sends next.
-    d.batch.FreePlotter();
-    std::exit(0);
+    // Asked from the events of a send: the batch stops at its next wait and
+    // frees the plotter; the files it did not send are named before the
+    // program ends.
+    gEndAfterBatch = true;
+    d.batch.Stop();
+    return;
   }
   gEnding = true;
   if (ui::Form* f = Window(d)) ui::Unload(d.ui, *f);
@@ -87,12 +90,25 @@ void PlotAll(DrovixProgram& d) {
     return;
   }
   if (d.batch.Running()) return;  // "Plotting" pressed again while the files go
+  gEndAfterBatch = false;
   const std::vector<std::string> notSent = d.batch.Plot();
   ShowCurrent(d, "");
-  if (notSent.empty()) return;
-  std::string text = "These plot files were not sent:";
-  for (const std::string& s : notSent) text += "\r\n" + s;
-  d.dialogs.MessageBox(text, ui::kOkOnly + ui::kExclamation, "Drovix");
+  std::string text;
+  for (const std::string& s : d.batch.Notices()) text += (text.empty() ? "" : "\r\n") + s;
+  if (!notSent.empty()) {
+    text += std::string(text.empty() ? "" : "\r\n\r\n") + "These plot files were not sent:";
+    for (const std::string& s : notSent) text += "\r\n" + s;
+  }
+  if (StopSignalled()) {
+    // Ended from outside: nobody may be there to answer a box.
+    if (!text.empty()) std::fprintf(stderr, "Drovix: %s\n", text.c_str());
+    RaiseStopSignal();
+  }
+  if (!text.empty()) d.dialogs.MessageBox(text, ui::kOkOnly + ui::kExclamation, "Drovix");
+  if (gEndAfterBatch) {
+    gEndAfterBatch = false;
+    EndProgram(d);
+  }
 }
 
 void Design(DrovixProgram& d, ui::Form& f) {

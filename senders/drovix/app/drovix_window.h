@@ -4,8 +4,9 @@
 // the old list; files past the 512th are not kept), and lists them as
 // "n:path"; "Plotting" sends the list (with an empty list it ends the
 // program), showing the file being plotted, and then names in one box the
-// files that were not sent; "End Plot" ends the program at once, also in the
-// middle of a batch, freeing the plotter the batch holds. The window has no
+// files that were not sent; "End Plot" ends the program, in the middle of a
+// batch once the batch has stopped at its next wait, freed the plotter it
+// holds and named the files it did not send. The window has no
 // close box: those two buttons are the ways out.
 #pragma once
 

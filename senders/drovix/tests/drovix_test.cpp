@@ -2,8 +2,17 @@
 // (the queries after every eighth line of the batch, the first "OF;", the
 // modem lines), the spooled documents, the hand-over held busy while a file
 // goes and freed after it, and the files not sent named at the end.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +23,7 @@
 #include "platform/plot_handover.h"
 #include "platform/printer.h"
 #include "senders/drovix/drovix.h"
+#include "testing/fifo_release.h"
 #include "testing/temp_drive.h"
 
 namespace {
@@ -221,6 +231,166 @@ TEST_F(DrovixTest, NoArgumentTellsHowItIsUsed) {
     EXPECT_EQ(told.rfind(std::string("Usage: ") + name + " FILE.Plt", 0), 0u) << told;
     EXPECT_NE(told.find("SetPlot.Stp"), std::string::npos) << told;
   }
+}
+
+// Stops the batch from its events once the file is being sent: the batch
+// ends at the next wait, and that file and those after it are named.
+drovix::Batch* gStopped = nullptr;
+int gStopAfterEvents = 0;
+void StopWhileSending() {
+  if (gStopped && gStopped->Running() && --gStopAfterEvents == 0) gStopped->Stop();
+}
+void SignalWhileSending() {
+  if (gStopped && gStopped->Running() && --gStopAfterEvents == 0) std::raise(SIGTERM);
+}
+
+TEST_F(DrovixTest, AStoppedBatchNamesEveryFileItDidNotSendAndFreesThePlotter) {
+  for (const drovix::Events events : {StopWhileSending, SignalWhileSending}) {
+    SCOPED_TRACE(events == StopWhileSending ? "End Plot" : "SIGTERM");
+    HandOver(1, 1);
+    line.answers = false;  // the first file waits on the plotter's reply
+    drovix::Batch b(Build::Drovix1, line, spooler, queue.DefaultPrinter(), events, 60000);
+    gStopped = &b;
+    gStopAfterEvents = 3;
+    b.Add(File("A.Plt", 3));
+    b.Add(File("B.Plt", 3));
+    const auto notSent = b.Plot();
+    gStopped = nullptr;
+    ASSERT_EQ(notSent.size(), 2u);
+    EXPECT_EQ(notSent[0], "C:\\ProTamsu\\DazEdev\\Dora\\A.Plt: the plot was ended");
+    EXPECT_EQ(notSent[1], "C:\\ProTamsu\\DazEdev\\Dora\\B.Plt: the plot was ended before this file");
+    EXPECT_EQ(Busy(), 0);
+    EXPECT_EQ(line.opened, line.closed);
+    // The next batch is not stopped by the last one.
+    line.answers = true;
+    drovix::Batch again(Build::Drovix1, line, spooler, queue.DefaultPrinter());
+    again.Add(File("C.Plt", 2));
+    EXPECT_TRUE(again.Plot().empty());
+  }
+}
+
+TEST_F(DrovixTest, APlotFileThatIsNoRegularFileIsRefusedAtOnceByName) {
+  HandOver(5, 2);
+  const fs::path dora = drive.Root() / "ProTamsu" / "DazEdev" / "Dora";
+  ASSERT_EQ(::mkfifo((dora / "Fifo.Plt").c_str(), 0600), 0);
+  fs::create_directory(dora / "Folder.Plt");
+  fs::create_symlink("/dev/zero", dora / "Zero.Plt");
+  protamsu::testing::FifoRelease release((dora / "Fifo.Plt").string());
+  drovix::Batch b(Build::Drovix1, line, spooler, queue.DefaultPrinter());
+  for (const char* name : {"Fifo.Plt", "Folder.Plt", "Zero.Plt", "Missing.Plt"})
+    b.Add(std::string("C:\\ProTamsu\\DazEdev\\Dora\\") + name);
+  const auto notSent = b.Plot();
+  ASSERT_EQ(notSent.size(), 4u);
+  for (const std::string& s : notSent) EXPECT_NE(s.find(": cannot read C:\\ProTamsu"), std::string::npos) << s;
+  EXPECT_TRUE(queue.Jobs.empty());
+}
+
+// A plotter on the far end of a pseudo-terminal standing for COM1, which
+// has no modem lines to report.
+struct DrovixPty : DrovixTest {
+  int master = -1;
+  void SetUp() override {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    setenv("PROTAMSU_COM1", ::ptsname(master), 1);
+  }
+  void TearDown() override {
+    unsetenv("PROTAMSU_COM1");
+    if (master >= 0) ::close(master);
+  }
+  std::string FarEndReads(int ms) {
+    std::string got;
+    for (int t = 0; t < ms / 10; ++t) {
+      pollfd p{master, POLLIN, 0};
+      if (::poll(&p, 1, 10) <= 0) continue;
+      char buf[4096];
+      const ssize_t n = ::read(master, buf, sizeof buf);
+      if (n > 0) got.append(buf, static_cast<size_t>(n));
+      // With no sender on the line the far end reads as hung up at once.
+      if (n <= 0) ::usleep(10000);
+    }
+    return got;
+  }
+  bool HolderFileExists() { return fs::exists(platform::HostPath(platform::kPlotHandOverHolderFile)); }
+};
+
+TEST_F(DrovixPty, ALineWithoutModemLinesIsToldAtOnceNotWaitedOn) {
+  HandOver(1, 1);
+  platform::SerialPlotterLine serial;
+  drovix::Batch b(Build::Drovix, serial, spooler, queue.DefaultPrinter());  // the full two-minute wait
+  b.Add(File("A.Plt", 3));
+  const auto notSent = b.Plot();
+  ASSERT_EQ(notSent.size(), 1u);
+  EXPECT_NE(notSent[0].find("A.Plt: The modem lines of COM1 (" + std::string(::ptsname(master)) + ") cannot be read"),
+            std::string::npos)
+      << notSent[0];
+  EXPECT_EQ(FarEndReads(100), "");
+  EXPECT_EQ(Busy(), 0);
+  EXPECT_FALSE(HolderFileExists());
+}
+
+// Drovix started with its files, ended from outside while it waits on a
+// silent plotter: a signal it can catch frees the plotter; after a kill it
+// cannot catch, the mark it left names a process that is gone, and the next
+// sender clears it and says so instead of waiting.
+TEST_F(DrovixPty, AnEndedDrovixLeavesThePlotterFreeOrItsMarkIsCleared) {
+  const std::string file = File("A.Plt", 3);
+  for (const int sig : {SIGTERM, SIGKILL}) {
+    SCOPED_TRACE(sig == SIGTERM ? "SIGTERM" : "SIGKILL");
+    HandOver(1, 1);  // a query plotter that never answers
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      char program[] = "drovix1";
+      std::string arg = file;
+      char* argv[] = {program, arg.data(), nullptr};
+      ::_exit(drovix::RunDrovix(Build::Drovix1, 2, argv));
+    }
+    // Wait until it holds the plotter and has asked its query.
+    std::string got;
+    for (int t = 0; t < 500 && got.find("OE;") == std::string::npos; ++t) got += FarEndReads(10);
+    ASSERT_EQ(got, "OE;");
+    ASSERT_EQ(Busy(), 1);
+    ::kill(child, sig);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), sig);
+    if (sig == SIGTERM) {
+      EXPECT_EQ(Busy(), 0);
+      EXPECT_FALSE(HolderFileExists());
+      continue;
+    }
+    EXPECT_EQ(Busy(), 1) << "nothing runs after a kill";
+    drovix::Batch next(Build::Drovix1, line, spooler, queue.DefaultPrinter(), nullptr, 60000);
+    next.Add(file);
+    EXPECT_TRUE(next.Plot().empty());
+    ASSERT_EQ(next.Notices().size(), 1u);
+    EXPECT_NE(next.Notices()[0].find("(process " + std::to_string(child) + "); the mark was cleared"),
+              std::string::npos)
+        << next.Notices()[0];
+    EXPECT_EQ(Busy(), 0);
+  }
+}
+
+TEST_F(DrovixTest, AMarkHeldByARunningProgramIsWaitedFor) {
+  {
+    // This process sets the mark, as a plot job does before its sender runs.
+    platform::PlotHandOver h(1000);
+    const platform::PlotHandOverRecord job{1, 2, 0, "9600,N,7,2"};
+    ASSERT_EQ(platform::TakePlotHandOver(h, &job, platform::HandOverBusy::SetBusy,
+                                         [](platform::HandOverHold, const platform::PlotHandOverRecord&) {
+                                           return platform::HandOverAnswer::Abort;
+                                         }),
+              platform::HandOverResult::Written);
+  }
+  drovix::Batch b(Build::Drovix, line, spooler, queue.DefaultPrinter(), nullptr, 150);
+  b.Add(File("A.Plt", 2));
+  EXPECT_EQ(b.Plot().size(), 1u);
+  EXPECT_TRUE(b.Notices().empty());
+  EXPECT_EQ(Busy(), 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include "platform/paths.h"
 #include "platform/plot_handover.h"
 #include "senders/tolvane/tolvane.h"
+#include "testing/fifo_release.h"
 #include "testing/temp_drive.h"
 
 namespace {
@@ -78,6 +80,59 @@ TEST_F(TolvaneTest, TheSettingsFileFillsTheRowsAndTheCodesFollow) {
   EXPECT_TRUE(tolvane::LoadConfig(back));
   EXPECT_EQ(back, full);
   EXPECT_EQ(tolvane::ConfigText(full), "2,13,1,3,1,0,0,0\r\n0,13,24,3,4,0,0,0\r\n1,0,0,1,1,0,1,0\r\n");
+}
+
+// What is no set-up file is refused at once, by name, and changes nothing;
+// an editor's UTF-8 mark is no part of the first number.
+TEST_F(TolvaneTest, TheSettingsFileIsReadWholeOrRefusedByName) {
+  const fs::path file = platform::HostPath(tolvane::kComConfigFile);
+  const std::string good = "2,13,1,3,1,0,0,0\r\n0,13,24,3,4,0,0,0\r\n1,0,0,1,1,0,1,0\r\n";
+  Put(tolvane::kComConfigFile, "\xEF\xBB\xBF" + good);
+  PortConfig marked;
+  std::string why;
+  EXPECT_TRUE(tolvane::LoadConfig(marked, tolvane::kComConfigFile, &why)) << why;
+  EXPECT_EQ(marked.Port, 2);
+  EXPECT_EQ(marked.AddCheck, 1);
+  struct Case {
+    const char* kind;
+    std::string told;  // empty: nothing to tell
+  };
+  const Case cases[] = {
+      {"fifo", "cannot be read"},
+      {"device", "cannot be read"},
+      {"folder", "cannot be read"},
+      {"missing", ""},
+      {"long", "bytes, where a port set-up is three short lines"},
+      {"two marks", "line 1, value 1"},
+      {"short", "line 3 is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::error_code ec;
+    fs::remove_all(file, ec);
+    const std::string k = c.kind;
+    if (k == "fifo") {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    }
+    if (k == "device") fs::create_symlink("/dev/zero", file);
+    if (k == "folder") fs::create_directory(file);
+    if (k == "long") Put(tolvane::kComConfigFile, good + std::string(5000, ' '));
+    if (k == "two marks") Put(tolvane::kComConfigFile, "\xEF\xBB\xBF\xEF\xBB\xBF" + good);
+    if (k == "short") Put(tolvane::kComConfigFile, good.substr(0, good.rfind("1,0,0")));
+    protamsu::testing::FifoRelease release(file.string());
+    PortConfig got = marked;
+    why.clear();
+    EXPECT_FALSE(tolvane::LoadConfig(got, tolvane::kComConfigFile, &why));
+    if (c.told.empty()) {
+      EXPECT_EQ(why, "") << "a port not set up yet is nothing to tell";
+    } else {
+      EXPECT_EQ(why.rfind(std::string(tolvane::kComConfigFile), 0), 0u) << why;
+      EXPECT_NE(why.find(c.told), std::string::npos) << why;
+    }
+    if (k != "two marks" && k != "short") {
+      EXPECT_EQ(got, marked) << "nothing read, nothing changed";
+    }
+  }
 }
 
 TEST_F(TolvaneTest, TheSettingsTextIsTakenByFields) {
@@ -198,6 +253,30 @@ TEST_F(TolvanePty, APortAboveThreeIsToldAndSendsNothing) {
   EXPECT_EQ(tolvane::RunTolvane("", Record), 1);
   ASSERT_EQ(gTold.size(), 1u);
   EXPECT_EQ(FarEndReads(1, 100), "");
+  EXPECT_EQ(Busy(), 0);
+}
+
+TEST_F(TolvanePty, ADamagedSetUpIsToldAndThePlotGoesWithWhatWasRead) {
+  HandOver(1, 1);
+  Put(tolvane::kComConfigFile, "1,12,0,3,0,0,0,0\r\n0,12\r\n");
+  Put(tolvane::kDefaultStream, "IN;\r\n");
+  EXPECT_EQ(tolvane::RunTolvane("", Record), 0);
+  ASSERT_EQ(gTold.size(), 1u);
+  EXPECT_NE(gTold[0].find("not read whole: C:\\ProTamsu\\DazEdev\\Dora\\ComConfig.Stp, line 2"), std::string::npos)
+      << gTold[0];
+  EXPECT_EQ(FarEndReads(3), "IN;");
+  EXPECT_EQ(Busy(), 0);
+}
+
+TEST_F(TolvanePty, AMissingPortIsToldWithItsDevice) {
+  HandOver(1, 1);
+  Put(tolvane::kDefaultStream, "IN;\r\n");
+  setenv("PROTAMSU_COM1", "/nonexistent/ttyPlot", 1);
+  EXPECT_EQ(tolvane::RunTolvane("", Record), 1);
+  ASSERT_EQ(gTold.size(), 1u);
+  EXPECT_NE(gTold[0].find("COM1 (/nonexistent/ttyPlot) cannot be opened: No such file or directory"),
+            std::string::npos)
+      << gTold[0];
   EXPECT_EQ(Busy(), 0);
 }
 
