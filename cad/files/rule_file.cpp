@@ -227,8 +227,10 @@ const RuleFileIndex* RuleFile(Program& p) {
     index.path = path;
     std::error_code ec;
     const std::filesystem::path host = platform::HostPath(path);
-    std::ifstream in(host, std::ios::binary);
-    if (!std::filesystem::is_regular_file(host, ec) || !in) {
+    // The kind first: opening a fifo would wait for a writer that may never come.
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(host, ec)) in.open(host, std::ios::binary);
+    if (!in.is_open() || !in) {
       index.unreadable = true;
     } else {
       std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -4,9 +4,12 @@
 // for, the counts refused before anything is read, the import lists empty
 // after every block, the rule table read into the size table's rule rows,
 // and live = replay in the base size and another.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -26,6 +29,7 @@
 #include "cad/store/chains.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
+#include "testing/fifo_release.h"
 #include "cad/store/store_debug.h"
 #include "cad/store/traces.h"
 #include "platform/ui_test_backend.h"
@@ -579,6 +583,27 @@ TEST_F(RuleTableTest, AMissingTableStoresNothingAndIsNamedOnceAfterwards) {
   EXPECT_EQ(messages, std::vector<int16_t>{291});
   files::TellUnreadableRuleFile(p);
   EXPECT_EQ(messages.size(), 1u);
+}
+
+// A fifo in the rule file's place is no table: it is not waited on.
+TEST_F(RuleTableTest, AFifoInPlaceOfTheTableIsRefusedAtOnce) {
+  const fs::path fifo = Host("Dxf/Skirt.rul");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  p.sizeTable.CodeCount = 1;
+  p.files.RuleFile = {};
+  Journal({block});
+  std::chrono::steady_clock::duration took;
+  {
+    protamsu::testing::FifoRelease release(fifo.string());
+    const auto start = std::chrono::steady_clock::now();
+    At(2);
+    took = std::chrono::steady_clock::now() - start;
+  }
+  EXPECT_LT(took, std::chrono::seconds(1)) << "waited on the fifo until its writer came";
+  EXPECT_EQ(Pieces(), 1);
+  EXPECT_TRUE(p.files.RuleFile.unreadable);
+  files::TellUnreadableRuleFile(p);
+  EXPECT_EQ(messages, std::vector<int16_t>{291});
 }
 
 // A number no rule can have (past a single's range) is a damaged table:
