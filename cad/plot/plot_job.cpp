@@ -241,6 +241,7 @@ bool PlotJob::TakeSerialHandOver() {
   if (r == platform::HandOverResult::Aborted) return false;
   if (r == platform::HandOverResult::Failed) throw PlotFailure{handOver_.Error};
   busySet_ = true;
+  if (handOver_.StaleHolder != 0) words::ShowMessage(p_, words::kMsgStaleBusy, std::to_string(handOver_.StaleHolder));
   return true;
 }
 

@@ -177,6 +177,7 @@ bool MarkerPlotRun::TakeBusy() {
   if (r == platform::HandOverResult::Aborted) return false;
   if (r == platform::HandOverResult::Failed) throw PlotError{h.Error};
   busySet_ = true;
+  if (h.StaleHolder != 0) words::MarkerMessage(p_, words::kMkMsgStaleBusy, std::to_string(h.StaleHolder));
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -177,6 +178,32 @@ TEST_F(PlotJobTest, ABusyHandOverIsAskedAbout) {
   messageRecorder.answer = platform::ui::kAnswerIgnore;
   Plot(1);
   EXPECT_EQ(messages, (std::vector<int16_t>{29}));
+  EXPECT_TRUE(fs::exists(platform::HostPath(kStream)));
+  EXPECT_EQ(HandOver().PlotHandOverBusy, 0);
+}
+
+// A busy mark whose holder has ended (a sender killed in its send) keeps no
+// plot waiting: it is cleared, and said so, and the plot goes.
+TEST_F(PlotJobTest, ABusyMarkOfAProgramThatHasEndedIsClearedAndTold) {
+  Port(1, 0);
+  p.plot.PlotNcCutFlag = 1;  // nothing is started for the cutter
+  const pid_t holder = ::fork();
+  ASSERT_GE(holder, 0);
+  if (holder == 0) {
+    platform::PlotHandOver h(1000);
+    const platform::PlotHandOverRecord job{1, 2, 0, "9600,N,7,2"};
+    platform::TakePlotHandOver(h, &job, platform::HandOverBusy::SetBusy,
+                               [](platform::HandOverHold, const platform::PlotHandOverRecord&) {
+                                 return platform::HandOverAnswer::Abort;
+                               });
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+  ASSERT_EQ(HandOver().PlotHandOverBusy, 1);
+  messageRecorder.answer = platform::ui::kAnswerAbort;
+  Plot(1);
+  EXPECT_EQ(messages, (std::vector<int16_t>{381})) << "not asked to wait on a program that is gone";
   EXPECT_TRUE(fs::exists(platform::HostPath(kStream)));
   EXPECT_EQ(HandOver().PlotHandOverBusy, 0);
 }
