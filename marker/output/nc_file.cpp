@@ -35,7 +35,7 @@ constexpr size_t kLabelRoom = 32;
 // A failed read: the reason's word record.
 struct ReadFault {
   int16_t record;
-  std::string detail;  // what the file held there, when it helps
+  std::string detail = {};  // what the file held there, when it helps
 };
 
 bool SameUnit(float a, float b) { return a == b; }
