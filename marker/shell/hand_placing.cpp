@@ -772,7 +772,9 @@ void FabricKeyDown(Program& p, int16_t key, int16_t shift) {
   }
   if (shift != 0) return;
   const int16_t entry = m.CurrentMarkerPiece;
-  const bool picked = !Valid(p, entry);
+  // Only a carried piece takes the keys; otherwise they act on the piece
+  // under the pointer, whatever was current last.
+  const bool picked = p.steps.CarryState == 0 || !Valid(p, entry);
   if (picked) {
     m.CurrentMarkerPiece = 0;
     placement::PickMarkerPiece(p);
