@@ -103,8 +103,17 @@ TEST_F(ScreenTest, TheFabricTakesFiveSixthsAndTheStockStripsFollowTheirPlace) {
   EXPECT_FLOAT_EQ(fabric.width / 15, 5 * w);
   EXPECT_EQ(main.Get("FabricHScroll").max, vb::CLng(4 * w));
   EXPECT_FALSE(main.Get("FabricVScroll").visible);
-  // Without "Top" the strips sit under the overview's scroll bar, codes first.
+  // The overview as wide as the fabric view, under its scroll bar, with a
+  // scroll bar of its own the window's width.
+  ui::Control& over = main.Get("oView");
   ui::Control& os = main.Get("oViewScroll");
+  EXPECT_FLOAT_EQ(over.width / 15, 5 * w);
+  EXPECT_FLOAT_EQ(over.left, 0);
+  EXPECT_FLOAT_EQ(over.top / 15, L.FabricTop + L.FabricHeight + kScrollBarPixels);
+  EXPECT_FLOAT_EQ(os.width / 15, w);
+  EXPECT_FLOAT_EQ(os.top, over.top + over.height);
+  EXPECT_EQ(os.max, vb::CLng(4 * w));
+  // Without "Top" the strips sit under the overview's scroll bar, codes first.
   EXPECT_FLOAT_EQ(main.Get("ArrCod").top, os.top + os.height);
   EXPECT_LT(main.Get("ArrCod").top, main.Get("ArrPcs").top);
   EXPECT_EQ(p.shell.FabricScreenY, (L.WindowCaptionY + fabric.top / 15) * 15);
