@@ -29,6 +29,7 @@
 #include "marker/app/tests/real_window.h"
 #include "marker/output/nc_cut.h"
 #include "marker/shell/stock_panel.h"
+#include "marker/view/redraw.h"
 #include "marker/words/words.h"
 #include "platform/printer.h"
 
@@ -185,6 +186,27 @@ std::string MessageRecord(VudoWindow& w, int16_t n) {
   marker::words::RunMarkerWordLoader(w.P(), marker::words::kDomainMakMess,
                                      [&] { text = marker::words::ReadMarkerWord(w.P(), n); });
   return w.Shown(text);
+}
+
+// Where every piece lies: position, angle, mirror, laid.
+std::vector<std::vector<float>> Places(VudoWindow& w) {
+  std::vector<std::vector<float>> v;
+  for (int16_t k = 1; k <= w.P().pieces.MarkerPieceCount; ++k) {
+    const auto& q = w.P().pieces.Piece(k);
+    v.push_back({q.PosX, q.PosY, q.PieceAngle, static_cast<float>(q.MirrorFlags), static_cast<float>(q.LaidFlag)});
+  }
+  return v;
+}
+// The middle of piece k's placed box, in the fabric view's pixels.
+QPoint PieceMiddle(VudoWindow& w, int16_t k) {
+  const auto& q = w.P().pieces.Piece(k);
+  return w.FabricPixel((q.PlacedXMin + q.PlacedXMax) / 2, (q.PlacedYMin + q.PlacedYMax) / 2);
+}
+// The fabric view as a full redraw draws it.
+QImage Redrawn(VudoWindow& w) {
+  marker::view::ClearMarkerViews(w.P());
+  marker::view::RedrawMarker(w.P());
+  return Fabric(w);
 }
 
 struct Case {
@@ -742,6 +764,109 @@ const Case kCases[] = {
        const size_t at = info.find("Pages:");
        ASSERT_NE(at, std::string::npos) << "a PDF reader reads it";
        EXPECT_GT(std::atoi(info.c_str() + at + 6), 1) << "every page of the marker in it";
+     }},
+    {"after a take from the fabric or from stock cancelled by Escape nothing is in hand: a key over empty fabric "
+     "changes nothing, over a piece it acts on that piece, drawn at once, undone by UnDo",
+     [](VudoWindow& w) {
+       OpenGarment(w);
+       LayByHand(w, 1, {150, 150});
+       LayByHand(w, 2, {320, 150});
+       int16_t a = 0, b = 0;
+       for (int16_t k = 1; k <= w.P().pieces.MarkerPieceCount; ++k)
+         if (w.P().pieces.Piece(k).LaidFlag != 0) (a == 0 ? a : b) = k;
+       ASSERT_NE(b, 0);
+       const QPoint empty(250, 40);
+       const struct {
+         const char* name;
+         Qt::Key key;
+       } kKeys[] = {{"PageUp", Qt::Key_PageUp}, {"Space", Qt::Key_Space}, {"Down", Qt::Key_Down}};
+       for (const bool fromStock : {false, true})
+         for (const auto& k : kKeys) {
+           const std::string c = std::string(fromStock ? "from stock, " : "from the fabric, ") + k.name;
+           const auto before = Places(w);
+           const QImage shown = Fabric(w);
+           if (fromStock) ASSERT_TRUE(w.ClickStock(3)) << c;
+           else w.ClickFabric(PieceMiddle(w, a));
+           ASSERT_NE(Carried(w), 0) << c;
+           w.KeyOnFabric(Qt::Key_Escape);
+           ASSERT_EQ(Carried(w), 0) << c;
+           w.MoveOverFabric(empty);
+           w.KeyOnFabric(k.key);
+           EXPECT_EQ(Places(w), before) << c << ": over empty fabric";
+           EXPECT_EQ(Fabric(w), shown) << c << ": over empty fabric";
+           w.P().pieces.MarkerModified = 0;
+           w.MoveOverFabric(PieceMiddle(w, b));
+           w.KeyOnFabric(k.key);
+           const auto after = Places(w);
+           EXPECT_EQ(after[static_cast<size_t>(a - 1)], before[static_cast<size_t>(a - 1)]) << c << ": the piece put back";
+           EXPECT_NE(after[static_cast<size_t>(b - 1)], before[static_cast<size_t>(b - 1)]) << c << ": the piece under the pointer";
+           EXPECT_NE(w.P().pieces.MarkerModified, 0) << c;
+           const QImage drawn = Fabric(w);
+           EXPECT_EQ(drawn, Redrawn(w)) << c << ": drawn at once";
+           ASSERT_TRUE(w.ChooseMenu("DelStep"));
+           EXPECT_EQ(Places(w), before) << c << ": UnDo";
+           const QImage undone = Fabric(w);
+           EXPECT_EQ(undone, Redrawn(w)) << c << ": UnDo drawn at once";
+           // Page Up and Page Down toggle a mirror state of their own, which
+           // UnDo leaves: the next take starts from the same state.
+           w.P().placing.MirrorKeyOn = w.P().placing.FlipKeyOn = 0;
+           ExpectWhole(w, c.c_str());
+         }
+     }},
+    {"Relay answered No and Save Temp from the menu put a piece in hand back first; the working copy holds it in stock",
+     [](VudoWindow& w) {
+       OpenGarment(w);
+       LayByHand(w, 1, {150, 150});
+       const fs::path temp = w.Drive() / "ProTamsu/Temp/Temp.Mak";
+       ASSERT_TRUE(w.ChooseMenu("SaveTemp"));
+       std::ifstream in0(temp, std::ios::binary);
+       const std::string clean((std::istreambuf_iterator<char>(in0)), std::istreambuf_iterator<char>());
+       ASSERT_FALSE(clean.empty());
+       ASSERT_TRUE(w.ClickStock(2));
+       ASSERT_NE(Carried(w), 0);
+       w.AnswerBox(QMessageBox::No);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "Relay"));
+       EXPECT_EQ(Carried(w), 0) << "Relay, No";
+       EXPECT_EQ(StockCount(w, 2), "1");
+       EXPECT_EQ(LaidCount(w), 1);
+       ASSERT_TRUE(w.ClickStock(2));
+       ASSERT_NE(Carried(w), 0);
+       ASSERT_TRUE(w.ChooseMenu("SaveTemp"));
+       EXPECT_EQ(Carried(w), 0) << "Save Temp";
+       EXPECT_EQ(StockCount(w, 2), "1");
+       std::ifstream in(temp, std::ios::binary);
+       EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), clean);
+       ExpectWhole(w, "after Save Temp");
+     },
+     1},
+    {"the length and the efficiency stand whole in sight at the start size, in both modes of the parameter bar",
+     [](VudoWindow& w) {
+       OpenGarment(w);
+       StartLay(w);
+       for (const int16_t mode : {0, 24, 25}) {
+         if (mode != 0) {
+           ASSERT_TRUE(w.ClickToolButton("ParaToolbar", mode)) << mode;
+         }
+         const std::string m = "mode button " + std::to_string(mode);
+         QWidget* use = w.Widget(w.Main(), "UseMess");
+         ASSERT_NE(use, nullptr);
+         EXPECT_TRUE(use->isVisible()) << m;
+         EXPECT_TRUE(w.Whole(use)) << m;
+         EXPECT_TRUE(w.Uppermost(use)) << m;
+         const QRect inWindow(use->mapTo(w.MainWindow(), QPoint(0, 0)), use->size());
+         EXPECT_TRUE(w.MainWindow()->rect().contains(inWindow)) << m;
+         EXPECT_NE(UseField(w, 1), "") << m << ": the length";
+         if (mode != 25) {
+           EXPECT_NE(UseField(w, 2).find('%'), std::string::npos) << m << ": the efficiency";
+         }
+         // No button under the fields.
+         QWidget* bar = w.Widget(w.Main(), "ParaToolbar");
+         for (QWidget* b : bar->findChildren<QWidget*>())
+           if (b->property("protamsuButton").isValid() && b->isVisible()) {
+             EXPECT_FALSE(QRect(b->mapTo(bar, QPoint(0, 0)), b->size()).intersects(QRect(use->mapTo(bar, QPoint(0, 0)), use->size())))
+                 << m << ": button " << b->property("protamsuButton").toInt();
+           }
+       }
      }},
     {"Rotate ticked in the garment window asks the loading angle; the typed angle shows in its caption, whole",
      [](VudoWindow& w) {
