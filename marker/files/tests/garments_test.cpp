@@ -425,3 +425,27 @@ TEST_F(GarmentTest, EightyCodesFillTheMarkerAndOneMoreIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// A garment loaded anew makes a marker with no file of its own: the name of
+// the marker shown before goes, so that a save asks for a new one. Added
+// garments keep it.
+TEST_F(GarmentTest, ALoadedGarmentDropsTheLastMarkersNameAndAnAddedOneKeepsIt) {
+  p.pieces.MarkerFileName = "C:\\ProTamsu\\Marker\\Old.Mak";
+  Put("Gar/Again.Gar", Fixture("Shirt.Gar"));
+  Put("Gar/AgainM.Gam", Fixture("ShirtM.Gam"));
+  Put("Gar/AgainL.Gam", Fixture("ShirtL.Gam"));
+  Load();
+  ASSERT_EQ(p.pieces.GarmentCodeCount, 2);
+  p.pieces.MarkerFileName = "C:\\ProTamsu\\Marker\\Old.Mak";
+  t.windows.ExpectFile("C:\\ProTamsu\\Gar\\Again.Gar");
+  files::AddGarmentsToMarker(p);
+  ASSERT_EQ(p.pieces.GarmentCodeCount, 4);
+  EXPECT_EQ(p.pieces.MarkerFileName, "C:\\ProTamsu\\Marker\\Old.Mak");
+  Load();
+  EXPECT_EQ(p.pieces.GarmentCodeCount, 2);
+  EXPECT_EQ(p.pieces.MarkerFileName, "");
+}
+
+}  // namespace
