@@ -616,6 +616,24 @@ const Case kCases[] = {
        EXPECT_FALSE(DrawnBox(Fabric(w)).isNull()) << "the cut paths are drawn";
        ExpectWhole(w, "built");
      }},
+    {"while the fabric view shows the NC cut path, File > Marker File says why it opens nothing",
+     [](VudoWindow& w) {
+       OpenGarment(w);
+       StartLay(w);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
+       ASSERT_TRUE(w.ClickControl("PlotFrm", "ModifyNCCut"));
+       ASSERT_TRUE(w.Visible("ModNcCutFrm"));
+       w.AnswerFileDialog("ProTamsu/DazEdev/Day.NC");
+       ASSERT_TRUE(w.ClickControl("ModNcCutFrm", "MarkIntoNC"));
+       ASSERT_NE(w.P().output.ViewNcOption, 0);
+       w.AnswerBox(QMessageBox::Ok);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       EXPECT_FALSE(w.Visible("MarkFileFrm"));
+       ASSERT_EQ(w.Boxes().size(), 1u);
+       EXPECT_NE(w.Boxes().back().find(MessageRecord(w, 163)), std::string::npos) << w.Boxes().back();
+       EXPECT_NE(w.Boxes().back().find(MessageRecord(w, 164)), std::string::npos) << w.Boxes().back();
+     },
+     1},
     {"Minimum Seg of the NC window keeps a knife-up move between two short cuts",
      [](VudoWindow& w) {
        OpenGarment(w);
