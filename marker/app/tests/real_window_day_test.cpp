@@ -548,6 +548,28 @@ const Case kCases[] = {
        ExpectWhole(w, "reopened");
      },
      2},  // Relay's question and the changed marker's
+    {"a garment loaded after a saved marker leaves neither the title nor the Marker File window with the marker's name",
+     [](VudoWindow& w) {
+       OpenGarment(w);
+       StartLay(w);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Marker/Day.Mak");
+       ASSERT_TRUE(w.ClickControl("MarkFileFrm", "SaveMarker"));
+       ASSERT_NE(w.MainWindow()->windowTitle().toStdString().find("Day.Mak"), std::string::npos);
+       PutGarment(w, "Lay4x12");
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "GarFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Garment/Lay4x12.Gar");
+       ASSERT_TRUE(w.ClickControl("GarFileFrm", "LoadGarPcs"));
+       ASSERT_EQ(w.P().pieces.GarmentFilePath.find("Lay4x12"), w.P().pieces.GarmentFilePath.size() - 11);
+       const std::string title = w.MainWindow()->windowTitle().toStdString();
+       EXPECT_EQ(title.find("Day.Mak"), std::string::npos) << title;
+       EXPECT_NE(title.find("Lay4x12.Gar"), std::string::npos) << title;
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       ASSERT_TRUE(w.Visible("MarkFileFrm"));
+       const std::string caption = w.Window("MarkFileFrm")->windowTitle().toStdString();
+       EXPECT_EQ(caption.find("Day.Mak"), std::string::npos) << caption;
+       ExpectWhole(w, "the new garment");
+     }},
     {"the plot window writes the marker to a plot file, which an HP-GL reader draws",
      [](VudoWindow& w) {
        OpenGarment(w);
