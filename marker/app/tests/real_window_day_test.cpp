@@ -224,6 +224,12 @@ const Case kCases[] = {
        ASSERT_TRUE(w.Widget(w.Main(), "ArrP", 1)->isVisible());
        EXPECT_FALSE(DrawnBox(w.Widget(w.Main(), "ArrP", 1)->grab().toImage()).isNull()) << "the first piece's picture";
        EXPECT_EQ(StockCount(w, 1), "1");
+       // The size whose counts the strip shows stands chosen.
+       for (int16_t b = 1; b <= 2; ++b) {
+         auto* size = qobject_cast<QAbstractButton*>(w.Widget(w.Main(), "CoNaOp", b));
+         ASSERT_NE(size, nullptr) << b;
+         EXPECT_EQ(size->isChecked(), b == w.P().pieces.CurrentStyleCode) << b;
+       }
        ExpectStockWhole(w);
        ExpectWhole(w, "assorted");
      }},
