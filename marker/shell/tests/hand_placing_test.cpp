@@ -1076,7 +1076,9 @@ TEST_F(HandTest, RelayAndSaveTempPutTheCarriedPieceBackFirst) {
       EXPECT_EQ(p.pieces.CurrentMarkerPiece, 0) << what;
       EXPECT_EQ(Stock(2), 1) << what;
       EXPECT_EQ(Piece(1).PosX, 20) << what;
-      if (c.saves) EXPECT_EQ(Get("Temp/Temp.Mak"), unCarried) << what;
+      if (c.saves) {
+        EXPECT_EQ(Get("Temp/Temp.Mak"), unCarried) << what;
+      }
       marker::command::EndMarkerCommand(p);  // the next case from a marker with nothing carried
     }
   }
