@@ -155,18 +155,23 @@ void EndMarkerCommand(Program& p) {
   EraseFeedback(p);
   files::MarkerPieceSet& m = p.pieces;
   const int16_t piece = m.CurrentMarkerPiece;
-  if (s.CarryState == 1 && piece >= 1 && piece <= m.MarkerPieceCount) {
-    // The carried piece never left its place: it is only drawn again there;
-    // one taken from stock goes back to it.
+  if (s.CarryState != 0 && piece >= 1 && piece <= m.MarkerPieceCount) {
+    // The carried piece never left its place: it is drawn again there as
+    // it was taken, a turn or mirror given while carried taken back; one
+    // taken from stock goes back to it. Either way nothing stays current,
+    // so that a key after this acts on the piece under the pointer.
+    const bool lifted = s.CarryState == 1;
     s.CarryState = 0;
     const files::MarkerPiece& mp = m.MarkerPieceTable[static_cast<size_t>(piece)];
-    if (mp.PosX == 0 && mp.PosY == 0) {
+    const bool fromStock = lifted && mp.PosX == 0 && mp.PosY == 0;
+    placement::DropUndoStep(p);
+    if (fromStock) {
       placement::DeleteCopiedPiece(p);
       shell::UpdateStockCountLabels(p);
-      m.CurrentMarkerPiece = 0;
-    } else {
+    } else if (lifted) {
       view::DrawMarkerPiece(p, piece, 1);
     }
+    m.CurrentMarkerPiece = 0;
   }
   s.CarryState = 0;
   s.FeedbackColour = 0xFF40FF;

@@ -122,6 +122,18 @@ void PushUndoStep(Program& p) {
   Entry(r, 0) = {};  // one step a change: the next change opens its own
 }
 
+void DropUndoStep(Program& p) {
+  files::MarkerPieceSet& m = p.pieces;
+  UndoEntry& open = Entry(p.placing.Undo, 0);
+  const int16_t k = open.UndoPiece;
+  if (k >= 1 && k <= m.MarkerPieceCount && k == m.CurrentMarkerPiece) {
+    files::MarkerPiece& mp = m.MarkerPieceTable[static_cast<size_t>(k)];
+    mp.PosX = open.BeforeX, mp.PosY = open.BeforeY, mp.PieceAngle = open.BeforeAngle, mp.MirrorFlags = open.BeforeFlags;
+    PlacePieceGeometry(p, k);
+  }
+  open = {};
+}
+
 void EmptyUndoRing(Program& p) { p.placing.Undo = {}; }
 
 void DeleteCopiedPiece(Program& p) {

@@ -158,6 +158,12 @@ void BeginUndoStep(Program& p);
 // piece's place now as its after values, and entry 0 is emptied; the steps
 // that an undo had left ahead are dropped. Nothing without an open step.
 void PushUndoStep(Program& p);
+// Drops the open step without recording it: its piece, when it is
+// CurrentMarkerPiece, goes back to the
+// position, angle and flags it had when the step opened (a carried piece
+// turned or mirrored and then put back is as it was), and entry 0 is
+// emptied. Nothing without an open step.
+void DropUndoStep(Program& p);
 // No step to undo or redo (an automatic lay, "RepeatGp").
 void EmptyUndoRing(Program& p);
 

@@ -627,6 +627,10 @@ void UndoPlacementStep(Program& p) {
     ++r.StepsAhead;
     if (!Valid(p, e.UndoPiece)) continue;
     PutPiece(p, e.UndoPiece, e.BeforeX, e.BeforeY, e.BeforeAngle, e.BeforeFlags);
+    // The piece erased where it lay took the frame's and its neighbours'
+    // lines there with it: the views are drawn again whole.
+    view::ClearMarkerViews(p);
+    view::RedrawMarker(p);
     RefreshMarkerToolbars(p);
     placement::UpdateMarkerLength(p);
     p.pieces.MarkerModified = 1;
@@ -644,6 +648,10 @@ void RedoPlacementStep(Program& p) {
     const placement::UndoEntry e = r.Entries[static_cast<size_t>(r.UndoPosition)];
     if (!Valid(p, e.UndoPiece)) continue;
     PutPiece(p, e.UndoPiece, e.AfterX, e.AfterY, e.AfterAngle, e.AfterFlags);
+    // The piece erased where it lay took the frame's and its neighbours'
+    // lines there with it: the views are drawn again whole.
+    view::ClearMarkerViews(p);
+    view::RedrawMarker(p);
     RefreshMarkerToolbars(p);
     placement::UpdateMarkerLength(p);
     p.pieces.MarkerModified = 1;
@@ -772,7 +780,9 @@ void FabricKeyDown(Program& p, int16_t key, int16_t shift) {
   }
   if (shift != 0) return;
   const int16_t entry = m.CurrentMarkerPiece;
-  const bool picked = !Valid(p, entry);
+  // Only a carried piece takes the keys; otherwise they act on the piece
+  // under the pointer, whatever was current last.
+  const bool picked = p.steps.CarryState == 0 || !Valid(p, entry);
   if (picked) {
     m.CurrentMarkerPiece = 0;
     placement::PickMarkerPiece(p);

@@ -55,6 +55,9 @@ void AddMenus(Program& p, ui::Form& f) {
   PanelItem(p, file, "PrintMnu", "Printer", 1700);
   Separator(file, "FileSep3");
   file.Add("Relay", "Relay").Click = [&p](ui::MenuItem&) {
+    // As the toolbar's Relay: a carried piece goes back first, whatever
+    // the answer.
+    command::EndMarkerCommand(p);
     words::MarkerMessage(p, words::kMkMsgRelay);
     if (p.words.messages.MarkerMessageAnswer == ui::kAnswerYes) ReleaseAllPieces(p);
   };
@@ -75,6 +78,8 @@ void AddMenus(Program& p, ui::Form& f) {
   f.AddMenu("RetStep", "ReDo").Click = [&p](ui::MenuItem&) { RedoPlacementStep(p); };
   f.AddMenu("ExitCommand", "ExitCmmd").Click = [&p](ui::MenuItem&) { command::EndMarkerCommand(p); };
   f.AddMenu("SaveTemp", "Save Temp").Click = [&p](ui::MenuItem&) {
+    // The working copy never holds a piece out of stock and not laid.
+    command::CancelMarkerCommand(p);
     files::SaveTempMarker(p);
   };
 }

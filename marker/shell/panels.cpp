@@ -169,7 +169,11 @@ void ShowSidePanel(Program& p, int16_t& code) {
   if (!p.os) return;
   ShellState& sh = p.shell;
   ui::Ui& u = p.os->windows;
-  if (p.output.ViewNcOption != 0 && code != kMeasurePanel) return;
+  if (p.output.ViewNcOption != 0 && code != kMeasurePanel) {
+    // Refused, and told why: a menu item that does nothing would look broken.
+    if (code > 0) words::MarkerMessage(p, words::kMkMsgNcViewPanel);
+    return;
+  }
   if (code != kSettingsDialog) {
     if (code == -1) {
       code = sh.OpenPanelCode;

@@ -162,6 +162,9 @@ void LayoutMarkerToolbars(Program& p) {
   cmmd.visible = s.MenuDisplayMode != 1;
 
   const float clientW = Px(ui::ClientWidth(u, *f)), clientH = Px(ui::ClientHeight(u, *f));
+  // The parameter bar is two rows high where its fields find no room after
+  // its buttons.
+  para.height = (ParaFieldsTakeSecondRow(p, clientW * kTw) ? 56 : 28) * kTw;
   L.WindowBorderX = Px(f->width) - clientW;
   L.WindowCaptionY = Px(f->height) - clientH;
   const float hc = cmmd.visible ? Px(cmmd.height) : 0, hp = Px(para.height), hs = Px(pss.height);

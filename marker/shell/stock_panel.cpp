@@ -405,6 +405,8 @@ void RefreshStockPanel(Program& p) {
   {
     const Updating updating(p);
     LayButtons(p, *f, m.AssortLineCount, true, m.GarmentCodeCount != 0);
+    // The strip shows the current line's counts: its button shows it chosen.
+    for (int16_t b = 1; b <= kStockButtons; ++b) f->Get("CoNaOp", b).value = b == m.CurrentStyleCode ? 1 : 0;
     const int16_t n = m.AssortLines[static_cast<size_t>(m.CurrentStyleCode)].LinePieceCount;
     for (int16_t s = 1; s <= kMaxStockPictures; ++s) {
       ui::Control& picture = f->Get("ArrP", s);

@@ -18,6 +18,7 @@
 #include "marker/program.h"
 #include "marker/shell/hand_placing.h"
 #include "marker/shell/panels.h"
+#include "marker/shell/screen_layout.h"
 #include "marker/shell/stock_panel.h"
 #include "marker/view/marker_info.h"
 #include "marker/view/marker_window.h"
@@ -282,30 +283,76 @@ void EnterLabel(Program& p, const std::string& text) {
   command::MkAcceptKbdValue(p);
 }
 
+namespace {
+
+// One row of ParaToolbar, and the gap between its last button and the fields.
+constexpr float kParaRow = 28 * ui::kTwipsPerPixel;
+constexpr float kFieldGap = 4 * ui::kTwipsPerPixel;
+
+// Where the last button shown of the bar ends.
+float ButtonsEnd(const ui::Control& bar) {
+  float end = 0;
+  for (int16_t b = 1; b <= static_cast<int16_t>(bar.buttons.size()); ++b) {
+    float left = 0, width = 0;
+    ui::ButtonSpan(bar, b, left, width);
+    if (width > 0 && bar.buttons[static_cast<size_t>(b - 1)].style != ui::ToolButton::Separator) end = left + width;
+  }
+  return end;
+}
+
+// The widths the fields want in the mode shown: UseMess, then InfoMess (0
+// while hidden).
+void WantedFieldWidths(ui::Form& f, float& use, float& info) {
+  use = info = 0;
+  ui::Control* i = f.Find("InfoMess");
+  const bool information = i && i->visible;
+  if (ui::Control* u = f.Find("UseMess"))
+    use = information ? 4275.0f : !u->panels.empty() && u->Panel(1).visible ? 5100.0f : 1080.0f;
+  if (information) info = i->width;
+}
+
+}  // namespace
+
+bool ParaFieldsTakeSecondRow(Program& p, float barWidth) {
+  ui::Form* f = p.os ? ui::FindForm(p.os->windows, "Marker") : nullptr;
+  ui::Control* bar = f ? f->Find("ParaToolbar") : nullptr;
+  if (!bar) return false;
+  float use = 0, info = 0;
+  WantedFieldWidths(*f, use, info);
+  // UseMess may narrow to half of its width after the buttons, no further.
+  return ButtonsEnd(*bar) + kFieldGap + use / 2 + info > barWidth;
+}
+
 void LayoutParaToolbarFields(Program& p) {
   ui::Form* f = p.os ? ui::FindForm(p.os->windows, "Marker") : nullptr;
   ui::Control* bar = f ? f->Find("ParaToolbar") : nullptr;
   if (!bar) return;
   // The fields follow the last button shown: UseMess first, as it holds the
-  // length, then InfoMess. Where the bar is too short the window's edge cuts
-  // the fields, never a button.
-  float end = 0;
-  for (int16_t b = 1; b <= static_cast<int16_t>(bar->buttons.size()); ++b) {
-    float left = 0, width = 0;
-    ui::ButtonSpan(*bar, b, left, width);
-    if (width > 0 && bar->Button(b).style != ui::ToolButton::Separator) end = left + width;
+  // length, then InfoMess. Where the buttons leave them no room the bar
+  // takes a second row, and they stand at its right end, so that neither a
+  // button nor a field is ever out of sight.
+  const bool second = ParaFieldsTakeSecondRow(p, bar->width);
+  if (second != (bar->height > kParaRow * 1.5f)) {
+    bar->height = second ? 2 * kParaRow : kParaRow;
+    LayoutMarkerToolbars(p);  // the bars and the views below follow the height
   }
-  float x = end + 4 * ui::kTwipsPerPixel;
+  float use = 0, infoWidth = 0;
+  WantedFieldWidths(*f, use, infoWidth);
   ui::Control* info = f->Find("InfoMess");
   const bool information = info && info->visible;
-  if (ui::Control* use = f->Find("UseMess")) {
-    // Its width in the mode, or down to half of it where the bar ends sooner.
-    const float wanted = information ? 4275.0f : use->Panel(1).visible ? 5100.0f : 1080.0f;
-    const float width = std::clamp(bar->width - x, wanted / 2, wanted);
-    ui::Move(p.os->windows, *use, x, use->top, width, use->height);
-    x += width;
+  float x = ButtonsEnd(*bar) + kFieldGap, top = 0;
+  if (second) {
+    use = std::min(use, std::max(bar->width - infoWidth, use / 2));
+    x = std::max(0.0f, bar->width - use - infoWidth);
+    top = kParaRow;
+  } else {
+    use = std::clamp(bar->width - infoWidth - x, use / 2, use);
   }
-  if (information) ui::Move(p.os->windows, *info, x, info->top, info->width, info->height);
+  if (ui::Control* u = f->Find("UseMess")) {
+    ui::Move(p.os->windows, *u, x, top + std::fmod(u->top, kParaRow), use, u->height);
+    x += use;
+  }
+  if (information) ui::Move(p.os->windows, *info, x, top + std::fmod(info->top, kParaRow), info->width, info->height);
 }
 
 void AddMarkerToolbarButtons(Program& p, ui::Form& f) {

@@ -33,7 +33,10 @@ void PssToolbarClick(Program& p, int16_t button);
 // (its mirror state: "0", "--" for 1, "|" for 2), empty with no piece.
 void RefreshMarkerToolbars(Program& p);
 // The status fields of ParaToolbar (UseMess, then InfoMess when shown) stand
-// after its last button shown, over none of them.
+// after its last button shown, over none of them; where the buttons leave
+// them no room in a bar `barWidth` wide (twips), the bar takes a second row
+// and they stand at its right end.
+bool ParaFieldsTakeSecondRow(Program& p, float barWidth);
 void LayoutParaToolbarFields(Program& p);
 
 // The used length in UseMess panel 1: in its unit; inches also in yards

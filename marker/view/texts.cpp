@@ -115,13 +115,18 @@ void MkDrawTrueTypeText(Program& p, int16_t code, float x0, float y0, float cos,
   const int32_t n = t.Fonts->GetTTF(p.shell.settings.FontRecord, code, kOutlineValues, t.OutlineValues.data(),
                                     plotting ? kQualityPlot : kQualityScreen);
   platform::Canvas* fabric = p.canvases.FabricPict;
+  // A stock picture's text goes to the picture through MkDrawLine, never
+  // onto the fabric view's canvas.
+  const bool stock = p.view.StockTextTarget > 0;
   int32_t pen = 0, previous = 0;
-  if (!plotting && fabric) {
+  if (!plotting && !stock && fabric) {
     pen = fabric->CreatePen(0, 1, colour);
     previous = fabric->SelectObject(pen);
   }
   if (n >= 2 && n <= kOutlineValues) {
-    const bool oneSided = p.shell.settings.PieceTextType == 1;
+    const bool oneSided = p.shell.settings.PieceTextType == 1 || stock;
+    // "Up" is up on the target: the stock picture's y grows downwards.
+    const float up = stock ? -1.0f : 1.0f;
     auto place = [&](int16_t u, int16_t v, float& x, float& y) {
       const float gx = static_cast<float>(u) * sx / 2000, gy = static_cast<float>(2000 - v) * sy / 2000;
       x = x0 + gx * cos - gy * sin;
@@ -140,9 +145,9 @@ void MkDrawTrueTypeText(Program& p, int16_t code, float x0, float y0, float cos,
       } else {
         float x, y;
         place(u, v, x, y);
-        const bool skipped = oneSided && (y > cy || (y == cy && !(x > cx)));
+        const bool skipped = oneSided && (up * y > up * cy || (y == cy && !(x > cx)));
         if (!skipped) {
-          if (plotting || p.view.MarkerOutputMode > 1) MkDrawLine(p, cx, cy, x, y, colour);
+          if (stock || plotting || p.view.MarkerOutputMode > 1) MkDrawLine(p, cx, cy, x, y, colour);
           else MkGdiClippedLine(p, cx, cy, x, y);
         }
         cx = x, cy = y;

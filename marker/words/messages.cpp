@@ -102,6 +102,7 @@ const std::vector<Row>& Catalogue() {
       {kMkMsgPlotNothing, ui::kOkOnly + ui::kExclamation, {R(152), V(Item::ExtraLine)}},
       {kMkMsgPlotNoFile, ui::kOkOnly + ui::kExclamation, {R(161), LB, R(162)}},
       {kMkMsgStaleBusy, ui::kOkOnly + ui::kInformation, {R(187), LB, R(188), Lit(" "), V(Item::Extra)}},
+      {kMkMsgNcViewPanel, ui::kOkOnly + ui::kExclamation, {R(163), LB, R(164)}},
       {kMkMsgNothingLaid, ui::kOkOnly + ui::kExclamation, {R(158), V(Item::ExtraLine)}},
       {kMkMsgStockNotExported, ui::kOkOnly + ui::kInformation, {R(143), Lit(" "), V(Item::Extra)}},
       {kMkMsgPreparedError, kError, {V(Item::Prepared)}},

@@ -29,6 +29,7 @@
 #include "marker/app/tests/real_window.h"
 #include "marker/output/nc_cut.h"
 #include "marker/shell/stock_panel.h"
+#include "marker/view/redraw.h"
 #include "marker/words/words.h"
 #include "platform/printer.h"
 
@@ -187,6 +188,27 @@ std::string MessageRecord(VudoWindow& w, int16_t n) {
   return w.Shown(text);
 }
 
+// Where every piece lies: position, angle, mirror, laid.
+std::vector<std::vector<float>> Places(VudoWindow& w) {
+  std::vector<std::vector<float>> v;
+  for (int16_t k = 1; k <= w.P().pieces.MarkerPieceCount; ++k) {
+    const auto& q = w.P().pieces.Piece(k);
+    v.push_back({q.PosX, q.PosY, q.PieceAngle, static_cast<float>(q.MirrorFlags), static_cast<float>(q.LaidFlag)});
+  }
+  return v;
+}
+// The middle of piece k's placed box, in the fabric view's pixels.
+QPoint PieceMiddle(VudoWindow& w, int16_t k) {
+  const auto& q = w.P().pieces.Piece(k);
+  return w.FabricPixel((q.PlacedXMin + q.PlacedXMax) / 2, (q.PlacedYMin + q.PlacedYMax) / 2);
+}
+// The fabric view as a full redraw draws it.
+QImage Redrawn(VudoWindow& w) {
+  marker::view::ClearMarkerViews(w.P());
+  marker::view::RedrawMarker(w.P());
+  return Fabric(w);
+}
+
 struct Case {
   const char* step;
   std::function<void(VudoWindow&)> run;
@@ -202,6 +224,12 @@ const Case kCases[] = {
        ASSERT_TRUE(w.Widget(w.Main(), "ArrP", 1)->isVisible());
        EXPECT_FALSE(DrawnBox(w.Widget(w.Main(), "ArrP", 1)->grab().toImage()).isNull()) << "the first piece's picture";
        EXPECT_EQ(StockCount(w, 1), "1");
+       // The size whose counts the strip shows stands chosen.
+       for (int16_t b = 1; b <= 2; ++b) {
+         auto* size = qobject_cast<QAbstractButton*>(w.Widget(w.Main(), "CoNaOp", b));
+         ASSERT_NE(size, nullptr) << b;
+         EXPECT_EQ(size->isChecked(), b == w.P().pieces.CurrentStyleCode) << b;
+       }
        ExpectStockWhole(w);
        ExpectWhole(w, "assorted");
      }},
@@ -526,6 +554,28 @@ const Case kCases[] = {
        ExpectWhole(w, "reopened");
      },
      2},  // Relay's question and the changed marker's
+    {"a garment loaded after a saved marker leaves neither the title nor the Marker File window with the marker's name",
+     [](VudoWindow& w) {
+       OpenGarment(w);
+       StartLay(w);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Marker/Day.Mak");
+       ASSERT_TRUE(w.ClickControl("MarkFileFrm", "SaveMarker"));
+       ASSERT_NE(w.MainWindow()->windowTitle().toStdString().find("Day.Mak"), std::string::npos);
+       PutGarment(w, "Lay4x12");
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "GarFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Garment/Lay4x12.Gar");
+       ASSERT_TRUE(w.ClickControl("GarFileFrm", "LoadGarPcs"));
+       ASSERT_EQ(w.P().pieces.GarmentFilePath.find("Lay4x12"), w.P().pieces.GarmentFilePath.size() - 11);
+       const std::string title = w.MainWindow()->windowTitle().toStdString();
+       EXPECT_EQ(title.find("Day.Mak"), std::string::npos) << title;
+       EXPECT_NE(title.find("Lay4x12.Gar"), std::string::npos) << title;
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       ASSERT_TRUE(w.Visible("MarkFileFrm"));
+       const std::string caption = w.Window("MarkFileFrm")->windowTitle().toStdString();
+       EXPECT_EQ(caption.find("Day.Mak"), std::string::npos) << caption;
+       ExpectWhole(w, "the new garment");
+     }},
     {"the plot window writes the marker to a plot file, which an HP-GL reader draws",
      [](VudoWindow& w) {
        OpenGarment(w);
@@ -594,6 +644,24 @@ const Case kCases[] = {
        EXPECT_FALSE(DrawnBox(Fabric(w)).isNull()) << "the cut paths are drawn";
        ExpectWhole(w, "built");
      }},
+    {"while the fabric view shows the NC cut path, File > Marker File says why it opens nothing",
+     [](VudoWindow& w) {
+       OpenGarment(w);
+       StartLay(w);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
+       ASSERT_TRUE(w.ClickControl("PlotFrm", "ModifyNCCut"));
+       ASSERT_TRUE(w.Visible("ModNcCutFrm"));
+       w.AnswerFileDialog("ProTamsu/DazEdev/Day.NC");
+       ASSERT_TRUE(w.ClickControl("ModNcCutFrm", "MarkIntoNC"));
+       ASSERT_NE(w.P().output.ViewNcOption, 0);
+       w.AnswerBox(QMessageBox::Ok);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       EXPECT_FALSE(w.Visible("MarkFileFrm"));
+       ASSERT_EQ(w.Boxes().size(), 1u);
+       EXPECT_NE(w.Boxes().back().find(MessageRecord(w, 163)), std::string::npos) << w.Boxes().back();
+       EXPECT_NE(w.Boxes().back().find(MessageRecord(w, 164)), std::string::npos) << w.Boxes().back();
+     },
+     1},
     {"Minimum Seg of the NC window keeps a knife-up move between two short cuts",
      [](VudoWindow& w) {
        OpenGarment(w);
@@ -742,6 +810,109 @@ const Case kCases[] = {
        const size_t at = info.find("Pages:");
        ASSERT_NE(at, std::string::npos) << "a PDF reader reads it";
        EXPECT_GT(std::atoi(info.c_str() + at + 6), 1) << "every page of the marker in it";
+     }},
+    {"after a take from the fabric or from stock cancelled by Escape nothing is in hand: a key over empty fabric "
+     "changes nothing, over a piece it acts on that piece, drawn at once, undone by UnDo",
+     [](VudoWindow& w) {
+       OpenGarment(w);
+       LayByHand(w, 1, {150, 150});
+       LayByHand(w, 2, {320, 150});
+       int16_t a = 0, b = 0;
+       for (int16_t k = 1; k <= w.P().pieces.MarkerPieceCount; ++k)
+         if (w.P().pieces.Piece(k).LaidFlag != 0) (a == 0 ? a : b) = k;
+       ASSERT_NE(b, 0);
+       const QPoint empty(250, 40);
+       const struct {
+         const char* name;
+         Qt::Key key;
+       } kKeys[] = {{"PageUp", Qt::Key_PageUp}, {"Space", Qt::Key_Space}, {"Down", Qt::Key_Down}};
+       for (const bool fromStock : {false, true})
+         for (const auto& k : kKeys) {
+           const std::string c = std::string(fromStock ? "from stock, " : "from the fabric, ") + k.name;
+           const auto before = Places(w);
+           const QImage shown = Fabric(w);
+           if (fromStock) ASSERT_TRUE(w.ClickStock(3)) << c;
+           else w.ClickFabric(PieceMiddle(w, a));
+           ASSERT_NE(Carried(w), 0) << c;
+           w.KeyOnFabric(Qt::Key_Escape);
+           ASSERT_EQ(Carried(w), 0) << c;
+           w.MoveOverFabric(empty);
+           w.KeyOnFabric(k.key);
+           EXPECT_EQ(Places(w), before) << c << ": over empty fabric";
+           EXPECT_EQ(Fabric(w), shown) << c << ": over empty fabric";
+           w.P().pieces.MarkerModified = 0;
+           w.MoveOverFabric(PieceMiddle(w, b));
+           w.KeyOnFabric(k.key);
+           const auto after = Places(w);
+           EXPECT_EQ(after[static_cast<size_t>(a - 1)], before[static_cast<size_t>(a - 1)]) << c << ": the piece put back";
+           EXPECT_NE(after[static_cast<size_t>(b - 1)], before[static_cast<size_t>(b - 1)]) << c << ": the piece under the pointer";
+           EXPECT_NE(w.P().pieces.MarkerModified, 0) << c;
+           const QImage drawn = Fabric(w);
+           EXPECT_EQ(drawn, Redrawn(w)) << c << ": drawn at once";
+           ASSERT_TRUE(w.ChooseMenu("DelStep"));
+           EXPECT_EQ(Places(w), before) << c << ": UnDo";
+           const QImage undone = Fabric(w);
+           EXPECT_EQ(undone, Redrawn(w)) << c << ": UnDo drawn at once";
+           // Page Up and Page Down toggle a mirror state of their own, which
+           // UnDo leaves: the next take starts from the same state.
+           w.P().placing.MirrorKeyOn = w.P().placing.FlipKeyOn = 0;
+           ExpectWhole(w, c.c_str());
+         }
+     }},
+    {"Relay answered No and Save Temp from the menu put a piece in hand back first; the working copy holds it in stock",
+     [](VudoWindow& w) {
+       OpenGarment(w);
+       LayByHand(w, 1, {150, 150});
+       const fs::path temp = w.Drive() / "ProTamsu/Temp/Temp.Mak";
+       ASSERT_TRUE(w.ChooseMenu("SaveTemp"));
+       std::ifstream in0(temp, std::ios::binary);
+       const std::string clean((std::istreambuf_iterator<char>(in0)), std::istreambuf_iterator<char>());
+       ASSERT_FALSE(clean.empty());
+       ASSERT_TRUE(w.ClickStock(2));
+       ASSERT_NE(Carried(w), 0);
+       w.AnswerBox(QMessageBox::No);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "Relay"));
+       EXPECT_EQ(Carried(w), 0) << "Relay, No";
+       EXPECT_EQ(StockCount(w, 2), "1");
+       EXPECT_EQ(LaidCount(w), 1);
+       ASSERT_TRUE(w.ClickStock(2));
+       ASSERT_NE(Carried(w), 0);
+       ASSERT_TRUE(w.ChooseMenu("SaveTemp"));
+       EXPECT_EQ(Carried(w), 0) << "Save Temp";
+       EXPECT_EQ(StockCount(w, 2), "1");
+       std::ifstream in(temp, std::ios::binary);
+       EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), clean);
+       ExpectWhole(w, "after Save Temp");
+     },
+     1},
+    {"the length and the efficiency stand whole in sight at the start size, in both modes of the parameter bar",
+     [](VudoWindow& w) {
+       OpenGarment(w);
+       StartLay(w);
+       for (const int16_t mode : {0, 24, 25}) {
+         if (mode != 0) {
+           ASSERT_TRUE(w.ClickToolButton("ParaToolbar", mode)) << mode;
+         }
+         const std::string m = "mode button " + std::to_string(mode);
+         QWidget* use = w.Widget(w.Main(), "UseMess");
+         ASSERT_NE(use, nullptr);
+         EXPECT_TRUE(use->isVisible()) << m;
+         EXPECT_TRUE(w.Whole(use)) << m;
+         EXPECT_TRUE(w.Uppermost(use)) << m;
+         const QRect inWindow(use->mapTo(w.MainWindow(), QPoint(0, 0)), use->size());
+         EXPECT_TRUE(w.MainWindow()->rect().contains(inWindow)) << m;
+         EXPECT_NE(UseField(w, 1), "") << m << ": the length";
+         if (mode != 25) {
+           EXPECT_NE(UseField(w, 2).find('%'), std::string::npos) << m << ": the efficiency";
+         }
+         // No button under the fields.
+         QWidget* bar = w.Widget(w.Main(), "ParaToolbar");
+         for (QWidget* b : bar->findChildren<QWidget*>())
+           if (b->property("protamsuButton").isValid() && b->isVisible()) {
+             EXPECT_FALSE(QRect(b->mapTo(bar, QPoint(0, 0)), b->size()).intersects(QRect(use->mapTo(bar, QPoint(0, 0)), use->size())))
+                 << m << ": button " << b->property("protamsuButton").toInt();
+           }
+       }
      }},
     {"Rotate ticked in the garment window asks the loading angle; the typed angle shows in its caption, whole",
      [](VudoWindow& w) {

@@ -139,6 +139,7 @@ TEST(TiipReader, AttributeTexts) {
     std::string name, style;
     int16_t quantity;
     size_t plainTexts;
+    std::string category = "", annotation = "";
   } cases[] = {
       {"PIECE: FRONT", "FRONT", "", 0, 0},
       {"NAME: FRONT", "FRONT", "", 0, 0},
@@ -146,6 +147,12 @@ TEST(TiipReader, AttributeTexts) {
       {"QUANTITY: 2,1", "", "", 3, 0},
       {"QUANTITY: 2,0", "", "", 2, 0},
       {"COMMENT: STYLE A", "", "STYLE A", 0, 1},
+      // Each of the three labels takes its own texts, never another's.
+      {"CATEGORY: SHELL", "", "", 0, 0, "SHELL", ""},
+      {"MATERIAL: DENIM", "", "", 0, 0, "DENIM", ""},
+      {"FABRIC: LINING", "", "", 0, 0, "LINING", ""},
+      {"ANNOTATION: CUT 2", "", "", 0, 0, "", "CUT 2"},
+      {"ORIENTATION: UP", "", "", 0, 0, "", "UP"},
   };
   for (const Case& c : cases) {
     const ex::ImportedGarment g = Read(OneBlock([&](Dxf& d) {
@@ -153,6 +160,8 @@ TEST(TiipReader, AttributeTexts) {
       d.Text("0", 1, 1, 1, c.text);
     }));
     EXPECT_EQ(g.Pieces.at(0).Name.Text, c.name) << c.text;
+    EXPECT_EQ(g.Pieces.at(0).Category.Text, c.category) << c.text;
+    EXPECT_EQ(g.Pieces.at(0).Annotation.Text, c.annotation) << c.text;
     EXPECT_EQ(g.Codes.at(0).StyleName, c.style) << c.text;
     EXPECT_EQ(g.Codes.at(0).KindQuantities.at(0), c.quantity) << c.text;
     EXPECT_EQ(g.Texts.size(), c.plainTexts) << c.text;

@@ -395,3 +395,57 @@ TEST_F(GarmentTest, AddingCodesAppendsUpTo80AndReadVersionsReadsEachFileOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The marker holds 80 codes: a garment that fills it exactly loads, one
+// code more is refused, loaded alone as added to the codes already there.
+TEST_F(GarmentTest, EightyCodesFillTheMarkerAndOneMoreIsRefused) {
+  static constexpr const char* kGam = "0,1,0\r\n0,1,0\r\n0,0,0\r\n1,0,1\r\n1,1,1\r\n0,0,-1\r\n";
+  const struct {
+    int16_t before, codes;
+    bool loads;
+  } kCases[] = {{0, 80, true}, {0, 81, false}, {2, 78, true}, {2, 79, false}};
+  for (const auto& c : kCases) {
+    const std::string what = std::to_string(c.before) + " codes and " + std::to_string(c.codes);
+    std::string gar = "6,10,0," + std::to_string(c.codes) + ",1\r\n";
+    for (int16_t k = 1; k <= c.codes; ++k) gar += "\"Z" + std::to_string(k) + "\"\r\n";
+    Put("Gar/Many.Gar", gar);
+    Put("Gar/ManyZ1.Gam", kGam);
+    Load();  // the shirt's two codes; a load of its own replaces them
+    const int16_t had = p.pieces.GarmentCodeCount;
+    ASSERT_EQ(had, 2) << what;
+    t.windows.ExpectFile("C:\\ProTamsu\\Gar\\Many.Gar");
+    if (!c.loads) t.windows.ExpectMessage(1, "Over 80 Code");
+    if (c.before == 0) files::LoadGarmentsIntoMarker(p);
+    else files::AddGarmentsToMarker(p);
+    EXPECT_EQ(p.pieces.GarmentCodeCount, c.loads ? c.before + c.codes : had) << what;
+    EXPECT_EQ(t.windows.Unanswered(), 0u) << what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A garment loaded anew makes a marker with no file of its own: the name of
+// the marker shown before goes, so that a save asks for a new one. Added
+// garments keep it.
+TEST_F(GarmentTest, ALoadedGarmentDropsTheLastMarkersNameAndAnAddedOneKeepsIt) {
+  p.pieces.MarkerFileName = "C:\\ProTamsu\\Marker\\Old.Mak";
+  Put("Gar/Again.Gar", Fixture("Shirt.Gar"));
+  Put("Gar/AgainM.Gam", Fixture("ShirtM.Gam"));
+  Put("Gar/AgainL.Gam", Fixture("ShirtL.Gam"));
+  Load();
+  ASSERT_EQ(p.pieces.GarmentCodeCount, 2);
+  p.pieces.MarkerFileName = "C:\\ProTamsu\\Marker\\Old.Mak";
+  t.windows.ExpectFile("C:\\ProTamsu\\Gar\\Again.Gar");
+  files::AddGarmentsToMarker(p);
+  ASSERT_EQ(p.pieces.GarmentCodeCount, 4);
+  EXPECT_EQ(p.pieces.MarkerFileName, "C:\\ProTamsu\\Marker\\Old.Mak");
+  Load();
+  EXPECT_EQ(p.pieces.GarmentCodeCount, 2);
+  EXPECT_EQ(p.pieces.MarkerFileName, "");
+}
+
+}  // namespace

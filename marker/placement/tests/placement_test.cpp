@@ -171,10 +171,16 @@ TEST(VudoPieceSet, TheLineClearKeepsTheCodesAndTheFullClearEmptiesThem) {
   m.AssortLineCount = 1;
   m.Line(1).LineCodeName = "M", m.Line(1).LinePieceCount = 2, m.Line(1).LineGarmentCount = 3;
   m.SlotStock(2, 1) = 3, m.SlotTextA(2, 1) = "Back", m.KindCopies(2, 1) = 2, m.SlotMirror(2, 1) = -1;
+  m.SlotTextB(2, 1) = "Left", m.SlotStockMark(2, 1) = 1;
+  m.Line(1).LineGarmentBase = "C:\\G\\Shirt", m.Line(1).LineStyleName = "S1";
   m.MarkerPieceCount = m.GarmentPieceCount = 6;
+  m.CurrentStyleCode = 1, m.CurrentMarkerPiece = 6;
   m.Piece(6).LaidFlag = 1, m.Piece(6).PosX = 5, m.Piece(6).OutlineCount = 9;
+  m.Piece(6).PosY = 7, m.Piece(6).PieceAngle = 90, m.Piece(6).MirrorFlags = 2;
+  m.Piece(6).FixAssortAngle = 180, m.Piece(6).FixAssortFlags = 1;
   p->texts.MkTextCount = 4;
-  p->fabric.ShrinkFactorX = 1.02f;
+  p->fabric.ShrinkFactorX = 1.02f, p->fabric.ShrinkFactorY = 1.05f;
+  p->fabric.UsedLength = 120;
 
   marker::files::ClearMarkerCodeTables(*p, marker::files::kClearLines);
   EXPECT_EQ(m.GarmentCodeCount, 1);
@@ -185,14 +191,29 @@ TEST(VudoPieceSet, TheLineClearKeepsTheCodesAndTheFullClearEmptiesThem) {
   EXPECT_EQ(m.Line(1).LineCodeName, "");
   EXPECT_EQ(m.SlotStock(2, 1), 0);
   EXPECT_EQ(m.SlotTextA(2, 1), "");
+  EXPECT_EQ(m.SlotTextB(2, 1), "");
+  EXPECT_EQ(m.SlotStockMark(2, 1), 0);
+  EXPECT_EQ(m.Line(1).LineGarmentBase, "");
+  EXPECT_EQ(m.Line(1).LineStyleName, "");
+  EXPECT_EQ(m.Line(1).LineGarmentCount, 0);
   EXPECT_EQ(m.KindCopies(2, 1), 2);   // the builders overwrite what they use
   EXPECT_EQ(m.SlotMirror(2, 1), -1);
   EXPECT_EQ(m.MarkerPieceCount, 0);
+  EXPECT_EQ(m.GarmentPieceCount, 0);
+  EXPECT_EQ(m.CurrentStyleCode, 0);
+  EXPECT_EQ(m.CurrentMarkerPiece, 0);
   EXPECT_EQ(m.Piece(6).LaidFlag, 0);
   EXPECT_EQ(m.Piece(6).PosX, 0);
+  EXPECT_EQ(m.Piece(6).PosY, 0);
+  EXPECT_EQ(m.Piece(6).PieceAngle, 0);
+  EXPECT_EQ(m.Piece(6).MirrorFlags, 0);
+  EXPECT_EQ(m.Piece(6).FixAssortAngle, 0);
+  EXPECT_EQ(m.Piece(6).FixAssortFlags, 0);
   EXPECT_EQ(m.Piece(6).OutlineCount, 9);
   EXPECT_EQ(p->texts.MkTextCount, 0);
+  EXPECT_EQ(p->fabric.UsedLength, 0);
   EXPECT_EQ(p->fabric.ShrinkFactorX, 1);
+  EXPECT_EQ(p->fabric.ShrinkFactorY, 1);
 
   marker::files::ClearMarkerCodeTables(*p, marker::files::kClearAll);
   EXPECT_EQ(m.GarmentCodeCount, 0);

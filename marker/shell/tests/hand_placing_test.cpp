@@ -919,3 +919,169 @@ TEST_F(HandTest, EveryHandActionLeavesThePictureOfAFullRedraw) {
 }
 
 }  // namespace
+
+namespace {
+
+// A take, from the fabric or from stock, cancelled by Escape: nothing stays
+// carried, and every key then does what it does with no take before it, on
+// the piece under the pointer or on none, drawn at once, undone by UnDo,
+// marking the marker changed and saved as it shows.
+TEST_F(HandTest, AKeyAfterATakeCancelledByEscapeActsAsWithNoTake) {
+  InstallWords('e');
+  AddLine({{10, 10}, {10, 20}, {6, 6}}, 1);
+  p.fabric.MarkerLengthLimit = 16000;
+  fabric.Resize(400, 400);
+  overview.Resize(400, 100);
+  for (size_t k = 0; k < 12; ++k) p.shell.screen.PenColourTable[k] = static_cast<int32_t>(0x101010 * (k + 2));
+  p.shell.layout.BackgroundColour = 0x808000;
+  marker::view::RegisterPlacementDrawing();
+  Open();
+  p.view.OverviewEcho = 1;
+  auto pictures = [&] {
+    std::vector<uint32_t> v(fabric.Pixels(), fabric.Pixels() + fabric.Width() * fabric.Height());
+    v.insert(v.end(), overview.Pixels(), overview.Pixels() + overview.Width() * overview.Height());
+    return v;
+  };
+  auto redrawn = [&] {
+    marker::view::ClearMarkerViews(p);
+    marker::view::RedrawMarker(p);
+    return pictures();
+  };
+  struct Place {
+    float x, y, angle;
+    int16_t mirror, laid;
+    bool operator==(const Place&) const = default;
+  };
+  auto places = [&] {
+    std::vector<Place> v;
+    for (int16_t k = 1; k <= 3; ++k) v.push_back({Piece(k).PosX, Piece(k).PosY, Piece(k).PieceAngle, Piece(k).MirrorFlags, Piece(k).LaidFlag});
+    return v;
+  };
+  // Pieces 1 and 2 laid, 1 under 2, piece 3 in stock, nothing done yet.
+  auto start = [&] {
+    for (int16_t k = 1; k <= 3; ++k) Piece(k).PieceAngle = 0, Piece(k).MirrorFlags = 0;
+    Piece(3).PosX = Piece(3).PosY = 0, Piece(3).LaidFlag = 0;
+    placement::PlacePieceGeometry(p, 3);
+    Lay(1, 52, 10);
+    Lay(2, 50, 40);
+    placement::EmptyUndoRing(p);
+    p.placing.MirrorKeyOn = p.placing.FlipKeyOn = 0;
+    p.pieces.MarkerModified = 0;
+    RefreshStockPanel(p);
+    redrawn();
+  };
+  auto saved = [&] {
+    t.windows.ExpectFile("C:\\ProTamsu\\Temp\\Esc.Mak");
+    files::SaveMarkerFile(p);
+    return Get("Temp/Esc.Mak");
+  };
+  const struct {
+    const char* take;
+    std::function<void()> run;
+  } kTakes[] = {
+      {"from the fabric", [&] { run->Click(55, 15); }},
+      {"from stock", [&] { Take(3); }},
+  };
+  const struct {
+    const char* where;
+    float x, y;
+  } kPointers[] = {{"on empty fabric", 80, 80}, {"on another piece", 55, 50}};
+  const int16_t kKeys[] = {ui::vk::kSpace, 37, 38, 39, 40, 33, 34};
+  for (const auto& where : kPointers) {
+    for (const int16_t key : kKeys) {
+      // What the key does with no take before it.
+      start();
+      const std::vector<Place> before = places();
+      run->Move(where.x, where.y);
+      Key(key);
+      const std::vector<Place> expected = places();
+      const std::string expectedFile = saved();
+      const bool changes = expected != before;
+      for (const auto& take : kTakes) {
+        const std::string c = std::string(take.take) + ", Escape, key " + std::to_string(key) + " " + where.where;
+        start();
+        take.run();
+        ASSERT_NE(p.steps.CarryState, 0) << c;
+        Key(ui::vk::kEscape);
+        ASSERT_EQ(p.steps.CarryState, 0) << c;
+        EXPECT_EQ(p.pieces.CurrentMarkerPiece, 0) << c;
+        EXPECT_TRUE(places() == before) << c << ": Escape puts the piece back as it was";
+        EXPECT_EQ(Stock(3), 1) << c;
+        p.pieces.MarkerModified = 0;
+        run->Move(where.x, where.y);
+        Key(key);
+        EXPECT_TRUE(places() == expected) << c;
+        EXPECT_EQ(p.pieces.MarkerModified != 0, changes) << c;
+        const std::vector<uint32_t> after = pictures();
+        EXPECT_TRUE(after == redrawn()) << c << ": drawn at once";
+        EXPECT_EQ(saved(), expectedFile) << c;
+        if (changes) {
+          Menu("DelStep");
+          EXPECT_TRUE(places() == before) << c << ": UnDo takes it back";
+        }
+      }
+    }
+  }
+  // A piece turned and mirrored while carried and then put back by Escape
+  // lies as it was taken: nothing changed, nothing to save.
+  for (const int16_t key : {ui::vk::kSpace, int16_t{33}, int16_t{34}}) {
+    start();
+    const std::vector<Place> before = places();
+    run->Click(55, 15);
+    Key(key);
+    ASSERT_NE(p.steps.CarryState, 0) << key;
+    Key(ui::vk::kEscape);
+    EXPECT_TRUE(places() == before) << key;
+    EXPECT_EQ(p.pieces.MarkerModified, 0) << key;
+    const std::vector<uint32_t> after = pictures();
+    EXPECT_TRUE(after == redrawn()) << key;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Relay answered No and Save Temp, from the menu as from the toolbar, put a
+// carried piece back first: the working copy holds it in stock.
+TEST_F(HandTest, RelayAndSaveTempPutTheCarriedPieceBackFirst) {
+  InstallWords('e');
+  AddLine({{10, 10}, {10, 20}}, 1);
+  p.fabric.MarkerLengthLimit = 16000;
+  Open();
+  Lay(1, 20, 40);
+  RefreshStockPanel(p);
+  ui::Control& toolbar = main->Get("CmmdToolbar");
+  const struct {
+    const char* how;
+    bool saves;
+    std::function<void()> run;
+  } kCases[] = {
+      {"menu Relay, No", false, [&] { t.windows.ExpectMessage(ui::kAnswerNo); Menu("Relay"); }},
+      {"toolbar Relay, No", false, [&] { t.windows.ExpectMessage(ui::kAnswerNo); ui::test::ClickButton(t.ui, toolbar, 23); }},
+      {"menu Save Temp", true, [&] { Menu("SaveTemp"); }},
+      {"toolbar Save Temp", true, [&] { ui::test::ClickButton(t.ui, toolbar, 9); }},
+  };
+  files::SaveTempMarker(p);
+  const std::string unCarried = Get("Temp/Temp.Mak");
+  ASSERT_FALSE(unCarried.empty());
+  for (const auto& c : kCases) {
+    for (const bool fromStock : {true, false}) {
+      const std::string what = std::string(c.how) + (fromStock ? " with a piece from stock" : " with a piece from the fabric");
+      if (fromStock) Take(2);
+      else run->Click(25, 45);
+      ASSERT_NE(p.steps.CarryState, 0) << what;
+      c.run();
+      EXPECT_EQ(p.steps.CarryState, 0) << what;
+      EXPECT_EQ(p.pieces.CurrentMarkerPiece, 0) << what;
+      EXPECT_EQ(Stock(2), 1) << what;
+      EXPECT_EQ(Piece(1).PosX, 20) << what;
+      if (c.saves) {
+        EXPECT_EQ(Get("Temp/Temp.Mak"), unCarried) << what;
+      }
+      marker::command::EndMarkerCommand(p);  // the next case from a marker with nothing carried
+    }
+  }
+}
+
+}  // namespace

@@ -103,8 +103,17 @@ TEST_F(ScreenTest, TheFabricTakesFiveSixthsAndTheStockStripsFollowTheirPlace) {
   EXPECT_FLOAT_EQ(fabric.width / 15, 5 * w);
   EXPECT_EQ(main.Get("FabricHScroll").max, vb::CLng(4 * w));
   EXPECT_FALSE(main.Get("FabricVScroll").visible);
-  // Without "Top" the strips sit under the overview's scroll bar, codes first.
+  // The overview as wide as the fabric view, under its scroll bar, with a
+  // scroll bar of its own the window's width.
+  ui::Control& over = main.Get("oView");
   ui::Control& os = main.Get("oViewScroll");
+  EXPECT_FLOAT_EQ(over.width / 15, 5 * w);
+  EXPECT_FLOAT_EQ(over.left, 0);
+  EXPECT_FLOAT_EQ(over.top / 15, L.FabricTop + L.FabricHeight + kScrollBarPixels);
+  EXPECT_FLOAT_EQ(os.width / 15, w);
+  EXPECT_FLOAT_EQ(os.top, over.top + over.height);
+  EXPECT_EQ(os.max, vb::CLng(4 * w));
+  // Without "Top" the strips sit under the overview's scroll bar, codes first.
   EXPECT_FLOAT_EQ(main.Get("ArrCod").top, os.top + os.height);
   EXPECT_LT(main.Get("ArrCod").top, main.Get("ArrPcs").top);
   EXPECT_EQ(p.shell.FabricScreenY, (L.WindowCaptionY + fabric.top / 15) * 15);
@@ -177,6 +186,50 @@ TEST_F(ScreenTest, AWriteFaultIsReportedAndKeepsTheOldFile) {
   t.windows.ExpectMessage(ui::kAnswerOk, "Can't Save Screen Set");
   EXPECT_FALSE(MkSaveScreenSettings(p));
   EXPECT_TRUE(std::filesystem::is_directory(Host("DazEdev/Setup/MarkScrn.Stp/inside")));
+}
+
+}  // namespace
+
+namespace {
+
+// The length and efficiency stand after the parameter bar's last button
+// where the window is wide enough, and on a second row of the bar, at its
+// right end, where it is not; the views below follow the bar's height, and
+// the information mode's wider fields take the second row sooner.
+TEST_F(ScreenTest, TheLengthFieldsTakeASecondRowOfTheParameterBarWhereTheButtonsLeaveNoRoom) {
+  ui::Form& main = Start('e');
+  ui::Control& bar = main.Get("ParaToolbar");
+  ui::Control& use = main.Get("UseMess");
+  float end = 0;
+  for (int16_t b = 1; b <= static_cast<int16_t>(bar.buttons.size()); ++b) {
+    float left = 0, width = 0;
+    ui::ButtonSpan(bar, b, left, width);
+    if (width > 0 && bar.buttons[static_cast<size_t>(b - 1)].style != ui::ToolButton::Separator) end = left + width;
+  }
+  const float endPx = end / 15;
+  const struct {
+    const char* what;
+    float widthPx;
+    bool secondRow;
+  } kCases[] = {{"wide", endPx + 400, false}, {"the start size", 798, true}, {"just too narrow", endPx + 4 + 5100 / 15 / 2 - 1, true},
+                {"just wide enough", endPx + 4 + 5100 / 15 / 2 + 12, false}};
+  for (const auto& c : kCases) {
+    ui::Move(t.ui, main, main.left, main.top, (c.widthPx + 2 * 4) * 15, main.height);
+    LayoutMarkerToolbars(p);
+    const float barW = bar.width / 15;
+    EXPECT_FLOAT_EQ(bar.height / 15, c.secondRow ? 56 : 28) << c.what;
+    EXPECT_FLOAT_EQ(TopPx(main, "FabricPict"), p.shell.layout.FabricTop) << c.what;
+    EXPECT_GE(p.shell.layout.FabricTop, bar.top / 15 + bar.height / 15) << c.what << ": the fabric view under the bar";
+    if (c.secondRow) {
+      EXPECT_GE(use.top / 15, 28) << c.what;
+      EXPECT_NEAR((use.left + use.width) / 15, barW, 0.5) << c.what << ": at the right end";
+    } else {
+      EXPECT_LT(use.top / 15, 28) << c.what;
+      EXPECT_GE(use.left / 15, endPx) << c.what << ": after the last button";
+      EXPECT_LE((use.left + use.width) / 15, barW + 0.5) << c.what;
+    }
+    EXPECT_LE(use.left + use.width, bar.width + 1) << c.what << ": whole in the bar";
+  }
 }
 
 }  // namespace

@@ -203,10 +203,14 @@ TEST_F(PanelTest, DockingAgainKeepsThePanelAndDoesNothingWithoutOne) {
 
 TEST_F(PanelTest, TheNcViewOpensOnlyTheMeasurePanelAndAMinimisedWindowShowsNone) {
   p.output.ViewNcOption = 1;
+  // Refused with a word on why; the Measure panel and a close are not.
+  t.windows.ExpectMessage(ui::kAnswerOk, "only the Measure panel opens");
   Dock(2000);
   EXPECT_FALSE(Shown("FabricFrm"));
   Dock(2800);
   EXPECT_TRUE(Shown("MeasureFrm"));
+  EXPECT_EQ(t.windows.Unanswered(), 0u);
+  EXPECT_TRUE(t.windows.failures.empty());
   p.output.ViewNcOption = 0;
 
   ui::SetWindowState(t.ui, *ui::FindForm(t.ui, kMarkerWindow), ui::WindowState::Minimized);

@@ -274,3 +274,20 @@ TEST_F(StockTest, PicturesMatchTheirReferenceRasters) {
 }
 
 }  // namespace
+
+namespace {
+
+// The size button of the line the strip shows stands chosen, and only it,
+// whichever line that is.
+TEST_F(StockTest, TheButtonOfTheLineShownIsChosen) {
+  AddLine("Shirt", {{10, 5}, {8, 5}}, 3);
+  AddLine("Shirt", {{10, 5}, {8, 5}}, 1);
+  for (const int16_t line : {1, 2, 1}) {
+    p.pieces.SlotStock(1, 1) = 3, p.pieces.SlotStock(1, 2) = 1;
+    Show(line);
+    for (int16_t b = 1; b <= 2; ++b) EXPECT_EQ(main->Get("CoNaOp", b).value, b == line ? 1 : 0) << line << " " << b;
+    EXPECT_EQ(main->Get("N", 1).caption, line == 1 ? "3" : "1") << line;
+  }
+}
+
+}  // namespace

@@ -413,6 +413,31 @@ TEST_F(RedrawTest, TheCutArrowStandsWhereTheRunReachesTenPixels) {
   EXPECT_EQ(At(104.5f, 82), Pen(1)) << "its arrow on its last step";
 }
 
+// The path's first point, a knife-up move of code 0, gets a circle of 2
+// pixels in pen1; a later move, a first move of code 20 and a path that
+// starts with a cut get none.
+TEST_F(RedrawTest, OnlyAFirstKnifeUpMoveGetsItsCircle) {
+  auto& nc = p.output.NcCutPath;
+  const struct {
+    const char* what;
+    int16_t first;
+    bool circled;
+  } kCases[] = {{"a first move of code 0", 0, true}, {"a first move of code 20", 20, false}, {"a first cut", 1, false}};
+  for (const auto& c : kCases) {
+    nc.PieceCount = 1;
+    nc.Start[1] = 0, nc.Start[2] = 6;
+    nc.X = {100, 112, 124, 160, 172, 184};
+    nc.Y = {50, 50, 50, 80, 80, 80};
+    nc.Code = {c.first, 1, 1, 0, 1, 1};
+    p.output.ViewNcOption = 1;
+    Draw();
+    DrawNcCutPath(p, 1, 1, 2, 7);
+    EXPECT_EQ(At(100, 52) == Pen(1), c.circled) << c.what;
+    EXPECT_EQ(At(100, 48) == Pen(1), c.circled) << c.what;
+    EXPECT_EQ(At(160, 82), Back()) << c.what << ": a later move";
+  }
+}
+
 // A run of code 21 right after one of code 1 goes on in its colour with
 // its arrow done, so it gets only its last-segment arrow; a sharp-corner
 // cut (121) is drawn in pen3. The serial number's digits stand 7.5 pixels

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "geometry/tools_implementation.h"
 #include "marker/view/draw.h"
@@ -138,6 +140,51 @@ TEST_F(TextTest, AChineseLabelIsDrawnAsOutlines) {
   EXPECT_TRUE(platform::SavePng(c, tempDrive.Host("label.png"), &error)) << error;
   if (const char* out = getenv("PROTAMSU_LABEL_PNG"))
     std::filesystem::copy_file(tempDrive.Host("label.png"), out, std::filesystem::copy_options::overwrite_existing);
+}
+
+}  // namespace
+
+namespace {
+
+// A stock picture's text: outlines go into the picture, never onto the
+// fabric view, and only their strokes going down or level to the right on
+// the picture, as a one-sided outline shows upright on the fabric view.
+TEST_F(TextTest, AStockPictureTextIsDrawnOneSidedIntoItsPicture) {
+  MkSetTrueTypeFontName(p, "DejaVu Sans");
+  p.shell.settings.FontRecord.Height = -2000;
+  p.shell.settings.PieceTextType = 1;
+  MkDrawTrueTypeText(p, 'O', 20, 20, 1, 0, 150, 150, 0xFFFFFF);
+  const int onFabric = Lit();
+  ASSERT_GT(onFabric, 0);
+  std::vector<bool> fabricO;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x) fabricO.push_back(c.PixelColour(x, y) != 0);
+  c.Cls();
+  if (p.canvases.Stock.size() < 2) p.canvases.Stock.resize(2);
+  p.canvases.Stock[1] = std::make_unique<platform::Canvas>(200, 200);
+  platform::Canvas& stock = *p.canvases.Stock[1];
+  stock.BackColor = 0;
+  stock.Cls();
+  for (const int16_t type : {0, 1}) {
+    p.shell.settings.PieceTextType = type;  // a stock text is one-sided whatever the type
+    stock.Cls();
+    p.view.StockTextTarget = 1;
+    const MarkerWindow window = p.view.MarkerViewWindow;
+    p.view.MarkerViewWindow = {-1000, 1000, -1000, 1000};
+    MkDrawTrueTypeText(p, 'O', 20, 180, 1, 0, 150, -150, 0xFFFFFF);  // the picture's y grows downwards
+    p.view.StockTextTarget = 0;
+    p.view.MarkerViewWindow = window;
+    EXPECT_EQ(Lit(), 0) << type << ": nothing on the fabric view";
+    int lit = 0, differ = 0;
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const bool s = stock.PixelColour(x, y) != 0, f = fabricO[static_cast<size_t>(y * 200 + x)];
+        lit += s;
+        differ += s != f;
+      }
+    EXPECT_GT(lit, onFabric / 2) << type;
+    EXPECT_LT(differ, onFabric / 5) << type << ": the strokes of the upright one-sided outline";
+  }
 }
 
 }  // namespace
