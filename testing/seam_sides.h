@@ -10,6 +10,7 @@
 //   EXPECT_EQ(SeamSidesOffTheirWidth(p, h, {wide, 2, 1}), "");
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <sstream>
@@ -91,6 +92,55 @@ inline std::string SeamSidesOffTheirWidth(const tamsu::Program& p, int16_t h, Se
     }
   }
   return off.str();
+}
+
+// Where two sides of a closed ring of points that do not follow one
+// another meet (crossing or touching), or a side turns straight back over
+// the one before it; "" when the ring is simple. A cut line must be.
+struct RingXY {
+  double x, y;
+};
+inline std::string RingCrossings(std::vector<RingXY> r) {
+  std::vector<RingXY> k;
+  for (const RingXY& q : r)
+    if (k.empty() || q.x != k.back().x || q.y != k.back().y) k.push_back(q);
+  if (k.size() > 1 && k.front().x == k.back().x && k.front().y == k.back().y) k.pop_back();
+  const size_t n = k.size();
+  std::ostringstream out;
+  const auto cross = [](RingXY a, RingXY b, RingXY c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;
+      const RingXY a = k[i], b = k[(i + 1) % n], c = k[j], d = k[(j + 1) % n];
+      const double d1 = cross(c, d, a), d2 = cross(c, d, b), d3 = cross(a, b, c), d4 = cross(a, b, d);
+      const bool apart = (d1 > 0 && d2 > 0) || (d1 < 0 && d2 < 0) || (d3 > 0 && d4 > 0) || (d3 < 0 && d4 < 0);
+      const bool boxesApart = std::max(a.x, b.x) < std::min(c.x, d.x) || std::max(c.x, d.x) < std::min(a.x, b.x) ||
+                              std::max(a.y, b.y) < std::min(c.y, d.y) || std::max(c.y, d.y) < std::min(a.y, b.y);
+      if (!apart && !boxesApart)
+        out << "sides " << i << " and " << j << " meet near " << a.x << "," << a.y << "\n";
+    }
+  for (size_t i = 0; i < n; ++i) {
+    const RingXY a = k[i], b = k[(i + 1) % n], c = k[(i + 2) % n];
+    const double l = std::hypot(b.x - a.x, b.y - a.y);
+    if (std::fabs(cross(a, b, c)) < 1e-6 * l && (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y) < 0)
+      out << "the line turns back at " << b.x << "," << b.y << "\n";
+  }
+  return out.str();
+}
+
+// RingCrossings of the seam (cut line) of piece h.
+inline std::string CutLineCrossings(const tamsu::Program& p, int16_t h) {
+  namespace store = tamsu::store;
+  const store::ElementStore& s = p.store;
+  const int16_t last = h == 0 ? 0 : store::SectionEnd(s, h, 2), from = h == 0 ? 0 : store::SectionEnd(s, h, 1);
+  if (last == 0 || from == 0 || last == from) return "no seam";
+  std::vector<RingXY> ring;
+  int16_t e = from;
+  do {
+    e = s.ElemNext[e];
+    ring.push_back({s.ElemX[e], s.ElemY[e]});
+  } while (e != last && e != 0 && ring.size() < 5000);
+  return RingCrossings(ring);
 }
 
 }  // namespace protamsu::testing

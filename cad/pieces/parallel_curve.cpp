@@ -22,6 +22,7 @@
 
 #include "cad/geomutil/extents.h"
 #include "cad/geomutil/numeric.h"
+#include "cad/geomutil/ring_union.h"
 #include "cad/grading/replay.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
@@ -72,7 +73,8 @@ bool Within(float lo, float hi, float v, float tol) {
 
 class Builder {
  public:
-  Builder(Program& p, int16_t mode) : p_(p), s_(p.store), aux_(p.work.Aux), ps_(p.pieces), mode_(mode) {}
+  Builder(Program& p, int16_t mode, bool cutLine = false)
+      : p_(p), s_(p.store), aux_(p.work.Aux), ps_(p.pieces), mode_(mode), cutLine_(cutLine) {}
 
   bool Run(int16_t& first, int16_t& last);
 
@@ -133,6 +135,7 @@ class Builder {
   void MarkedPassOne();
   void MarkedPassTwo();
   bool GlobalPass();
+  void KeepCutLineSimple();
   int LastPartner(int i) const;
   double LoopArea(float x, float y, int a, int b) const;
   bool BodyLiesBetween(int i, int j, float x, float y) const;
@@ -151,6 +154,7 @@ class Builder {
   store::AuxPointBuffer& aux_;
   PiecesState& ps_;
   int16_t mode_;
+  bool cutLine_ = false;  // a seam's cut line: never crossing itself
   bool closed_ = false;
   bool overflow_ = false;
   int level_ = 0;
@@ -810,6 +814,80 @@ bool Builder::GlobalPass() {
   return true;
 }
 
+// A cut line never crosses itself, whatever level was chosen: the marker
+// and every export take the line as it stands. The loop pass cuts such
+// loops out; where it cannot (a crossing at the line's start, sides that
+// only touch or run back over each other), the outline of the area the
+// line winds round is taken.
+void Builder::KeepCutLineSimple() {
+  auto ring = [this] {
+    std::vector<geomutil::RingPoint> r;
+    for (int k = 1; k <= aux_.Count; ++k) r.push_back({aux_.X[k], aux_.Y[k]});
+    return r;
+  };
+  if (aux_.Count < 4 || !geomutil::RingCrossesItself(ring())) return;
+  if (level_ != 1 && level_ != 3 && level_ != 4)
+    for (int guard = 0; guard < kParallelCurveCapacity && GlobalPass(); ++guard) {
+    }
+  const std::vector<geomutil::RingPoint> given = ring();
+  if (!geomutil::RingCrossesItself(given)) return;
+  std::vector<geomutil::RingPoint> out;
+  std::vector<int> from;
+  if (!geomutil::UnionOuterRing(given, out, from) || static_cast<int>(out.size()) + 1 > kParallelCurveCapacity) return;
+  const int n = aux_.Count;  // Pn repeats P1
+  // Start where the line started, or at the first of its points that stayed.
+  size_t start = 0;
+  for (int best = n + 1, i = 0; i < static_cast<int>(from.size()); ++i)
+    if (from[static_cast<size_t>(i)] >= 0 && from[static_cast<size_t>(i)] < best)
+      best = from[static_cast<size_t>(i)], start = static_cast<size_t>(i);
+  std::rotate(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(start), out.end());
+  std::rotate(from.begin(), from.begin() + static_cast<std::ptrdiff_t>(start), from.end());
+  const store::AuxPointBuffer was = aux_;
+  const size_t m = out.size();
+  for (size_t i = 0; i < m; ++i) {
+    const int k = static_cast<int>(i) + 1, f = from[i];
+    aux_.X[k] = static_cast<float>(out[i].x);
+    aux_.Y[k] = static_cast<float>(out[i].y);
+    if (f >= 0) {
+      aux_.PointMark[k] = was.PointMark[f + 1];
+      aux_.SectionMark[k] = was.SectionMark[f + 1];
+      aux_.FixedMark[k] = was.FixedMark[f + 1];
+      continue;
+    }
+    // The points cut out between the stayed points on either side of it.
+    int before = -1, after = n - 1;
+    for (size_t b = i; b-- > 0;)
+      if (from[b] >= 0) {
+        before = from[b];
+        break;
+      }
+    for (size_t a = i + 1; a < m; ++a)
+      if (from[a] >= 0) {
+        after = from[a];
+        break;
+      }
+    int16_t number = 0, pen = 1;
+    const bool firstNew = i == 0 || from[i - 1] >= 0;
+    for (int g = after - 1; firstNew && g > before; --g)
+      if (was.PointMark[g + 1] != 0) {
+        number = was.PointMark[g + 1], pen = was.SectionMark[g + 1];
+        break;
+      }
+    aux_.PointMark[k] = number;
+    aux_.SectionMark[k] = pen;
+    aux_.FixedMark[k] = 0;
+  }
+  const int last = static_cast<int>(m) + 1;
+  aux_.X[last] = aux_.X[1];
+  aux_.Y[last] = aux_.Y[1];
+  aux_.PointMark[last] = was.PointMark[n];
+  aux_.SectionMark[last] = was.SectionMark[n];
+  aux_.FixedMark[last] = 0;
+  for (int k = last + 1; k <= n; ++k) aux_.PointMark[k] = aux_.SectionMark[k] = 0, aux_.FixedMark[k] = 0;
+  if (n > last) removed_ += n - last;
+  aux_.Count = static_cast<int16_t>(last);
+}
+
 // ---- Trimming a stretch at the outline -------------------------------------------------
 
 // Where the outline edge e0 -> e1 crosses the curve's segment Pa Pa+1; with
@@ -1096,6 +1174,7 @@ bool Builder::Run(int16_t& first, int16_t& last) {
       for (int guard = 0; guard < kParallelCurveCapacity && GlobalPass(); ++guard) {
       }
   }
+  if (cutLine_ && closed_ && (mode_ == 1 || mode_ == 6)) KeepCutLineSimple();
   if (mode_ == 1 && level_ > 0) first = static_cast<int16_t>(std::min<int32_t>(first + removed_, 32767));
   return true;
 }
@@ -1110,6 +1189,11 @@ bool EliminateLevel(Program& p, grading::ReplayRun&, vb::TextReader& f) {
 
 bool BuildParallelCurve(Program& p, int16_t& mode, int16_t& first, int16_t& last) {
   Builder b(p, mode);
+  return b.Run(first, last);
+}
+
+bool BuildCutLine(Program& p, int16_t& mode, int16_t& first, int16_t& last) {
+  Builder b(p, mode, true);
   return b.Run(first, last);
 }
 

@@ -52,6 +52,14 @@ inline constexpr int16_t kEliminateLevelRecord = -62;
 // 0, `first` comes back as the count of points the loop removal took out.
 bool BuildParallelCurve(Program& p, int16_t& mode, int16_t& first, int16_t& last);
 
+// The cut line of a piece's seam: BuildParallelCurve in mode 1 or 6, then,
+// whatever the loop elimination level, a line that would cross or touch
+// itself (the offset of a dart's legs or of a notch narrower than twice the
+// width) has its loops cut out, so that it is one simple ring. A point that
+// stays keeps its number and pen flag; a point where two sides now meet
+// takes the number of the last numbered point it stands for.
+bool BuildCutLine(Program& p, int16_t& mode, int16_t& first, int16_t& last);
+
 // Registers the replay's reader of record -62, which sets the loop
 // elimination level for the next command again.
 void RegisterParallelCurveRecords(Program& p);

@@ -39,12 +39,13 @@ bool HasSeamChain(const Program& p) {
   return s.CurrentObject != 0 && s.ElemAttr[store::ServiceElement(s, s.CurrentObject, 2)] != 0;
 }
 
-// Builds the curve; false when the command was ended for want of it. Only
-// the seam chain of a piece without one goes on: it shows what the buffer
-// holds. A curve past the builder's capacity was told by the builder.
-bool Build(Program& p, int16_t mode, int16_t& first, int16_t last) {
+// Builds the curve, as the finished seam's cut line unless `trial`; false
+// when the command was ended for want of it. Only the seam chain of a piece
+// without one goes on: it shows what the buffer holds. A curve past the
+// builder's capacity was told by the builder.
+bool Build(Program& p, int16_t mode, int16_t& first, int16_t last, bool trial = false) {
   int16_t m = mode;
-  if (BuildParallelCurve(p, m, first, last)) return true;
+  if (trial ? BuildParallelCurve(p, m, first, last) : BuildCutLine(p, m, first, last)) return true;
   if (mode == 6 && p.store.CurrentObject != 0 && !HasSeamChain(p)) return true;
   command::ClearCommand(p);
   return false;
@@ -79,7 +80,7 @@ void FinishSeamLine(Program& p, int16_t) {
   if (level == 0) {
     level = kTrialLevel;
     int16_t dropped = 0;
-    const bool built = Build(p, 1, dropped, 0);
+    const bool built = Build(p, 1, dropped, 0, true);
     level = 0;
     if (!built) return;
     if (dropped != 0) warning = DroppedPointsWarning(p);

@@ -354,7 +354,7 @@ bool RebuildSeam(Program& p, int16_t h, const SeamRecipe& recipe) {
     }
     p.settings.PendingEliminateMode = recipe.level;
     int16_t mode = 1, first = 0, last = 0;
-    built = pieces::BuildParallelCurve(p, mode, first, last) && p.work.Aux.Count > 0;
+    built = pieces::BuildCutLine(p, mode, first, last) && p.work.Aux.Count > 0;
     p.settings.PendingEliminateMode = level;
     if (built) {
       store::DeletePieceSection(p, h, store::kDeleteSeams);

@@ -250,7 +250,7 @@ void TakeRecordedCounter(Program& p) {
 // Builds the line of `mode` into the AuxPointBuffer; false when it holds none.
 bool BuildLine(Program& p, int16_t mode) {
   int16_t m = mode, first = 0, last = 0;
-  return pieces::BuildParallelCurve(p, m, first, last) && p.work.Aux.Count > 0;
+  return pieces::BuildCutLine(p, m, first, last) && p.work.Aux.Count > 0;
 }
 
 // The common start of the finishing verbs: the answer, the build, and the

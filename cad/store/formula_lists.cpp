@@ -141,32 +141,23 @@ void LoadUndoList(Program& p) {
   }
 }
 
-static void ListFormulas(Program& p, const std::vector<std::string>& lines, int16_t& sequence);
+namespace {
 
-void LoadFormulaList(Program& p) {
-  FormulaLists& f = p.formulas;
-  f.FormulaEntries.clear();
-  const std::vector<std::string> lines = ReadJournal(p);
-  int16_t sequence = 0;  // of the last command record read
-  try {
-    ListFormulas(p, lines, sequence);
-  } catch (const vb::Error& e) {
-    // A damaged line: the window lists what came before it.
-    words::ShowMessage(p, words::kMsgPreparedError, e.description);
-  }
-  f.FormulaIndex = -1;
-  f.FormulaChanged = 0;
-}
+// Where the listing is: the line read and the last command record before it.
+struct ListPlace {
+  size_t line = 0;
+  CommandRecordLine command;
+};
 
-static void ListFormulas(Program& p, const std::vector<std::string>& lines, int16_t& sequence) {
+void ListFormulas(Program& p, const std::vector<std::string>& lines, ListPlace& at) {
   FormulaLists& f = p.formulas;
-  for (size_t i = 0; i < lines.size(); ++i) {
+  for (size_t& i = at.line; i < lines.size(); ++i) {
     vb::TextReader r = vb::TextReader::FromBytes(lines[i]);
     const std::string code = r.InputString();
+    const int16_t sequence = at.command.sequence;
     if (code == "0") {
-      const CommandRecordLine c = ReadCommandRecord(r);
-      sequence = c.sequence;
-      if (StartsDigitizedBlock(c.name)) i = SkipBlock(lines, i) - 1;
+      at.command = ReadCommandRecord(r);
+      if (StartsDigitizedBlock(at.command.name)) i = SkipBlock(lines, i) - 1;
     } else if (code == "2" || code == "12") {
       float value = 0;
       std::string text;
@@ -186,6 +177,34 @@ static void ListFormulas(Program& p, const std::vector<std::string>& lines, int1
       f.FormulaEntries.push_back(Entry(static_cast<int32_t>(sequence) + 1, r.InputString()));
     }
   }
+}
+
+// The layer as the user numbers it, the command the line belongs to and
+// the line itself (its first 40 characters), parted by tabs.
+std::string DamagedLine(Program& p, const std::vector<std::string>& lines, const ListPlace& at) {
+  std::string command = "-";
+  if (!at.command.name.empty()) command = vb::NumberText(at.command.sequence) + " " + DisplayName(p, at.command);
+  std::string line = at.line < lines.size() ? lines[at.line] : std::string();
+  if (line.size() > 40) line = line.substr(0, 40) + "...";
+  return std::to_string(p.layers.CurrentLayer - 6) + "\t" + command + "\t" + line;
+}
+
+}  // namespace
+
+void LoadFormulaList(Program& p) {
+  FormulaLists& f = p.formulas;
+  f.FormulaEntries.clear();
+  const std::vector<std::string> lines = ReadJournal(p);
+  ListPlace at;
+  try {
+    ListFormulas(p, lines, at);
+  } catch (const vb::Error&) {
+    // A damaged line: the window lists what came before it, and the user
+    // learns which line of which layer to mend.
+    words::ShowMessage(p, words::kMsgJournalLineUnreadable, DamagedLine(p, lines, at));
+  }
+  f.FormulaIndex = -1;
+  f.FormulaChanged = 0;
 }
 
 void SaveFormulaList(Program& p) {

@@ -42,6 +42,7 @@ struct Item {
     ReplayA, ReplayB,  // the closing lines of the replay questions
     Prepared,      // PreparedMessageText
     Extra,         // the text the caller passed with the message
+    ExtraField,    // field `record` (from 0) of that text, its fields parted by tabs
   } kind;
   int16_t record = 0;
   const char* text = "";
@@ -51,6 +52,7 @@ constexpr Item R(int16_t k) { return {Item::Record, k}; }
 constexpr Item LB{Item::Break};
 constexpr Item Lit(const char* t) { return {Item::Literal, 0, t}; }
 constexpr Item V(Item::Kind k) { return {k}; }
+constexpr Item F(int16_t field) { return {Item::ExtraField, field}; }
 
 struct Row {
   int16_t number;
@@ -73,6 +75,9 @@ const std::vector<Row>& Catalogue() {
       {351, kError, {R(702), LB, V(Item::Extra), LB, R(703)}},  // the picture file could not be written
       {352, kExclamation, {R(704), LB, R(705)}},  // "Save Picture" before "Picture Size"
       {kMsgStaleBusy, ui::kOkOnly + ui::kInformation, {R(762), LB, R(763), Lit(" "), V(Item::Extra)}},  // a dead sender's busy mark cleared
+      // A damaged layer journal line under the formula list: the layer, the
+      // command it belongs to and the line (records 724 to 728).
+      {kMsgJournalLineUnreadable, kExclamation, {R(724), LB, R(725), F(0), R(726), F(1), R(727), F(2), LB, R(728)}},
       {7, kQuestion, {R(50), Lit("  "), V(Item::ImportedName), Lit(")"), LB, R(51), LB, R(52)}},
       {10, kRetry, {R(60), LB, R(61)}},
       {11, kError, {R(63)}},
@@ -387,6 +392,15 @@ std::string Join(Program& p, const std::vector<Item>& items, std::string_view ex
       case Item::ReplayB: t += ReplayContext(p, false); break;
       case Item::Prepared: t += p.messages.PreparedMessageText; break;
       case Item::Extra: t += extra; break;
+      case Item::ExtraField: {
+        std::string_view rest = extra;
+        for (int16_t k = 0; k < item.record && !rest.empty(); ++k) {
+          const size_t tab = rest.find('\t');
+          rest = tab == std::string_view::npos ? std::string_view() : rest.substr(tab + 1);
+        }
+        t += rest.substr(0, rest.find('\t'));
+        break;
+      }
     }
   }
   return t;

@@ -302,19 +302,12 @@ TEST_P(SeamFollowWindowTest, AFollowingSeamStaysInThePiecesBoxInEverySize) {
       ExpectSeamAndNotchesInTheBox(w.P());
       sides.push_back({kHip[size - 1] + 10, 50});
       EXPECT_NEAR(Distance(Vertices(w.P(), tamsu::store::ElemSeamVertex), sides.back()), 0, 1e-2) << "its seam side";
-      // Each seam side at its width beside its own side, the hem's across
-      // the dart too: 10 beside the right side, 5 beside the others.
-      const tamsu::store::ElementStore& s = w.P().store;
+      // The hem's seam 5 below it before the dart, and across the dart,
+      // narrower than the seam can follow into, one line that never
+      // crosses itself.
       const int16_t h = w.P().layers.LayerObjectLast[w.P().layers.CurrentLayer];
-      int16_t right = 0;
-      for (int16_t e = tamsu::store::ServiceElement(s, h, 4); e != tamsu::store::SectionEnd(s, h, 1);) {
-        e = s.ElemNext[e];
-        if (std::fabs(s.ElemX[e] - kHip[size - 1]) < 1e-3f && std::fabs(s.ElemY[e]) < 1e-3f) right = s.ElemNumber[e];
-      }
-      ASSERT_NE(right, 0);
-      EXPECT_EQ(protamsu::testing::SeamSidesOffTheirWidth(
-                    w.P(), h, {right, 10, 5}, 1e-3),
-                "");
+      EXPECT_EQ(protamsu::testing::CutLineCrossings(w.P(), h), "");
+      EXPECT_NEAR(Distance(Vertices(w.P(), tamsu::store::ElemSeamVertex), {30, -5}), 0, 1e-2) << "the hem's seam";
     });
   }
   // "Draw grading (all sizes)" on, then the snap pop-up's zoom by a frame

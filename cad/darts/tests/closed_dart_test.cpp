@@ -66,6 +66,26 @@ struct ClosedDartTest : darttest::DartFixture {
 
 float Dist(Vertex a, float x, float y) { return std::hypot(a.x - x, a.y - y); }
 
+// Where q lies along the polyline through `at` ("x,y" texts): its distance
+// from it, and how far along it the nearest place is.
+struct Along {
+  float off, at;
+};
+Along AlongPolyline(Vertex q, const std::vector<std::string>& at) {
+  Along best{1e30f, 0};
+  float run = 0;
+  for (size_t i = 0; i + 1 < at.size(); ++i) {
+    const float ax = std::stof(at[i]), ay = std::stof(at[i].substr(at[i].find(',') + 1));
+    const float bx = std::stof(at[i + 1]), by = std::stof(at[i + 1].substr(at[i + 1].find(',') + 1));
+    const float dx = bx - ax, dy = by - ay, l = std::hypot(dx, dy);
+    const float t = std::clamp(((q.x - ax) * dx + (q.y - ay) * dy) / (l * l), 0.0f, 1.0f);
+    const float off = std::hypot(q.x - ax - t * dx, q.y - ay - t * dy);
+    if (off < best.off) best = {off, run + t * l};
+    run += l;
+  }
+  return best;
+}
+
 // The curve typed over the closed dart: from about the turned A across the
 // leg line to B. Whichever way it is drawn and whichever leg end is picked,
 // the leg ends come to lie on the curve at the same distance from the apex
@@ -104,6 +124,21 @@ TEST_F(ClosedDartTest, TheCurveReplacesBothSidesAndTheLegEndsLandOnIt) {
     EXPECT_NEAR(Dist(l1, 20, 10), Dist(l2, 20, 10), 1e-3f);
     EXPECT_GT(Dist(l1, 20, 10), std::hypot(firstX - 20, 10.0f)) << "the curve runs below the old leg ends";
     EXPECT_EQ(l1.number != 0 && l2.number != 0, true) << "the leg ends keep their numbers";
+    // The side the curve was not turned on holds the curve as drawn: its
+    // points lie on it, one after the other from the leg end on.
+    {
+      const bool aSideAsDrawn = c.legEndX == firstX;
+      std::vector<std::string> drawn = c.curve;
+      if (std::stof(drawn.front()) > std::stof(drawn.back())) std::reverse(drawn.begin(), drawn.end());
+      const int from = aSideAsDrawn ? a + 1 : apex + 2, to = aSideAsDrawn ? apex - 1 : b;
+      float last = -1;
+      for (int i = from; i < to; ++i) {
+        const Along q = AlongPolyline(v[static_cast<size_t>(i)], drawn);
+        EXPECT_LT(q.off, 1.0f) << "curve point " << v[static_cast<size_t>(i)].x << "," << v[static_cast<size_t>(i)].y;
+        EXPECT_GT(q.at, last) << "in order along the curve";
+        last = q.at;
+      }
+    }
     EXPECT_TRUE(JournalHas("-11,"));
     EXPECT_TRUE(JournalHas("-102,\"Dat_ModifyCloseDart\""));
     EXPECT_TRUE(JournalHas("0,\"Dat_ModifyCloseDart\",4,"));

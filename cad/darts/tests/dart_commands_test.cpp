@@ -20,6 +20,7 @@
 #include "cad/store/store_debug.h"
 #include "cad/words/messages.h"
 #include "common/vb_text_file.h"
+#include "testing/seam_sides.h"
 
 namespace {
 
@@ -441,12 +442,16 @@ TEST_F(DartCommandTest, TheSeamFollowsTheOutlineADartChanges) {
     const char* control;
     std::vector<std::string> inputs;
     bool dart;  // the piece has the dart (18,0) (20,10) (22,0)
+    // The dart's mouth, in the base size, narrower than the seam can follow
+    // into: the seam runs across it, and only the sides of the piece's
+    // rectangle have a seam side of their own.
+    bool bridged = false;
   } kCases[] = {
       {"OpenDart", {"25,0", "25,20", "15", "A+4", "Y"}, false},
       {"OpenDart1", {"25,0", "25,20", "15", "A+4", "@0,0", "@20,0"}, false},
-      {"OpenDart3", {"@20,0", "20,12", "0,4", "A/2+2", "0"}, false},
+      {"OpenDart3", {"@20,0", "20,12", "0,4", "A/2+2", "0"}, false, true},
       {"RotateDart", {"10,30", "20,10", "A+8", "@20,10", "@22,0"}, true},
-      {"Rotate1to2", {"10,30", "20,10", "8", "@20,10", "@22,0", "0", "A+3"}, true},
+      {"Rotate1to2", {"10,30", "20,10", "8", "@20,10", "@22,0", "0", "A+3"}, true, true},
       {"CloseDart", {"@0,30", "20,10", "@20,10", "@22,0"}, true},
   };
   for (const auto& c : kCases) {
@@ -493,10 +498,16 @@ TEST_F(DartCommandTest, TheSeamFollowsTheOutlineADartChanges) {
     const auto expectSeam = [&] {
       const std::vector<Vertex> outline = Outline(), seam = Section(2);
       const auto inside = [&](const Vertex& v) { return v.y > 1 && v.y < 29 && v.x > 0.5f && v.x < 39.5f; };
-      EXPECT_EQ(seam.size(), outline.size()) << "a seam vertex for each outline vertex";
+      const auto onRectangle = [](const Vertex& a, const Vertex& b) {
+        return (a.y == 0 && b.y == 0) || (a.y == 30 && b.y == 30) || (a.x == 0 && b.x == 0) || (a.x == 40 && b.x == 40);
+      };
+      EXPECT_EQ(protamsu::testing::CutLineCrossings(p, p.layers.LayerObjectLast[8]), "");
+      if (!c.bridged) {
+        EXPECT_EQ(seam.size(), outline.size()) << "a seam vertex for each outline vertex";
+      }
       for (size_t i = 0; i + 1 < outline.size(); ++i) {
         const Vertex a = outline[i], b = outline[i + 1];
-        if (inside(a) || inside(b)) continue;
+        if (inside(a) || inside(b) || (c.bridged && !onRectangle(a, b))) continue;
         const float nearest = Distance(seam, (a.x + b.x) / 2, (a.y + b.y) / 2);
         const float want = a.number == wide ? 2.0f : 1.0f;
         EXPECT_NEAR(nearest, want, 2e-3) << "the side from " << a.x << "," << a.y << " to " << b.x << "," << b.y;

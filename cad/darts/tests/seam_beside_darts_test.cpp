@@ -113,12 +113,15 @@ void SimplePiece(SeamBesideDartsTest& t, bool dart) {
 // A command of the dart palette on a piece (0 README's bodice, 1 the simple
 // piece with its dart, 2 without) whose seam is finished: each seam side at
 // its width beside its side, live, replayed, and in size L; the replay of
-// the base size makes the live drawing again.
+// the base size makes the live drawing again. A dart whose mouth is
+// narrower than its seam can follow (`bridged`) has the seam run across it:
+// there the seam only has to stay one line that never crosses itself.
 struct Case {
   const char* name;
   int piece;
   const char* control;
   std::vector<std::string> inputs;
+  bool bridged = false;
 };
 
 void ExpectSeamSidesAtTheirWidths(SeamBesideDartsTest& t, const Case& c) {
@@ -151,12 +154,19 @@ void ExpectSeamSidesAtTheirWidths(SeamBesideDartsTest& t, const Case& c) {
   ASSERT_NE(places(), before) << "the outline changed";
   // The side that starts at the corner `wide` 2 wide, the others 1.
   const protamsu::testing::SeamWidths width{wide, 2, 1};
-  EXPECT_EQ(protamsu::testing::SeamSidesOffTheirWidth(p, p.layers.LayerObjectLast[8], width), "") << "live";
+  const auto expect = [&](const char* where) {
+    const int16_t h = p.layers.LayerObjectLast[8];
+    EXPECT_EQ(protamsu::testing::CutLineCrossings(p, h), "") << where;
+    if (!c.bridged) {
+      EXPECT_EQ(protamsu::testing::SeamSidesOffTheirWidth(p, h, width), "") << where;
+    }
+  };
+  expect("live");
   const auto o = t.replay.LiveAgainstReplay();
   EXPECT_EQ(o.replayed, o.live);
   p.sizeTable.CurrentSize = 2;
   t.replay.Regenerate();
-  EXPECT_EQ(protamsu::testing::SeamSidesOffTheirWidth(p, p.layers.LayerObjectLast[8], width), "") << "size L";
+  expect("size L");
 }
 
 TEST_F(SeamBesideDartsTest, EverySeamSideLiesAtItsWidthAfterADart) {
@@ -167,7 +177,7 @@ TEST_F(SeamBesideDartsTest, EverySeamSideLiesAtItsWidthAfterADart) {
       {"OpenDart", 2, "OpenDart", {"25,0", "25,20", "15", "Hip/20", "Y"}},
       {"OpenDart1", 2, "OpenDart1", {"25,0", "25,20", "15", "4", "@0,0", "@20,0"}},
       {"OpenDart2", 2, "OpenDart2", {"25,0", "25,20", "15", "4", "@45,30", "@45,0", "@0,30", "@20,0"}},
-      {"OpenDart3", 2, "OpenDart3", {"@20,0", "20,12", "0,4", "2", "0"}},
+      {"OpenDart3", 2, "OpenDart3", {"@20,0", "20,12", "0,4", "2", "0"}, true},
       {"RotateDart", 1, "RotateDart", {"10,30", "20,10", "8", "@20,10", "@22,0"}},
       {"Rotate1to2", 1, "Rotate1to2", {"10,30", "20,10", "8", "@20,10", "@22,0", "0", "3"}},
       {"CloseDart", 1, "CloseDart", {"@0,30", "20,10", "@20,10", "@22,0"}},

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "cad/digitizer/digitizer.h"
+#include "cad/grading/size_grid.h"
 #include "cad/grading/size_table.h"
 #include "cad/program.h"
+#include "platform/ui_model.h"
 #include "testing/program_fixture.h"
 
 namespace {
@@ -130,6 +132,44 @@ TEST_F(GradeRulesTest, RulePairsAreFoundCompletedAndMade) {
   EXPECT_EQ(p.sizeTable.Value(13, 2), 0.0f);
   EXPECT_EQ(p.sizeTable.Value(14, 2), 132.0f);
   EXPECT_EQ(p.sizeTable.SizeModified, 1);
+}
+
+// The size window's grid scrolls to the rule pair's Y column: from the
+// column leftwards as many 46-pixel code columns as the grid shows; when
+// they do not all fit, a table of 9 codes or more starts three columns
+// after the one that overflowed, a smaller one stays where it was.
+TEST_F(GradeRulesTest, TheSizeGridScrollsToTheRulesColumn) {
+  namespace ui = platform::ui;
+  const struct {
+    const char* what;
+    int codes, xRow;
+    float gridPixels;
+    int32_t want;
+  } kCases[] = {
+      {"every column fits", 20, 12, 2000, 1},
+      {"seven columns overflow 300 pixels", 20, 12, 300, 10},
+      {"the rule at the table's end", 20, 19, 300, 17},
+      {"under 9 codes the grid stays", 8, 5, 100, 2},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ui::Register(t.ui, std::string(grading::kSizeForm),
+                 [](ui::Form& f) { f.Add(ui::Kind::Grid, std::string(grading::kSizeGrid)); });
+    ui::Form& form = ui::Load(t.ui, grading::kSizeForm);
+    ui::Control& grid = form.Get(grading::kSizeGrid);
+    grid.width = c.gridPixels * ui::kTwipsPerPixel;
+    grid.grid.leftCol = 2;
+    std::vector<std::string> names;
+    for (int k = 1; k <= c.codes; ++k) names.push_back("C" + std::to_string(k));
+    names[static_cast<size_t>(c.xRow - 1)] = "X0503";
+    names[static_cast<size_t>(c.xRow)] = "Y0503";
+    Codes(names);
+    Label(0, 5, 3);
+    digitizer::FillSizeGridWithGradeRule(p, 1);
+    ASSERT_EQ(d.GradeRuleRow, c.xRow);
+    EXPECT_EQ(grid.grid.leftCol, c.want);
+    ui::Unload(t.ui, form);
+  }
 }
 
 TEST_F(GradeRulesTest, AFullTableMakesNothingAndPushesNoCodeOut) {

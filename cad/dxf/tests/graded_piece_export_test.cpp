@@ -23,6 +23,7 @@
 #include "cad/store/element_store.h"
 #include "cad/store/size_cache.h"
 #include "cad/store/store_debug.h"
+#include "testing/seam_sides.h"
 
 namespace {
 
@@ -176,6 +177,42 @@ TEST_F(GradedPieceTest, EverySizesCutAndSewLineReadBackWhole) {
       }
     }
     EXPECT_GT(Distance(Section(1, 1)[4], Section(3, 1)[4]), 1) << "the dart's leg end moves with the size";
+  }
+}
+
+// A seam 3 wide round a dart 2 wide in the base size (A + 2, growing with
+// the size): ezdxf reads every size's cut line as the program holds it, one
+// ring that never crosses itself.
+TEST_F(GradedPieceTest, ACutLineWiderThanItsDartsMouthReadsBackSimpleInEverySize) {
+  Fresh(0);
+  Build({{"0,0", 1}, {"20,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  Select();
+  DartButton("OpenDart", {"25,0", "25,20", "15", "A+2", "Y"});
+  Select();
+  run.Define("Sem_SeamVal", {{cmd::kStepValue}});
+  run.Type("3");
+  run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
+  run.Type("Y");
+  p.command.BusyMode = cmd::kBusyReplay;
+  grading::RegradeAllSizes(p);
+  p.command.BusyMode = cmd::kBusyNone;
+  const std::vector<DxfBlock> sizes = tamsu::dxf::testing::EzdxfBlocks(Export("Sizes.dxf", false, 0));
+  if (sizes.empty()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
+  ASSERT_EQ(sizes.size(), 3u);
+  for (int16_t s = 1; s <= 3; ++s) {
+    SCOPED_TRACE(s);
+    const DxfBlock& b = sizes[static_cast<size_t>(s - 1)];
+    const auto lines = b.Of("polyline", "1");
+    ASSERT_EQ(lines.size(), 1u);
+    const std::vector<Point2> want = Section(s, 2);
+    ASSERT_EQ(lines[0]->points.size(), want.size());
+    std::vector<protamsu::testing::RingXY> ring;
+    for (size_t i = 0; i < want.size(); ++i) {
+      const Point2 q = Absolute(b, lines[0]->points[i]);
+      EXPECT_LT(Distance(q, want[i]), 0.01) << "vertex " << i;
+      ring.push_back({q.first, q.second});
+    }
+    EXPECT_EQ(protamsu::testing::RingCrossings(ring), "");
   }
 }
 

@@ -118,6 +118,31 @@ TEST_F(SplitTest, SetApartMovesTheInBetweenPartAway) {
   EXPECT_EQ(Section(upper, 1), (Pts{{10, 4}, {10, 8}, {0, 8}, {0, 4}, {10, 4}}));
 }
 
+// Both crossings on the bottom edge: the cut line bites a notch out of it.
+// The whole outline keeps the notch; the notch is the other part, and set
+// apart it moves away from the outline, down, 20 mm square to the chord.
+TEST_F(SplitTest, BothCrossingsOnOneSegmentCutANotchSetApartAway) {
+  for (int16_t apart : {int16_t{0}, int16_t{1}}) {
+    SCOPED_TRACE(apart);
+    store::ResetElementStore(p, 0);
+    Rectangle();
+    p.pieces.SetApartOption = apart;
+    CutAtY(0);
+    p.crossings.X[1] = 3, p.crossings.X[2] = 7;
+    p.pieces.CrossingVertex[0] = p.pieces.CrossingVertex[1] = Vertex(src, 1);
+    auto& a = p.work.Aux;
+    a.Count = 2;
+    a.X[1] = 3, a.Y[1] = 2, a.PointMark[1] = 1, a.SectionMark[1] = 1;
+    a.X[2] = 7, a.Y[2] = 2, a.PointMark[2] = 1, a.SectionMark[2] = 1;
+    const int16_t whole = Split(1);
+    EXPECT_EQ(Section(whole, 1),
+              (Pts{{0, 0}, {3, 0}, {3, 2}, {7, 2}, {7, 0}, {10, 0}, {10, 6}, {0, 6}, {0, 0}}));
+    const int16_t notch = Split(2);
+    const float dy = apart ? -2.0f : 0.0f;
+    EXPECT_EQ(Section(notch, 1), (Pts{{3, dy}, {7, dy}, {7, 2 + dy}, {3, 2 + dy}, {3, dy}}));
+  }
+}
+
 TEST_F(SplitTest, SlantedCutSetsApartSquareToTheChord) {
   Rectangle();
   p.pieces.SetApartOption = 1;

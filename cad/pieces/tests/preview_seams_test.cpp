@@ -135,8 +135,8 @@ TEST_F(SeamPreviewTest, ALevelChosenByTheUserBuildsOnceWithoutWarning) {
   EXPECT_EQ(p.settings.PendingEliminateMode, 2);
   int16_t mode = 1, first = 0, last = 0;
   const int16_t shown = p.work.Aux.Count;
-  ASSERT_TRUE(pieces::BuildParallelCurve(p, mode, first, last));
-  EXPECT_EQ(p.work.Aux.Count, shown) << "the curve shown is the one of the chosen level";
+  ASSERT_TRUE(pieces::BuildCutLine(p, mode, first, last));
+  EXPECT_EQ(p.work.Aux.Count, shown) << "the curve shown is the cut line of the chosen level";
 }
 
 TEST_F(SeamPreviewTest, SymbolRunGoesBetweenItsTwoControlPoints) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cad/store/journal_file.h"
+#include "cad/words/messages.h"
 #include "common/vb_error.h"
 #include "store_fixture.h"
 #include "testing/word_files.h"
@@ -44,6 +45,7 @@ struct FormulaTest : StoreFixture {
     StoreFixture::SetUp();
     p.journals.LayerMacroPath = "C:\\ProTamsu\\Temp\\Layer7.Mac";
     p.command.JournalLayer = 7;
+    p.layers.CurrentLayer = 7;
     std::ofstream f(temp / "Layer7.Mac", std::ios::binary);
     for (const char* line : kJournal) f << line << "\r\n";
   }
@@ -127,15 +129,42 @@ TEST_F(FormulaTest, ASaveWithNothingChangedDoesNotRewriteTheJournal) {
   EXPECT_EQ(now.st_ino, was.st_ino);
 }
 
-// A damaged value line is told with message 1000; the entries before it stay.
-TEST_F(FormulaTest, ADamagedLineIsToldAndTheListKeepsWhatCameBefore) {
-  {
-    std::ofstream f(temp / "Layer7.Mac", std::ios::binary | std::ios::app);
-    f << "3,\"not a number\"\r\n";
+// A damaged value line is told with the layer, the command it belongs to
+// and the line; the entries before it stay, the journal is not touched.
+TEST_F(FormulaTest, ADamagedLineIsToldWithItsLayerCommandAndLine) {
+  const struct {
+    const char* name;
+    size_t at;  // the line of kJournal replaced
+    const char* damaged;
+    size_t listed;
+    std::string command;  // field 2 of the message's extra starts so
+  } kCases[] = {
+      {"a value that is no number", 5, "3,\"not a number\"", 1, "2 "},
+      {"a formula record cut short", 3, "2,12.5", 0, "1 "},
+      {"a damaged line before any command", 1, "2,x,\"A\"", 0, "-"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines(std::begin(kJournal), std::end(kJournal));
+    lines[c.at] = c.damaged;
+    {
+      std::ofstream f(temp / "Layer7.Mac", std::ios::binary | std::ios::trunc);
+      for (const std::string& line : lines) f << line << "\r\n";
+    }
+    const std::string before = Read("Layer7.Mac");
+    messages.clear();
+    messageTexts.clear();
+    LoadFormulaList(p);
+    EXPECT_EQ(Entries().size(), c.listed);
+    ASSERT_EQ(messages, std::vector<int16_t>{tamsu::words::kMsgJournalLineUnreadable});
+    const std::string& extra = messageTexts[0];
+    const size_t tab1 = extra.find('\t'), tab2 = extra.find('\t', tab1 + 1);
+    ASSERT_NE(tab2, std::string::npos) << extra;
+    EXPECT_EQ(extra.substr(0, tab1), "1") << "layer 7 as the user counts it";
+    EXPECT_EQ(extra.substr(tab1 + 1, c.command.size()), c.command) << extra;
+    EXPECT_EQ(extra.substr(tab2 + 1), c.damaged);
+    EXPECT_EQ(Read("Layer7.Mac"), before);
   }
-  LoadFormulaList(p);
-  EXPECT_EQ(Entries().size(), 6u);
-  EXPECT_EQ(messages, std::vector<int16_t>{1000});
 }
 
 TEST_F(FormulaTest, ASaveThatCannotReadTheJournalChangesNothing) {

@@ -189,6 +189,51 @@ TEST_F(Cache, FreedRunsLeaveTheOtherRunsWhole) {
   EXPECT_EQ(p.sizeCache.PoolFreeCount, kPoolRecords - held);
 }
 
+// A freed run leaves the chain: the run that stood behind it, and the one
+// behind the old tail, now begin at another record, whether they begin
+// with a point or, in a layer of pieces alone, with an object. Every other
+// size comes back whole after each re-save, and the free count adds up.
+TEST_F(Cache, TheRunsBesideAFreedOneAreMendedWhateverTheyBeginWith) {
+  const auto fill = [this](int16_t size, bool points) {
+    if (points) AddPoint(p, ElemPoint, size, 0, 0, 0);
+    for (int k = 0; k <= size % 3; ++k) {  // runs of different lengths
+      BeginObject(p, KindPiece);
+      float v = 1;
+      AddObjectVertex(p, ElemOutlineVertex, size, static_cast<float>(k), v, 0);
+    }
+    p.layers.LayerCommandCount[7] = 1;
+  };
+  for (bool mixed : {false, true}) {
+    SCOPED_TRACE(mixed ? "some sizes with points" : "pieces alone");
+    ResetElementStore(p, 0);
+    UseLayer(7);
+    std::vector<std::string> want(6);
+    for (int16_t size = 1; size <= 5; ++size) {
+      Restore(size);
+      fill(size, mixed && size % 2 == 0);
+      want[static_cast<size_t>(size)] = Dump();
+      Save(size);
+    }
+    for (int16_t size : {2, 4, 1, 5, 3, 2, 3}) {
+      Restore(size);
+      ASSERT_EQ(Dump(), want[static_cast<size_t>(size)]) << size;
+      BeginObject(p, KindPiece);
+      float v = 1;
+      AddObjectVertex(p, ElemOutlineVertex, 50, size, v, 0);
+      want[static_cast<size_t>(size)] = Dump();
+      Save(size);
+      for (int16_t other = 1; other <= 5; ++other) {
+        Restore(other);
+        EXPECT_EQ(Dump(), want[static_cast<size_t>(other)]) << "after re-saving " << size << ", size " << other;
+      }
+      EXPECT_EQ(Ring(), "");
+    }
+    int32_t held = 0;
+    for (int16_t size = 1; size <= 5; ++size) held += CacheSlot(p, size, 7).RecordCount;
+    EXPECT_EQ(p.sizeCache.PoolFreeCount, kPoolRecords - held);
+  }
+}
+
 TEST_F(Cache, FullPoolRefusesTheSaveAndKeepsWhatIsSaved) {
   for (int i = 0; i < 30000; ++i) AddPoint(p, ElemPoint, static_cast<float>(i), 0, 0, 0);
   const std::string layer = Dump();

@@ -63,6 +63,26 @@ TEST_F(MessagesTest, BoxesJoinTheirRecordsAndValuesInOrder) {
   }
 }
 
+// The damaged journal line: the layer, the command and the line, each
+// between its words; a field the caller leaves out stays empty.
+TEST_F(MessagesTest, ADamagedJournalLineNamesItsLayerCommandAndLine) {
+  using tamsu::words::BuiltinMessRecord;
+  const auto r = [](int16_t n) { return std::string(BuiltinMessRecord(n)); };
+  const struct {
+    std::string extra, layer, command, line;
+  } kCases[] = {
+      {"2\t5 Seam\t3,abc", "2", "5 Seam", "3,abc"},
+      {"3\t-", "3", "-", ""},
+  };
+  for (const auto& c : kCases) {
+    t.windows.ExpectMessage(1);
+    ShowMessage(p, tamsu::words::kMsgJournalLineUnreadable, c.extra);
+    EXPECT_EQ(LastBox().text, r(724) + "\r\n" + r(725) + c.layer + r(726) + c.command + r(727) + c.line + "\r\n" + r(728));
+    EXPECT_EQ(LastBox().style, 48);
+  }
+  EXPECT_NE(r(725), "") << "the words are there";
+}
+
 TEST_F(MessagesTest, TheCountOfSkippedJournalLinesStandsBeforeItsWords) {
   NumberedWords("eMess.Mnu", 267);
   t.windows.ExpectMessage(1);

@@ -96,7 +96,7 @@ bool FinishPieceSeam(Program& p, int16_t h) {
   int16_t mode = 1, first = 0, last = 0;
   // A piece without outline points has no offset (the builder would work
   // on what its buffers held before).
-  const bool built = p.drawing.TempPoints.Count > 0 && pieces::BuildParallelCurve(p, mode, first, last) &&
+  const bool built = p.drawing.TempPoints.Count > 0 && pieces::BuildCutLine(p, mode, first, last) &&
                      p.work.Aux.Count > 0;
   p.seams.SeamWidthsReady = 0;
   if (!built) return false;
