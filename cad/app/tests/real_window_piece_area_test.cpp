@@ -42,8 +42,16 @@ TEST_P(PieceAreaWindowTest, StandsBesideTheCommandAreaShowsThePieceAndClosesOnEs
   EXPECT_GE(window->frameGeometry().top(), cad->mapToGlobal(QPoint(0, 0)).y() - 2 * frame / 15);
   EXPECT_GE(window->frameGeometry().top(), 0);
 
+  // Every column head reads whole in the font it is drawn in.
   auto* grid = window->findChild<QTableView*>();
   ASSERT_NE(grid, nullptr);
+  for (int c = 0; c < grid->model()->columnCount(); ++c) {
+    const QModelIndex head = grid->model()->index(0, c);
+    const QVariant drawn = head.data(Qt::FontRole);
+    const QFont font = drawn.isValid() ? drawn.value<QFont>() : grid->font();
+    const QString text = head.data().toString();
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(text), grid->columnWidth(c) - 6) << text.toStdString();
+  }
   // The sheet shows the piece: its outline in cyan, its start in red.
   QWidget* sheet = w.Widget(area, "PcsPict");
   const QImage shown = sheet->grab().toImage();
