@@ -27,6 +27,8 @@ constexpr Place kPlaces[] = {
     // The help files are named by their command, without an ending.
     {"eHelp", "", "C:\\ProTamsu\\DazEdev\\eHelp\\"},
     {"cHelp", "", "C:\\ProTamsu\\DazEdev\\cHelp\\"},
+    // The example drawing the demo show plays, as the CD lays it.
+    {"examples/Demo", ".Gph", "C:\\ProTamsu\\Kavrel\\Demo\\"},
 };
 // The work folders, and those the default settings keep the user's files in,
 // where the file dialogs first open.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cad/command/internal.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/store/journal_file.h"
 #include "cad/words/messages.h"
 #include "cad/words/not_built.h"
@@ -101,9 +102,24 @@ void RegisterCurveSetUp(Program& p, CurveSetUp which, CurveSetUpCall call) {
   p.command.curveSetUps[static_cast<size_t>(which)] = call;
 }
 
+constexpr int kCommandSlotPixels = 120;  // one palette column of the command area
+
 void ShowCreateCurveForm(Program& p) {
   if (!ShowForm(p, kCreateCurveForm)) return;
-  if (ui::Form* f = LoadedForm(p, kCreateCurveForm)) f->topmost = true;
+  if (ui::Form* f = LoadedForm(p, kCreateCurveForm)) {
+    f->topmost = true;
+    // At the drawing area's top, beside the command area: against its left
+    // edge when the area stands on the right, else at the drawing's left.
+    if (const ui::Form* main = LoadedForm(p, geomutil::kMainWindow)) {
+      const auto& m = p.shell.metrics;
+      const float top = main->top + m.DrawAreaTopOffset;
+      float left = main->left + m.DrawAreaLeftOffset;
+      if (p.shell.layout.LeftRightOption == 1)
+        left = main->left + main->width - m.WindowBorderPixels * ui::kTwipsPerPixel -
+               static_cast<float>((p.shell.layout.CmmdAreaOption + 1) * kCommandSlotPixels) * ui::kTwipsPerPixel - f->width;
+      ui::Move(p.os->windows, *f, left, top, f->width, f->height);
+    }
+  }
   words::ShowPopupWindow(p, 4);
 }
 

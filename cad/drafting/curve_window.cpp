@@ -365,13 +365,14 @@ void PressButton(Program& p, std::string_view control) {
 
 void Design(Program& p, ui::Form& f) {
   f.caption = "Create Curve";
-  f.borderStyle = ui::BorderStyle::None;
-  float top = 60;
+  f.borderStyle = ui::BorderStyle::FixedToolWindow;
+  // The buttons stand one below the other, filling the client area.
+  float top = 0;
   auto button = [&](std::string_view name, std::string_view caption) {
     ui::Control& c = f.Add(ui::Kind::CommandButton, std::string(name));
     c.caption = std::string(caption);
-    c.left = 60, c.top = top, c.width = 1620, c.height = 330;
-    top += 360;
+    c.left = 30, c.top = top, c.width = 1620, c.height = 330;
+    top += 330;
     const std::string control(name);
     c.on.Click = [&p, control](ui::Control&) { PressButton(p, control); };
   };
@@ -379,7 +380,14 @@ void Design(Program& p, ui::Form& f) {
   button("ClsPoly", "Clear Curve");
   button("ExitPoly", "Finish (Exit)");
   f.width = 1800;
-  f.height = top + 2655 - 60;
+  f.height = 2655;
+  // The window keeps its width and a client area of 2655 twips below its
+  // own caption and borders.
+  f.on.Resize = [&p](ui::Form& w) {
+    if (!p.os) return;
+    const float frame = w.height - ui::ClientHeight(p.os->windows, w);
+    if (w.width != 1800 || w.height != frame + 2655) ui::Move(p.os->windows, w, w.left, w.top, 1800, frame + 2655);
+  };
   f.on.Load = [&p](ui::Form&) {
     auto& c = p.command;
     words::LoadCurveWindowWords(p, 3, 0);

@@ -566,8 +566,11 @@ void DesignOutsideWindow(Program& p, ui::Form& f) {
   Add(f, ui::Kind::CommandButton, "LoadIba", "Lectra *.iba", top).on.Click = [&p](ui::Control&) {
     if (!ExplainedInHelpMode(p, kHelpLoadIba)) ImportLectraFile(p);
   };
-  Add(f, ui::Kind::CommandButton, "SaveGraph", "Save", top).on.Click = [&p](ui::Control&) {
-    if (StartButton(p, 1403) && !DrawingEmpty(p)) SaveGraphFile(p);
+  Add(f, ui::Kind::CommandButton, "SaveGraph", "Save", top).on.Click = [&p](ui::Control& pressed) {
+    command::CancelCommand(p);
+    ShowButtonPicture(p, pressed);
+    if (p.command.HelpWindowVisible) return command::ShowMenuCodeHelp(p, 1403);
+    if (p.command.BusyMode == 0 && !DrawingEmpty(p)) SaveGraphFile(p);
   };
   static constexpr std::string_view kChoices[] = {"UsePcsFileOpt", "AllPcsOpt", "UsePcsNameOpt"};
   static constexpr std::string_view kChoiceCaptions[] = {"File Name (~)", "All Pieces", "Same Piece Name"};

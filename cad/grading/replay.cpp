@@ -17,6 +17,8 @@
 #include "cad/command/command.h"
 #include "cad/digitizer/digitizer.h"
 #include "cad/geomutil/view_scale.h"
+#include "cad/store/chains.h"
+#include "cad/store/redraw.h"
 #include "cad/grading/working_values.h"
 #include "cad/program.h"
 #include "cad/store/draw_objects.h"
@@ -282,11 +284,23 @@ void GiveBackUserWork(Program& p, UserWork& u) {
   }
 }
 
+// The markers of the three work buffers erased and the buffers emptied. A
+// selection the user is gathering is kept: it outlives a regeneration.
+void EmptyWorkBuffers(Program& p) {
+  int16_t chain = 0, outline = 0, aux = 0;
+  store::DrawHighlightMarkers(p, p.work.Chain.Count, chain, p.outline.Count, outline, p.work.Aux.Count, aux);
+  store::ClearWorkBuffers(p, 1, 2, 1);
+}
+
 void StartReplay(Program& p) {
   // The base size's replay files every digitized piece in ArrDigi again.
   if (p.sizeTable.CurrentSize == p.sizeTable.BaseSize)
     for (auto& frame : p.digitizer.ArrDigiSlots.SlotPiece) frame.fill(0);
   DeriveExtraSizes(p);
+  // The user's last-point box goes, and the journal's commands start from
+  // empty work buffers.
+  geomutil::ToggleLastPointMarker(p, 0, 0, -1);
+  EmptyWorkBuffers(p);
   ResetExecutorWorkingValues(p);
   // The journal's pieces are built from an empty TempPointList: a piece the
   // user is building or has selected is dropped from it (its markers
@@ -334,6 +348,7 @@ void EndReplay(Program& p, const ReplayRun& run) {
   p.grading.ReplaySelectionCount = p.workspace.Selection.SelCount;
   p.grading.ReplayCurrentObject = p.store.CurrentObject;
   for (auto& t : p.grading.ExtraSizeTables) t.ExtraCurrentSize = t.ExtraBaseSize;
+  EmptyWorkBuffers(p);
   // The object the journal left current is let go with its control points,
   // or the user's next control point would join them.
   if (const int16_t h = p.store.CurrentObject; h != 0) store::DrawObject(p, h, -1);

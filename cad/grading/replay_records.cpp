@@ -297,6 +297,8 @@ bool SnapPoint(Program& p, ReplayRun& run, vb::TextReader& f) {
   in.StepY[i] = w.y;
   p.keyboard.LastPickX = w.x;
   p.keyboard.LastPickY = w.y;
+  // A replay shown step by step marks each point as it is taken.
+  if (p.drawing.output.ViewProcessMode != 0) geomutil::ToggleLastPointMarker(p, w.x, w.y, 1);
   const int16_t step = p.command.record.CurrentStep;
   if (run.OffsetStep == step) {
     in.StepX[i] += run.OffsetX;

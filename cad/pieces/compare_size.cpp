@@ -1,6 +1,7 @@
 // cad/pieces: the compare-size view (compare_size.h).
 #include "cad/pieces/compare_size.h"
 
+#include "cad/command/command.h"
 #include "cad/command/stepops/step_ops.h"
 #include "cad/geomutil/lookups.h"
 #include "cad/program.h"
@@ -68,6 +69,9 @@ void RegisterCompareSizeOps(Program& p) {
   }
   for (int16_t code : {int16_t{-62}, int16_t{-128}, int16_t{-127}, int16_t{-27}, int16_t{-26}})
     command::RegisterStepUndo(p, code, LeaveCompareSize);
+  // A curve creation given up (Esc, or a command of its own that ends it)
+  // leaves the compare size as well.
+  command::RegisterBusyModeEnd(p, command::kBusyCurveCreation, [](Program& q) { LeaveCompareSize(q, 0); });
 }
 
 void SwitchCompareSize(Program& p, int16_t& which) {

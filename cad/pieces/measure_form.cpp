@@ -122,12 +122,18 @@ void ShowPieceAreas(Program& p) {
   }
   ui::Form& f = ui::Load(u, "DspPcsArea");
   f.topmost = true;
-  float left = 1200, top = 0;
-  if (ui::Form* main = ui::FindForm(u, geomutil::kMainWindow)) left += main->left, top = main->top;
-  ui::Move(u, f, left, top, 10620, 2805 + 15 * 300);
+  // Beside the command area, at the drawing area's top; as high as its table
+  // with the window's own caption and borders.
+  const auto& m = p.shell.metrics;
+  float left = m.DrawAreaLeftOffset + 1200, top = m.DrawAreaTopOffset;
+  if (ui::Form* main = ui::FindForm(u, geomutil::kMainWindow)) left += main->left, top += main->top;
+  ui::Move(u, f, left, top, 10620, f.height);
   words::ShowPopupWindow(p, kAreaPopup);
   p.pieces.FillPieceAreas(p);
   ui::Show(u, f);
+  // The frame is known once the window stands on the screen.
+  p.shell.ToolCaptionHeight = (f.height - ui::ClientHeight(u, f)) / ui::kTwipsPerPixel;
+  ui::Move(u, f, left, top, 10620, 15 * p.shell.ToolCaptionHeight + 2805);
 }
 
 void Design(Program& p, ui::Form& f) {

@@ -71,7 +71,10 @@ void RunDemo(Program& p) {
     return;
   }
   const std::vector<std::string> list = DemoDrawings();
-  if (list.empty()) return;
+  if (list.empty()) {
+    words::ShowMessage(p, words::kMsgNoDemoDrawings);
+    return;
+  }
   // The user's drawing is asked about once; the demo drawings' own changes
   // are never asked about.
   if (files::UnsavedChanges(p)) {

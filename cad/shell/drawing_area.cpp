@@ -232,10 +232,15 @@ void DrawingAreaMouseMove(Program& p, int16_t button, float x, float y) {
     if (hIn) ui::SetValue(p.os->windows, hs, vb::CLng(nh));
     if (vIn) ui::SetValue(p.os->windows, vs, vb::CLng(nv));
     if (hIn && vIn) return;
-    // The picture reached an edge: the view is rebuilt round what shows.
-    VisibleCentre(p, sh.CursorX, sh.CursorY);
+    // The picture reached an edge: the view is rebuilt round what shows,
+    // moved along the blocked direction so that the point taken at the press
+    // comes under the pointer again; it stays the pan's anchor.
+    float cx = 0, cy = 0;
+    VisibleCentre(p, cx, cy);
+    if (!hIn) cx -= x - sh.PanStartPoint[0];
+    if (!vIn) cy -= y - sh.PanStartPoint[1];
+    sh.CursorX = cx, sh.CursorY = cy;
     ZoomAboutPickPoint(p, 1);
-    sh.PanStartPoint = {x, y};
     return;
   }
   float rx = x, ry = y;

@@ -8,8 +8,10 @@
 // Pan: a middle-button press grabs PanStartPoint and shows the pan cursor
 // (CursorList 9); each move slides the oversized picture through the scroll
 // bars so the grabbed point stays under the mouse; a move that would pass the
-// scroll range rebuilds the view round the visible centre once and goes on
-// from there. Nothing is redrawn while the picture only slides.
+// scroll range (at once on a picture of one screen, which has none) rebuilds
+// the view round what shows, moved by the rest of the travel, so the grabbed
+// point is under the mouse again. Nothing is redrawn while the picture only
+// slides; the picture stands behind the bars and the command area.
 #pragma once
 
 #include <cstdint>

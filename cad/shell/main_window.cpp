@@ -232,6 +232,9 @@ void DesignMainWindow(Program& p, ui::Form& f) {
   print.scale.mode = ui::Scale::Pixels;
   print.borderStyle = 0;
   print.visible = print.enabled = false;
+  // The enlarged picture stands behind the bars, the command area and the
+  // scroll bars: what lies outside the visible part is hidden by them.
+  ui::ZOrder(cad, 1);
   AttachDrawingArea(p, f);
   AttachParaToolbar(p, f);
   AttachToolbars(p, f);
@@ -410,7 +413,8 @@ void LayoutMainWindow(Program& p) {
   ui::Control& cad = f.Get("CadPict");
   if (n == 0) {
     PlaceControl(u, cad, m.DrawAreaLeft, m.DrawAreaTop, dw, dh);
-    vs.value = hs.value = 0;
+    // No room to scroll: a pan leaves the bars' range at once and moves the view.
+    vs.value = hs.value = vs.max = hs.max = 0;
   } else {
     const float k = static_cast<float>(3 - n);
     dw -= vs.width / kTw;

@@ -154,6 +154,9 @@ void NewGraph(Program& p) {
     if (p.messages.MessageAnswer != ui::kAnswerYes) return;
   }
   ResetDrawingData(p, 1);
+  // Nothing of the old drawing is picked any more.
+  p.shell.InfoPanels = {};
+  ShowPickDetails(p);
   // The new drawing has no file yet: the caption stops naming the last one,
   // and a save asks for a name instead of offering the old file's.
   p.files.GraphFileName.clear();

@@ -267,8 +267,10 @@ void FillSlot(Program& p, ui::Form& main, int16_t i, float top, float left, floa
         if (e->button != 0) p.shell.CmmdToolbarPressedButton = e->button;
         p.shell.HeaderPictures[static_cast<size_t>(i)] = e->picture;
         main.Get("DspCmmdImage", i).picture = HeaderPictureFile(e->picture);
-        main.Get("DspCmmdLabel", i).caption = f->caption;
       }
+      // Every palette's slot is titled, the outside-file one too (it has no
+      // toolbar button or picture of its own).
+      main.Get("DspCmmdLabel", i).caption = f->caption;
     }
   }
   ui::DoEvents(u);

@@ -12,7 +12,9 @@
 // option is on. At most 1000 pieces are listed; message 285 counts the rest.
 // The sheet draws each piece's seam run when it has one, its outline
 // otherwise, whatever AreaInclSeam says.
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "cad/geomutil/glyphs.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/text_store.h"
+#include "cad/geomutil/text_util.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/program.h"
 #include "cad/seams/palette_layout.h"
@@ -29,6 +32,7 @@
 #include "cad/words/popups.h"
 #include "common/vb_error.h"
 #include "common/vb_number.h"
+#include "platform/canvas.h"
 #include "platform/services.h"
 #include "platform/ui_model.h"
 
@@ -157,6 +161,32 @@ void DrawPreview(Program& p, PieceAreaSheet& t) {
 
 std::string Number(float x) { return vb::CStr(x); }
 
+// The sheet's strokes drawn into the picture, one unit a pixel.
+void PaintSheet(Program& p, ui::Control& pict) {
+  int32_t pw = 0, ph = 0;
+  ui::ClientPixels(pict, pw, ph);
+  std::unique_ptr<platform::Canvas>& c = p.translate.AreaTablePicture;
+  if (!c || c->Width() != std::max(1, pw) || c->Height() != std::max(1, ph))
+    c = std::make_unique<platform::Canvas>(std::max(1, pw), std::max(1, ph));
+  c->BackColor = pict.backColor;
+  c->Cls();
+  for (const PreviewStroke& s : p.translate.area.Preview) {
+    const int32_t colour = PenColour(s.pen, 0);
+    if (s.kind == PreviewStroke::Circle) c->Circle(s.x1, s.y1, s.x2, colour);
+    else c->Line(s.x1, s.y1, s.x2, s.y2, colour);
+  }
+  pict.raster = &c->View();
+}
+
+// Escape in the window closes it, as its frame's close button does.
+void CloseOnEscape(Program& p, ui::Control& c) {
+  c.on.KeyDown = [&p](ui::Control&, ui::KeyEvent& e) {
+    if (e.keyCode != ui::vk::kEscape) return;
+    e.keyCode = 0;
+    if (ui::Form* f = TableForm(p, kPieceAreaForm)) ui::Unload(p.os->windows, *f);
+  };
+}
+
 // The filled grid and the sheet's height onto the window, when it is loaded.
 void ShowSheet(Program& p) {
   ui::Form* f = TableForm(p, kPieceAreaForm);
@@ -169,7 +199,10 @@ void ShowSheet(Program& p) {
       if (widths[k] > 0) g->grid.colWidth[k] = widths[k];
     ++g->grid.revision;
   }
-  if (ui::Control* pict = f->Find("PcsPict")) pict->height = p.translate.area.PictureHeight * 15;
+  if (ui::Control* pict = f->Find("PcsPict")) {
+    pict->height = p.translate.area.PictureHeight * 15;
+    PaintSheet(p, *pict);
+  }
 }
 
 void Design(Program& p, ui::Form& f) {
@@ -179,6 +212,8 @@ void Design(Program& p, ui::Form& f) {
   pict.backColor = 0x00808080;
   ui::Control& grid = seams::PutControl(f, ui::Kind::Grid, "PcsTextGrid", "", {5820, 0, 4650, 2760});
   grid.grid = p.translate.area.Grid;
+  CloseOnEscape(p, pict);
+  CloseOnEscape(p, grid);
   f.on.Load = [&p](ui::Form& form) {
     if (ui::Control* c = form.Find("PcsPict")) ui::SetScale(p.os->windows, *c, 0, 0, 384, 180);
   };

@@ -110,6 +110,7 @@ struct TranslateState {
   // What the PcsPict of the piece-text and the piece-use dialogs show: the
   // piece of the current row, small.
   std::unique_ptr<platform::Canvas> TextTablePicture, UseTablePicture;
+  std::unique_ptr<platform::Canvas> AreaTablePicture;  // the area window's sheet
 };
 
 }  // namespace tamsu::translate

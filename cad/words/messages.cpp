@@ -78,6 +78,7 @@ const std::vector<Row>& Catalogue() {
       // A damaged layer journal line under the formula list: the layer, the
       // command it belongs to and the line (records 724 to 728).
       {kMsgJournalLineUnreadable, kExclamation, {R(724), LB, R(725), F(0), R(726), F(1), R(727), F(2), LB, R(728)}},
+      {365, kExclamation, {R(730), LB, R(731)}},  // File > Demo with no demo drawing
       {7, kQuestion, {R(50), Lit("  "), V(Item::ImportedName), Lit(")"), LB, R(51), LB, R(52)}},
       {10, kRetry, {R(60), LB, R(61)}},
       {11, kError, {R(63)}},

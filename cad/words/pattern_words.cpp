@@ -51,13 +51,11 @@ constexpr PromptItem kArcPrompts[] = {
 };
 
 constexpr ControlWord kCurveWords[] = {
-    {180, "", Caption},           {181, "SelPat", CaptionPart},    {182, "SectionNo", Tip},
-    {182, "ScnLab", Tip},         {183, "ThroughVtx", CaptionPart}, {183, "ThroughVtx", TipPart},
-    {184, "MovePt", CaptionPart}, {184, "MovePt", TipPart},         {185, "MovePts", CaptionPart},
-    {185, "MovePts", TipPart},    {186, "ViewCtrl", Caption},       {187, "OpenCrv", CaptionPart},
-    {187, "OpenCrv", TipPart},    {188, "CloseCrv", CaptionPart},   {188, "CloseCrv", TipPart},
+    {180, "", Caption},        {181, "SelPat", Caption},     {182, "SectionNo", Tip},    {183, "ViewCtrl", Caption},
+    {184, "ThroughVtx", Caption}, {185, "OpenCrv", Caption}, {186, "CloseCrv", Caption}, {187, "MovePt", Caption},
+    {188, "MovePts", Caption},
 };
-constexpr PromptItem kCurvePrompts[] = {{1, 190, 190}, {2, 191, 191}, {3, 192, 193}, {5, 194, 196}, {6, 197, 199}};
+constexpr PromptItem kCurvePrompts[] = {{1, 200, 200}, {2, 202, 202}, {3, 204, 205}, {5, 207, 209}, {6, 211, 213}};
 
 constexpr ControlWord kDeleteWords[] = {
     {220, "", Caption},             {221, "SelPat", Caption},      {222, "DivEle", Caption},
@@ -91,7 +89,11 @@ void PatternWords(Program& p, int16_t group, int16_t item, WordPromptRange& rang
       break;
     case 1: Palette(p, "CirFrm", kPatternCircleWords, kPatternCirclePrompts, item, range); break;
     case 2: Palette(p, "ArcFrm", kArcWords, kArcPrompts, item, range); break;
-    case 3: Palette(p, "CrvFrm", kCurveWords, kCurvePrompts, item, range); break;
+    case 3:
+      if (item == 0)
+        PutFont(p, LoadedForm(p, "CrvFrm"), {"ScnLab", "ViewCtrl", "ThroughVtx", "OpenCrv", "CloseCrv", "MovePt", "MovePts"});
+      Palette(p, "CrvFrm", kCurveWords, kCurvePrompts, item, range);
+      break;
     case 4:
       if (item == 0)
         PutFont(p, LoadedForm(p, "DelEleFrm"),

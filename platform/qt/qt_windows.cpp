@@ -538,7 +538,24 @@ class GridModel : public QAbstractTableModel {
       return impl_.Q(g.cells[static_cast<size_t>(index.row()) * g.cols + index.column()]);
     if (role == Qt::BackgroundRole && (index.row() < g.fixedRows || index.column() < g.fixedCols))
       return QApplication::palette().button();
+    if (role == Qt::FontRole && index.row() < g.fixedRows) return HeadFont(index);
     return {};
+  }
+  // A column head wider than its column is drawn in a smaller font, down
+  // to 8 pixels, as a caption wider than its control is: the user reads it
+  // whole.
+  QVariant HeadFont(const QModelIndex& index) const {
+    auto* view = qobject_cast<QTableView*>(QObject::parent());
+    if (!view) return {};
+    const QString text = data(index, Qt::DisplayRole).toString();
+    const int room = view->columnWidth(index.column()) - 6;
+    QFont font = view->font();
+    if (text.isEmpty() || QFontMetrics(font).horizontalAdvance(text) <= room) return {};
+    for (int px = QFontInfo(font).pixelSize() - 1; px >= 8; --px) {
+      font.setPixelSize(px);
+      if (QFontMetrics(font).horizontalAdvance(text) <= room) break;
+    }
+    return font;
   }
   void Reset(int r, int c) {
     beginResetModel();

@@ -33,6 +33,7 @@ TEST_F(LayDataTest, LaysWhatIsMissingAndKeepsWhatTheUserHas) {
   EXPECT_TRUE(has("C:\\ProTamsu\\DazEdev\\Setup\\Setup.set"));
   EXPECT_TRUE(has("C:\\ProTamsu\\DazEdev\\Setup\\Screen.Stp"));
   EXPECT_TRUE(has("C:\\ProTamsu\\DazEdev\\Picture\\Kavrel.jpg"));  // the start-up splash
+  EXPECT_TRUE(has("C:\\ProTamsu\\Kavrel\\Demo\\ShirtDM.Gph"));  // what File > Demo shows
   EXPECT_TRUE(has("C:\\ProTamsu\\DazEdev\\eHelp\\Mnu_Point"));
   EXPECT_TRUE(has("C:\\ProTamsu\\DazEdev\\cHelp\\Pt_Middle"));
   EXPECT_FALSE(has("C:\\ProTamsu\\DazEdev\\Setup\\eScreen.Stp"));

@@ -196,8 +196,13 @@ TEST_F(WindowTest, WithHelpOpenSaveShowsItsHelpInBothWindows) {
     SCOPED_TRACE(f->name);
     p.command.HelpWindowVisible = true;
     p.command.record.CommandName.clear();
+    p.command.CommandIconSet = 0;
     uit::Click(t.ui, f->Get("SaveGraph"));
     EXPECT_EQ(p.command.record.CommandName, "Fil_SaveGraph") << "its help shown";
+    // The outside window's button puts its picture into the help's icon.
+    if (f == &outside) {
+      EXPECT_EQ(p.command.CommandIconSet, 1);
+    }
     EXPECT_TRUE(fs::is_empty(graph));
     EXPECT_EQ(t.windows.Unanswered(), 0u);
     // Help closed: the same click saves.

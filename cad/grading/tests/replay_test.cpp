@@ -271,6 +271,35 @@ TEST_F(ReplayTest, SnappedPointsFollowTheGeometryOfTheSize) {
   EXPECT_EQ(messages, std::vector<int16_t>{});
 }
 
+// A replay shown step by step marks each snapped point as it is taken, at
+// the point worked out in the size; an unshown replay leaves the user's
+// mark alone. Either way the work buffers the user left are emptied first
+// and the journal's own are emptied at its end.
+TEST_F(ReplayTest, AShownReplayMarksThePointItTakesAndEmptiesTheWorkBuffers) {
+  // The crossing of the x axis with the line x = A, then a point snapped
+  // onto the point made there.
+  const std::vector<std::string> lines = {
+      kXaxis, "0,\"Ln_Yaxis\",0,0,2", "-11,1", "0,\"Ln_ItvPara\",2,0,3", "2,20,\"A\"", "6,0,2",
+      "0,\"Pt_Absolute\",1,1,4", "1,2,20,0,3,0,0,0,1", "1,5,0,0,0,0,0,0,4",
+  };
+  const struct { int16_t shown; int16_t size; float x; } kCases[] = {{1, 2, 20}, {1, 3, 30}, {0, 3, 1}};
+  p.drawing.ViewWindow = {-100, 100, -100, 100};  // every point well inside the view
+  for (const auto& c : kCases) {
+    p.viewScale.LastPointX = 1, p.viewScale.LastPointY = 1;
+    p.viewScale.LastPointShown = 0;
+    p.work.Chain.Count = 2;
+    p.work.Aux.Count = 3;
+    p.drawing.output.ViewProcessMode = c.shown;
+    p.sizeTable.CurrentSize = c.size;
+    Replay(lines);
+    EXPECT_EQ(p.viewScale.LastPointX, c.x) << c.shown << " " << c.size;
+    EXPECT_EQ(p.viewScale.LastPointY, c.shown ? 0.0f : 1.0f) << c.shown;
+    EXPECT_EQ(p.work.Chain.Count, 0);
+    EXPECT_EQ(p.work.Aux.Count, 0);
+  }
+  p.drawing.output.ViewProcessMode = 0;
+}
+
 // A point on the crossing of a line with a piece's outline is counted in
 // the order its journaled choice names: along the line below -1000, in the
 // outline's order from -1 to -1000. The square's outline meets the x axis

@@ -131,4 +131,22 @@ TEST_F(CompareSizeTest, AClearedCommandLeavesTheBaseSizeShown) {
   }
 }
 
+// A curve creation given up, with the compare size shown and no step of its
+// own to undo (the curve window's "Clear Curve" cleared it), leaves the base
+// size shown.
+TEST_F(CompareSizeTest, AGivenUpCurveCreationLeavesTheBaseSizeShown) {
+  tamsu::pieces::RegisterCompareSizeOps(p);
+  p.sizeTable.CompareSize = 2;
+  int16_t which = 1;
+  SwitchCompareSize(p, which);
+  ASSERT_EQ(p.pieces.CompareSizeShown, 1);
+  p.command.record = {};
+  p.command.BusyMode = tamsu::command::kBusyCurveCreation;
+  tamsu::command::CancelCommand(p);
+  EXPECT_EQ(p.command.BusyMode, tamsu::command::kBusyNone);
+  EXPECT_EQ(p.pieces.CompareSizeShown, 0);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 1);
+  EXPECT_EQ(p.store.CurrentObject, a);
+}
+
 }  // namespace

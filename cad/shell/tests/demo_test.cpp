@@ -57,7 +57,9 @@ TEST_F(DemoTest, HelpModeNoDemoDrawingAndNoToTheQuestionChangeNothing) {
 
   fs::remove(Demo() / "ShirtDM.Gph");
   Touch("readme.txt");
+  t.windows.ExpectMessage(ui::kAnswerOk);  // the show says it has nothing to show
   shell::RunDemo(p);
+  EXPECT_EQ(t.windows.Unanswered(), 0u) << "no demo drawing is told";
   EXPECT_EQ(p.shell.layout.switches.ShowGrading, 0) << "no demo drawing";
 
   // Unsaved changes are asked about once, before anything changes.

@@ -6,6 +6,7 @@
 // the smart snap's target shows in the cursor and the status bar.
 #include "cad/shell/drawing_area.h"
 
+#include <array>
 #include <cmath>
 
 #include "cad/command/command.h"
@@ -106,18 +107,20 @@ TEST_F(DrawingAreaTest, AMiddleDragScrollsInsideTheRangeAndRecentresOncePastIt) 
   EXPECT_EQ(vs.value, v0 - 3);
   EXPECT_EQ(p.drawing.ViewWindow.XMin, view.XMin);  // nothing redrawn
 
-  // Past the left end: the view is rebuilt round what shows, once, and the
-  // pan goes on from the position of that move.
+  // Past the left end: the view is rebuilt once, round what shows moved by
+  // the whole travel, so the grabbed point is under the mouse again and
+  // stays the anchor.
   float cx = 0, cy = 0;
   shell::VisibleCentre(p, cx, cy);
   const float q = p.drawing.PickSize;
-  const float grabbed = At(17 + static_cast<float>(2 * h0 - 7), 0).first;
+  const std::array<float, 2> grabbed = p.shell.PanStartPoint;
+  const float x = At(17 + static_cast<float>(2 * h0 - 7), 0).first;
   screen(ui::MouseAction::Move, 17 + static_cast<float>(h0), 13);
   const store::ViewRect& w = p.drawing.ViewWindow;
-  EXPECT_NEAR((w.XMin + w.XMax) / 2, cx, q);
+  EXPECT_NEAR((w.XMin + w.XMax) / 2, cx - (x - grabbed[0]), q);
   EXPECT_NEAR((w.YMin + w.YMax) / 2, cy, q);
   EXPECT_NEAR(w.XMax - w.XMin, view.XMax - view.XMin, q);
-  EXPECT_EQ(p.shell.PanStartPoint[0], grabbed);
+  EXPECT_EQ(p.shell.PanStartPoint, grabbed);
   EXPECT_EQ(p.command.ViewState, 0);
   const store::ViewRect recentred = w;
   const int32_t h1 = hs.value;
@@ -129,6 +132,35 @@ TEST_F(DrawingAreaTest, AMiddleDragScrollsInsideTheRangeAndRecentresOncePastIt) 
   EXPECT_NE(p.command.DrawingCursorIndex, shell::kPanCursorImage);
   EXPECT_EQ(Cad().mouseIcon, "C:\\ProTamsu\\DazEdev\\Picture\\CursorList0" +
                                  std::to_string(p.command.DrawingCursorIndex) + ".png");
+}
+
+// A picture no larger than the visible area has nothing to slide: every
+// move of the drag moves the view itself by the pointer's travel, and the
+// picture keeps its place.
+TEST_F(DrawingAreaTest, AMiddleDragOnOneScreenMovesTheViewWithThePointer) {
+  p.shell.layout.DrawAreaOption = 0;
+  shell::ResizeMainWindow(p);
+  ui::DeliverPending(t.ui);
+  const float left = Cad().left, top = Cad().top;
+  const struct { float dx, dy; } kCases[] = {{-100, -100}, {60, 0}, {0, 45}, {-30, 80}};
+  for (const auto& c : kCases) {
+    const store::ViewRect view = p.drawing.ViewWindow;
+    const auto [x0, y0] = At(200, 150);
+    const auto [x1, y1] = At(200 + c.dx, 150 + c.dy);
+    Mouse(ui::MouseAction::Down, ui::kMiddleButton, 200, 150);
+    Mouse(ui::MouseAction::Move, ui::kMiddleButton, 200 + c.dx, 150 + c.dy);
+    Mouse(ui::MouseAction::Up, ui::kMiddleButton, 200 + c.dx, 150 + c.dy);
+    const store::ViewRect& w = p.drawing.ViewWindow;
+    const float q = p.drawing.PickSize;
+    EXPECT_NEAR(w.XMin, view.XMin - (x1 - x0), q) << c.dx;
+    EXPECT_NEAR(w.YMax, view.YMax - (y1 - y0), q) << c.dy;
+    EXPECT_NEAR(w.XMax - w.XMin, view.XMax - view.XMin, q);
+    // The point grabbed is under the pointer again.
+    EXPECT_NEAR(At(200 + c.dx, 150 + c.dy).first, x0, q) << c.dx;
+    EXPECT_NEAR(At(200 + c.dx, 150 + c.dy).second, y0, q) << c.dy;
+    EXPECT_EQ(Cad().left, left);
+    EXPECT_EQ(Cad().top, top);
+  }
 }
 
 TEST_F(DrawingAreaTest, TheRightButtonOpensTheSnapPopUpAtTheMouseInsideTheMainWindow) {

@@ -214,12 +214,15 @@ TEST_F(ToolFormsTest, AWindowWithoutADesignIsNamedAndMovesNothing) {
   EXPECT_EQ(Main().Get("CmmdToolbar").Button(23).value, 1);
 }
 
-TEST_F(ToolFormsTest, CodesThatLeaveHeadersAndButtonsAlone) {
+TEST_F(ToolFormsTest, CodesThatLeaveHeaderPicturesAndButtonsAlone) {
   ShowToolForm(p, kRelayToolForms);  // slot 0 empty: nothing
   EXPECT_TRUE(loads.empty());
   ShowToolForm(p, 1450);
   EXPECT_TRUE(Form(1450)->visible);
-  EXPECT_EQ(Main().Get("DspCmmdLabel", 0).caption, "");
+  // Titled as any palette, but no toolbar button or header picture is its.
+  EXPECT_EQ(Main().Get("DspCmmdLabel", 0).caption, Form(1450)->caption);
+  EXPECT_FALSE(Form(1450)->caption.empty());
+  EXPECT_EQ(Main().Get("DspCmmdImage", 0).picture, "");
   EXPECT_EQ(p.shell.CmmdToolbarPressedButton, 0);
   t.windows.ExpectMessage(ui::kAnswerOk, "ShowToolForm 1234");
   ShowToolForm(p, 1234);  // no window of either kind: named, and the slots stay
