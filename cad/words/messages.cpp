@@ -72,6 +72,7 @@ const std::vector<Row>& Catalogue() {
       {340, kExclamation, {R(680), LB, R(681)}},  // "Mold" of a drawing that holds no mold
       {351, kError, {R(702), LB, V(Item::Extra), LB, R(703)}},  // the picture file could not be written
       {352, kExclamation, {R(704), LB, R(705)}},  // "Save Picture" before "Picture Size"
+      {369, kError, {R(738), LB, V(Item::Extra), LB, R(739)}},  // garment files not written
       {7, kQuestion, {R(50), Lit("  "), V(Item::ImportedName), Lit(")"), LB, R(51), LB, R(52)}},
       {10, kRetry, {R(60), LB, R(61)}},
       {11, kError, {R(63)}},
