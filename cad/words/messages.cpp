@@ -73,6 +73,7 @@ const std::vector<Row>& Catalogue() {
       {351, kError, {R(702), LB, V(Item::Extra), LB, R(703)}},  // the picture file could not be written
       {352, kExclamation, {R(704), LB, R(705)}},  // "Save Picture" before "Picture Size"
       {369, kError, {R(738), LB, V(Item::Extra), LB, R(739)}},  // garment files not written
+      {370, kError, {R(740), LB, V(Item::Extra), LB, R(741)}},  // a drawing not saved
       {7, kQuestion, {R(50), Lit("  "), V(Item::ImportedName), Lit(")"), LB, R(51), LB, R(52)}},
       {10, kRetry, {R(60), LB, R(61)}},
       {11, kError, {R(63)}},

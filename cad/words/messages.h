@@ -43,6 +43,7 @@ inline constexpr int16_t kMsgNoMold = 340;             // "Mold" found no mold t
 inline constexpr int16_t kMsgPictureNotSaved = 351;    // a picture file could not be written, its name as extra
 inline constexpr int16_t kMsgNoPictureSize = 352;      // a picture is asked before it has a size
 inline constexpr int16_t kMsgGarmentNotSaved = 369;    // garment files not written, the file and the fault as extra
+inline constexpr int16_t kMsgDrawingNotSaved = 370;    // a drawing not saved, the file and the fault as extra
 inline constexpr int16_t kMsgNewDrawing = 63;          // a new drawing is asked
 inline constexpr int16_t kMsgAlreadyRunning = 132;     // another Tamsu holds the drive's work files
 inline constexpr int16_t kMsgDeleteFile = 133;         // "Delete the file ...?", the path as extra
