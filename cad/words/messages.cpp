@@ -74,6 +74,8 @@ const std::vector<Row>& Catalogue() {
       {352, kExclamation, {R(704), LB, R(705)}},  // "Save Picture" before "Picture Size"
       {369, kError, {R(738), LB, V(Item::Extra), LB, R(739)}},  // garment files not written
       {370, kError, {R(740), LB, V(Item::Extra), LB, R(741)}},  // a drawing not saved
+      {371, kExclamation, {R(742), LB, R(743)}},  // a cut confirmed by other than Enter or Y
+      {372, kExclamation, {R(744), LB, R(745)}},  // a cut line that does not run across the piece
       {7, kQuestion, {R(50), Lit("  "), V(Item::ImportedName), Lit(")"), LB, R(51), LB, R(52)}},
       {10, kRetry, {R(60), LB, R(61)}},
       {11, kError, {R(63)}},
