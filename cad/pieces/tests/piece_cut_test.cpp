@@ -401,6 +401,7 @@ TEST_F(CutFormTest, EnterConfirmsEveryStraightCut) {
     for (const char* confirm : {"", "y", "Y"}) {
       SCOPED_TRACE(std::string(c.button) + " confirmed by \"" + confirm + "\"");
       Fresh();
+      ThreeSizesOfA(20, 2);
       Build({{"0,0", 1}, {"20,0", 1}, {"20,30", 1}, {"0,30", 1}});
       Select(10, 0);
       Press(c.button);
@@ -410,6 +411,10 @@ TEST_F(CutFormTest, EnterConfirmsEveryStraightCut) {
       EXPECT_EQ(Boxes(), (std::vector<Box>{{0, 0, 20, 22}, {0, 22, 20, 30}}));
       EXPECT_EQ(p.store.CurrentObject, 0);
       ExpectReplayGivesTheSame();
+      p.sizeTable.CurrentSize = 2;  // the piece has no grade: cut alike in another size
+      replay.Regenerate();
+      EXPECT_EQ(Boxes(), (std::vector<Box>{{0, 0, 20, 22}, {0, 22, 20, 30}}));
+      EXPECT_EQ(messages, std::vector<int16_t>{});
     }
 }
 
@@ -418,11 +423,13 @@ TEST_F(CutFormTest, EnterConfirmsEveryStraightCut) {
 // that names the side takes no part in the depth, typed plain or as a
 // formula, so the facing is W x 5 in every size.
 TEST_F(CutFormTest, AFacingKeepsItsDepthInEverySize) {
+  for (const int16_t live : {1, 2})
   for (const char* side : {"10,20", "A/2,A/2+10", "10,29"}) {
-    SCOPED_TRACE(std::string("side ") + side);
+    SCOPED_TRACE(std::string("side ") + side + ", drawn in size " + std::to_string(live));
     Fresh();
     pieces::RegisterModifyCommands(p);
     ThreeSizesOfA(20, 2);
+    p.sizeTable.CurrentSize = live;
     ui::Load(t.ui, pieces::kFacingForm);
     Build({{"0,0", 1}, {"20,0", 1}, {"20,30", 1}, {"0,30", 1}});
     Select(10, 0);
@@ -433,9 +440,10 @@ TEST_F(CutFormTest, AFacingKeepsItsDepthInEverySize) {
     p.pieces.MirrorAngle = 0;
     Press("PallLnDist", pieces::kFacingForm);
     for (const char* in : {"0,A/2+20", "A,A/2+20", side, "5"}) run.Type(in);
-    run.Click(0, 30);     // the control point at the top left corner
-    run.Type("10,A/2+30");  // the mirror axis 10 above the top
+    run.Click(0, 29.0f + live);  // the control point at the top left corner
+    run.Type("10,A/2+30");       // the mirror axis 10 above the top
     ASSERT_EQ(messages, std::vector<int16_t>{}) << messageTexts.front();
+    ExpectReplayGivesTheSame();
     for (int16_t size = 1; size <= 3; ++size) {
       SCOPED_TRACE("size " + std::to_string(size));
       p.sizeTable.CurrentSize = size;

@@ -180,11 +180,13 @@ TEST_F(SeamedShrinks, WideningByALengthKeepsTheSeamAllowance) {
     const char* what;
     bool wide, pointed;  // pointed: a peak of 6 on the top side
   } kCases[] = {{"widened", true, false}, {"lengthened", false, false}, {"widened with a peak", true, true}};
+  for (const int16_t live : {1, 2})
   for (const auto& c : kCases) {
     const bool wide = c.wide;
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(std::string(c.what) + ", drawn in size " + std::to_string(live));
     Fresh();
     pieces::RegisterModifyCommands(p);
+    p.sizeTable.CurrentSize = live;
     if (c.pointed) Build({{"0,0", 1}, {"20,0", 1}, {"20,30", 1}, {"10,36", 1}, {"0,30", 1}});
     else Build({{"0,0", 1}, {"20,0", 1}, {"20,30", 1}, {"0,30", 1}});
     Select();
@@ -200,12 +202,15 @@ TEST_F(SeamedShrinks, WideningByALengthKeepsTheSeamAllowance) {
     run.Type("4");
     cmd::ClearCommand(p);
     ASSERT_EQ(messages, std::vector<int16_t>{});
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+    EXPECT_EQ(o.again, o.live);
+    EXPECT_EQ(o.ring, "");
+    EXPECT_EQ(o.journalAfter, o.journalBefore);
     for (int16_t size = 1; size <= 3; ++size) {
       SCOPED_TRACE("size " + std::to_string(size));
-      if (size != 1) {
-        p.sizeTable.CurrentSize = size;
-        replay.Regenerate();
-      }
+      p.sizeTable.CurrentSize = size;
+      replay.Regenerate();
       const float w = 20 + 2.0f * (size - 1) + (wide ? 4 : 0), h = 30 + (size - 1) + (wide ? 0 : 4);
       const Box sew = SectionBox(Last(), 1), cut = SectionBox(Last(), 2);
       EXPECT_NEAR(sew.x1 - sew.x0, w, 1e-3);
