@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
 #include "common/vb_value.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/ui_dialogs.h"
 #include "platform/ui_model.h"
@@ -301,11 +303,57 @@ std::vector<std::string> DivisionSet(Program& p, int16_t kind, int16_t position)
   return set;
 }
 
-void WriteLines(const std::string& path, const std::vector<std::string>& lines) {
-  vb::TextWriter w(path, vb::TextWriter::Mode::Replace);
-  for (const std::string& l : lines) w.Print(l);
-  w.Close();
-}
+// The files of one run, each written whole beside its target under a name
+// of its own and put in place together once every one is written, the .Gar
+// of each garment after its size files. A fault on the way (a full disk, a
+// folder that cannot be written) leaves the garments that were there
+// before: what was written of the new ones goes.
+class FileSet {
+ public:
+  FileSet() = default;
+  FileSet(const FileSet&) = delete;
+  FileSet& operator=(const FileSet&) = delete;
+  ~FileSet() {
+    for (const std::string& t : written_) Remove(Staged(t));
+  }
+
+  // The file being written, for the message of a fault.
+  const std::string& Writing() const { return writing_; }
+  // A writer of `target`'s stand-in; Added() once it is closed.
+  vb::TextWriter Open(const std::string& target) {
+    writing_ = target;
+    return vb::TextWriter(Staged(target), vb::TextWriter::Mode::Replace);
+  }
+  void Added(const std::string& target) { written_.push_back(target); }
+  void Write(const std::string& target, const std::vector<std::string>& lines) {
+    vb::TextWriter w = Open(target);
+    for (const std::string& l : lines) w.Print(l);
+    w.Close();
+    Added(target);
+  }
+  // Every file in place, in the order written.
+  void Commit() {
+    for (size_t k = 0; k < written_.size(); ++k) {
+      writing_ = written_[k];
+      std::error_code ec;
+      std::filesystem::rename(platform::HostPath(Staged(written_[k])), platform::HostPath(written_[k]), ec);
+      if (ec) {
+        written_.erase(written_.begin(), written_.begin() + static_cast<std::ptrdiff_t>(k));
+        vb::Raise(vb::kErrPathFileAccess);
+      }
+    }
+    written_.clear();
+  }
+
+ private:
+  static std::string Staged(const std::string& target) { return target + ".new"; }
+  static void Remove(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::remove(platform::HostPath(path), ec);
+  }
+  std::vector<std::string> written_;
+  std::string writing_;
+};
 
 std::optional<std::string> ChooseGarmentFile(Program& p) {
   if (!p.os) return std::nullopt;
@@ -359,7 +407,8 @@ void BringInSize(Program& p, int16_t size) {
   }
 }
 
-void WriteGarmentFile(Program& p, const std::string& path, const std::vector<std::string>& names, int16_t pieces);
+void WriteGarmentFile(Program& p, FileSet& set, const std::string& path, const std::vector<std::string>& names,
+                      int16_t pieces);
 
 // The piece-use table's export: its layer's pieces in manufacture order
 // with the table's singles in place of their own quantities.
@@ -385,7 +434,7 @@ void WriteInManufactureOrder(Program& p, Run& run) {
 
 // One garment: its size files in memory, then written when every size holds
 // as many pieces as the others.
-void WriteGarment(Program& p, const std::string& base, const std::string& fileChar,
+void WriteGarment(Program& p, FileSet& set, const std::string& base, const std::string& fileChar,
                   const std::vector<std::string>& groups) {
   grading::SizeTable& t = p.sizeTable;
   std::vector<SizeFile> sizes;
@@ -421,15 +470,16 @@ void WriteGarment(Program& p, const std::string& base, const std::string& fileCh
     words::ShowMessage(p, kMsgPieceCountsDiffer, sizes.front().name + ", " + differ);
     return;
   }
-  for (const SizeFile& f : sizes) WriteLines(base + fileChar + f.name + ".Gam", f.lines);
+  for (const SizeFile& f : sizes) set.Write(base + fileChar + f.name + ".Gam", f.lines);
   std::vector<std::string> names;
   for (const SizeFile& f : sizes) names.push_back(f.name);
-  WriteGarmentFile(p, base + fileChar + ".Gar", names, sizes.empty() ? int16_t{0} : sizes.back().pieces);
+  WriteGarmentFile(p, set, base + fileChar + ".Gar", names, sizes.empty() ? int16_t{0} : sizes.back().pieces);
 }
 
 // The .Gar of a garment whose size files are `names`, each holding `pieces`
 // blocks.
-void WriteGarmentFile(Program& p, const std::string& path, const std::vector<std::string>& names, int16_t pieces) {
+void WriteGarmentFile(Program& p, FileSet& set, const std::string& path, const std::vector<std::string>& names,
+                      int16_t pieces) {
   std::vector<std::string> gar;
   gar.push_back(vb::WriteRecord(kGarmentVersion, p.settings.UnitFactor, p.settings.InchEighthsOption,
                                 static_cast<int16_t>(names.size()), pieces));
@@ -443,7 +493,7 @@ void WriteGarmentFile(Program& p, const std::string& path, const std::vector<std
                                         vb::CStr(vb::CInt(pic->top)) + "," + vb::CStr(vb::CInt(pic->width)) + "," +
                                         vb::CStr(vb::CInt(pic->height)),
                                     ""));
-  WriteLines(path, gar);
+  set.Write(path, gar);
 }
 
 // One mold garment: a size file for every used size whose layers 7 to 12
@@ -451,7 +501,7 @@ void WriteGarmentFile(Program& p, const std::string& path, const std::vector<std
 // molds have no division of their own); the .Gar counts the blocks of one
 // pass, which is what the marker reads. A size without a mold writes no
 // size file, and a drawing without any writes no garment: false then.
-bool WriteMoldGarment(Program& p, const std::string& base, const std::string& fileChar, size_t groups) {
+bool WriteMoldGarment(Program& p, FileSet& set, const std::string& base, const std::string& fileChar, size_t groups) {
   grading::SizeTable& t = p.sizeTable;
   const int16_t noted = p.layers.CurrentLayer;
   store::SwapSizeGeometry(p, 1);
@@ -466,7 +516,8 @@ bool WriteMoldGarment(Program& p, const std::string& base, const std::string& fi
     for (int16_t l = store::kFirstJournaledLayer; l <= store::kLastJournaledLayer; ++l) content = content || p.layers.LayerObjectFirst[l] != 0;
     if (!content) continue;
     names.push_back(geomutil::PathToDashedName(grading::SizeName(p, size)));
-    vb::TextWriter file(base + fileChar + names.back() + ".Gam", vb::TextWriter::Mode::Replace);
+    const std::string path = base + fileChar + names.back() + ".Gam";
+    vb::TextWriter file = set.Open(path);
     plot.MoldFile = &file;
     bool wrote = false;
     try {
@@ -492,12 +543,13 @@ bool WriteMoldGarment(Program& p, const std::string& base, const std::string& fi
       continue;
     }
     file.Close();
+    set.Added(path);
     molds = plot.MoldCount;
   }
   BringInSize(p, t.BaseSize);
   p.layers.CurrentLayer = noted;
   if (names.empty()) return false;
-  WriteGarmentFile(p, base + fileChar + ".Gar", names, molds);
+  WriteGarmentFile(p, set, base + fileChar + ".Gar", names, molds);
   return true;
 }
 
@@ -547,12 +599,15 @@ void SaveGarments(Program& p, WriteOne writeOne) {
   const int16_t noted = p.layers.CurrentLayer;
   store::SwapSizeGeometry(p, 1);
   const bool ungraded = p.sizeTable.BaseSize >= 1 && p.sizeTable.SizeCount > 1 && UngradedSizes(p);
+  FileSet set;
   try {
     const std::vector<std::string> files = DivisionSet(p, d.FileDivideMode, d.FileDivideLength);
     const std::vector<std::string> groups = DivisionSet(p, d.GroupDivideMode, d.GroupDivideLength);
-    for (const std::string& f : files) writeOne(base, f, groups);
+    for (const std::string& f : files) writeOne(set, base, f, groups);
+    set.Commit();
   } catch (const vb::Error& e) {
-    words::ShowMessage(p, words::kMsgPreparedError, e.description);
+    // Nothing of the new garments stays; the user hears which file failed.
+    words::ShowMessage(p, words::kMsgGarmentNotSaved, set.Writing() + p.shell.LineBreak + e.description);
   }
   BringInSize(p, p.sizeTable.BaseSize);
   p.layers.CurrentLayer = noted;
@@ -565,15 +620,15 @@ void SaveGarments(Program& p, WriteOne writeOne) {
 }  // namespace
 
 void SaveGarmentFiles(Program& p) {
-  SaveGarments(p, [&p](const std::string& base, const std::string& f, const std::vector<std::string>& groups) {
-    WriteGarment(p, base, f, groups);
-  });
+  SaveGarments(p, [&p](FileSet& set, const std::string& base, const std::string& f,
+                       const std::vector<std::string>& groups) { WriteGarment(p, set, base, f, groups); });
 }
 
 void SaveTemplateGarment(Program& p) {
   bool ran = false, any = false;
-  SaveGarments(p, [&](const std::string& base, const std::string& f, const std::vector<std::string>& groups) {
-    const bool wrote = WriteMoldGarment(p, base, f, groups.size());
+  SaveGarments(p, [&](FileSet& set, const std::string& base, const std::string& f,
+                      const std::vector<std::string>& groups) {
+    const bool wrote = WriteMoldGarment(p, set, base, f, groups.size());
     ran = true;
     any = any || wrote;
   });

@@ -35,7 +35,9 @@ namespace tamsu::files {
 // otherwise message 159 names the sizes that differ and nothing of that
 // garment is written. The base size is current again at the end, and a
 // drawing without a size table gets its stand-in size "Null" only for the
-// run. A fault shows message 1000; the files written before it stay.
+// run. The files of a run go in place together once all are written: a
+// fault (a full disk) leaves the garments there before as they were and
+// shows message 369 with the file that failed.
 void SaveGarmentFiles(Program& p);
 
 // The garment files of the drawing's molds: the dialog, names, divisions,
@@ -44,7 +46,7 @@ void SaveGarmentFiles(Program& p);
 // the mold mode of the plot pass: SaveMoldGarment). A size file holds the
 // blocks once per group character of the division, and the .Gar counts the
 // blocks of one pass. A layer without objects hands no molds over. A fault
-// shows message 1000; the files written before it stay.
+// is met as in SaveGarmentFiles.
 void SaveTemplateGarment(Program& p);
 // The file window's "SaveMold": SaveTemplateGarment in the state of a mold
 // plot (the paper around the origin, saving only, the molds written as

@@ -103,8 +103,10 @@ std::optional<std::string> ChooseGraphFile(Program& p, bool save) {
   return r.fileName;
 }
 
+// A drawing that could not be saved: its name, what was wrong, and that the
+// file there before is as it was.
 void ReportFailure(Program& p, const vb::Error& e) {
-  words::ShowMessage(p, words::kMsgPreparedError, e.description);
+  words::ShowMessage(p, words::kMsgDrawingNotSaved, p.files.GraphFileName + p.shell.LineBreak + e.description);
 }
 
 // A drawing that could not be opened: its name, then what was wrong.

@@ -82,6 +82,23 @@ int16_t IntersectOffsetLineWithOutline(Program& p, int16_t mode, float x1, float
   return p.crossings.Count;
 }
 
+int16_t IntersectSideLineWithOutline(Program& p, int16_t mode, float x1, float y1, float x2, float y2, float x3,
+                                     float y3, float offset) {
+  const int16_t piece = p.store.CurrentObject;
+  p.crossings.Count = 0;
+  if (piece == 0) return 0;
+  float c = 1, s = 0;
+  p.tools->CosSin(x1, y1, x2, y2, c, s);
+  const float line = TurnedY(x1, y1, c, s), side = TurnedY(x3, y3, c, s) - line;
+  constexpr float kOnTheLine = 0.001f;
+  if (std::fabs(side) < kOnTheLine) return IntersectOffsetLineWithOutline(p, mode, x1, y1, x2, y2, x1, y1, offset);
+  LoadTurned(p, piece, mode, c, s);
+  float y = line + (side > 0 ? offset : -offset);  // the scan may nudge it off a vertex
+  drafting::IntersectScanLine(p, y);
+  if (p.crossings.Count > 1) drafting::SortCrossings(p, 1, x3, y3, y, c, s);
+  return p.crossings.Count;
+}
+
 void IntersectLineWithPiece(Program& p, float x1, float y1, float x2, float y2, float x, float y) {
   IntersectOffsetLineWithOutline(p, drafting::kOutlineRun, x1, y1, x2, y2, x, y, 0);
 }

@@ -29,6 +29,13 @@ namespace tamsu::pieces {
 int16_t IntersectOffsetLineWithOutline(Program& p, int16_t mode, float x1, float y1, float x2, float y2, float x3,
                                        float y3, float offset);
 
+// The line parallel to (x1, y1) -> (x2, y2) at `offset` from it, on the
+// side of (x3, y3): the point only names the side, so the line keeps its
+// distance from the edge wherever a size puts the point. A point on the
+// line names no side: the left one first, then the right, as above.
+int16_t IntersectSideLineWithOutline(Program& p, int16_t mode, float x1, float y1, float x2, float y2, float x3,
+                                     float y3, float offset);
+
 // The line through (x, y) parallel to (x1, y1) -> (x2, y2) with the
 // CurrentObject's outline.
 void IntersectLineWithPiece(Program& p, float x1, float y1, float x2, float y2, float x, float y);

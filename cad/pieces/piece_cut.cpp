@@ -53,7 +53,14 @@ float StepX(const Program& p, int k) { return In(p).StepX[static_cast<size_t>(k 
 float StepY(const Program& p, int k) { return In(p).StepY[static_cast<size_t>(k - 1)]; }
 const std::string& StepText(const Program& p, int k) { return In(p).StepText[static_cast<size_t>(k - 1)]; }
 int16_t StepSlot(const Program& p, int k) { return In(p).StepElement[static_cast<size_t>(k - 1)]; }
-bool Confirmed(const Program& p, int k) { return StepText(p, k) == "Y"; }
+// Why a cut or facing was not made; a replay has its own word for a command
+// without effect in a size.
+void Refuse(Program& p, int16_t message) {
+  if (!Replaying(p)) words::ShowMessage(p, message);
+}
+
+// The prompt asks for Enter: an empty line confirms as "Y" does.
+bool Confirmed(const Program& p, int k) { return StepText(p, k) == "Y" || StepText(p, k).empty(); }
 
 // A parameter record into the layer journal; a write fault is shown and the
 // command goes on, as for every journal line.
@@ -128,7 +135,9 @@ bool StraightLine(Program& p, std::string_view verb) {
         x1 = t.X[p1], y1 = t.Y[p1], x2 = t.X[p2], y2 = t.Y[p2], x = t.X[p3], y = t.Y[p3];
       }
     }
-    IntersectOffsetLineWithOutline(p, 31, x1, y1, x2, y2, x, y, d);
+    // An old journal's line passes through its third point.
+    if (Version4Replay(p)) IntersectOffsetLineWithOutline(p, 31, x1, y1, x2, y2, x, y, d);
+    else IntersectSideLineWithOutline(p, 31, x1, y1, x2, y2, x, y, d);
   } else if (verb == "PallLnSnap") {
     float x1 = StepX(p, 1), y1 = StepY(p, 1), x2 = StepX(p, 2), y2 = StepY(p, 2);
     if (Version4Replay(p)) {
@@ -285,6 +294,7 @@ void DropPart(Program& p, int16_t part, SplitResult why) {
   p.store.CurrentObject = 0;
   if (why == SplitResult::MarksTooMany) words::ShowMessage(p, kMsgCutMarksTooMany);
   if (why == SplitResult::CutLineTooLong) words::ShowMessage(p, kMsgCutLineTooLong);
+  if (why == SplitResult::NoPiece) words::ShowMessage(p, kMsgDrawingFull);
 }
 
 // ---- Mirroring a facing -------------------------------------------------------------------
@@ -342,7 +352,10 @@ void FinishPart(Program& p, int16_t part) {
 void WriteKeepOptionRecords(Program& p) { WriteKeepRecords(p); }
 
 bool RunCutExecution(Program& p, bool freeCurve) {
-  if (!CutEnds(p)) return false;
+  if (!CutEnds(p)) {
+    if (p.work.Aux.Count <= kCutLineCapacity) Refuse(p, kMsgCutLineAcross);
+    return false;
+  }
   const int16_t old = p.store.CurrentObject;
   SplitResult r = SplitPieceAlongCurve(p, 1, old);
   const int16_t first = r == SplitResult::NoPiece ? int16_t{0} : p.store.CurrentObject;
@@ -389,7 +402,10 @@ bool RunFacingExecution(Program& p, int16_t side, float mx, float my, bool freeC
   }
   p.tools->Mirror(2, a, b, c, unused);
   SnapCutEndPoints(p);
-  if (ps.CrossingVertex[0] == 0 || ps.CrossingVertex[1] == 0) return false;
+  if (ps.CrossingVertex[0] == 0 || ps.CrossingVertex[1] == 0) {
+    Refuse(p, kMsgCutLineAcross);
+    return false;
+  }
   if (Version4Replay(p)) ps.KeepNotchUnits = 0;
   // Between the cut ends when the side's vertex comes after the first end,
   // up to and with the second.
@@ -462,10 +478,14 @@ void RunCutBlock(Program& p) {
                                                {"NotchCurve", 2}, {"SymbolCurve", 2}};
   for (const Confirm& c : kConfirmations) {
     if (c.verb != verb) continue;
-    if (!Confirmed(p, c.step) || p.store.CurrentObject == 0) return;
+    // A refusal says why, so that the user is not left with a line drawn
+    // and nothing cut.
+    if (!Confirmed(p, c.step)) return Refuse(p, kMsgCutNotConfirmed);
+    if (p.store.CurrentObject == 0) return Refuse(p, kMsgNoCurrentPiece);
     MarkRun run;
     bool marked = false;
     const bool line = CutLine(p, verb, run, marked);
+    if (!line) Refuse(p, kMsgCutLineAcross);
     // The mark is the cut line: it goes with the old piece, or comes back
     // whole when nothing was cut.
     const bool cut = line && RunCutExecution(p, verb == "FreeCrv");
@@ -491,10 +511,11 @@ void RunFacingBlock(Program& p) {
                                      {"NotchCurve", 2}, {"SymbolCurve", 2}};
   for (const Sides& s : kSides) {
     if (s.verb != verb) continue;
-    if (p.store.CurrentObject == 0) return;
+    if (p.store.CurrentObject == 0) return Refuse(p, kMsgNoCurrentPiece);
     MarkRun run;
     bool marked = false;
     bool made = CutLine(p, verb, run, marked);
+    if (!made) Refuse(p, kMsgCutLineAcross);
     if (made) made = RunFacingExecution(p, StepSlot(p, s.side), StepX(p, s.side + 1), StepY(p, s.side + 1),
                                         verb == "FreeCrv");
     // The facing only borrowed the mark as its cut line.

@@ -3,11 +3,12 @@
 // facing adds the part on the side the user marks, mirrored about an axis
 // through a picked point at MirrorAngle, and keeps the piece.
 //
-// Cut lines: "PallLnDist" (parallel to two points through a third, shifted),
-// "PallLnSnap" (parallel through a point), "AngLnSnap" (at an angle through
-// a point), "ParallelCrv" and "IncParallelCrv" (a constant or tapering
-// offset of an outline stretch), "FreeCrv" (the curve window's curve),
-// "NotchCurve" and "SymbolCurve" (a mark of the piece). "KeepSeam",
+// Cut lines: "PallLnDist" (parallel to two points at a distance, on the
+// side a third names), "PallLnSnap" (parallel through a point), "AngLnSnap"
+// (at an angle through a point), "ParallelCrv" and "IncParallelCrv" (a
+// constant or tapering offset of an outline stretch), "FreeCrv" (the curve
+// window's curve), "NotchCurve" and "SymbolCurve" (a mark of the piece).
+// "KeepSeam",
 // "Eliminate" and "Fac_MirrAng" only set options and are not journaled;
 // their values travel in the records of the next cut or facing.
 //
@@ -21,10 +22,11 @@
 // The replay reads -61, -66, -68 and -69 back into the options
 // (RegisterCutRecords).
 //
-// A cut or facing that cannot be made changes nothing and is not journaled:
-// a cut line that misses the outline, an offset of fewer than two points, a
-// cut line of more than 512 inner points (message 196) or marks that would
-// not fit the new pieces (message 197).
+// A cut or facing that cannot be made changes nothing, is not journaled and
+// says why: a cut confirmed by other than Enter or "Y" (message 371), no
+// current piece (14), a cut line that misses the outline or an offset of
+// fewer than two points (372), a cut line of more than 512 inner points
+// (196), marks that would not fit the new pieces (197), a full store (16).
 #pragma once
 
 #include <cstdint>
@@ -38,6 +40,10 @@ namespace tamsu::pieces {
 inline constexpr int16_t kMsgCutLineTooLong = 196;   // a cut line past kCutLineCapacity inner points
 inline constexpr int16_t kMsgCutMarksTooMany = 197;  // the marks to carry pass their list
 inline constexpr int16_t kMsgNotTranslatedYet = 198;  // MirrConn and ConnTwo wait for the translation commands
+inline constexpr int16_t kMsgCutNotConfirmed = 371;  // the confirmation was neither Enter nor Y
+inline constexpr int16_t kMsgCutLineAcross = 372;    // the cut line does not run across the piece
+inline constexpr int16_t kMsgNoCurrentPiece = 14;    // no piece to cut
+inline constexpr int16_t kMsgDrawingFull = 16;       // the store has no room for a part
 
 inline constexpr int16_t kSetApartRecord = -61;
 inline constexpr int16_t kMirrorAngleRecord = -66;

@@ -1,6 +1,7 @@
 // cad/pieces: the measure executor (piece_measure.h).
 #include "cad/pieces/piece_measure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 #include "cad/geomutil/extents.h"
 #include "cad/geomutil/mouse_pick.h"
 #include "cad/geomutil/numeric.h"
+#include "cad/geomutil/picking/nearest_entry.h"
 #include "cad/grading/size_grid.h"
 #include "cad/grading/size_table.h"
 #include "cad/pieces/piece_geometry.h"
@@ -40,6 +42,7 @@ constexpr int16_t kSelectionColour = 5;
 constexpr int16_t kMsgBadName = 10;     // the size grid refused the name
 constexpr int16_t kMsgCodeExists = 38;  // the measures overwrite that code's values
 constexpr int kWalkLimit = 32767;       // a walk along ElemNext never goes round more than the store
+constexpr float kControlPointReachPixels = 32;  // as far as a control-point pick reaches
 
 bool Replaying(const Program& p) { return p.command.ReplayState[1] != 0; }
 bool Journaled(const Program& p) { return p.command.MacroLayer > 6; }
@@ -209,8 +212,23 @@ bool NewSiNa(Program& p) {
   return true;
 }
 
+// An end of the straight length: the current piece's control point nearest
+// the click when one lies within a control-point pick's reach, so that a
+// click beside a corner measures from the corner, whatever the snap. The
+// step keeps it, and the journal with it: a replay finds it again at once.
+void NearestControlPoint(const Program& p, float& x, float& y) {
+  const store::TempPointList& t = p.drawing.TempPoints;
+  if (p.store.CurrentObject == 0 || t.Count == 0) return;
+  float reach = kControlPointReachPixels * p.geomutil.UnitsPerPixel;
+  int16_t k = 0;
+  geomutil::NearestListEntry(x, y, t.X, t.Y, static_cast<int16_t>(std::min<int>(t.Count, store::kTempPointListSize)),
+                             reach, k);
+  if (k != 0) x = t.X[k], y = t.Y[k];
+}
+
 bool MeasLeng(Program& p) {
-  const auto& in = p.command.input;
+  auto& in = p.command.input;
+  for (size_t k = 0; k < 2; ++k) NearestControlPoint(p, in.StepX[k], in.StepY[k]);
   const float d = geomutil::VectorLength(in.StepX[1] - in.StepX[0], in.StepY[1] - in.StepY[0]);
   const float value = Verb(p, "AddMeasLeng") ? Base(p) + d : d;
   p.pieces.LastMeasure = value;

@@ -104,7 +104,7 @@ struct RecordWrite {
 // Scales piece h by the mode of t (its fixed point and factors already
 // set): plans every point and record, refuses (false, told) before a change
 // when one is no finite number; then writes, moves and redraws.
-bool ScalePiece(Program& p, TransformState& t, int16_t h) {
+bool ScalePiece(Program& p, TransformState& t, int16_t h, bool seamFollows = false) {
   ElementStore& s = p.store;
   if (!UsableFactors(p, t.TextTransformMode) || !std::isfinite(t.RefX) || !std::isfinite(t.RefY)) {
     Refuse(p);
@@ -129,7 +129,7 @@ bool ScalePiece(Program& p, TransformState& t, int16_t h) {
     if (n != 0 && !plan(n)) return false;
   for (int16_t e = e4; e != end;) {
     e = s.ElemNext[e];
-    if (!Moves(s.ElemType[e])) continue;
+    if (!Moves(s.ElemType[e]) || (seamFollows && s.ElemType[e] == store::ElemSeamVertex)) continue;
     const XY q = Shrunk(p, t, s.ElemX[e], s.ElemY[e]);
     if (!std::isfinite(q.x) || !std::isfinite(q.y)) ok = false;
     points.push_back({e, q});
@@ -168,9 +168,30 @@ void Centre(const ElementStore& s, int16_t h, float& cx, float& cy) {
   cx = (s.ElemX[h] + s.ElemY[h]) / 2, cy = (s.ElemX[e1] + s.ElemY[e1]) / 2;
 }
 
+// The box of h's sew line (its outline vertices); false when it has none.
+bool SewLineBox(const ElementStore& s, int16_t h, float& x0, float& x1, float& y0, float& y1) {
+  bool any = false;
+  for (int16_t e = store::ServiceElement(s, h, 4), end = store::SectionEnd(s, h, 1); e != end && e != 0;) {
+    e = s.ElemNext[e];
+    if (s.ElemType[e] != store::ElemOutlineVertex) continue;
+    if (!any || s.ElemX[e] < x0) x0 = s.ElemX[e];
+    if (!any || s.ElemX[e] > x1) x1 = s.ElemX[e];
+    if (!any || s.ElemY[e] < y0) y0 = s.ElemY[e];
+    if (!any || s.ElemY[e] > y1) y1 = s.ElemY[e];
+    any = true;
+  }
+  return any;
+}
+
+bool HasSeam(const ElementStore& s, int16_t h) {
+  const int16_t outline = store::SectionEnd(s, h, 1), seam = store::SectionEnd(s, h, 2);
+  return outline != 0 && seam != 0 && seam != outline;
+}
+
 // "Shrink", "ShrinkPartX", "ShrinkPartY", "ShrinkX", "ShrinkY" on piece h.
 bool ShrinkPiece(Program& p, TransformState& t, int16_t h) {
   ElementStore& s = p.store;
+  bool seamFollows = false;
   t.TextTransformMode = ModeOf(p.command.record.CommandVerb);
   if (t.TextTransformMode == kTextShrunkPartX || t.TextTransformMode == kTextShrunkPartY) {
     // The fixed point: the control point picked in step 1.
@@ -183,7 +204,17 @@ bool ShrinkPiece(Program& p, TransformState& t, int16_t h) {
     else return false;
   } else {
     Centre(s, h, t.RefX, t.RefY);
-    const float width = s.ElemY[h] - s.ElemX[h], height = s.ElemY[s.ElemNext[h]] - s.ElemX[s.ElemNext[h]];
+    float width = s.ElemY[h] - s.ElemX[h], height = s.ElemY[s.ElemNext[h]] - s.ElemX[s.ElemNext[h]];
+    // Widening or lengthening by a length is the sew line's: the seam is
+    // built again around it as wide as it was, where scaling it with the
+    // sew line would widen the allowance too.
+    float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+    if ((t.TextTransformMode == kTextShrunkX || t.TextTransformMode == kTextShrunkY) && HasSeam(s, h) &&
+        SewLineBox(s, h, x0, x1, y0, y1)) {
+      seamFollows = true;
+      width = x1 - x0, height = y1 - y0;
+      t.RefX = (x0 + x1) / 2, t.RefY = (y0 + y1) / 2;
+    }
     if (t.TextTransformMode == kTextShrunkX) {
       if (width == 0) return Refuse(p), false;
       Factor(p, 1) = (width + Factor(p, 0)) / width, Factor(p, 2) = 1;
@@ -194,7 +225,7 @@ bool ShrinkPiece(Program& p, TransformState& t, int16_t h) {
   }
   if (h == s.CurrentObject) store::DrawTempPoints(p, 0);
   store::DrawObject(p, h, kErase);
-  if (ScalePiece(p, t, h)) return true;
+  if (ScalePiece(p, t, h, seamFollows)) return true;
   store::DrawObject(p, h, h == s.CurrentObject ? kSelected : kOwnColours);
   if (h == s.CurrentObject) store::DrawTempPoints(p, 1);
   return false;

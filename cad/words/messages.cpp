@@ -79,6 +79,10 @@ const std::vector<Row>& Catalogue() {
       // command it belongs to and the line (records 724 to 728).
       {kMsgJournalLineUnreadable, kExclamation, {R(724), LB, R(725), F(0), R(726), F(1), R(727), F(2), LB, R(728)}},
       {365, kExclamation, {R(730), LB, R(731)}},  // File > Demo with no demo drawing
+      {369, kError, {R(738), LB, V(Item::Extra), LB, R(739)}},  // garment files not written
+      {370, kError, {R(740), LB, V(Item::Extra), LB, R(741)}},  // a drawing not saved
+      {371, kExclamation, {R(742), LB, R(743)}},  // a cut confirmed by other than Enter or Y
+      {372, kExclamation, {R(744), LB, R(745)}},  // a cut line that does not run across the piece
       {7, kQuestion, {R(50), Lit("  "), V(Item::ImportedName), Lit(")"), LB, R(51), LB, R(52)}},
       {10, kRetry, {R(60), LB, R(61)}},
       {11, kError, {R(63)}},

@@ -47,6 +47,8 @@ inline constexpr int16_t kMsgStaleBusy = 381;          // a busy mark of an ende
 // the command and the line, separated by tabs.
 inline constexpr int16_t kMsgJournalLineUnreadable = 362;
 inline constexpr int16_t kMsgNoDemoDrawings = 365;     // File > Demo finds no demo drawing
+inline constexpr int16_t kMsgGarmentNotSaved = 369;    // garment files not written, the file and the fault as extra
+inline constexpr int16_t kMsgDrawingNotSaved = 370;    // a drawing not saved, the file and the fault as extra
 inline constexpr int16_t kMsgNewDrawing = 63;          // a new drawing is asked
 inline constexpr int16_t kMsgAlreadyRunning = 132;     // another Tamsu holds the drive's work files
 inline constexpr int16_t kMsgDeleteFile = 133;         // "Delete the file ...?", the path as extra

@@ -16,6 +16,7 @@
 #include "cad/files/tests/files_fixture.h"
 #include "cad/grading/size_table.h"
 #include "cad/store/size_cache.h"
+#include "testing/full_disk.h"
 
 namespace tamsu::files {
 namespace {
@@ -216,6 +217,7 @@ TEST(GarmentNames, TheBaseNameEndsAtTheFileNamesLastDot) {
 // Molds: each size's copy of layer 8 holds one piece and two mold
 // rectangles (the second, smaller one drawn first), growing with the size.
 struct MoldGarmentTest : GarmentTest {
+  float grow2 = 2;  // how much the second size grows
   void Rectangle(float x0, float y0, float w, float h) {
     const float xs[] = {x0, x0 + w, x0 + w, x0, x0}, ys[] = {y0, y0, y0 + h, y0 + h, y0};
     for (int k = 0; k < 5; ++k) store::AddPoint(p, store::ElemMoldVertex, xs[k], ys[k], k ? 1.0f : 0.0f, 0);
@@ -225,8 +227,8 @@ struct MoldGarmentTest : GarmentTest {
     for (int16_t size = 1; size <= 2; ++size) {
       p.sizeTable.CurrentSize = size;
       store::SwapSizeGeometry(p, 0);
-      const float grow = size == 1 ? 0 : 2;
-      Piece(0, 20, 30, 0, 1, "Front");
+      const float grow = size == 1 ? 0 : grow2;
+      Piece(0, 20 + grow, 30, 0, 1, "Front");
       Rectangle(200, 0, 10 + grow, 5);
       Rectangle(100, 0, 40 + grow, 20);
       store::SwapSizeGeometry(p, 1);
@@ -292,6 +294,56 @@ TEST_F(MoldGarmentTest, ADrawingWithoutAMoldWritesNothingAndSaysSo) {
   EXPECT_TRUE(fs::is_empty(garments));
   EXPECT_EQ(p.plot.MoldFile, nullptr);
   EXPECT_EQ(p.sizeTable.CurrentSize, 1);
+}
+
+// A full disk halfway through a run: the garment saved there before is
+// still whole (every file as it was, no new one beside it) and the box
+// names the file that failed and says the old files are kept.
+TEST_F(MoldGarmentTest, AFullDiskKeepsTheGarmentSavedBefore) {
+  struct Saver {
+    const char* what;
+    void (*save)(Program&);
+  };
+  for (const Saver& s : {Saver{"pieces", SaveGarmentFiles}, Saver{"molds", SaveMoldGarment}}) {
+    SCOPED_TRACE(s.what);
+    fs::remove_all(garments);
+    fs::create_directories(garments);
+    MoldsGraded();
+    t.windows.ExpectFile("C:\\ProTamsu\\Garment\\Old.Gar");
+    s.save(p);
+    std::vector<std::pair<std::string, std::string>> before;
+    for (const auto& e : fs::directory_iterator(garments))
+      before.emplace_back(e.path().filename().string(), ReadHost(e.path()));
+    std::sort(before.begin(), before.end());
+    ASSERT_EQ(before.size(), 3u);
+    // The second size's file of the new drawing is the longest: the disk
+    // fills while it is written, after the first size's file.
+    grow2 = 2.125f;
+    MoldsGraded();
+    t.windows.ExpectFile("C:\\ProTamsu\\Garment\\Probe.Gar");
+    s.save(p);
+    const uintmax_t first = fs::file_size(garments / "Probe36.Gam");
+    const uintmax_t second = fs::file_size(garments / "Probe36-38.Gam");
+    ASSERT_LT(first, second);
+    for (const char* f : {"Probe.Gar", "Probe36.Gam", "Probe36-38.Gam"}) fs::remove(garments / f);
+    messages.clear();
+    messageTexts.clear();
+    t.windows.ExpectFile("C:\\ProTamsu\\Garment\\Old.Gar");
+    {
+      const protamsu::testing::FullDisk disk(static_cast<rlim_t>(first + 1));
+      s.save(p);
+    }
+    std::vector<std::pair<std::string, std::string>> after;
+    for (const auto& e : fs::directory_iterator(garments))
+      after.emplace_back(e.path().filename().string(), ReadHost(e.path()));
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, before);
+    ASSERT_EQ(messages, std::vector<int16_t>{369});
+    EXPECT_NE(messageTexts[0].find("Old36-38.Gam"), std::string::npos) << messageTexts[0];
+    EXPECT_NE(messageTexts[0].find("Disk full"), std::string::npos) << messageTexts[0];
+    EXPECT_EQ(p.sizeTable.CurrentSize, 1);
+    grow2 = 2;
+  }
 }
 
 TEST_F(MoldGarmentTest, ACancelledDialogWritesNothing) {

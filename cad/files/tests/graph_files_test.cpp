@@ -439,17 +439,29 @@ TEST_F(FilesTest, AFailedSaveKeepsTheOldFileAndTheUnsavedMark) {
   command::SelectLayer(p, 2, 0);
   store::AddPoint(p, store::ElemPoint, 9, 9, 0, 0);
   command::SelectLayer(p, 8, 0);
-  fs::remove(temp / "Layer8.Mac");  // a journal that cannot be read
-  Save("Keep.Gph");
-  EXPECT_EQ(messages, std::vector<int16_t>{1000});
-  EXPECT_EQ(Bytes("Keep.Gph"), old);
-  EXPECT_NE(p.store.DrawingChanged, 0);
-  EXPECT_EQ(fs::directory_iterator(graph)->path().filename(), "Keep.Gph") << "no temporary file is left";
+  // On a full disk, and with a journal that cannot be read: the box names
+  // the file and what was wrong.
+  for (const bool full : {true, false}) {
+    SCOPED_TRACE(full ? "full disk" : "no journal");
+    messages.clear();
+    messageTexts.clear();
+    if (!full) fs::remove(temp / "Layer8.Mac");
+    {
+      const protamsu::testing::FullDisk disk(static_cast<rlim_t>(old.size() / 2), full);
+      Save("Keep.Gph");
+    }
+    ASSERT_EQ(messages, std::vector<int16_t>{370});
+    EXPECT_NE(messageTexts[0].find(Path("Keep.Gph")), std::string::npos) << messageTexts[0];
+    EXPECT_NE(messageTexts[0].find(full ? "Disk full" : "File not found"), std::string::npos) << messageTexts[0];
+    EXPECT_EQ(Bytes("Keep.Gph"), old);
+    EXPECT_NE(p.store.DrawingChanged, 0);
+    EXPECT_EQ(fs::directory_iterator(graph)->path().filename(), "Keep.Gph") << "no temporary file is left";
+  }
 
   messages.clear();
   t.windows.ExpectFile("C:\\ProTamsu\\NoSuchFolder\\Coat.Gph");
   SaveGraphFile(p);
-  EXPECT_EQ(messages, std::vector<int16_t>{1000});
+  EXPECT_EQ(messages, std::vector<int16_t>{370});
 }
 
 // Saving a drawing whose size table was edited, answering Yes to saving the

@@ -20,6 +20,7 @@
 #include "cad/pieces/cut_form.h"
 #include "cad/pieces/parallel_curve.h"
 #include "cad/pieces/piece_commands.h"
+#include "cad/pieces/piece_modify.h"
 #include "cad/pieces/piece_split.h"
 #include "cad/pieces/pieces.h"
 #include "cad/pieces/tests/cut_fixture.h"
@@ -138,18 +139,49 @@ TEST_F(CutTest, SetApartAndKeepSeamTravelInTheRecords) {
   EXPECT_EQ(p.pieces.KeepNotchTens, 4);
 }
 
-TEST_F(CutTest, ConfirmationOtherThanYesChangesNothing) {
-  Rectangle();
-  PallLnDist("Cut", 2, "N");
-  EXPECT_EQ(Boxes(), (std::vector<Box>{{0, 0, 10, 6}}));
-  EXPECT_EQ(NewLines(), std::vector<std::string>{});
-}
-
-TEST_F(CutTest, LineMissingThePieceChangesNothing) {
-  Rectangle();
-  PallLnDist("Cut", 20);
-  EXPECT_EQ(Boxes(), (std::vector<Box>{{0, 0, 10, 6}}));
-  EXPECT_EQ(NewLines(), std::vector<std::string>{});
+// Typed past the palette's checks: a cut or facing that cannot be made
+// changes nothing, journals nothing and says why.
+TEST_F(CutTest, ACutThatCannotBeMadeSaysWhyAndChangesNothing) {
+  using Case = void (*)(CutTest&);
+  const struct {
+    const char* what;
+    Case tries;
+    int16_t message;
+  } kCases[] = {
+      {"confirmed by N", [](CutTest& t) { t.PallLnDist("Cut", 2, "N"); }, pieces::kMsgCutNotConfirmed},
+      {"a distance past the piece", [](CutTest& t) { t.PallLnDist("Cut", 20); }, pieces::kMsgCutLineAcross},
+      {"an angle line beside the piece",
+       [](CutTest& t) { t.Command("Cut_AngLnSnap", {{kStepValue}, {kStepPoint}, {kStepString}}, {"0", "5,50", "Y"}); },
+       pieces::kMsgCutLineAcross},
+      {"a parallel line beside the piece",
+       [](CutTest& t) {
+         t.Command("Cut_PallLnSnap", {{kStepPoint}, {kStepPoint}, {kStepPoint}, {kStepString}},
+                   {"0,0", "10,0", "5,-9", ""});
+       },
+       pieces::kMsgCutLineAcross},
+      {"no piece selected",
+       [](CutTest& t) {
+         t.p.store.CurrentObject = 0;
+         t.PallLnDist("Cut", 2);
+       },
+       pieces::kMsgNoCurrentPiece},
+      {"a facing past the piece",
+       [](CutTest& t) {
+         t.Command("Fac_PallLnDist",
+                   {{kStepPoint}, {kStepPoint}, {kStepPoint}, {kStepValue}, {kStepControlPoint}, {kStepPoint}},
+                   {"0,0", "10,0", "0,0", "20", "10,6", "0,4"});
+       },
+       pieces::kMsgCutLineAcross},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    Rectangle();
+    c.tries(*this);
+    EXPECT_EQ(messages, std::vector<int16_t>{c.message});
+    EXPECT_EQ(Boxes(), (std::vector<Box>{{0, 0, 10, 6}}));
+    EXPECT_EQ(NewLines(), std::vector<std::string>{});
+  }
 }
 
 TEST_F(CutTest, ParallelCurveCutsABandAlongTheStretch) {
@@ -351,6 +383,79 @@ TEST_F(CutFormTest, PallLnDistThroughThePaletteCutsTheRectangle) {
   for (const char* in : {"0,0", "10,0", "0,0", "2", "Y"}) run.Type(in);
   EXPECT_EQ(Boxes(), (std::vector<Box>{{0, 0, 10, 2}, {0, 2, 10, 6}}));
   ExpectReplayGivesTheSame();
+}
+
+// The straight cuts of the palette on a 20 x 30 piece, confirmed as the
+// prompt says, by Enter on the empty command line ("y" and "Y" too): two
+// parts, the cut journaled, and a replay of the journal gives the same.
+TEST_F(CutFormTest, EnterConfirmsEveryStraightCut) {
+  const struct {
+    const char* button;
+    std::vector<std::string> inputs;
+  } kCases[] = {
+      {"PallLnSnap", {"0,22", "20,22", "10,22"}},
+      {"PallLnDist", {"0,30", "20,30", "10,20", "8"}},
+      {"AngLnSnap", {"0", "10,22"}},
+  };
+  for (const auto& c : kCases)
+    for (const char* confirm : {"", "y", "Y"}) {
+      SCOPED_TRACE(std::string(c.button) + " confirmed by \"" + confirm + "\"");
+      Fresh();
+      ThreeSizesOfA(20, 2);
+      Build({{"0,0", 1}, {"20,0", 1}, {"20,30", 1}, {"0,30", 1}});
+      Select(10, 0);
+      Press(c.button);
+      for (const std::string& in : c.inputs) run.Type(in);
+      run.Type(confirm);
+      EXPECT_EQ(messages, std::vector<int16_t>{});
+      EXPECT_EQ(Boxes(), (std::vector<Box>{{0, 0, 20, 22}, {0, 22, 20, 30}}));
+      EXPECT_EQ(p.store.CurrentObject, 0);
+      ExpectReplayGivesTheSame();
+      p.sizeTable.CurrentSize = 2;  // the piece has no grade: cut alike in another size
+      replay.Regenerate();
+      EXPECT_EQ(Boxes(), (std::vector<Box>{{0, 0, 20, 22}, {0, 22, 20, 30}}));
+      EXPECT_EQ(messages, std::vector<int16_t>{});
+    }
+}
+
+// A facing at a distance from the top edge of a W x H piece graded over
+// three sizes (W = A: 20, 22, 24; H = A / 2 + 20: 30, 31, 32): the point
+// that names the side takes no part in the depth, typed plain or as a
+// formula, so the facing is W x 5 in every size.
+TEST_F(CutFormTest, AFacingKeepsItsDepthInEverySize) {
+  for (const int16_t live : {1, 2})
+  for (const char* side : {"10,20", "A/2,A/2+10", "10,29"}) {
+    SCOPED_TRACE(std::string("side ") + side + ", drawn in size " + std::to_string(live));
+    Fresh();
+    pieces::RegisterModifyCommands(p);
+    ThreeSizesOfA(20, 2);
+    p.sizeTable.CurrentSize = live;
+    ui::Load(t.ui, pieces::kFacingForm);
+    Build({{"0,0", 1}, {"20,0", 1}, {"20,30", 1}, {"0,30", 1}});
+    Select(10, 0);
+    run.Define("Mod_Range", {{kStepValue}, {kStepValue}});  // the piece's grade
+    run.Type("A");
+    run.Type("A/2+20");
+    Select(10, 0);
+    p.pieces.MirrorAngle = 0;
+    Press("PallLnDist", pieces::kFacingForm);
+    for (const char* in : {"0,A/2+20", "A,A/2+20", side, "5"}) run.Type(in);
+    run.Click(0, 29.0f + live);  // the control point at the top left corner
+    run.Type("10,A/2+30");       // the mirror axis 10 above the top
+    ASSERT_EQ(messages, std::vector<int16_t>{}) << messageTexts.front();
+    ExpectReplayGivesTheSame();
+    for (int16_t size = 1; size <= 3; ++size) {
+      SCOPED_TRACE("size " + std::to_string(size));
+      p.sizeTable.CurrentSize = size;
+      replay.Regenerate();
+      const auto pieces = Pieces();
+      ASSERT_EQ(pieces.size(), 2u);
+      const float w = 20 + 2.0f * (size - 1), h = 30 + (size - 1);
+      EXPECT_EQ(BoxOf(pieces[0]), (Box{0, 0, w, h})) << "the piece stays";
+      EXPECT_EQ(BoxOf(pieces[1]), (Box{0, h + 20, w, h + 25}));
+    }
+    EXPECT_EQ(messages, std::vector<int16_t>{});
+  }
 }
 
 TEST_F(CutFormTest, DistanceMissingThePieceIsRefusedAtItsStep) {

@@ -219,6 +219,45 @@ TEST_F(MeasureTest, AddMeasuresAccumulateWithoutACodeAndAreNotJournaled) {
   EXPECT_FLOAT_EQ(Cell(1, 1), 110);
 }
 
+// The straight length between two clicks beside the corners of a selected
+// W x 300 piece, whatever the snap: from corner to corner, W, in the code of
+// every size the grade replays; clicks away from every control point
+// measure between the clicks.
+TEST_F(MeasureTest, AStraightLengthRunsBetweenTheControlPointsNearestTheClicks) {
+  const struct {
+    const char* what;
+    float x1, y1, x2, y2, base, size2;
+  } kCases[] = {
+      {"beside the corners", 0.6f, -0.4f, 199.5f, 0.7f, 200, 220},
+      {"beside the corners, the other way", 200.4f, 0.3f, -0.5f, -0.6f, 200, 220},
+      {"away from the corners", 50, 0, 120, 0, 70, 70},
+  };
+  for (const auto& c : kCases)
+    for (const int16_t snap : {0, 1}) {  // free, the grid
+      SCOPED_TRACE(std::string(c.what) + ", snap " + std::to_string(snap));
+      Fresh();
+      ThreeSizesOfA(200, 20);
+      Build({{"0,0", 1}, {"200,0", 1}, {"200,300", 1}, {"0,300", 1}});
+      Select();
+      run.Define("Mod_Range", {{kStepValue}, {kStepValue}});  // the piece's grade: A wide
+      run.Type("A");
+      run.Type("300");
+      Select();
+      NewSiNa("Hem");
+      p.viewScale.SnapMode = snap;
+      run.Define("Mea_MeasLeng", {{kStepPoint}, {kStepPoint}});
+      run.Click(c.x1, c.y1);
+      run.Click(c.x2, c.y2);
+      EXPECT_NEAR(p.pieces.LastMeasure, c.base, 1e-3);
+      const int16_t hem = p.sizeTable.TargetCode;
+      EXPECT_NEAR(Cell(hem, 1), c.base, 1e-3);
+      ExpectReplayGivesTheSame();
+      p.sizeTable.CurrentSize = 2;
+      replay.Regenerate();
+      EXPECT_NEAR(Cell(hem, 2), c.size2, 1e-3) << "the grade measures the same corners";
+    }
+}
+
 TEST_F(MeasureTest, AnglesOfSegmentsAndAreasOfPieces) {
   Build({{"0,0", 1}, {"10,0", 1}, {"10,6", 1}});
   const int16_t h = p.layers.LayerObjectLast[8];

@@ -5,9 +5,11 @@
 // base size and in another.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "cad/pieces/piece_modify.h"
 #include "cad/translate/tests/translate_fixture.h"
 
 namespace {
@@ -152,3 +154,73 @@ TEST_F(Shrinks, FactorsThatCannotBeUsedLeaveThePiece) {
 }
 
 }  // namespace
+
+// A W x H piece graded over three sizes (W 20, 22, 24; H 30, 31, 32) with
+// a 1 cm seam, widened or lengthened by 4: the sew line grows by 4 in every
+// size and the seam keeps its width, so the cut line grows by 4 too.
+struct SeamedShrinks : translatetest::TranslateFixture {
+  struct Box {
+    float x0, y0, x1, y1;
+  };
+  Box SectionBox(int16_t h, int k) const {
+    const store::ElementStore& s = p.store;
+    Box b{1e9f, 1e9f, -1e9f, -1e9f};
+    const int16_t end = store::SectionEnd(s, h, k);
+    for (int16_t e = k == 1 ? Service(h, 4) : store::SectionEnd(s, h, k - 1); e != end;) {
+      e = s.ElemNext[e];
+      b.x0 = std::min(b.x0, s.ElemX[e]), b.x1 = std::max(b.x1, s.ElemX[e]);
+      b.y0 = std::min(b.y0, s.ElemY[e]), b.y1 = std::max(b.y1, s.ElemY[e]);
+    }
+    return b;
+  }
+};
+
+TEST_F(SeamedShrinks, WideningByALengthKeepsTheSeamAllowance) {
+  const struct {
+    const char* what;
+    bool wide, pointed;  // pointed: a peak of 6 on the top side
+  } kCases[] = {{"widened", true, false}, {"lengthened", false, false}, {"widened with a peak", true, true}};
+  for (const int16_t live : {1, 2})
+  for (const auto& c : kCases) {
+    const bool wide = c.wide;
+    SCOPED_TRACE(std::string(c.what) + ", drawn in size " + std::to_string(live));
+    Fresh();
+    pieces::RegisterModifyCommands(p);
+    p.sizeTable.CurrentSize = live;
+    if (c.pointed) Build({{"0,0", 1}, {"20,0", 1}, {"20,30", 1}, {"10,36", 1}, {"0,30", 1}});
+    else Build({{"0,0", 1}, {"20,0", 1}, {"20,30", 1}, {"0,30", 1}});
+    Select();
+    run.Define("Mod_Range", {{N}, {N}});  // the piece's grade
+    Answer({"18+2*A", "29+A"});
+    Select();
+    run.Define("Sem_SeamVal", {{N}});
+    run.Type("1");
+    run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
+    run.Type("Y");
+    Select();
+    run.Define(wide ? "Tan_ShrinkX" : "Tan_ShrinkY", {{N}});
+    run.Type("4");
+    cmd::ClearCommand(p);
+    ASSERT_EQ(messages, std::vector<int16_t>{});
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+    EXPECT_EQ(o.again, o.live);
+    EXPECT_EQ(o.ring, "");
+    EXPECT_EQ(o.journalAfter, o.journalBefore);
+    for (int16_t size = 1; size <= 3; ++size) {
+      SCOPED_TRACE("size " + std::to_string(size));
+      p.sizeTable.CurrentSize = size;
+      replay.Regenerate();
+      const float w = 20 + 2.0f * (size - 1) + (wide ? 4 : 0), h = 30 + (size - 1) + (wide ? 0 : 4);
+      const Box sew = SectionBox(Last(), 1), cut = SectionBox(Last(), 2);
+      EXPECT_NEAR(sew.x1 - sew.x0, w, 1e-3);
+      if (!c.pointed) EXPECT_NEAR(sew.y1 - sew.y0, h, 1e-3);
+      // The peak's seam stands further above it than 1: only the sides and
+      // the bottom are measured there.
+      for (const float allowance : {sew.x0 - cut.x0, cut.x1 - sew.x1, sew.y0 - cut.y0})
+        EXPECT_NEAR(allowance, 1, 1e-3);
+      if (!c.pointed) EXPECT_NEAR(cut.y1 - sew.y1, 1, 1e-3);
+    }
+    EXPECT_EQ(messages, std::vector<int16_t>{});
+  }
+}

@@ -1,0 +1,314 @@
+// The piece commands as a user reaches them through the windows: a cut of
+// the cut palette confirmed by Enter on the command line or by the
+// keyboard toolbar's Enter, and refused with a word; a facing at a
+// distance graded over three sizes; a piece with a seam widened and
+// lengthened by the translation palette and graded; the measure palette's
+// lengths between the control points nearest two clicks; the garment files
+// on a disk that fills. Qt's own mouse and key events, offscreen, in
+// English and in Chinese.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cad/app/tests/real_window.h"
+#include "cad/grading/size_table.h"
+#include "cad/store/element_store.h"
+#include "cad/store/layers.h"
+#include "cad/store/size_cache.h"
+#include "testing/full_disk.h"
+
+namespace {
+
+using tamsu::app::testing::RealWindow;
+namespace store = tamsu::store;
+
+struct Box {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  float Width() const { return x1 - x0; }
+  float Height() const { return y1 - y0; }
+};
+
+// The pieces of the current layer, in layer order.
+std::vector<int16_t> Pieces(tamsu::Program& p) {
+  std::vector<int16_t> out;
+  const auto& l = p.layers;
+  const int16_t n = l.CurrentLayer;
+  for (int16_t h = l.LayerObjectFirst[n]; h != 0;) {
+    if (p.store.ElemType[h] == store::KindPiece) out.push_back(h);
+    if (h == l.LayerObjectLast[n]) break;
+    h = store::NextObjectHeader(p.store, h);
+  }
+  return out;
+}
+
+// The box of section k of piece h: 1 the sew line, 2 the seam (cut) line.
+Box SectionBox(tamsu::Program& p, int16_t h, int k) {
+  const store::ElementStore& s = p.store;
+  Box b;
+  const int16_t end = store::SectionEnd(s, h, k);
+  if (end == 0) return b;
+  for (int16_t e = k == 1 ? store::ServiceElement(s, h, 4) : store::SectionEnd(s, h, k - 1); e != end && e != 0;) {
+    e = s.ElemNext[e];
+    b.x0 = std::min(b.x0, s.ElemX[e]), b.x1 = std::max(b.x1, s.ElemX[e]);
+    b.y0 = std::min(b.y0, s.ElemY[e]), b.y1 = std::max(b.y1, s.ElemY[e]);
+  }
+  return b;
+}
+
+// The store as it holds size `size` of the current layer, the base size put
+// back after.
+template <typename F>
+void InSize(RealWindow& w, int16_t size, F read) {
+  tamsu::Program& p = w.P();
+  store::SwapSizeGeometry(p, 1);
+  p.sizeTable.CurrentSize = size;
+  store::SwapSizeGeometry(p, 0);
+  read();
+  store::SwapSizeGeometry(p, 1);
+  p.sizeTable.CurrentSize = p.sizeTable.BaseSize;
+  store::SwapSizeGeometry(p, 0);
+}
+
+// Garment > New Piece, "Rectangle": `width` x `height` from 0,0, typed.
+void Rectangle(RealWindow& w, const std::string& width, const std::string& height) {
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
+  ASSERT_TRUE(w.ClickControl("PieceFrm", "RelXYRect"));
+  for (const std::string& v : {std::string("0,0"), width, height}) TypeLine(w, v);
+  w.Key(Qt::Key_Escape);
+  ASSERT_EQ(Pieces(w.P()).size(), 1u) << w.MessageField();
+}
+
+// The palette's piece selection, a click on the bottom side at x.
+void SelectPiece(RealWindow& w, const char* form, float x) {
+  ASSERT_TRUE(w.ClickControl(form, "SelPcs"));
+  w.ClickDrawing(Pixel(w, x, 0));
+  ASSERT_NE(w.P().store.CurrentObject, 0) << w.MessageField();
+}
+
+// File > Grade, "Grade the current layer".
+void GradeLayer(RealWindow& w) {
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
+  ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
+  w.Window("GradeFrm")->close();
+  w.Settle();
+}
+
+class PieceCommandsWindowTest : public ::testing::TestWithParam<RealWindow::Language> {};
+
+// Each straight cut of the cut palette on a 200 x 300 piece, its line 220
+// up, confirmed as the prompt says: the two parts stand in the layer. "N"
+// cuts nothing and says so.
+TEST_P(PieceCommandsWindowTest, EnterConfirmsTheCut) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  const struct {
+    const char* button;
+    std::vector<std::string> inputs;
+    const char* confirm;  // typed before Enter; none: the keyboard toolbar's Enter
+  } kCases[] = {
+      {"PallLnSnap", {"0,220", "200,220", "100,220"}, ""},
+      {"PallLnDist", {"0,300", "200,300", "100,200", "80"}, ""},
+      {"AngLnSnap", {"0", "100,220"}, ""},
+      {"PallLnSnap", {"0,220", "200,220", "100,220"}, nullptr},
+      {"AngLnSnap", {"0", "100,220"}, "N"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.button) + (c.confirm ? std::string(", \"") + c.confirm + "\" Enter" : ", the toolbar's Enter"));
+    RealWindow w(GetParam());
+    ASSERT_TRUE(w.Started());
+    ASSERT_NO_FATAL_FAILURE(Rectangle(w, "200", "300"));
+    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "CutMnu"));
+    ASSERT_NO_FATAL_FAILURE(SelectPiece(w, "CutFrm", 100));
+    ASSERT_TRUE(w.ClickControl("CutFrm", c.button));
+    for (const std::string& in : c.inputs) TypeLine(w, in);
+    if (c.confirm) TypeLine(w, c.confirm);
+    else ClickToolbarButton(w, "KbdToolbar", 18);
+    if (c.confirm && std::string(c.confirm) == "N") {
+      EXPECT_EQ(Pieces(w.P()).size(), 1u);
+      ASSERT_EQ(w.Boxes().size(), 1u);
+      EXPECT_NE(w.Boxes().front().find(w.language() == RealWindow::English ? "Enter or Y" : "Enter 或 Y"),
+                std::string::npos)
+          << w.Boxes().front();
+      continue;
+    }
+    const std::vector<int16_t> parts = Pieces(w.P());
+    ASSERT_EQ(parts.size(), 2u) << w.MessageField();
+    std::vector<float> heights;
+    for (int16_t h : parts) heights.push_back(SectionBox(w.P(), h, 1).Height());
+    std::sort(heights.begin(), heights.end());
+    EXPECT_NEAR(heights[0], 80, 1e-3);
+    EXPECT_NEAR(heights[1], 220, 1e-3);
+    EXPECT_TRUE(w.Boxes().empty());
+  }
+}
+
+// A facing 50 deep from the top of a W x H piece (W 200, 220, 240 and
+// H = W/2 + 200), its side named by a plain point: 50 deep in every size.
+TEST_P(PieceCommandsWindowTest, AFacingKeepsItsDepthInEverySize) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  constexpr float kW[] = {200, 220, 240};
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(TypeSizeTable(w, {"S", "M", "L"}, "W", {std::begin(kW), std::end(kW)}));
+  ASSERT_NO_FATAL_FAILURE(Rectangle(w, "W", "W/2+200"));
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "FacMnu"));
+  ASSERT_NO_FATAL_FAILURE(SelectPiece(w, "FacingFrm", 100));
+  ASSERT_TRUE(w.ClickControl("FacingFrm", "PallLnDist"));
+  for (const char* in : {"0,W/2+200", "W,W/2+200", "100,200", "50"}) TypeLine(w, in);
+  w.ClickDrawing(Pixel(w, 0, 300));  // the control point at the top left corner
+  TypeLine(w, "100,W/2+300");        // the mirror axis 100 above the top
+  ASSERT_EQ(Pieces(w.P()).size(), 2u) << w.MessageField();
+  w.Key(Qt::Key_Escape);
+  ASSERT_NO_FATAL_FAILURE(GradeLayer(w));
+  for (int16_t size = 1; size <= 3; ++size) {
+    SCOPED_TRACE(size);
+    InSize(w, size, [&] {
+      const std::vector<int16_t> parts = Pieces(w.P());
+      ASSERT_EQ(parts.size(), 2u);
+      const Box facing = SectionBox(w.P(), parts[1], 1);
+      EXPECT_NEAR(facing.Width(), kW[size - 1], 1e-2);
+      EXPECT_NEAR(facing.Height(), 50, 1e-2);
+    });
+  }
+}
+
+// A W x 300 piece with a seam 10 wide, widened by 40 and lengthened by 40
+// on the translation palette, graded: its sew line 40 wider or longer in
+// every size, its seam still 10 beside every side.
+TEST_P(PieceCommandsWindowTest, WideningKeepsTheSeamAllowanceInEverySize) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  constexpr float kW[] = {200, 220, 240};
+  for (const char* button : {"ShrinkX", "ShrinkY"}) {
+    SCOPED_TRACE(button);
+    const bool wide = std::string(button) == "ShrinkX";
+    RealWindow w(GetParam());
+    ASSERT_TRUE(w.Started());
+    ASSERT_TRUE(TypeSizeTable(w, {"S", "M", "L"}, "W", {std::begin(kW), std::end(kW)}));
+    ASSERT_NO_FATAL_FAILURE(Rectangle(w, "W", "300"));
+    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "SeamMnu"));
+    ASSERT_NO_FATAL_FAILURE(SelectPiece(w, "SeamFrm", 100));
+    ASSERT_TRUE(w.ClickControl("SeamFrm", "SeamVal"));
+    TypeLine(w, "10");
+    ASSERT_TRUE(w.ClickControl("SeamFrm", "FinishSeam"));
+    TypeLine(w, "Y");
+    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "TransMnu"));
+    ASSERT_NO_FATAL_FAILURE(SelectPiece(w, "TransPcsFrm", 100));
+    ASSERT_TRUE(w.ClickControl("TransPcsFrm", button));
+    TypeLine(w, "40");
+    w.Key(Qt::Key_Escape);
+    ASSERT_NO_FATAL_FAILURE(GradeLayer(w));
+    for (int16_t size = 1; size <= 3; ++size) {
+      SCOPED_TRACE(size);
+      InSize(w, size, [&] {
+        const int16_t h = Pieces(w.P()).front();
+        const Box sew = SectionBox(w.P(), h, 1), cut = SectionBox(w.P(), h, 2);
+        EXPECT_NEAR(sew.Width(), kW[size - 1] + (wide ? 40 : 0), 1e-2);
+        EXPECT_NEAR(sew.Height(), wide ? 300 : 340, 1e-2);
+        for (float allowance : {sew.x0 - cut.x0, cut.x1 - sew.x1, sew.y0 - cut.y0, cut.y1 - sew.y1})
+          EXPECT_NEAR(allowance, 10, 1e-2);
+      });
+    }
+  }
+}
+
+// "2 Ctrl Pts", then the interval, the clicks a few pixels off the bottom
+// corners of a 200 x 300 piece: the length between those corners, 200.
+TEST_P(PieceCommandsWindowTest, TheIntervalRunsBetweenTheControlPointsNearestTheClicks) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  for (const char* button : {"MeasItv", "MeasLeng"}) {
+    SCOPED_TRACE(button);
+    RealWindow w(GetParam());
+    ASSERT_TRUE(w.Started());
+    ASSERT_NO_FATAL_FAILURE(Rectangle(w, "200", "300"));
+    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "MeasMnu"));
+    ASSERT_NO_FATAL_FAILURE(SelectPiece(w, "MeasureFrm", 100));
+    ASSERT_TRUE(w.ClickControl("MeasureFrm", "Meas2Pts"));
+    ASSERT_TRUE(w.ClickControl("MeasureFrm", button));
+    w.ClickDrawing(Pixel(w, 0, 0) + QPoint(2, -1));
+    w.ClickDrawing(Pixel(w, 200, 0) + QPoint(-2, 1));
+    EXPECT_NEAR(w.P().pieces.LastMeasure, 200, 1e-3) << w.MessageField();
+    w.Key(Qt::Key_Escape);
+  }
+}
+
+// The files of the garment folder, by name.
+std::map<std::string, std::string> GarmentFolder(RealWindow& w) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(w.Drive() / "ProTamsu" / "Garment")) {
+    std::ifstream in(e.path(), std::ios::binary);
+    out[e.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return out;
+}
+
+// File > Graph File's "Save garment files for the marker" of a drawing of
+// three sizes, saved once, then again on a disk that fills after the first
+// size's file: the garment saved before stands whole, nothing new beside
+// it, and the box names the file that failed and says the old ones stay.
+TEST_P(PieceCommandsWindowTest, AFullDiskKeepsTheGarmentSavedBefore) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  constexpr float kW[] = {200, 220.125f, 240.125f};  // the later sizes' files the longer
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(TypeSizeTable(w, {"S", "M", "L"}, "W", {std::begin(kW), std::end(kW)}));
+  ASSERT_NO_FATAL_FAILURE(Rectangle(w, "W", "300"));
+  ASSERT_NO_FATAL_FAILURE(GradeLayer(w));
+  const auto save = [&](const std::string& name) {
+    w.AnswerFileDialog("ProTamsu/Garment/" + name + ".Gar");
+    ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
+    w.Click(w.Widget(*w.Form("GFileFrm"), "Frame1"), QPoint(10, 5));
+    ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveMark"));
+  };
+  ASSERT_NO_FATAL_FAILURE(save("yoke"));
+  const std::map<std::string, std::string> before = GarmentFolder(w);
+  ASSERT_EQ(before.size(), 4u);
+  // The piece then gets a seam and is graded again; a save under another
+  // name gives the new files' lengths, the first size's the shortest.
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "SeamMnu"));
+  ASSERT_NO_FATAL_FAILURE(SelectPiece(w, "SeamFrm", 100));
+  ASSERT_TRUE(w.ClickControl("SeamFrm", "SeamVal"));
+  TypeLine(w, "10");
+  ASSERT_TRUE(w.ClickControl("SeamFrm", "FinishSeam"));
+  TypeLine(w, "Y");
+  ASSERT_NO_FATAL_FAILURE(GradeLayer(w));
+  ASSERT_NO_FATAL_FAILURE(save("probe"));
+  const std::map<std::string, std::string> probe = GarmentFolder(w);
+  ASSERT_LT(probe.at("probeS.Gam").size(), probe.at("probeM.Gam").size());
+  ASSERT_NE(probe.at("probeS.Gam"), before.at("yokeS.Gam"));
+  for (const char* f : {"probe.Gar", "probeS.Gam", "probeM.Gam", "probeL.Gam"})
+    std::filesystem::remove(w.Drive() / "ProTamsu" / "Garment" / f);
+  w.ForgetBoxes();
+  {
+    const protamsu::testing::FullDisk disk(static_cast<rlim_t>(probe.at("probeS.Gam").size() + 1));
+    ASSERT_NO_FATAL_FAILURE(save("yoke"));
+  }
+  EXPECT_EQ(GarmentFolder(w), before);
+  ASSERT_EQ(w.Boxes().size(), 1u);
+  const std::string& box = w.Boxes().front();
+  EXPECT_NE(box.find("yokeM.Gam"), std::string::npos) << box;
+  const std::string kept = w.language() == RealWindow::English ? "kept as they were" : "保留原樣";
+  EXPECT_NE(box.find(kept), std::string::npos) << box;
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, PieceCommandsWindowTest,
+                         ::testing::Values(RealWindow::English, RealWindow::Chinese),
+                         [](const ::testing::TestParamInfo<RealWindow::Language>& i) {
+                           return i.param == RealWindow::English ? std::string("English") : std::string("Chinese");
+                         });
+
+}  // namespace
