@@ -72,6 +72,9 @@ const std::vector<Row>& Catalogue() {
       {340, kExclamation, {R(680), LB, R(681)}},  // "Mold" of a drawing that holds no mold
       {351, kError, {R(702), LB, V(Item::Extra), LB, R(703)}},  // the picture file could not be written
       {352, kExclamation, {R(704), LB, R(705)}},  // "Save Picture" before "Picture Size"
+      {375, kExclamation, {R(750), LB, R(751)}},  // "Only Save" with no plot file: nothing written
+      {376, kQuestion, {R(752), LB, V(Item::Extra), LB, R(753)}},  // the molds' plot over a file that exists
+      {377, kExclamation, {R(754), LB, R(755)}},  // "Print 1:1" at a corner whose page holds nothing
       {7, kQuestion, {R(50), Lit("  "), V(Item::ImportedName), Lit(")"), LB, R(51), LB, R(52)}},
       {10, kRetry, {R(60), LB, R(61)}},
       {11, kError, {R(63)}},
