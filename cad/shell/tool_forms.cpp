@@ -364,6 +364,9 @@ void ShowToolForm(Program& p, int16_t code) {
 
 void RelabelWindows(Program& p) {
   if (!p.os || !ui::FindForm(Windows(p), kMainWindow)) return;
+  // The words of the other language come in its own code page: the windows
+  // read them in it, as start-up sets it.
+  Windows(p).codePage = p.settings.EnglishWords != 0 ? 1252 : 950;
   words::LoadMainWindowWords(p, 0, 0);
   for (int16_t item : {0, 1, 2, 7}) words::LoadMainWindowWords(p, 1, item);
   ShowToolForm(p, kRelayToolForms);

@@ -223,7 +223,7 @@ std::string Identified(const std::filesystem::path& file) {
 }
 
 // The print window with a drawn segment, its picture sized w x h pixels
-// through "Picture Size" (height first, in drawing units).
+// through "Picture Size" (height first, in screen points).
 void PreparePicture(RealWindow& w, int width, int height) {
   StartSingleSegment(w);
   w.ClickDrawing({40, 40});
@@ -231,12 +231,8 @@ void PreparePicture(RealWindow& w, int width, int height) {
   w.Key(Qt::Key_Escape);
   ASSERT_TRUE(w.ChooseMenu("FileMnu", "PrintMnu"));
   ASSERT_TRUE(w.ClickControl("PrintFrm", "InputPictLw"));
-  const float q = w.P().drawing.PickSize;
   for (int side : {height, width}) {
-    std::ostringstream v;
-    v.precision(9);
-    v << side * q;
-    w.Type(v.str());
+    w.Type(std::to_string(side));
     w.Key(Qt::Key_Return);
   }
 }
@@ -820,11 +816,14 @@ const Case kCases[] = {
        EXPECT_EQ(w.P().command.record.CommandName, "Lpt_SavePict");
        // What the screen shows while the question waits.
        bool pictureShown = false, drawingShown = true;
+       QImage shown;
        QTimer watch;
        QObject::connect(&watch, &QTimer::timeout, [&] {
          if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return;
-         pictureShown = w.Widget(w.Main(), "PrintPict")->isVisible();
+         QWidget* print = w.Widget(w.Main(), "PrintPict");
+         pictureShown = print->isVisible();
          drawingShown = w.Widget(w.Main(), "CadPict")->isVisible();
+         if (shown.isNull() && pictureShown) shown = print->grab().toImage();
        });
        watch.start(0);  // at once, before the harness answers the box
        w.AnswerBox(QMessageBox::Yes);
@@ -832,6 +831,15 @@ const Case kCases[] = {
        watch.stop();
        EXPECT_TRUE(pictureShown) << "the picture is shown while the question waits";
        EXPECT_FALSE(drawingShown) << "in place of the drawing area";
+       EXPECT_EQ(shown.size(), QSize(120, 90)) << "the size typed, in screen points";
+       int dark = 0;
+       for (int y = 0; y < shown.height(); ++y)
+         for (int x = 0; x < shown.width(); ++x) dark += qGray(shown.pixel(x, y)) < 64 ? 1 : 0;
+       EXPECT_GT(dark, 40) << "the segment stands in the picture shown, not an empty area";
+       ASSERT_EQ(w.BoxButtons().size(), 1u);
+       ASSERT_EQ(w.BoxButtons()[0].size(), 2u) << "Yes and No";
+       for (const std::string& b : w.BoxButtons()[0])
+         EXPECT_EQ(HasNonAscii(b), w.language() == RealWindow::Chinese) << "the question's buttons: " << b;
        const std::filesystem::path file = w.Drive() / "ProTamsu/Pictures/clip.bmp";
        EXPECT_EQ(Identified(file).substr(0, 10), "120 90 BMP") << "BMP or BMP3";
        const Bitmap m = ReadBitmap(file);

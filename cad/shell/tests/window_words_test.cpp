@@ -93,10 +93,14 @@ TEST_F(WindowWordsTest, ClearingEnglishVersionRelabelsTheWindowsShown) {
   ASSERT_NE(Open(point), nullptr);
   ASSERT_NE(Open(segment), nullptr);
   const std::string englishMenu = Main().Menu("FileMnu").caption;
+  ASSERT_EQ(t.ui.codePage, 1252);
   ClearEnglishVersion();
+  EXPECT_EQ(t.ui.codePage, 950) << "the windows read the Chinese words in their code page";
   EXPECT_EQ(Main().caption, Caption(kChinese, words::kDomainTamsu, 1));
   EXPECT_EQ(Main().Menu("FileMnu").caption, Caption(kChinese, words::kDomainTamsu, 2));
   EXPECT_NE(Main().Menu("FileMnu").caption, englishMenu);
+  EXPECT_EQ(Main().Menu("OutsideMnu").caption, Caption(kChinese, words::kDomainTamsu, 390));
+  EXPECT_NE(Main().Menu("OutsideMnu").caption, "Outside File");
   EXPECT_EQ(Main().Get("CmmdToolbar").Button(1).toolTip, Caption(kChinese, words::kDomainTamsu, 60));
   EXPECT_EQ(Main().Get("ParaToolbar").Button(1).toolTip, Caption(kChinese, words::kDomainTamsu, 228));
   EXPECT_EQ(Main().Get("InfoMess").Panel(1).toolTip, Caption(kChinese, words::kDomainTamsu, 325));
