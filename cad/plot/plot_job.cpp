@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cad/command/command.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/plot/dialects.h"
 #include "cad/plot/paper.h"
 #include "cad/program.h"
@@ -413,6 +414,8 @@ bool PlotJob::Run() {
   // so and what to choose, rather than that a plot went out.
   if (done && streamPath_.empty()) {
     words::ShowMessage(p, kMsgNoPlotFileForOnlySave);
+    // "Plotting, please wait" would stay, as if a plot were on its way.
+    if (platform::ui::Control* op = geomutil::MainWindowControl(p, "OpMess")) op->Panel(1).text.clear();
   } else if (done) {
     words::LoadFileFormWords(p, 6, 12);
     Events(p);

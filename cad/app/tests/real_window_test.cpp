@@ -889,6 +889,27 @@ const Case kCases[] = {
        EXPECT_TRUE(w.Widget(w.Main(), "CadPict")->isVisible());
      },
      2},  // the question, then the failure
+    {"Only Save with no plot file chosen tells that nothing was written, not that a plot went out",
+     [](RealWindow& w) {
+       StartSingleSegment(w);
+       w.ClickDrawing({40, 40});
+       w.ClickDrawing({400, 300});
+       w.Key(Qt::Key_Escape);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
+       ASSERT_TRUE(w.ClickControl("PlotFrm", "OnlySaveChk"));
+       ASSERT_EQ(w.P().plot.PlotOnlySaveFlag, 1);
+       ASSERT_TRUE(w.P().plot.PlotFileName.empty());
+       ASSERT_TRUE(w.ClickControl("PlotFrm", "Plot11"));
+       ASSERT_EQ(w.Boxes().size(), 1u);
+       EXPECT_EQ(HasNonAscii(w.Boxes()[0]), w.language() == RealWindow::Chinese) << w.Boxes()[0];
+       if (w.language() == RealWindow::English) {
+         EXPECT_NE(w.Boxes()[0].find("nothing was written"), std::string::npos) << w.Boxes()[0];
+       }
+       EXPECT_EQ(w.MessageField(), "") << "no plot is on its way";
+       const std::filesystem::path dora = w.Drive() / "ProTamsu/DazEdev/Dora";
+       EXPECT_FALSE(std::filesystem::exists(dora / "Current.Plt"));
+     },
+     1},
     {"Save Picture before the picture has a size is told and starts nothing",
      [](RealWindow& w) {
        ASSERT_TRUE(w.ChooseMenu("FileMnu", "PrintMnu"));
