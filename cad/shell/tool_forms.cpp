@@ -377,8 +377,10 @@ void RelabelWindows(Program& p) {
   ui::Form* settingsWindow = ui::FindForm(Windows(p), "SetFrm");
   ui::Control* tabs = settingsWindow && settingsWindow->visible ? settingsWindow->Find("SSTab") : nullptr;
   const int16_t page = tabs ? tabs->selectedTab : 0;
+  // Every loaded pop-up takes the new words, shown or not: a closed size
+  // window still lends its words to the size table's print.
   for (const PopupEntry& e : kPopupForms)
-    if (ui::Form* f = ui::FindForm(Windows(p), e.form); f && f->visible) PopupWords(p, e.code);
+    if (ui::FindForm(Windows(p), e.form)) PopupWords(p, e.code);
   if (tabs) {
     tabs->selectedTab = page;
     p.settings.SetupWindow.FilledTab = -1;

@@ -124,8 +124,9 @@ TEST_F(SizeTablePrintTest, PdftotextReadsTheNamesAndValues) {
 }
 
 // In either language, the language switched while the program runs (the
-// settings window's "English" box), the PDF holds every word printed: the
-// title, "Current code" and a Chinese code name are read back by pdftotext.
+// settings window's "English" box) with the size window closed, the PDF
+// holds the words of the language: the title, "Current code" and a Chinese
+// code name are read back by pdftotext.
 TEST_F(SizeTablePrintTest, PdftotextReadsTheWordsOfEitherLanguage) {
   if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
   for (const fs::directory_entry& e : fs::directory_iterator(PROTAMSU_WORD_DIR))  // the words of both languages
@@ -141,8 +142,9 @@ TEST_F(SizeTablePrintTest, PdftotextReadsTheWordsOfEitherLanguage) {
       ui::Unload(t.ui, set);
       p.sizeTable.CodeNames[0] = "\xaf\xdd\xb3\xf2";  // Big5, as the program holds texts in Chinese
     }
-    if (ui::Form* f = ui::FindForm(t.ui, "SizeFrm")) ui::Unload(t.ui, *f);
-    Sizes();
+    // The size window, opened in English and closed, lends its words to
+    // the print: they follow the language all the same.
+    if (english) ui::Hide(t.ui, Sizes());
     Print();
     queue->Jobs.clear();
     Press("SizeTable");
