@@ -5,6 +5,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <cups/cups.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +13,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <mutex>
 #include <numbers>
 #include <utility>
 
@@ -339,13 +342,93 @@ void Printer::PSet(double x, double y, int32_t colour) {
 
 namespace {
 
+// The code point of the UTF-8 sequence at `i`, and its length.
+uint32_t NextCodePoint(const std::string& s, size_t i, size_t& length) {
+  const auto b = [&s](size_t k) { return static_cast<uint32_t>(static_cast<unsigned char>(s[k])); };
+  const uint32_t c = b(i);
+  length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+  if (i + length > s.size()) {
+    length = 1;
+    return c;
+  }
+  if (length == 1) return c;
+  uint32_t v = c & (0x3Fu >> (length - 1));
+  for (size_t k = 1; k < length; ++k) v = v << 6 | (b(i + k) & 0x3F);
+  return v;
+}
+
+// The installed family that draws `ch` for the font `family`: the family
+// itself when its face has the character, else the nearest face that has
+// it (a Chinese word in a Latin font), so no word of the page is lost.
+std::string FamilyFor(const std::string& family, uint32_t ch) {
+  static std::mutex lock;
+  static std::map<std::pair<std::string, uint32_t>, std::string> found;
+  const std::lock_guard<std::mutex> hold(lock);
+  const auto key = std::make_pair(family, ch);
+  if (auto it = found.find(key); it != found.end()) return it->second;
+  std::string chosen = family;
+  if (FcConfig* config = FcConfigGetCurrent()) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result;
+    FcFontSet* set = FcFontSort(config, pattern, FcFalse, nullptr, &result);
+    for (int i = 0; set && i < set->nfont; ++i) {
+      FcCharSet* chars = nullptr;
+      FcChar8* name = nullptr;
+      if (FcPatternGetCharSet(set->fonts[i], FC_CHARSET, 0, &chars) != FcResultMatch || !FcCharSetHasChar(chars, ch))
+        continue;
+      if (i > 0 && FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &name) == FcResultMatch)
+        chosen = reinterpret_cast<const char*>(name);
+      break;
+    }
+    if (set) FcFontSetDestroy(set);
+    FcPatternDestroy(pattern);
+  }
+  found[key] = chosen;
+  return chosen;
+}
+
+// The text cut into runs of one family each (see FamilyFor).
+std::vector<std::pair<std::string, std::string>> FontRuns(const std::string& family, const std::string& utf8) {
+  std::vector<std::pair<std::string, std::string>> runs;
+  for (size_t i = 0; i < utf8.size();) {
+    size_t length = 1;
+    const uint32_t ch = NextCodePoint(utf8, i, length);
+    std::string face = ch < 0x80 ? family : FamilyFor(family, ch);
+    if (runs.empty() || runs.back().first != face) runs.emplace_back(std::move(face), std::string());
+    runs.back().second += utf8.substr(i, length);
+    i += length;
+  }
+  return runs;
+}
+
+// Shows (or only measures) the text at the current point in its runs;
+// returns its advance.
+double ShowRuns(cairo_t* cr, const std::string& family, double size, const std::string& utf8, bool show) {
+  double advance = 0;
+  for (const auto& [face, run] : FontRuns(family, utf8)) {
+    cairo_select_font_face(cr, face.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t te;
+    cairo_text_extents(cr, run.c_str(), &te);
+    if (show) cairo_show_text(cr, run.c_str());
+    advance += te.x_advance;
+  }
+  return advance;
+}
+
 // Measures texts in the font the PDF will use, on a scratch surface.
 struct TextMeasure {
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
   cairo_t* cr = cairo_create(surface);
-  TextMeasure(const std::string& font, double sizePoints) {
+  std::string family;
+  double size;
+  TextMeasure(const std::string& font, double sizePoints) : family(font), size(sizePoints * kTwipsPerPoint) {
     cairo_select_font_face(cr, font.c_str(), CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr, sizePoints * kTwipsPerPoint);
+    cairo_set_font_size(cr, size);
   }
   ~TextMeasure() {
     cairo_destroy(cr);
@@ -358,11 +441,7 @@ struct TextMeasure {
     cairo_font_extents(cr, &fe);
     return fe.height;
   }
-  double Width(const std::string& utf8) {  // twips
-    cairo_text_extents_t te;
-    cairo_text_extents(cr, utf8.c_str(), &te);
-    return te.x_advance;
-  }
+  double Width(const std::string& utf8) { return ShowRuns(cr, family, size, utf8, false); }  // twips
 };
 
 }  // namespace
@@ -477,7 +556,7 @@ void DrawShape(cairo_t* cr, const PrintedShape& shape, int32_t codePage) {
     cairo_font_extents_t fe;
     cairo_font_extents(cr, &fe);
     cairo_move_to(cr, t->x, t->y + fe.ascent);
-    cairo_show_text(cr, ui::AnsiToUtf8(t->text, codePage).c_str());
+    ShowRuns(cr, t->fontName, t->fontSize * kTwipsPerPoint, ui::AnsiToUtf8(t->text, codePage), true);
     cairo_new_path(cr);
   }
 }

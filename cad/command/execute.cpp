@@ -123,11 +123,13 @@ void RunEmptyFamily(Program& p) {
   } else if (name == "Fil_DiviFile") {
     SetDivision(a, c.input.StepValue[1], p.garmentDivision.FileDivideMode, p.garmentDivision.FileDivideLength);
   } else if (name == "Lpt_InputPictLw") {
-    c.PrintPictureHeight = c.input.StepValue[0];
-    c.PrintPictureWidth = c.input.StepValue[1];
+    // The sides are typed in screen points, as the picture's messages say:
+    // the bitmap is the size the user asked for, whatever the zoom.
+    c.PrintPictPixelHeight = c.input.StepValue[0];
+    c.PrintPictPixelWidth = c.input.StepValue[1];
     if (const float q = p.drawing.PickSize; q > 0) {
-      c.PrintPictPixelHeight = c.PrintPictureHeight / q;
-      c.PrintPictPixelWidth = c.PrintPictureWidth / q;
+      c.PrintPictureHeight = c.PrintPictPixelHeight * q;
+      c.PrintPictureWidth = c.PrintPictPixelWidth * q;
     }
   } else if (name == "Lpt_SavePict") {
     if (!RunExecutor(p, ExecutorId::SavePrintPicture)) RefuseUnavailable(p);

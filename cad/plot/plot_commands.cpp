@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include "cad/command/executors.h"
@@ -33,6 +34,7 @@ namespace tamsu::plot {
 namespace {
 
 constexpr int16_t kMsgPlotFailed = 25;
+constexpr int16_t kMsgEmptyPracticePage = 377;  // a 1:1 page that holds nothing of the drawing
 
 float Value(const Program& p, int k) { return p.command.input.StepValue[static_cast<size_t>(k)]; }
 
@@ -146,11 +148,56 @@ void MovePiece(Program& p) {
   store::PlotObject(p, e.PatternNumber, 1, e.Layer, e.Size, e.OffsetX, e.OffsetY, e.NestRotation);
 }
 
+// Whether the segment (x1, y1)-(x2, y2) passes through the box [0, w] x [0, h]
+// (clipped against each side in turn).
+bool SegmentMeetsBox(double x1, double y1, double x2, double y2, double w, double h) {
+  double t0 = 0, t1 = 1;
+  const double dx = x2 - x1, dy = y2 - y1;
+  const double pq[4][2] = {{-dx, x1}, {dx, w - x1}, {-dy, y1}, {dy, h - y1}};
+  for (const auto& [q, r] : pq) {
+    if (q == 0) {
+      if (r < 0) return false;
+      continue;
+    }
+    const double t = r / q;
+    if (q < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+// Whether any shape of the pages in progress reaches the printable area.
+bool PagesHoldDrawing(const platform::Printer& pr) {
+  const double w = pr.PrintableWidth(), h = pr.PrintableHeight();
+  auto boxMeets = [w, h](double x0, double y0, double x1, double y1) {
+    return x1 >= 0 && y1 >= 0 && x0 <= w && y0 <= h;
+  };
+  for (const platform::PrintedPage& page : pr.Pages())
+    for (const platform::PrintedShape& shape : page.shapes) {
+      bool meets = false;
+      if (const auto* l = std::get_if<platform::PrintedLine>(&shape)) {
+        meets = SegmentMeetsBox(l->x1, l->y1, l->x2, l->y2, w, h);
+      } else if (const auto* a = std::get_if<platform::PrintedArc>(&shape)) {
+        meets = boxMeets(a->x - a->r, a->y - a->r, a->x + a->r, a->y + a->r);
+      } else if (const auto* d = std::get_if<platform::PrintedPoint>(&shape)) {
+        meets = boxMeets(d->x - d->width, d->y - d->width, d->x + d->width, d->y + d->width);
+      } else if (const auto* t = std::get_if<platform::PrintedText>(&shape)) {
+        const double cell = t->fontSize * 20;  // points to twips
+        meets = boxMeets(t->x, t->y, t->x + cell * static_cast<double>(t->text.size()), t->y + cell);
+      }
+      if (meets) return true;
+    }
+  return false;
+}
+
 // A practice print at 1:1: the page whose upper right corner was picked, on
-// the printer in the drawing unit.
+// the printer in the drawing unit. A page that would hold nothing of the
+// drawing is not sent; the user is told and may pick again.
 void PracticePrint(Program& p) {
   if (!p.os) return;
   platform::Printer& pr = p.os->printer;
+  pr.CodePage = p.os->windows.codePage;  // the drawing's texts are in the windows' code page
   const float uf = p.settings.UnitFactor;
   if (uf == 1) pr.SetScaleMode(platform::kScaleMillimetres);
   if (uf == 10) pr.SetScaleMode(platform::kScaleCentimetres);
@@ -160,6 +207,7 @@ void PracticePrint(Program& p) {
   platform::Printer* savedPrinter = p.drawing.devices.printer;
   const float x = p.command.input.StepX[0], y = p.command.input.StepY[0];
   const float w = static_cast<float>(pr.ScaleWidth), h = static_cast<float>(std::fabs(pr.ScaleHeight));
+  bool empty = false;
   try {
     p.drawing.ViewWindow = {x - w, x, y - h, y};
     if (p.viewScale.DrawingAreaPixelHeight > 0) {
@@ -174,7 +222,12 @@ void PracticePrint(Program& p) {
     store::RedrawAll(p);
     p.drawing.output.TrueSizeOutput = 0;
     p.drawing.output.PrintMode = 0;
-    pr.EndDoc();
+    if (PagesHoldDrawing(pr)) {
+      pr.EndDoc();
+    } else {
+      pr.KillDoc();
+      empty = true;
+    }
   } catch (const std::exception& f) {
     pr.KillDoc();
     words::ShowMessage(p, kMsgPlotFailed, f.what());
@@ -186,6 +239,7 @@ void PracticePrint(Program& p) {
   p.drawing.ViewWindow = saved;
   p.drawing.PickSize = savedPick;
   p.geomutil.UnitsPerPixel = savedDot;
+  if (empty) words::ShowMessage(p, kMsgEmptyPracticePage);
 }
 
 }  // namespace

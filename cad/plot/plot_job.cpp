@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cad/command/command.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/plot/dialects.h"
 #include "cad/plot/paper.h"
 #include "cad/program.h"
@@ -36,6 +37,7 @@ namespace {
 
 constexpr int16_t kMsgPenCollision = 17, kMsgChangeCutPens = 18, kMsgChangeDrillPens = 19;
 constexpr int16_t kMsgPlotFailed = 25, kMsgHandOverBusy = 29;
+constexpr int16_t kMsgNoPlotFileForOnlySave = 375;
 
 // A job's failure: message 25 names it.
 struct PlotFailure {
@@ -409,7 +411,13 @@ bool PlotJob::Run() {
   // Every way out leaves no busy flag of ours behind and the screen as it was.
   ClearBusy();
   handOver_.Release();
-  if (done) {
+  // "Only Save" without a file to save into wrote nothing: the user is told
+  // so and what to choose, rather than that a plot went out.
+  if (done && streamPath_.empty()) {
+    words::ShowMessage(p, kMsgNoPlotFileForOnlySave);
+    // "Plotting, please wait" would stay, as if a plot were on its way.
+    if (platform::ui::Control* op = geomutil::MainWindowControl(p, "OpMess")) op->Panel(1).text.clear();
+  } else if (done) {
     words::LoadFileFormWords(p, 6, 12);
     Events(p);
   }

@@ -389,6 +389,7 @@ void PrintVisibleDrawing(Program& p) {
   platform::Printer& pr = p.os->printer;
   const store::ViewRect v = p.drawing.ViewWindow;
   platform::Printer* savedPrinter = p.drawing.devices.printer;
+  pr.CodePage = p.os->windows.codePage;  // the drawing's texts are in the windows' code page
   try {
     // The page is oriented before its size is read: the drawing is fitted
     // to the page it goes on.

@@ -214,6 +214,7 @@ void WriteSizeCsv(Program& p, const std::string& path) {
 void PrintSizeTable(Program& p) {
   if (!p.os || p.plot.PrinterChosen == 0 || p.command.BusyMode != command::kBusyNone) return;
   platform::Printer& pr = p.os->printer;
+  pr.CodePage = p.os->windows.codePage;  // the words are the windows' own
   try {
     PrintTable(p, pr);
   } catch (const std::exception& e) {

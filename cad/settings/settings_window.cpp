@@ -343,9 +343,11 @@ struct MarkerBox {
   std::string_view box;
   int16_t Settings::*value;
 };
+// Two to a row; the left column is the wider one and takes the longer words.
 constexpr MarkerBox kMarkerBoxes[] = {
-    {"LoadRotChk", &Settings::LoadRotChk}, {"TailLineChk", &Settings::TailLineChk}, {"DspCodChk", &Settings::DspCodChk},
-    {"DspNameChk", &Settings::DspNameChk}, {"DspNumChk", &Settings::DspNumChk},     {"DspCorChk", &Settings::DspCorChk},
+    {"LoadRotChk", &Settings::LoadRotChk},   {"TailLineChk", &Settings::TailLineChk},
+    {"DspNumChk", &Settings::DspNumChk},     {"DspCodChk", &Settings::DspCodChk},
+    {"DspCorChk", &Settings::DspCorChk},     {"DspNameChk", &Settings::DspNameChk},
     {"DspGrainChk", &Settings::DspGrainChk}, {"DspCtxChk", &Settings::DspCtxChk},
 };
 
@@ -719,9 +721,11 @@ void DesignStylePage(Layout& L, ui::Control* page) {
   ui::Control& cloth = L.Add(ui::Kind::Frame, "Frame14", page, 4920, 1380, 2460, 1560, "Cloth");
   L.Add(ui::Kind::Label, "Label28", &cloth, 60, 280, 1100, 255, "Cloth Width");
   L.Box("ClothWidTxt", &cloth, 1180, 240, 1200);
-  for (size_t k = 0; k < std::size(kMarkerBoxes); ++k)
-    L.Add(ui::Kind::CheckBox, kMarkerBoxes[k].box, &cloth, 60 + 1200.0f * static_cast<float>(k % 2),
-          600 + 230.0f * static_cast<float>(k / 2), 1160, 225, std::string(kMarkerBoxes[k].box));
+  for (size_t k = 0; k < std::size(kMarkerBoxes); ++k) {
+    const bool left = k % 2 == 0;
+    L.Add(ui::Kind::CheckBox, kMarkerBoxes[k].box, &cloth, left ? 60 : 1335, 600 + 230.0f * static_cast<float>(k / 2),
+          left ? 1265 : 1110, 225, std::string(kMarkerBoxes[k].box));
+  }
 }
 
 void DesignPathPage(Layout& L, ui::Control* page) {

@@ -47,9 +47,11 @@ constexpr MenuLine kFileItems[] = {
     {"Dummy1", "-", 0},                    {"GradeMnu", "Grade", 1500}, {"Dummy2", "-", 0},
     {"PlotMnu", "Plotter", 1600},          {"PrintMnu", "Printer", 1700}, {"TemplateMnu", "Template", 1800},
     {"Dummy3", "-", 0},                    {"NewGraph", "New Graphy", 0}, {"Dummy4", "-", 0},
-    {"Demo", "Demo", 0},                   {"Dummy10", "-", 0},      {"FileName1", "", 0},
-    {"FileName2", "", 0},                  {"FileName3", "", 0},     {"FileName4", "", 0},
-    {"Dummy11", "-", 0},                   {"EndCmd", "END", 0},
+    // END stands above the recent drawings: the list fills below it, so a
+    // click meant for END never lands on a drawing that has joined the list.
+    {"Demo", "Demo", 0},                   {"Dummy10", "-", 0},      {"EndCmd", "END", 0},
+    {"Dummy11", "-", 0},                   {"FileName1", "", 0},     {"FileName2", "", 0},
+    {"FileName3", "", 0},                  {"FileName4", "", 0},
 };
 constexpr MenuLine kGeoItems[] = {{"PtMnu", "Point", 2000}, {"LnMnu", "Line", 2100}, {"CrMnu", "Circle  (Geo)", 2200}};
 constexpr MenuLine kPatItems[] = {{"SegMnu", "Segment", 3000}, {"CirMnu", "Circle  (Pat)", 3200},

@@ -11,6 +11,7 @@
 #include "common/vb_value.h"
 #include "cad/command/help.h"
 #include "cad/digitizer/digitizer.h"
+#include "cad/settings/settings_window.h"
 #include "cad/words/form_words.h"
 #include "cad/words/not_built.h"
 #include "platform/services.h"
@@ -366,11 +367,27 @@ void ShowToolForm(Program& p, int16_t code) {
 
 void RelabelWindows(Program& p) {
   if (!p.os || !ui::FindForm(Windows(p), kMainWindow)) return;
+  // The words of the other language come in its own code page: the windows
+  // read them in it, as start-up sets it.
+  Windows(p).codePage = p.settings.EnglishWords != 0 ? 1252 : 950;
   words::LoadMainWindowWords(p, 0, 0);
   for (int16_t item : {0, 1, 2, 7}) words::LoadMainWindowWords(p, 1, item);
   ShowToolForm(p, kRelayToolForms);
+  // The settings window's words bring it back to its first page and fill
+  // its lists again: it stays on the page the user is on, which shows its
+  // choices again in the new words.
+  ui::Form* settingsWindow = ui::FindForm(Windows(p), "SetFrm");
+  ui::Control* tabs = settingsWindow && settingsWindow->visible ? settingsWindow->Find("SSTab") : nullptr;
+  const int16_t page = tabs ? tabs->selectedTab : 0;
+  // Every loaded pop-up takes the new words, shown or not: a closed size
+  // window still lends its words to the size table's print.
   for (const PopupEntry& e : kPopupForms)
-    if (ui::Form* f = ui::FindForm(Windows(p), e.form); f && f->visible) PopupWords(p, e.code);
+    if (ui::FindForm(Windows(p), e.form)) PopupWords(p, e.code);
+  if (tabs) {
+    tabs->selectedTab = page;
+    p.settings.SetupWindow.FilledTab = -1;
+    settings::FillSetupDialogTab(p);
+  }
 }
 
 }  // namespace tamsu::shell

@@ -2,7 +2,9 @@
 #include "cad/translate/template_form.h"
 
 #include <array>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "cad/command/command.h"
@@ -22,8 +24,10 @@
 #include "cad/store/redraw.h"
 #include "cad/translate/molds.h"
 #include "cad/words/form_words.h"
+#include "cad/words/messages.h"
 #include "common/vb_number.h"
 #include "common/vb_value.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/ui_model.h"
 
@@ -32,6 +36,8 @@ namespace tamsu::translate {
 namespace {
 
 namespace ui = platform::ui;
+
+constexpr int16_t kMsgPlotFileExists = 376;  // Yes writes the molds over the file
 using drafting::ButtonForm;
 using drafting::PaletteButton;
 using drafting::PaletteStep;
@@ -300,6 +306,13 @@ void SavePlotMold(Program& p) {
   EraseSelMold(p);
   command::CancelCommand(p);
   if (p.plot.PlotFileName.empty()) return;
+  // The file may hold a plot of the drawing just made: it is replaced only
+  // when the user says so.
+  std::error_code error;
+  if (std::filesystem::exists(platform::HostPath(p.plot.PlotFileName), error)) {
+    words::ShowMessage(p, kMsgPlotFileExists, p.plot.PlotFileName);
+    if (p.messages.MessageAnswer != ui::kAnswerYes) return;
+  }
   {
     MoldOutput out(p);
     float scale = 1;
@@ -397,12 +410,17 @@ void Design(Program& p, ui::Form& f) {
   for (const Place& pl : kPlaces) {
     ui::Control* parent = pl.parent.empty() ? nullptr : f.Find(pl.parent);
     const float scale = pl.parent == "Frame4" ? 1 : kPx;
-    // The value labels show their values; every other control its name
+    // The value labels show their values, the frame of the source options
+    // no title; every other control its name
     // until the words of item 0 come.
     const bool value = pl.name == "MoldWidLab" || pl.name == "FrameDisLab" || pl.name == "RadiusLab" ||
-                       pl.name == "PltFilLab";
+                       pl.name == "PltFilLab" || pl.name == "Frame4";  // the source options' frame has no title
     ui::Control& c = seams::PutControl(f, pl.kind, pl.name, value ? std::string_view{} : pl.name,
                                        {pl.left * scale, pl.top * scale, pl.width * scale, pl.height * scale}, parent);
+    // The palette writes in the font of the other tool palettes, not the
+    // seam palettes' larger serif one; its words give the interface font.
+    c.fontName.clear();
+    c.fontSize = 0;
     const std::string name(pl.name);
     c.on.Click = [&p, name](ui::Control&) { PressTemplateControl(p, name); };
   }

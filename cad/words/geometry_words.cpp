@@ -213,7 +213,10 @@ void GeometryWords(Program& p, int16_t group, int16_t item, WordPromptRange& ran
       break;
     case 5:
       if (item == 0) {
-        PutWords(p, LoadedForm(p, "TemplateFrm"), kMoldWords);
+        platform::ui::Form* molds = LoadedForm(p, "TemplateFrm");
+        PutWords(p, molds, kMoldWords);
+        if (molds && !p.settings.UiFontName.empty())
+          for (const auto& c : molds->controls) c->fontName = p.settings.UiFontName;
       } else if (item == 1) {
         MoldSourceWords(p, LoadedForm(p, "TemplateFrm"));
       } else if (item == 14) {

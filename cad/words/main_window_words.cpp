@@ -62,6 +62,7 @@ constexpr ViewPrompts kViewPrompts[] = {
 
 constexpr int16_t kDialogTitles = 200;      // group 4: record 200 + item
 constexpr int16_t kPictureMenuWord = 3;     // group 5: the caption of LoadPicture
+constexpr int16_t kOutsideMenuWord = 390;   // the File menu's "Outside File"
 
 void SetTips(Program& p, ui::Control& bar, std::span<const TipRun> runs) {
   for (const TipRun& r : runs)
@@ -73,6 +74,7 @@ void MenuWords(Program& p, ui::Form& f) {
   f.caption = ReadWordRecord(p, 1);
   for (int16_t k = 2; k <= 57; ++k)
     if (ui::MenuItem* m = f.FindMenu(kMenuRecords[k - 1])) m->caption = ReadWordRecord(p, k);
+  if (ui::MenuItem* m = f.FindMenu("OutsideMnu")) m->caption = ReadWordRecord(p, kOutsideMenuWord);
 }
 
 void StatusBarWords(Program& p, ui::Form& f) {

@@ -83,6 +83,9 @@ const std::vector<Row>& Catalogue() {
       {370, kError, {R(740), LB, V(Item::Extra), LB, R(741)}},  // a drawing not saved
       {371, kExclamation, {R(742), LB, R(743)}},  // a cut confirmed by other than Enter or Y
       {372, kExclamation, {R(744), LB, R(745)}},  // a cut line that does not run across the piece
+      {375, kExclamation, {R(750), LB, R(751)}},  // "Only Save" with no plot file: nothing written
+      {376, kQuestion, {R(752), LB, V(Item::Extra), LB, R(753)}},  // the molds' plot over a file that exists
+      {377, kExclamation, {R(754), LB, R(755)}},  // "Print 1:1" at a corner whose page holds nothing
       {7, kQuestion, {R(50), Lit("  "), V(Item::ImportedName), Lit(")"), LB, R(51), LB, R(52)}},
       {10, kRetry, {R(60), LB, R(61)}},
       {11, kError, {R(63)}},

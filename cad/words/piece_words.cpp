@@ -102,7 +102,7 @@ constexpr int16_t kSeamDroppedWords = 685;    // group 8 item 20: the dropped-po
 constexpr ControlWord kTranslationWords[] = {
     {560, "", Caption},              {561, "SelPcs", Caption},       {562, "IdPt", Tip},
     {563, "Moves", Tip},             {564, "Copy", Tip},             {565, "RotateMove", Tip},
-    {565, "Rotates", Tip},           {565, "RotateMoveAng", Tip},    {566, "Increase", Tip},
+    {1424, "Rotates", Tip},          {1425, "RotateMoveAng", Tip},   {566, "Increase", Tip},
     {567, "Mirror", Tip},            {568, "Rel2pts", Tip},          {569, "Shrink", Tip},
     {575, "ShrinkPartX", Tip},       {576, "ShrinkPartY", Tip},      {570, "CopyPart", Tip},
     {571, "CopyMirrPart", Tip},      {572, "MirrorPartPcs", Tip},    {573, "LinePcsVtx", Tip},

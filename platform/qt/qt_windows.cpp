@@ -2019,9 +2019,21 @@ int16_t QtWindows::MessageBox(std::string_view prompt, int32_t style, std::strin
       if (code == a) return b;
     return QMessageBox::Ok;
   };
+  // The buttons speak the language of the words shown, as the system's own
+  // boxes do in a Chinese Windows.
+  static constexpr std::pair<int16_t, const char*> kChineseButtons[] = {
+      {kAnswerOk, "確定"},          {kAnswerCancel, "取消"},      {kAnswerAbort, "中止(&A)"},
+      {kAnswerRetry, "重試(&R)"},   {kAnswerIgnore, "略過(&I)"},  {kAnswerYes, "是(&Y)"},
+      {kAnswerNo, "否(&N)"},
+  };
   const auto answers = MessageBoxAnswers(style);
   std::vector<QPushButton*> buttons;
-  for (int16_t a : answers) buttons.push_back(box.addButton(standard(a)));
+  for (int16_t a : answers) {
+    buttons.push_back(box.addButton(standard(a)));
+    if (impl_->CodePage() == 950)
+      for (auto [code, text] : kChineseButtons)
+        if (code == a) buttons.back()->setText(QString::fromUtf8(text));
+  }
   box.setDefaultButton(buttons[MessageBoxDefaultButton(style)]);
   if (const int16_t esc = MessageBoxEscapeAnswer(style)) box.setEscapeButton(box.button(standard(esc)));
   box.exec();

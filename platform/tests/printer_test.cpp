@@ -293,6 +293,30 @@ int InkedPixels(const fs::path& pdf, const fs::path& work) {
 
 }  // namespace
 
+// A text in a font that lacks its characters (Chinese in "Arial") is drawn
+// in an installed font that has them: a real reader shows ink for every
+// word, in either code page.
+TEST_F(PrinterTest, EveryWordPrintedShowsOnThePageWhateverItsFont) {
+  if (std::system("command -v pdftoppm >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftoppm is not installed";
+  const struct {
+    int32_t codePage;
+    const char* text;
+  } cases[] = {{1252, "Size"}, {950, "\xa4\xd8\xa4\x6f"}, {950, "\xa5\xd8\xab\x65\xa5\x4e\xbd\x58"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    Printer p(*queue);
+    p.CodePage = c.codePage;
+    p.FontName = "Arial";
+    p.FontSize = 24;
+    p.CurrentX = 1440, p.CurrentY = 1440;
+    p.Print(c.text);
+    const size_t jobs = queue->Jobs.size();
+    p.EndDoc();
+    ASSERT_EQ(queue->Jobs.size(), jobs + 1);
+    EXPECT_GT(InkedPixels(queue->Jobs.back().file, drive), 40) << "the word is drawn, not a blank";
+  }
+}
+
 // Without a printer queue the PDF file printer is the one printer there is;
 // beside real printers it comes last. A document sent to it goes where the
 // save dialog says, whole, and a real reader shows what was drawn; a

@@ -223,7 +223,7 @@ std::string Identified(const std::filesystem::path& file) {
 }
 
 // The print window with a drawn segment, its picture sized w x h pixels
-// through "Picture Size" (height first, in drawing units).
+// through "Picture Size" (height first, in screen points).
 void PreparePicture(RealWindow& w, int width, int height) {
   StartSingleSegment(w);
   w.ClickDrawing({40, 40});
@@ -231,12 +231,8 @@ void PreparePicture(RealWindow& w, int width, int height) {
   w.Key(Qt::Key_Escape);
   ASSERT_TRUE(w.ChooseMenu("FileMnu", "PrintMnu"));
   ASSERT_TRUE(w.ClickControl("PrintFrm", "InputPictLw"));
-  const float q = w.P().drawing.PickSize;
   for (int side : {height, width}) {
-    std::ostringstream v;
-    v.precision(9);
-    v << side * q;
-    w.Type(v.str());
+    w.Type(std::to_string(side));
     w.Key(Qt::Key_Return);
   }
 }
@@ -820,11 +816,14 @@ const Case kCases[] = {
        EXPECT_EQ(w.P().command.record.CommandName, "Lpt_SavePict");
        // What the screen shows while the question waits.
        bool pictureShown = false, drawingShown = true;
+       QImage shown;
        QTimer watch;
        QObject::connect(&watch, &QTimer::timeout, [&] {
          if (!qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) return;
-         pictureShown = w.Widget(w.Main(), "PrintPict")->isVisible();
+         QWidget* print = w.Widget(w.Main(), "PrintPict");
+         pictureShown = print->isVisible();
          drawingShown = w.Widget(w.Main(), "CadPict")->isVisible();
+         if (shown.isNull() && pictureShown) shown = print->grab().toImage();
        });
        watch.start(0);  // at once, before the harness answers the box
        w.AnswerBox(QMessageBox::Yes);
@@ -832,6 +831,15 @@ const Case kCases[] = {
        watch.stop();
        EXPECT_TRUE(pictureShown) << "the picture is shown while the question waits";
        EXPECT_FALSE(drawingShown) << "in place of the drawing area";
+       EXPECT_EQ(shown.size(), QSize(120, 90)) << "the size typed, in screen points";
+       int dark = 0;
+       for (int y = 0; y < shown.height(); ++y)
+         for (int x = 0; x < shown.width(); ++x) dark += qGray(shown.pixel(x, y)) < 64 ? 1 : 0;
+       EXPECT_GT(dark, 40) << "the segment stands in the picture shown, not an empty area";
+       ASSERT_EQ(w.BoxButtons().size(), 1u);
+       ASSERT_EQ(w.BoxButtons()[0].size(), 2u) << "Yes and No";
+       for (const std::string& b : w.BoxButtons()[0])
+         EXPECT_EQ(HasNonAscii(b), w.language() == RealWindow::Chinese) << "the question's buttons: " << b;
        const std::filesystem::path file = w.Drive() / "ProTamsu/Pictures/clip.bmp";
        EXPECT_EQ(Identified(file).substr(0, 10), "120 90 BMP") << "BMP or BMP3";
        const Bitmap m = ReadBitmap(file);
@@ -881,6 +889,27 @@ const Case kCases[] = {
        EXPECT_TRUE(w.Widget(w.Main(), "CadPict")->isVisible());
      },
      2},  // the question, then the failure
+    {"Only Save with no plot file chosen tells that nothing was written, not that a plot went out",
+     [](RealWindow& w) {
+       StartSingleSegment(w);
+       w.ClickDrawing({40, 40});
+       w.ClickDrawing({400, 300});
+       w.Key(Qt::Key_Escape);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
+       ASSERT_TRUE(w.ClickControl("PlotFrm", "OnlySaveChk"));
+       ASSERT_EQ(w.P().plot.PlotOnlySaveFlag, 1);
+       ASSERT_TRUE(w.P().plot.PlotFileName.empty());
+       ASSERT_TRUE(w.ClickControl("PlotFrm", "Plot11"));
+       ASSERT_EQ(w.Boxes().size(), 1u);
+       EXPECT_EQ(HasNonAscii(w.Boxes()[0]), w.language() == RealWindow::Chinese) << w.Boxes()[0];
+       if (w.language() == RealWindow::English) {
+         EXPECT_NE(w.Boxes()[0].find("nothing was written"), std::string::npos) << w.Boxes()[0];
+       }
+       EXPECT_EQ(w.MessageField(), "") << "no plot is on its way";
+       const std::filesystem::path dora = w.Drive() / "ProTamsu/DazEdev/Dora";
+       EXPECT_FALSE(std::filesystem::exists(dora / "Current.Plt"));
+     },
+     1},
     {"Save Picture before the picture has a size is told and starts nothing",
      [](RealWindow& w) {
        ASSERT_TRUE(w.ChooseMenu("FileMnu", "PrintMnu"));

@@ -86,6 +86,7 @@ TEST_F(PlotJobTest, OnlySaveWithoutAFileWritesNoStreamButFreesTheHandOver) {
   EXPECT_EQ(h.PlotHandOverBusy, 0);
   EXPECT_EQ(h.PlotPortCode, 1);
   EXPECT_EQ(h.SerialSettings, "9600,N,7,2");
+  EXPECT_EQ(messages, (std::vector<int16_t>{375})) << "nothing written is told, not a plot handed over";
 }
 
 TEST_F(PlotJobTest, APlotFileNamesTheFolderOfTheStream) {
@@ -98,6 +99,7 @@ TEST_F(PlotJobTest, APlotFileNamesTheFolderOfTheStream) {
   p.plot.PlotOnlySaveFlag = 1;
   Plot(1);
   EXPECT_EQ(ReadHost(platform::HostPath("C:\\Plots\\Shirt.Plt")), ReadHost(platform::HostPath("C:\\Plots\\Current.Plt")));
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(PlotJobTest, PortFourKeepsTheFileOrSpoolsItRaw) {

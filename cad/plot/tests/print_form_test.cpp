@@ -142,6 +142,37 @@ TEST_F(PrintFormTest, ThePracticePrintIsACommandOfOnePoint) {
   EXPECT_NE(p.command.record.CommandName, "Plt_PracPrint");
 }
 
+// The picked point is the page's upper right corner (A4 upright, 210 x 297
+// mm): a page that reaches the piece (its seam line 220 x 180 mm about the
+// origin) is printed; one beside it, below it or to its left holds nothing
+// and is told, not sent blank.
+TEST_F(PrintFormTest, APracticePageThatHoldsNothingIsToldAndNotSent) {
+  Piece(-100, -80, 100, 80, 90, 1, 8);
+  p.store.CurrentObject = 0;
+  Open();
+  struct Case {
+    float x, y;
+    bool printed;
+  };
+  const Case cases[] = {
+      {100, 80, true},    {-109, -89, true}, {300, 80, true},   {0, 300, true},  // reaching the piece
+      {-115, -95, false}, {-1, -180, false}, {330, 80, false}, {0, 400, false}, {-115, 31, false},
+  };
+  size_t jobs = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    messages.clear();
+    Press("PracPrint");
+    protamsu::testing::CommandDriver run{p};
+    run.Click(c.x, c.y);
+    if (c.printed) ++jobs;
+    EXPECT_EQ(queue->Jobs.size(), jobs);
+    EXPECT_EQ(messages, c.printed ? std::vector<int16_t>{} : std::vector<int16_t>{377});
+    EXPECT_TRUE(p.os->printer.Pages().empty()) << "no page left over for the next print";
+    command::CancelCommand(p);
+  }
+}
+
 TEST_F(PrintFormTest, ThePictureCommandsAndTheirRefusals) {
   Open();
   Press("SavePict");

@@ -52,8 +52,19 @@ TEST_F(MenusTest, TheRecentDrawingsOpenTheFilesTheyName) {
   ResetDrawingData(p, 0);
   tamsu::command::SelectLayer(p, 2, 0);
   tamsu::store::AddPoint(p, tamsu::store::ElemPoint, 1, 2, 0, 0);
+  // END keeps its row of the File menu whatever the list holds.
+  auto endRow = [this] {
+    size_t row = 0;
+    for (const auto& i : Main().Menu("FileMnu").items) {
+      if (i->name == "EndCmd") break;
+      row += i->visible ? 1 : 0;
+    }
+    return row;
+  };
+  const size_t end = endRow();
   t.windows.ExpectFile("C:\\ProTamsu\\Graph\\Shirt.Gph");
   ClickCmmdToolbarButton(p, 6);
+  EXPECT_EQ(endRow(), end) << "a drawing joining the list does not push END down";
   ui::MenuItem& first = Main().Menu("FileName1");
   EXPECT_EQ(first.caption, "C:\\ProTamsu\\Graph\\Shirt.Gph");
   EXPECT_TRUE(first.visible && first.enabled);

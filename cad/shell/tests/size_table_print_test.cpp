@@ -4,6 +4,7 @@
 // .csv file that an old file survives when the write fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,7 @@
 #include "cad/shell/tool_forms.h"
 #include "platform/paths.h"
 #include "platform/printer.h"
+#include "platform/ui_codepage.h"
 #include "testing/full_disk.h"
 
 namespace shelltest {
@@ -119,6 +121,56 @@ TEST_F(SizeTablePrintTest, PdftotextReadsTheNamesAndValues) {
   const std::string page = ReadHost(text);
   for (const char* word : {"Chest", "Sleeve1", "X1", "61.25", "98"}) EXPECT_NE(page.find(word), std::string::npos) << word;
   EXPECT_NE(page.find("Unit:"), std::string::npos) << page;
+}
+
+// In either language, the language switched while the program runs (the
+// settings window's "English" box) with the size window closed, the PDF
+// holds the words of the language: the title, "Current code" and a Chinese
+// code name are read back by pdftotext.
+TEST_F(SizeTablePrintTest, PdftotextReadsTheWordsOfEitherLanguage) {
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "pdftotext is not installed";
+  for (const fs::directory_entry& e : fs::directory_iterator(PROTAMSU_WORD_DIR))  // the words of both languages
+    fs::copy_file(e.path(), Host("DazEdev/Menu/") / e.path().filename(), fs::copy_options::overwrite_existing);
+  for (const bool english : {true, false}) {
+    SCOPED_TRACE(english ? "English" : "Chinese");
+    if (!english) {
+      ui::UserMenu(t.ui, Main().Menu("SetMnu"));
+      ui::Form& set = *ui::FindForm(t.ui, "SetFrm");
+      ui::UserTab(t.ui, set.Get("SSTab"), 2);
+      ui::UserClick(t.ui, set.Get("EnglishVer"));
+      ASSERT_EQ(p.settings.EnglishWords, 0);
+      ui::Unload(t.ui, set);
+      p.sizeTable.CodeNames[0] = "\xaf\xdd\xb3\xf2";  // Big5, as the program holds texts in Chinese
+    }
+    // The size window, opened in English and closed, lends its words to
+    // the print: they follow the language all the same.
+    if (english) ui::Hide(t.ui, Sizes());
+    Print();
+    queue->Jobs.clear();
+    Press("SizeTable");
+    ASSERT_EQ(queue->Jobs.size(), 1u);
+    const fs::path text = drive / "page.txt";
+    const std::string cmd = "pdftotext '" + queue->Jobs[0].file.string() + "' '" + text.string() + "'";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    // pdftotext spaces the words as it sees fit: spaces are not compared.
+    auto unspaced = [](std::string t) {
+      t.erase(std::remove_if(t.begin(), t.end(), [](char c) { return c == ' ' || c == '\n'; }), t.end());
+      return t;
+    };
+    const std::string page = unspaced(ReadHost(text));
+    const std::vector<PrintedText> texts = Texts();
+    ASSERT_GE(texts.size(), 2u);
+    const int32_t codePage = english ? 1252 : 950;
+    const std::string title = platform::ui::AnsiToUtf8(texts[0].text, codePage);
+    const std::string current = platform::ui::AnsiToUtf8(texts[1].text.substr(0, texts[1].text.find(':')), codePage);
+    ASSERT_FALSE(title.empty());
+    ASSERT_FALSE(current.empty()) << texts[1].text;
+    EXPECT_EQ(title == platform::ui::AnsiToUtf8(texts[0].text, 1252), english) << "the words of the language";
+    std::vector<std::string> words = {title, current, "61.25"};
+    if (!english) words.emplace_back("\xe8\x83\xb8\xe5\x9c\x8d");  // the code name
+    for (const std::string& word : words)
+      EXPECT_NE(page.find(unspaced(word)), std::string::npos) << word << " in\n" << page;
+  }
 }
 
 // A Chinese name of four characters counts eight bytes: 8 x 144 wide.

@@ -55,7 +55,7 @@ TEST_F(StartupTest, AFreshDriveStartsWithTheBuiltInLayoutAndEnglishWords) {
   EXPECT_EQ(f.caption, "Tamsu");
   EXPECT_EQ(f.Menu("FileMnu").caption, "File");
   EXPECT_EQ(f.Menu("EndCmd").caption, "END");
-  EXPECT_EQ(f.Menu("OutsideMnu").caption, "Outside File");  // keeps its design caption
+  EXPECT_EQ(f.Menu("OutsideMnu").caption, "Outside File");
   EXPECT_EQ(f.Get("CmmdToolbar").Button(1).toolTip, "Setup: devices, drawing and common parameters");
   EXPECT_EQ(f.Get("Kbd").toolTip, "Command line: type values, texts and expressions");
   for (int k = 1; k <= 4; ++k) EXPECT_FALSE(f.Menu("FileName" + std::to_string(k)).visible);

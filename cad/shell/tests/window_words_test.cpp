@@ -93,10 +93,14 @@ TEST_F(WindowWordsTest, ClearingEnglishVersionRelabelsTheWindowsShown) {
   ASSERT_NE(Open(point), nullptr);
   ASSERT_NE(Open(segment), nullptr);
   const std::string englishMenu = Main().Menu("FileMnu").caption;
+  ASSERT_EQ(t.ui.codePage, 1252);
   ClearEnglishVersion();
+  EXPECT_EQ(t.ui.codePage, 950) << "the windows read the Chinese words in their code page";
   EXPECT_EQ(Main().caption, Caption(kChinese, words::kDomainTamsu, 1));
   EXPECT_EQ(Main().Menu("FileMnu").caption, Caption(kChinese, words::kDomainTamsu, 2));
   EXPECT_NE(Main().Menu("FileMnu").caption, englishMenu);
+  EXPECT_EQ(Main().Menu("OutsideMnu").caption, Caption(kChinese, words::kDomainTamsu, 390));
+  EXPECT_NE(Main().Menu("OutsideMnu").caption, "Outside File");
   EXPECT_EQ(Main().Get("CmmdToolbar").Button(1).toolTip, Caption(kChinese, words::kDomainTamsu, 60));
   EXPECT_EQ(Main().Get("ParaToolbar").Button(1).toolTip, Caption(kChinese, words::kDomainTamsu, 228));
   EXPECT_EQ(Main().Get("InfoMess").Panel(1).toolTip, Caption(kChinese, words::kDomainTamsu, 325));
@@ -105,10 +109,18 @@ TEST_F(WindowWordsTest, ClearingEnglishVersionRelabelsTheWindowsShown) {
     ASSERT_TRUE(f && f->visible) << r->form;
     EXPECT_EQ(f->caption, Caption(kChinese, r->domain, r->record)) << r->form;
   }
-  const ui::Form& set = *ui::FindForm(t.ui, "SetFrm");
+  ui::Form& set = *ui::FindForm(t.ui, "SetFrm");
   const std::string setCaption = Caption(kChinese, words::kDomainFile, 15);
   EXPECT_EQ(set.caption.substr(0, setCaption.size()), setCaption) << "the settings window itself, before its file";
   EXPECT_NE(set.caption.find("Setup"), std::string::npos) << set.caption;
+  // The window stays on its page, which shows its choices again in the
+  // lists' new words.
+  EXPECT_EQ(set.Get("SSTab").selectedTab, 2);
+  for (const char* list : {"SpecCount", "SpecPaper", "SpecScale", "SpecUnit", "SpecAngle"}) {
+    const ui::Control& c = *set.Find(list);
+    EXPECT_GE(c.listIndex, 0) << list;
+    EXPECT_FALSE(c.text.empty()) << list;
+  }
   // A window opened afterwards loads the new language as ever.
   for (const CaptionRow& r : kCaptionRows) {
     if (&r == &point || &r == &segment) continue;

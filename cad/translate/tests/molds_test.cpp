@@ -812,6 +812,34 @@ TEST_F(MoldOutput, SavePlotMoldWritesThePlotFileAndPutsThePaperBack) {
   EXPECT_TRUE(std::filesystem::exists(drive / "out.hpgl"));
 }
 
+// A plot file that exists (a plot of the drawing, just made) is replaced
+// by the molds only when the user says Yes; No leaves it as it was.
+TEST_F(MoldOutput, SavePlotMoldAsksBeforeWritingOverAPlotFile) {
+  p.plot.PlotFileName = "C:\\Plots\\Pocket.Plt";
+  const std::filesystem::path host = platform::HostPath(p.plot.PlotFileName);
+  const std::string drawingPlot = "IN;SP1;PU0,0;PD400,0;PU;SP0;PG;\r\n";
+  for (const int16_t answer : {platform::ui::kAnswerNo, platform::ui::kAnswerCancel, platform::ui::kAnswerYes}) {
+    WriteHost(host, drawingPlot);
+    messages.clear();
+    messageTexts.clear();
+    messageRecorder.answer = answer;
+    translate::PressTemplateControl(p, "SavePlotMold");
+    EXPECT_EQ(messages, (std::vector<int16_t>{376})) << answer;
+    EXPECT_EQ(messageTexts, (std::vector<std::string>{p.plot.PlotFileName})) << answer;
+    if (answer == platform::ui::kAnswerYes) {
+      EXPECT_NE(ReadHost(host).find("PA880,440;"), std::string::npos) << "the molds were written";
+    } else {
+      EXPECT_EQ(ReadHost(host), drawingPlot) << answer;
+    }
+  }
+  // A file not there yet is written without a question.
+  std::filesystem::remove(host);
+  messages.clear();
+  translate::PressTemplateControl(p, "SavePlotMold");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_NE(ReadHost(host).find("PA880,440;"), std::string::npos);
+}
+
 // Each mold a block of point triples around the centre of its outline:
 // the box, the outline (0, then 6), the cross's strokes (40, then 46).
 TEST_F(MoldOutput, SaveMarkMoldWritesTheGarmentOfTheMoldsAndKeepsTheSelection) {

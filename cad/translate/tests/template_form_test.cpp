@@ -46,6 +46,14 @@ TEST_F(TemplateFormTest, MenuItemAndToolbarButtonOpenItWithItsWordsAndFramesClos
   EXPECT_EQ(Get("SavePlotMold").caption, "Save Plot");
   EXPECT_EQ(Get("Rotates").caption, "Rotate");
   EXPECT_EQ(Get("SaveMarkMold").caption, "Save Vudo");
+  for (const auto& c : Palette()->controls) {
+    if (c->kind == ui::Kind::Frame) {
+      EXPECT_NE(c->caption, c->name) << "a frame titled by its control name";
+    }
+    // The font of the other tool palettes: the interface font at its size.
+    EXPECT_EQ(c->fontName, p.settings.UiFontName) << c->name;
+    EXPECT_EQ(c->fontSize, 0) << c->name;
+  }
   // Closed frames 18 high (their titles), each 6 below the one before; then the buttons.
   const struct {
     const char* control;

@@ -37,8 +37,10 @@ TEST_F(TranslationFormTest, MenuItemAndToolbarButtonOpenItWithItsWords) {
   EXPECT_EQ(Palette()->Get("SelPcs").caption, "Select Piece");
   EXPECT_EQ(Palette()->Get("ResetFixPt").caption, "Reset Fix Pt");
   EXPECT_EQ(Palette()->Get("Moves").toolTip, "Move the piece");
-  EXPECT_EQ(Palette()->Get("Rotates").toolTip, "Rotate the piece");
-  EXPECT_EQ(Palette()->Get("RotateMoveAng").toolTip, "Rotate the piece") << "one record, three buttons";
+  // The three turning pictures each say what they do.
+  EXPECT_EQ(Palette()->Get("RotateMove").toolTip, "Rotate the piece");
+  EXPECT_EQ(Palette()->Get("Rotates").toolTip, "Rotate a copy of the piece by a typed angle");
+  EXPECT_EQ(Palette()->Get("RotateMoveAng").toolTip, "Rotate the piece by the angle between two directions");
   EXPECT_EQ(Palette()->Get("ModifyMirrPcs").toolTip, "Modify the mirrored part");
   EXPECT_EQ(Palette()->Get("ShrinkX").toolTip, "Widen the piece by a length in x") << "a tip of its own";
   EXPECT_EQ(Toolbar().Button(29).value, 1);
@@ -48,6 +50,12 @@ TEST_F(TranslationFormTest, MenuItemAndToolbarButtonOpenItWithItsWords) {
   EXPECT_EQ(Palette()->caption, "\xB5\xF4\xA4\xF9\xC2\xE0\xB4\xAB");
   EXPECT_EQ(Palette()->Get("Moves").toolTip, "\xB2\xBE\xB0\xCA\xB5\xF4\xA4\xF9");
   EXPECT_EQ(Palette()->Get("ResetFixPt").caption, "\xAD\xAB\xB3\x5D\xA9\x54\xA9\x77\xC2\x49");
+  const std::string turns[] = {Palette()->Get("RotateMove").toolTip, Palette()->Get("Rotates").toolTip,
+                               Palette()->Get("RotateMoveAng").toolTip};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_FALSE(turns[i].empty()) << i;
+    EXPECT_NE(turns[i], turns[(i + 1) % 3]) << i;
+  }
 }
 
 // Every button's command: its name, steps, repeat step, pre-selection and
