@@ -104,4 +104,12 @@ float DecodeLoadRotation(float stored);
 // from MarkerUnitFactor, and the length panel of UseMess.
 void SetMarkerUnit(Program& p);
 
+// Makes `factor` (millimetres per unit) the marker's unit. Every length of
+// the marker in memory (pieces, points, fabric, beds, lattice, match
+// offsets, allowances, measures) is multiplied by the old factor over the
+// new one, so the marker keeps its size and a file written next holds
+// figures in the unit it names. Redraws the fabric view when a marker is
+// shown.
+void ChangeMarkerUnit(Program& p, float factor);
+
 }  // namespace marker::shell

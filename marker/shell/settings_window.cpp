@@ -310,7 +310,7 @@ void ClickUnit(Program& p, ui::Control& list) {
     float& dxf = p.exchange.DxfScaleFactor;
     if (k == 1 && s.MarkerUnitFactor == 25.4f && dxf == 1) dxf = 10;
     if (k == 4 && s.MarkerUnitFactor == 10 && dxf == 10) dxf = 1;
-    s.MarkerUnitFactor = kUnits[k].factor;
+    ChangeMarkerUnit(p, kUnits[k].factor);
     s.UnitName = kUnits[k].name;
   }
   SetMarkerUnit(p);
