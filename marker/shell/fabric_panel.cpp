@@ -28,14 +28,11 @@ constexpr K kModBedLW{"ModBedLW", 2, 2, 3, {kValue, kValue, kValue}, {"Integer 1
 constexpr K kAddBedLW{"BedLW", 2, 3, 2, {kValue, kValue}, {}, 1};
 constexpr K kDelBedLW{"DelBedLW", 2, kNoWords, 0, {}};
 
-// "Bed L/W" enters the beds afresh: the ones there are removed first.
+// "Bed L/W" enters the beds afresh: the first bed typed replaces the ones
+// there, so an Escape before it leaves them as they were.
 void BedsAfresh(Program& p) {
   command::CancelMarkerCommand(p);
-  command::MarkerFabric& f = p.fabric;
-  f.BedCount = 0;
-  f.BedLength.fill(0);
-  f.BedWidth.fill(0);
-  f.TotalBedLength = 0;
+  p.steps.ReplaceBeds = 1;  // before the prompts, which name bed 1
   StartPanelCommand(p, kBedLW);
 }
 

@@ -210,7 +210,7 @@ void Status(Program& p, const std::string& text) {
 // The bed-length prompts: record a, the number of the bed to come, record
 // b (and c for the second prompt).
 void BedPrompts(Program& p, int16_t a, int16_t b, int16_t c) {
-  const std::string number = std::to_string(p.fabric.BedCount + 1);
+  const std::string number = std::to_string((p.steps.ReplaceBeds == 1 ? 0 : p.fabric.BedCount) + 1);
   p.steps.Prompt[1] = ReadMarkerWord(p, a) + number + ReadMarkerWord(p, b);
   p.steps.Prompt[2] = ReadMarkerWord(p, a) + number + ReadMarkerWord(p, c);
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "marker/command/engine.h"
 #include "marker/shell/main_window.h"
 #include "marker/shell/panels.h"
 #include "marker/words/messages.h"
@@ -98,6 +99,52 @@ TEST_F(FabricPanelTest, TheBoxShowsTheSettingAndTheButtonsStartTheirCommands) {
     ASSERT_EQ(messages.shown.size(), 1u) << name;
     EXPECT_EQ(messages.shown[0].first, marker::words::kMkMsgNotBuilt) << name;
     EXPECT_EQ(messages.shown[0].second, name);
+  }
+}
+
+// "Bed L/W" enters the beds afresh, but only once its first bed is typed:
+// an Escape before leaves the beds there; "Add Bed" appends.
+TEST_F(FabricPanelTest, BedLWReplacesTheBedsOnlyWithItsFirstBed) {
+  marker::command::RegisterMarkerCommands(p);
+  marker::command::MarkerFabric& f = p.fabric;
+  f.MarkerLengthLimit = 16000;
+  ui::Form& panel = Dock();
+  ui::Control& kbd = MarkerWindow(p).Get("Kbd");
+  auto type = [&](const char* text) {
+    ui::SetText(t.ui, kbd, text);
+    ui::test::PressKey(t.ui, kbd, 13);
+  };
+  auto beds = [&] {
+    std::string out;
+    for (int16_t i = 1; i <= f.BedCount; ++i)
+      out += std::to_string(static_cast<int>(f.BedLength[static_cast<size_t>(i)])) + "x" +
+             std::to_string(static_cast<int>(f.BedWidth[static_cast<size_t>(i)])) + " ";
+    return out;
+  };
+  const struct {
+    const char* button;
+    std::vector<const char*> typed;
+    bool escape;
+    const char* beds;
+  } kCases[] = {
+      {"BedLW", {}, true, "80x150 120x140 "},            // Escape at the first prompt
+      {"BedLW", {"90"}, true, "80x150 120x140 "},        // Escape with the first bed half typed
+      {"BedLW", {"100", "150", "60", "140"}, true, "100x150 60x140 "},
+      {"AddBedLW", {"70", "150"}, true, "80x150 120x140 70x150 "},
+      {"BedLW", {"5", "150"}, true, "80x150 120x140 "},  // refused: the beds stay
+  };
+  for (const auto& c : kCases) {
+    f.BedCount = 2;
+    f.BedLength[1] = 80, f.BedWidth[1] = 150, f.BedLength[2] = 120, f.BedWidth[2] = 140;
+    f.TotalBedLength = 200;
+    ui::test::Click(t.ui, panel.Get(c.button));
+    for (const char* v : c.typed) type(v);
+    if (c.escape) ui::test::ClickMenu(t.ui, MarkerWindow(p), "ExitCommand");  // Escape
+    EXPECT_EQ(p.steps.MarkerCommandKeyword, "") << c.button;
+    EXPECT_EQ(beds(), c.beds) << c.button << " " << c.typed.size();
+    float total = 0;
+    for (int16_t i = 1; i <= f.BedCount; ++i) total += f.BedLength[static_cast<size_t>(i)];
+    EXPECT_FLOAT_EQ(f.TotalBedLength, total) << c.button;
   }
 }
 
