@@ -281,6 +281,23 @@ void LoadShippedSettings(Program& p) {
   AfterSettingsRead(p);
 }
 
+void ReadSettingsLanguage(Program& p) {
+  const MarkerSettings keep = p.shell.settings;
+  const float fabricWidth = p.fabric.FabricWidth;
+  vb::TextReader shipped = vb::TextReader::FromBytes(std::string(kShippedSetup));
+  ReadSetupFields(p, shipped);
+  try {
+    vb::TextReader r(p.shell.SetupFilePath);
+    ReadSetupFields(p, r);
+  } catch (const vb::Error&) {
+    // A settings file that cannot be read leaves the shipped language.
+  }
+  const int16_t english = p.shell.settings.MarkerEnglishFlag;
+  p.shell.settings = keep;
+  p.fabric.FabricWidth = fabricWidth;
+  p.shell.settings.MarkerEnglishFlag = english;
+}
+
 bool MkReadSettingsFile(Program& p, MarkParaRead markPara) {
   MarkerSettings& s = p.shell.settings;
   if (s.AutoSaveParameters != 0) WriteMarkParaFile(p);

@@ -96,6 +96,11 @@ bool WriteMarkParaFile(Program& p);
 // (nothing changed).
 bool ReadSettingsDrawingValues(Program& p, std::string_view path);
 
+// Takes MarkerEnglishFlag from the settings file at SetupFilePath (the
+// shipped settings where it cannot be read) and nothing else, for a box
+// shown before start-up reads the settings.
+void ReadSettingsLanguage(Program& p);
+
 // The load rotation as a file stores it, and as the program takes it back.
 float EncodeLoadRotation(int16_t loadRotateFlag, float rotation);
 float DecodeLoadRotation(float stored);
