@@ -101,6 +101,7 @@ const std::vector<Row>& Catalogue() {
       {kMkMsgNoPrinter, kError, {R(151)}},
       {kMkMsgPlotNothing, ui::kOkOnly + ui::kExclamation, {R(152), V(Item::ExtraLine)}},
       {kMkMsgPlotNoFile, ui::kOkOnly + ui::kExclamation, {R(161), LB, R(162)}},
+      {kMkMsgPlotNotWritten, kError, {R(173), Lit(" "), V(Item::Extra), LB, R(174)}},
       {kMkMsgNothingLaid, ui::kOkOnly + ui::kExclamation, {R(158), V(Item::ExtraLine)}},
       {kMkMsgStockNotExported, ui::kOkOnly + ui::kInformation, {R(143), Lit(" "), V(Item::Extra)}},
       {kMkMsgPreparedError, kError, {V(Item::Prepared)}},

@@ -61,6 +61,7 @@ inline constexpr int16_t kMkMsgNoPrinter = 143;     // a print with no printer s
 inline constexpr int16_t kMkMsgPlotNothing = 144;   // a plot that draws nothing: no file written, `extra` its name
 inline constexpr int16_t kMkMsgNothingLaid = 150;   // an NC file or print of a marker with nothing laid: none written, `extra` the file
 inline constexpr int16_t kMkMsgPlotNoFile = 153;    // Only Save with no plot file chosen: nothing written
+inline constexpr int16_t kMkMsgPlotNotWritten = 160;  // a plot file or its hand-over not written, `extra` the cause
 inline constexpr int16_t kMkMsgSetupTextRefused = 134;  // the text `extra` cannot be kept in the settings
 inline constexpr int16_t kMkMsgPreparedError = 1000;  // MarkerMessageText, OK
 inline constexpr int16_t kMkMsgPreparedQuestion = 1001;  // MarkerMessageText, Yes/No
