@@ -5,6 +5,7 @@
 // events, offscreen), in either language.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QTabBar>
 
@@ -16,6 +17,8 @@
 #include <vector>
 
 #include "marker/app/tests/real_window.h"
+#include "marker/placement/placement.h"
+#include "marker/shell/stock_panel.h"
 
 namespace {
 
@@ -134,6 +137,56 @@ const Case kCases[] = {
        const std::vector<float> after = millimetres();
        ASSERT_EQ(after.size(), before.size());
        for (size_t i = 0; i < before.size(); ++i) EXPECT_NEAR(after[i], before[i], 0.05f) << i;
+     }},
+    {"a marker whose size has a copied piece opens again, in a new start too, with the strip its checked code "
+     "button names and the piece left in stock shown",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "CpyPcsMnu"));
+       ASSERT_TRUE(w.ChooseEntry("CpyPcsFrm", "CodeCmb", "M"));
+       ASSERT_TRUE(w.ChooseEntry("CpyPcsFrm", "PatIdCmb", "3"));
+       ASSERT_TRUE(w.ChooseEntry("CpyPcsFrm", "CpyNoCmb", "2"));
+       ASSERT_TRUE(w.ClickControl("CpyPcsFrm", "CpyPcs"));
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+       w.P().autoLay.StartRounds = 2;  // a short search after the rows
+       ASSERT_TRUE(w.ClickControl("AutoFrm", "StartLay"));
+       // M's last piece back in stock.
+       auto& m = w.P().pieces;
+       const int16_t inLine = m.Line(1).LinePieceCount;
+       ASSERT_EQ(inLine, 6);
+       auto& back = m.Piece(inLine);
+       back.LaidFlag = 0, back.PosX = back.PosY = 0;
+       marker::placement::PlacePieceGeometry(w.P(), inLine);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Marker/Copy.Mak");
+       ASSERT_TRUE(w.ClickControl("MarkFileFrm", "SaveMarker"));
+       std::ifstream in(w.Drive() / "ProTamsu/Marker/Copy.Mak", std::ios::binary);
+       std::stringstream mak;
+       mak << in.rdbuf();
+       VudoWindow v(w.language());
+       PutGarment(v, "Shirt");
+       v.Temp().Put("ProTamsu/Marker/Copy.Mak", mak.str());
+       ASSERT_TRUE(v.ChooseMenu("FileMnu", "MakFileMnu"));
+       v.AnswerFileDialog("ProTamsu/Marker/Copy.Mak");
+       ASSERT_TRUE(v.ClickControl("MarkFileFrm", "LoadMarker"));
+       auto checked = [&] {
+         std::string names;
+         for (int16_t b = 1; b <= v.P().pieces.AssortLineCount; ++b)
+           if (auto* op = qobject_cast<QAbstractButton*>(v.Widget(v.Main(), "CoNaOp", b)); op && op->isChecked())
+             names += op->text().toStdString();
+         return names;
+       };
+       auto& n = v.P().pieces;
+       EXPECT_EQ(checked(), n.Line(n.CurrentStyleCode).LineCodeName) << "the strip shown is the line its button names";
+       ASSERT_TRUE(v.ClickControl("Marker", "CoNaOp", 1));
+       EXPECT_EQ(checked(), "M");
+       std::string counts;
+       for (int16_t s = 1; s <= 8; ++s) {
+         auto* l = qobject_cast<QLabel*>(v.Widget(v.Main(), "N", s));
+         counts += l && l->isVisible() ? l->text().toStdString() : std::string("-");
+       }
+       EXPECT_EQ(counts, "000001--");
+       EXPECT_TRUE(v.Boxes().empty()) << v.Boxes().front();
      }},
 };
 
