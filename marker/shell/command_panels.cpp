@@ -99,12 +99,12 @@ struct Item {
   int16_t index = -1;
 };
 
-// A control whose command is not designed: message 83 names it; a box
-// shows its old value again.
+// A control whose command is not designed: message 83 names it by the
+// caption the user clicked; a box shows its old value again.
 void Refuse(Program& p, ui::Control& c) {
   if (Quiet(p)) return;
   if (c.kind == ui::Kind::CheckBox) Show(p, *c.form, c.name, c.value == 1 ? 0 : 1, c.index);
-  words::RefuseNotBuilt(p, c.name);
+  words::RefuseNotBuilt(p, c.caption.empty() ? c.name : c.caption);
 }
 
 void Lay(Program& p, ui::Form& f, const char* caption, std::initializer_list<Item> items) {

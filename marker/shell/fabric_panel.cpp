@@ -64,7 +64,7 @@ void Design(Program& p, ui::Form& f) {
     place(c);
     if (b.start == &kBedLW) c.on.Click = [&p](ui::Control&) { BedsAfresh(p); };
     else if (b.start) c.on.Click = [&p, start = b.start](ui::Control&) { StartPanelCommand(p, *start); };
-    else c.on.Click = [&p, name = b.name](ui::Control&) { words::RefuseNotBuilt(p, name); };
+    else c.on.Click = [&p](ui::Control& button) { words::RefuseNotBuilt(p, button.caption); };
     if (std::string_view(b.name) == "ShrinkLength") {
       // "Arrange Pcs" stands with the fabric part, before the beds.
       ui::Control& arrange = f.Add(ui::Kind::CheckBox, "DspArrange");

@@ -188,6 +188,19 @@ const Case kCases[] = {
        EXPECT_EQ(counts, "000001--");
        EXPECT_TRUE(v.Boxes().empty()) << v.Boxes().front();
      }},
+    {"a Partition button not built yet names itself by the caption the user clicked",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "PartitionMnu"));
+       QWidget* button = w.Widget(*w.Form("PartFrm"), "PartAnyPos");
+       ASSERT_NE(button, nullptr);
+       const std::string caption = qobject_cast<QAbstractButton*>(button)->text().toStdString();
+       ASSERT_TRUE(w.ClickControl("PartFrm", "PartAnyPos"));
+       ASSERT_EQ(w.Boxes().size(), 1u);
+       EXPECT_NE(w.Boxes()[0].find(caption), std::string::npos) << w.Boxes()[0];
+       EXPECT_EQ(w.Boxes()[0].find("PartAnyPos"), std::string::npos) << w.Boxes()[0];
+     },
+     1},
 };
 
 class VudoPanelsTest : public ::testing::TestWithParam<VudoWindow::Language> {};

@@ -184,7 +184,8 @@ TEST_F(CommandPanelTest, TheCommandsNotDesignedRefuseByNameAndChangeNothing) {
     messages.shown.clear();
     ui::test::Click(t.ui, f.Get(c.button));
     ASSERT_EQ(messages.shown.size(), 1u) << c.button;
-    EXPECT_EQ(messages.shown[0], std::make_pair(marker::words::kMkMsgNotBuilt, std::string(c.button)));
+    // Named as the user sees it, by its caption.
+    EXPECT_EQ(messages.shown[0], std::make_pair(marker::words::kMkMsgNotBuilt, f.Get(c.button).caption));
     EXPECT_EQ(marker::files::DumpMarker(p), before) << c.button;
     EXPECT_TRUE(p.steps.MarkerCommandKeyword.empty()) << c.button;
     EXPECT_EQ(f.Get(c.button).value, 0) << c.button << " a box keeps its old value";

@@ -98,7 +98,7 @@ TEST_F(FabricPanelTest, TheBoxShowsTheSettingAndTheButtonsStartTheirCommands) {
     ui::test::Click(t.ui, f.Get(name));
     ASSERT_EQ(messages.shown.size(), 1u) << name;
     EXPECT_EQ(messages.shown[0].first, marker::words::kMkMsgNotBuilt) << name;
-    EXPECT_EQ(messages.shown[0].second, name);
+    EXPECT_EQ(messages.shown[0].second, f.Get(name).caption);
   }
 }
 
