@@ -15,6 +15,7 @@
 #include "marker/program.h"
 #include "marker/shell/command_panels.h"
 #include "marker/shell/hand_placing.h"
+#include "marker/shell/main_window.h"
 #include "marker/shell/panels.h"
 #include "marker/view/redraw.h"
 #include "marker/view/views.h"
@@ -551,9 +552,12 @@ void SyncContextOptions(Program& p) {
   ui::SetValue(p.os->windows, (mode & 2) != 0 ? dep : f->Get("DepNorl"), 1);
 }
 
-void ShowMeasureResult(Program& p, float value) {
+void ShowMeasureResult(Program& p, float value, std::string_view unit) {
   ui::Form* f = p.os ? ui::FindForm(p.os->windows, "MeasureFrm") : nullptr;
   if (ui::Control* c = f ? f->Find("DspMeasure") : nullptr) c->caption = vb::CStr(value);
+  ui::Form* main = p.os ? ui::FindForm(p.os->windows, kMarkerWindow) : nullptr;
+  ui::Control* row = main ? main->Find("OpMess") : nullptr;
+  if (row && !row->panels.empty()) row->Panel(1).text = vb::CStr(value) + std::string(unit);
 }
 
 void ShowMarkerLabel(Program& p) {

@@ -9,6 +9,8 @@
 #include <QMessageBox>
 #include <QTabBar>
 
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -201,6 +203,34 @@ const Case kCases[] = {
        EXPECT_EQ(w.Boxes()[0].find("PartAnyPos"), std::string::npos) << w.Boxes()[0];
      },
      1},
+    {"Plot's Batch Dora opens the batch plot window",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
+       ASSERT_TRUE(w.Visible("PlotFrm"));
+       ASSERT_TRUE(w.ClickControl("PlotFrm", "Drovix"));
+       EXPECT_TRUE(w.Visible("DrovixFrm"));
+     }},
+    {"Measure's Interval along a laid piece's outline shows its length on the message row, in the unit",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+       w.P().autoLay.StartRounds = 2;  // a short search after the rows
+       ASSERT_TRUE(w.ClickControl("AutoFrm", "StartLay"));
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "MeasureMnu"));
+       ASSERT_TRUE(w.ClickControl("MeasureFrm", "MeasItv"));
+       // Two neighbouring vertices of piece 1: the interval is that side.
+       const auto& m = w.P().pieces;
+       const auto& pc = m.MarkerPieceTable[1];
+       const auto& st = m.MarkerPointStore;
+       const size_t a = marker::files::PointStore::At(pc.FirstPoint), b = marker::files::PointStore::At(pc.FirstPoint + 1);
+       const double side = std::hypot(st.PlacedX[b] - st.PlacedX[a], st.PlacedY[b] - st.PlacedY[a]);
+       w.ClickFabric(w.FabricPixel(st.PlacedX[a], st.PlacedY[a]));
+       w.ClickFabric(w.FabricPixel(st.PlacedX[b], st.PlacedY[b]));
+       const std::string shown = w.MessageField();
+       EXPECT_NEAR(std::atof(shown.c_str()), side, 0.01) << shown;
+       EXPECT_NE(shown.find("cm"), std::string::npos) << shown;
+     }},
 };
 
 class VudoPanelsTest : public ::testing::TestWithParam<VudoWindow::Language> {};
