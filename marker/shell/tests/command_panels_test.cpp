@@ -234,10 +234,11 @@ TEST_F(CommandPanelTest, ThePanelsShowTheirWordsInBothLanguages) {
     EXPECT_EQ(measure.Get("MeasAng").caption, Record(328)) << l;
     EXPECT_EQ(measure.Get("DspMeasure").fontName, "") << "the result label is not touched";
   }
-  // Another system keeps the box's own caption.
+  // On another system the box takes its own word, in the language shown
+  // ("顯示斜布" in Big5).
   p.shell.SystemLocale = 1033;
   Words('c');
-  EXPECT_EQ(Dock(2300).Get("ViewSlantChk").caption, "View Slant");
+  EXPECT_EQ(Dock(2300).Get("ViewSlantChk").caption, "\xC5\xE3\xA5\xDC\xB1\xD7\xA5\xAC");
 }
 
 TEST_F(CommandPanelTest, ShortWordsAndItemsWithoutEntriesChangeNothingTheyShouldNot) {

@@ -44,10 +44,11 @@ struct FabricPanelTest : protamsu::testing::MarkerFixture {
 TEST_F(FabricPanelTest, DockingLoadsTheFabricAndThenTheBedWords) {
   const struct {
     char language;
-    const char *caption, *width, *arrange, *bed;
-  } kCases[] = {{'e', "Fabric and Beds", "Fabric Width", "Arrange Pcs", "Bed L/W"},
-                // "布料與床", "布寬", "衣片排序", "床長寬" in Big5
-                {'c', "\xA5\xAC\xAE\xC6\xBB\x50\xA7\xC9", "\xA5\xAC\xBC\x65", "\xA6\xE7\xA4\xF9\xB1\xC6\xA7\xC7", "\xA7\xC9\xAA\xF8\xBC\x65"}};
+    const char *caption, *width, *arrange, *bed, *same, *move, *simulate;
+  } kCases[] = {{'e', "Fabric and Beds", "Fabric Width", "Arrange Pcs", "Bed L/W", "Same Bed", "Move Bed", "Simulate"},
+                // "布料與床", "布寬", "衣片排序", "床長寬", "相同床", "移動床", "模擬" in Big5
+                {'c', "\xA5\xAC\xAE\xC6\xBB\x50\xA7\xC9", "\xA5\xAC\xBC\x65", "\xA6\xE7\xA4\xF9\xB1\xC6\xA7\xC7", "\xA7\xC9\xAA\xF8\xBC\x65",
+                 "\xAC\xDB\xA6\x50\xA7\xC9", "\xB2\xBE\xB0\xCA\xA7\xC9", "\xBC\xD2\xC0\xC0"}};
   for (const auto& c : kCases) {
     InstallWords(c.language);
     p.shell.settings.DisplayFont.FaceName = std::string("Font-") + c.language;
@@ -56,11 +57,13 @@ TEST_F(FabricPanelTest, DockingLoadsTheFabricAndThenTheBedWords) {
     EXPECT_EQ(f.Get("FabricWidth").caption, c.width) << c.language;
     EXPECT_EQ(f.Get("DspArrange").caption, c.arrange) << c.language;
     EXPECT_EQ(f.Get("BedLW").caption, c.bed) << c.language;
-    // SameBedLW takes the font only; MoveBedL and Simulate neither.
-    EXPECT_EQ(f.Get("SameBedLW").caption, "Same Bed") << c.language;
+    // The buttons not built yet speak the language too; SameBedLW takes the
+    // font, MoveBedL and Simulate do not.
+    EXPECT_EQ(f.Get("SameBedLW").caption, c.same) << c.language;
     EXPECT_EQ(f.Get("SameBedLW").fontName, p.shell.settings.DisplayFont.FaceName) << c.language;
     EXPECT_NE(f.Get("Simulate").fontName, p.shell.settings.DisplayFont.FaceName) << c.language;
-    EXPECT_EQ(f.Get("MoveBedL").caption, "Move Bed") << c.language;
+    EXPECT_EQ(f.Get("MoveBedL").caption, c.move) << c.language;
+    EXPECT_EQ(f.Get("Simulate").caption, c.simulate) << c.language;
     int16_t none = 0;
     ShowSidePanel(p, none);
   }
