@@ -14,7 +14,9 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr float kTw = ui::kTwipsPerPixel;
-constexpr float kButtonWidth = 110, kButtonHeight = 22, kPitch = 26;
+// Wide enough that a window manager's title bar shows the panel's title
+// beside its buttons, in either language.
+constexpr float kButtonWidth = 170, kButtonHeight = 22, kPitch = 26;
 
 using K = PanelCommand;
 constexpr int16_t kValue = command::kStepValue;
