@@ -354,6 +354,27 @@ TEST_F(SettingsWindowTest, DeleteKeepsTheFileInUseAndEverySetupSet) {
   EXPECT_EQ(p.shell.SetupFilePath, std::string(kSetupFolder) + "Mine.set");
 }
 
+// The load-turn box carries the angle; a Chinese caption keeps whole
+// characters round it.
+TEST_F(SettingsWindowTest, TheLoadTurnBoxShowsTheAngleInWholeCharacters) {
+  const struct {
+    int16_t english;
+    float angle;
+    const char* caption;  // in the page's code page
+  } kCases[] = {{1, 90, "Load at90"},
+                {0, 90, "\xB8\xFC" "90" "\xC2\xE0"},  // "載90轉" in Big5
+                {0, 0, "\xB8\xFC" "0" "\xC2\xE0"}};
+  p.shell.settings.MarkerEnglishFlag = 1;
+  Open();
+  for (const auto& c : kCases) {
+    p.shell.settings.LoadRotation = c.angle;
+    Page(1);
+    if (C("EnglishVer").value != c.english) test::Click(t.ui, C("EnglishVer"));  // the language, as the user turns it
+    Page(2);
+    EXPECT_EQ(C("LoadRotChk").caption, c.caption) << c.english << " " << c.angle;
+  }
+}
+
 TEST_F(SettingsWindowTest, TheEnglishBoxRelabelsEveryOpenWindow) {
   p.shell.settings.MarkerEnglishFlag = 1;
   ui::Form& f = Open();
