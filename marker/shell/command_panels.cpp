@@ -535,6 +535,9 @@ void DesignMeasure(Program& p, ui::Form& f) {
        {K::CommandButton, "AddMeasItv", "Add Interval", "Frame1", &kMeaAddItv},
        {K::CommandButton, "MeasAng", "Angle", "Frame1", nullptr, MeasureAngle},
        {K::Label, "DspMeasure", "", "Frame1"}});
+  // The three measure boxes show which way each measures.
+  int16_t k = 1;
+  for (const char* box : {"Horizontal", "Vertical", "Slant"}) f.Get(box).picture = ListPicture("MkMeaList", k++);
   f.on.Load = [&p](ui::Form& form) { MeasureLoad(p, form); };
 }
 
