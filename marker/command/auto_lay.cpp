@@ -249,6 +249,11 @@ void EndRange(Program& p) {
   }
   placement::DrawSelection(p, 0);
   p.autoLay.RangePickCount = 0;
+  // The group's pieces as every redraw shows them.
+  if (p.shell.FormLoadingFlag == 0) {
+    view::ClearMarkerViews(p);
+    view::RedrawMarker(p);
+  }
 }
 
 void ReleaseGroups(Program& p) {
