@@ -21,6 +21,7 @@
 #include "marker/app/tests/real_window.h"
 #include "marker/placement/placement.h"
 #include "marker/shell/stock_panel.h"
+#include "testing/full_disk.h"
 
 namespace {
 
@@ -231,6 +232,26 @@ const Case kCases[] = {
        EXPECT_NEAR(std::atof(shown.c_str()), side, 0.01) << shown;
        EXPECT_NE(shown.find("cm"), std::string::npos) << shown;
      }},
+    {"a SAVE Marker on a full disk keeps the title of the file there and tells no writing",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Marker/Kept.Mak");
+       ASSERT_TRUE(w.ClickControl("MarkFileFrm", "SaveMarker"));
+       const std::string title = w.Main().caption;
+       ASSERT_NE(title.find("Kept.Mak"), std::string::npos) << title;
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Marker/New.Mak");
+       {
+         protamsu::testing::FullDisk full(1);
+         ASSERT_TRUE(w.ClickControl("MarkFileFrm", "SaveMarker"));
+       }
+       ASSERT_EQ(w.Boxes().size(), 1u);
+       EXPECT_EQ(w.Main().caption, title);
+       EXPECT_EQ(w.MessageField(), "") << "nothing is being written";
+       EXPECT_FALSE(fs::exists(w.Drive() / "ProTamsu/Marker/New.Mak"));
+     },
+     1},
 };
 
 class VudoPanelsTest : public ::testing::TestWithParam<VudoWindow::Language> {};
