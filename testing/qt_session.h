@@ -137,9 +137,11 @@ class QtSession {
   // The texts of the boxes shown so far. Each takes the next answer queued
   // by AnswerBox, or is closed unanswered.
   const std::vector<std::string>& Boxes() const { return boxes_; }
+  // The words of each box's buttons, as it showed them.
+  const std::vector<std::vector<std::string>>& BoxButtons() const { return boxButtons_; }
   const std::vector<std::string>& BoxTitles() const { return boxTitles_; }  // one a box, as Boxes
   void AnswerBox(QMessageBox::StandardButton answer) { boxAnswers_.push_back(answer); }
-  void ForgetBoxes() { boxes_.clear(), boxTitles_.clear(); }
+  void ForgetBoxes() { boxes_.clear(), boxTitles_.clear(), boxButtons_.clear(); }
   // Drops the answers no box took (a question the program did not ask).
   void ForgetAnswers() { boxAnswers_.clear(); }
   // The next file dialog chooses this file of the drive (a path from the
@@ -233,6 +235,9 @@ class QtSession {
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       boxes_.push_back(box->text().toStdString());
       boxTitles_.push_back(box->windowTitle().toStdString());
+      std::vector<std::string> words;
+      for (QAbstractButton* button : box->buttons()) words.push_back(button->text().toStdString());
+      boxButtons_.push_back(words);
       QAbstractButton* b = boxAnswers_.empty() ? nullptr : box->button(boxAnswers_.front());
       if (!boxAnswers_.empty()) boxAnswers_.erase(boxAnswers_.begin());
       if (b) b->click();
@@ -269,6 +274,7 @@ class QtSession {
   Language language_;
   QTimer* answerer_ = nullptr;  // made after the application, gone before it
   std::vector<std::string> boxes_, boxTitles_;
+  std::vector<std::vector<std::string>> boxButtons_;
   std::vector<QMessageBox::StandardButton> boxAnswers_;
   std::vector<std::string> fileAnswers_;
   std::vector<SeenDialog> fileDialogs_;

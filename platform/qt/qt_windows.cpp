@@ -2004,7 +2004,17 @@ int16_t QtWindows::MessageBox(std::string_view prompt, int32_t style, std::strin
   };
   const auto answers = MessageBoxAnswers(style);
   std::vector<QPushButton*> buttons;
-  for (int16_t a : answers) buttons.push_back(box.addButton(standard(a)));
+  // The buttons speak the language of the texts: Qt's own words are English.
+  static constexpr std::pair<int16_t, const char*> kChinese[] = {
+      {kAnswerOk, "確定"}, {kAnswerCancel, "取消"}, {kAnswerAbort, "中止"}, {kAnswerRetry, "重試"},
+      {kAnswerIgnore, "略過"}, {kAnswerYes, "是"},  {kAnswerNo, "否"},
+  };
+  for (int16_t a : answers) {
+    buttons.push_back(box.addButton(standard(a)));
+    if (impl_->CodePage() == 950)
+      for (auto [code, word] : kChinese)
+        if (code == a) buttons.back()->setText(QString::fromUtf8(word));
+  }
   box.setDefaultButton(buttons[MessageBoxDefaultButton(style)]);
   if (const int16_t esc = MessageBoxEscapeAnswer(style)) box.setEscapeButton(box.button(standard(esc)));
   box.exec();

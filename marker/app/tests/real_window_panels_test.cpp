@@ -202,6 +202,9 @@ const Case kCases[] = {
        ASSERT_EQ(w.Boxes().size(), 1u);
        EXPECT_NE(w.Boxes()[0].find(caption), std::string::npos) << w.Boxes()[0];
        EXPECT_EQ(w.Boxes()[0].find("PartAnyPos"), std::string::npos) << w.Boxes()[0];
+       // Its button speaks the language too.
+       ASSERT_EQ(w.BoxButtons().size(), 1u);
+       EXPECT_EQ(w.BoxButtons()[0], std::vector<std::string>{w.language() == VudoWindow::Chinese ? "確定" : "OK"});
      },
      1},
     {"Plot's Batch Dora opens the batch plot window",
