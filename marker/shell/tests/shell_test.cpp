@@ -97,7 +97,8 @@ TEST_F(ShellTest, ASecondStartSaysSoInTheSettingsLanguage) {
     int16_t english;
     const char* text;  // UTF-8
     int32_t codePage;
-  } kCases[] = {{1, "Another Vudo is running on this drive.", 1252}, {0, "此磁碟上已有另一個 Vudo 在執行。", 950}};
+  } kCases[] = {{1, "Another Vudo is running on this drive.\r\nUse that one", 1252},
+                {0, "此磁碟上已有另一個 Vudo 在執行。\r\n請使用那一個", 950}};
   for (const auto& c : kCases) {
     p.shell.settings.MarkerEnglishFlag = c.english;
     ASSERT_TRUE(MkWriteSettingsFile(p));
