@@ -76,6 +76,9 @@ constexpr double kSetRoundsSeconds = 300;
 constexpr float kEdgeShare = 1e-4f;    // pieces keep this share of the width off the edges
 constexpr int16_t kMaxOptimalPasses = 2;
 constexpr int16_t kMinGroup = 2, kMaxGroup = 128;
+// How far a matched piece that cannot lie at its match is moved along the
+// lattice looking for a free place: pitches back towards the start, and on.
+constexpr int32_t kMatchPitchesBack = 16, kMatchPitchesOn = 64;
 // A corner of an outline shrunk by its allowance moves in at most this many
 // allowances, as far as the search's own shrink takes it.
 constexpr double kAllowanceMiter = 10;
@@ -246,6 +249,11 @@ void EndRange(Program& p) {
   }
   placement::DrawSelection(p, 0);
   p.autoLay.RangePickCount = 0;
+  // The group's pieces as every redraw shows them.
+  if (p.shell.FormLoadingFlag == 0) {
+    view::ClearMarkerViews(p);
+    view::RedrawMarker(p);
+  }
 }
 
 void ReleaseGroups(Program& p) {
@@ -545,6 +553,36 @@ void ShowStock(Program& p) {
   shell::UpdateStockCountLabels(p);
 }
 
+// Where matched piece k lies: at its match (x, y), or moved from there by
+// whole lattice pitches along the directions it matches in (`mode` 1 y,
+// 2 x, 3 both), so that it stays on its partner's checks; the nearest to
+// the marker's start first. False when none lies on the fabric clear of the
+// others; k is then left where it was tried last.
+bool MatchedSpot(Program& p, const Fabric& fb, int16_t k, int16_t mode, float& x, float& y) {
+  files::MarkerPiece& mp = Piece(p, k);
+  const command::MarkerLattice& lat = p.lattice;
+  const float px = (mode == 2 || mode == 3) && lat.XPitch > 0 ? lat.XPitch : 0;
+  const float py = (mode == 1 || mode == 3) && lat.YPitch > 0 ? lat.YPitch : 0;
+  std::vector<std::pair<float, float>> spots;
+  const int32_t iFrom = px > 0 ? -std::min<int32_t>(kMatchPitchesBack, static_cast<int32_t>(x / px)) : 0;
+  const int32_t iTo = px > 0 ? kMatchPitchesOn : 0;
+  const int32_t jFrom = py > 0 ? -static_cast<int32_t>(y / py) : 0;
+  const int32_t jTo = py > 0 ? static_cast<int32_t>((fb.width - y) / py) : 0;
+  for (int32_t i = iFrom; i <= iTo; ++i)
+    for (int32_t j = jFrom; j <= jTo; ++j) spots.emplace_back(x + static_cast<float>(i) * px, y + static_cast<float>(j) * py);
+  std::stable_sort(spots.begin(), spots.end(), [&](const auto& a, const auto& b) {
+    return a.first < b.first || (a.first == b.first && std::fabs(a.second - y) < std::fabs(b.second - y));
+  });
+  for (const auto& [sx, sy] : spots) {
+    PutAt(p, k, {sx, sy, mp.PieceAngle, mp.MirrorFlags, mp.LaidFlag});
+    if (LiesWell(p, fb, k) && !CrossesAnother(p, fb, k)) {
+      x = sx, y = sy;
+      return true;
+    }
+  }
+  return false;
+}
+
 // Lays piece c from stock; false when it fits nowhere (it stays in stock as
 // it was).
 bool LayPiece(Program& p, Fabric& fb, const Candidate& c, const Lay& lay, bool draw) {
@@ -570,9 +608,12 @@ bool LayPiece(Program& p, Fabric& fb, const Candidate& c, const Lay& lay, bool d
     view::ApplyMatchAfterDrop(p, x, y);
     m.CurrentMarkerPiece = 0;
     matched = p.matched.MatchApplied != 0;
-    if (x != at.X || y != at.Y) {
-      PutAt(p, c.piece, {x, y, mp.PieceAngle, mp.MirrorFlags, mp.LaidFlag});
-      if (!LiesWell(p, fb, c.piece) || CrossesAnother(p, fb, c.piece)) PutAt(p, c.piece, at), matched = false;
+    if (matched && (x != at.X || y != at.Y) && !MatchedSpot(p, fb, c.piece, p.matched.CurrentMatchMode, x, y)) {
+      // No place keeps its match: it stays in stock, to be told.
+      PutAt(p, c.piece, stock);
+      mp.LaidFlag = 0;
+      ++m.SlotStock(c.slot, c.line);
+      return false;
     }
   }
   // A push would take a matched piece off its partner's stripe.
@@ -1065,7 +1106,13 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
   }
   Restore(p, best);
   ShowStock(p);
-  return best.left;
+  // Every piece the lay was to lay and left in stock is told, a range
+  // group's members too.
+  int32_t left = 0;
+  for (const Candidate& c : list) left += Piece(p, c.piece).LaidFlag == 0 ? 1 : 0;
+  for (const Block& b : blocks)
+    for (int16_t k : b.members) left += Piece(p, k).LaidFlag == 0 ? 1 : 0;
+  return left;
 }
 
 }  // namespace

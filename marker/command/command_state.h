@@ -168,6 +168,7 @@ struct MarkerStepTable {
   int16_t CarryState = 0;            // 1 while the current piece is carried, 2 while a line follows the mouse
   float SlideAnchorX = 0, SlideAnchorY = 0;  // where the line of carry state 2 starts
   int16_t CarryShiftPending = 0;     // 2: the grab shift is still to be applied at the next click
+  int16_t ReplaceBeds = 0;           // "Bed L/W" runs: its first bed taken replaces the beds there
   int16_t MarkerSnapMode = 0;        // 0 free, 1 piece vertices, 2 all vertices, 9 the lattice
   int16_t PanelActionFlag = 0;       // the running command came from a side panel that closes after it
   int16_t StartedByNcWindow = 0;     // the running command came from the NC cut window

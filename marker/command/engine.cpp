@@ -87,6 +87,7 @@ void ClearSteps(MarkerStepTable& s) {
   s.StepVertices.fill(0);
   s.StepNotches.fill(0);
   s.CarryShiftPending = 0;
+  s.ReplaceBeds = 0;
   s.StartedByNcWindow = 0;
   s.MarkerViewState = 0;
   s.ViewPanFlag = 0;

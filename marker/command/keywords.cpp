@@ -150,10 +150,20 @@ void BedLW(Program& p) {
   MarkerFabric& f = p.fabric;
   MarkerStepTable& s = p.steps;
   const float length = Value(p, 1), width = Value(p, 2);
-  const bool fits = length >= 10 && width >= 10 && f.TotalBedLength + length <= f.MarkerLengthLimit;
+  const float before = s.ReplaceBeds == 1 ? 0 : f.TotalBedLength;  // "Bed L/W" replaces the beds there
+  const bool fits = length >= 10 && width >= 10 && before + length <= f.MarkerLengthLimit;
   if (!fits) {
     s.RepeatStep = 0;
     return;
+  }
+  if (s.ReplaceBeds == 1) {
+    s.ReplaceBeds = 0;
+    f.BedCount = 0;
+    f.BedLength.fill(0);
+    f.BedWidth.fill(0);
+    f.TotalBedLength = 0;
+    f.CurrentBed = 0;
+    Redraw(p);  // the old beds' lines go
   }
   if (f.BedCount < kMaxBeds) {
     ++f.BedCount;

@@ -241,14 +241,14 @@ void MeaItv(Program& p) {
   double length = 0;
   if (!Interval(p, length)) return;
   p.values.MeasuredInterval = static_cast<float>(length);
-  shell::ShowMeasureResult(p, view::MkRoundForDisplay(p, p.values.MeasuredInterval));
+  shell::ShowMeasureResult(p, view::MkRoundForDisplay(p, p.values.MeasuredInterval), p.shell.settings.MarkerUnitLabel);
 }
 
 void MeaAddItv(Program& p) {
   double length = 0;
   if (!Interval(p, length)) return;
   p.values.MeasuredInterval = static_cast<float>(p.values.MeasuredInterval + length);
-  shell::ShowMeasureResult(p, view::MkRoundForDisplay(p, p.values.MeasuredInterval));
+  shell::ShowMeasureResult(p, view::MkRoundForDisplay(p, p.values.MeasuredInterval), p.shell.settings.MarkerUnitLabel);
 }
 
 // The angle at the second pick between the first and the third, 0 to 180

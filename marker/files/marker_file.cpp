@@ -1024,6 +1024,14 @@ void Status(Program& p, int16_t item) {
   if (p.os) ui::DoEvents(p.os->windows);
 }
 
+// A read or write that failed takes its "Reading ..." or "Writing ..." off
+// the message row: its box said what happened.
+void ClearStatus(Program& p) {
+  ui::Form* f = p.os ? ui::FindForm(p.os->windows, "Marker") : nullptr;
+  ui::Control* bar = f ? f->Find("OpMess") : nullptr;
+  if (bar && !bar->panels.empty()) bar->panels[0].text.clear();
+}
+
 // Step 7 of the read: everything derived from the tables.
 void AfterRead(Program& p, const ReadOutcome& out) {
   MarkerPieceSet& m = p.pieces;
@@ -1093,6 +1101,7 @@ bool WriteMarkerFile(Program& p) {
     w.Close();
   } catch (const vb::Error& e) {
     p.shell.settings.LoadRotation = rotation;
+    ClearStatus(p);
     words::MarkerMessage(p, words::kMkMsgPreparedError, e.description);
     return false;
   }
@@ -1109,6 +1118,7 @@ bool ReadMarkerFile(Program& p) {
   try {
     ReadInto(q, p.pieces.MarkerFileName, out);
   } catch (const vb::Error& e) {
+    ClearStatus(p);
     words::MarkerMessage(p, words::kMkMsgPreparedError,
                          p.pieces.MarkerFileName + p.words.messages.LineBreak + e.description);
     return false;
@@ -1123,6 +1133,7 @@ bool ReadMarkerFile(Program& p) {
   const int32_t garment = n.GarmentPieceCount;
   if (out.garmentCountRead && garment != 0 &&
       (garment != built || n.MarkerPieceCount < garment || (n.MarkerPieceCount - garment) % 2 != 0)) {
+    ClearStatus(p);
     words::MarkerMessage(p, words::kMkMsgMarkerCounts,
                          p.pieces.MarkerFileName + p.words.messages.LineBreak + std::to_string(garment) + " / " +
                              std::to_string(built) + " / " + std::to_string(n.MarkerPieceCount));

@@ -76,7 +76,9 @@ class MarkerPlotRun {
   void Run();
 
  private:
-  void Fail(const std::string& why);
+  // The box of a failed plot: the plotter's when it failed to send, else
+  // the file's, its cause on the first line.
+  void Fail(const std::string& why, bool sending);
   bool TakeBusy();
   void ClearBusy();
   void HandOver(const std::string& plotFile);
@@ -138,14 +140,14 @@ void MarkerPlotRun::ClearBusy() {
                              });
 }
 
-void MarkerPlotRun::Fail(const std::string& why) {
+void MarkerPlotRun::Fail(const std::string& why, bool sending) {
   try {
     file_.Close();
   } catch (const PlotError&) {
     // The reason already given is the one to tell.
   }
   ClearBusy();
-  words::MarkerMessage(p_, kMsgPlotFailed, why);
+  words::MarkerMessage(p_, sending ? kMsgPlotFailed : words::kMkMsgPlotNotWritten, why);
 }
 
 bool MarkerPlotRun::TakeBusy() {
@@ -253,6 +255,7 @@ void MarkerPlotRun::Run() {
   job_ = {run.PlotPortCode, s.MkPlotterType, 0, Slot(p).CommSettings};
   std::string written;   // the file Only Save wrote
   bool nothing = false;  // Only Save had nothing to write
+  bool sending = false;  // the plot is being handed to the plotter
   try {
     if (p.output.PlotOptions.PlotMarkNameFlag != 0) {
       const std::string name = folder + MarkerName(p);
@@ -295,17 +298,18 @@ void MarkerPlotRun::Run() {
         words::MarkerMessage(p, words::kMkMsgPlotNothing, plotFile);
         nothing = true;
       } else {
+        sending = true;
         HandOver(plotFile);
       }
     }
   } catch (const PlotError& e) {
-    Fail(e.why);
+    Fail(e.why, sending);
     return;
   } catch (const vb::Error& e) {
-    Fail(e.what());
+    Fail(e.what(), sending);
     return;
   } catch (const std::exception& e) {
-    Fail(e.what());
+    Fail(e.what(), sending);
     return;
   }
   Events(p);

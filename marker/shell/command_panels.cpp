@@ -15,6 +15,7 @@
 #include "marker/program.h"
 #include "marker/shell/command_panels.h"
 #include "marker/shell/hand_placing.h"
+#include "marker/shell/main_window.h"
 #include "marker/shell/panels.h"
 #include "marker/view/redraw.h"
 #include "marker/view/views.h"
@@ -99,12 +100,12 @@ struct Item {
   int16_t index = -1;
 };
 
-// A control whose command is not designed: message 83 names it; a box
-// shows its old value again.
+// A control whose command is not designed: message 83 names it by the
+// caption the user clicked; a box shows its old value again.
 void Refuse(Program& p, ui::Control& c) {
   if (Quiet(p)) return;
   if (c.kind == ui::Kind::CheckBox) Show(p, *c.form, c.name, c.value == 1 ? 0 : 1, c.index);
-  words::RefuseNotBuilt(p, c.name);
+  words::RefuseNotBuilt(p, c.caption.empty() ? c.name : c.caption);
 }
 
 void Lay(Program& p, ui::Form& f, const char* caption, std::initializer_list<Item> items) {
@@ -534,6 +535,9 @@ void DesignMeasure(Program& p, ui::Form& f) {
        {K::CommandButton, "AddMeasItv", "Add Interval", "Frame1", &kMeaAddItv},
        {K::CommandButton, "MeasAng", "Angle", "Frame1", nullptr, MeasureAngle},
        {K::Label, "DspMeasure", "", "Frame1"}});
+  // The three measure boxes show which way each measures.
+  int16_t k = 1;
+  for (const char* box : {"Horizontal", "Vertical", "Slant"}) f.Get(box).picture = ListPicture("MkMeaList", k++);
   f.on.Load = [&p](ui::Form& form) { MeasureLoad(p, form); };
 }
 
@@ -551,9 +555,12 @@ void SyncContextOptions(Program& p) {
   ui::SetValue(p.os->windows, (mode & 2) != 0 ? dep : f->Get("DepNorl"), 1);
 }
 
-void ShowMeasureResult(Program& p, float value) {
+void ShowMeasureResult(Program& p, float value, std::string_view unit) {
   ui::Form* f = p.os ? ui::FindForm(p.os->windows, "MeasureFrm") : nullptr;
   if (ui::Control* c = f ? f->Find("DspMeasure") : nullptr) c->caption = vb::CStr(value);
+  ui::Form* main = p.os ? ui::FindForm(p.os->windows, kMarkerWindow) : nullptr;
+  ui::Control* row = main ? main->Find("OpMess") : nullptr;
+  if (row && !row->panels.empty()) row->Panel(1).text = vb::CStr(value) + std::string(unit);
 }
 
 void ShowMarkerLabel(Program& p) {

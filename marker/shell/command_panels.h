@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace marker {
 struct Program;
@@ -46,9 +47,11 @@ void RegisterCommandPanels(Program& p);
 // quiet meanwhile.
 void SyncContextOptions(Program& p);
 
-// The measure panel's DspMeasure shows `value`; the context panel's LabLen
-// the marker label. Nothing while the panel is closed.
-void ShowMeasureResult(Program& p, float value);
+// The measure panel's DspMeasure shows `value`, and the message row
+// `value` followed by `unit`, so that it stays in sight when the panel
+// closes after the command; the context panel's LabLen the marker label,
+// nothing while that panel is closed.
+void ShowMeasureResult(Program& p, float value, std::string_view unit = {});
 void ShowMarkerLabel(Program& p);
 
 }  // namespace marker::shell

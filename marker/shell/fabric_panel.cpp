@@ -14,7 +14,9 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr float kTw = ui::kTwipsPerPixel;
-constexpr float kButtonWidth = 110, kButtonHeight = 22, kPitch = 26;
+// Wide enough that a window manager's title bar shows the panel's title
+// beside its buttons, in either language.
+constexpr float kButtonWidth = 170, kButtonHeight = 22, kPitch = 26;
 
 using K = PanelCommand;
 constexpr int16_t kValue = command::kStepValue;
@@ -28,14 +30,11 @@ constexpr K kModBedLW{"ModBedLW", 2, 2, 3, {kValue, kValue, kValue}, {"Integer 1
 constexpr K kAddBedLW{"BedLW", 2, 3, 2, {kValue, kValue}, {}, 1};
 constexpr K kDelBedLW{"DelBedLW", 2, kNoWords, 0, {}};
 
-// "Bed L/W" enters the beds afresh: the ones there are removed first.
+// "Bed L/W" enters the beds afresh: the first bed typed replaces the ones
+// there, so an Escape before it leaves them as they were.
 void BedsAfresh(Program& p) {
   command::CancelMarkerCommand(p);
-  command::MarkerFabric& f = p.fabric;
-  f.BedCount = 0;
-  f.BedLength.fill(0);
-  f.BedWidth.fill(0);
-  f.TotalBedLength = 0;
+  p.steps.ReplaceBeds = 1;  // before the prompts, which name bed 1
   StartPanelCommand(p, kBedLW);
 }
 
@@ -67,7 +66,7 @@ void Design(Program& p, ui::Form& f) {
     place(c);
     if (b.start == &kBedLW) c.on.Click = [&p](ui::Control&) { BedsAfresh(p); };
     else if (b.start) c.on.Click = [&p, start = b.start](ui::Control&) { StartPanelCommand(p, *start); };
-    else c.on.Click = [&p, name = b.name](ui::Control&) { words::RefuseNotBuilt(p, name); };
+    else c.on.Click = [&p](ui::Control& button) { words::RefuseNotBuilt(p, button.caption); };
     if (std::string_view(b.name) == "ShrinkLength") {
       // "Arrange Pcs" stands with the fabric part, before the beds.
       ui::Control& arrange = f.Add(ui::Kind::CheckBox, "DspArrange");

@@ -10,7 +10,10 @@
 #include "common/vb_value.h"
 #include "marker/program.h"
 #include "marker/shell/shipped_setup.h"
+#include "marker/shell/toolbars.h"
+#include "marker/view/redraw.h"
 #include "marker/view/texts.h"
+#include "marker/view/views.h"
 #include "marker/words/messages.h"
 #include "marker/words/words.h"
 #include "platform/services.h"
@@ -278,6 +281,23 @@ void LoadShippedSettings(Program& p) {
   AfterSettingsRead(p);
 }
 
+void ReadSettingsLanguage(Program& p) {
+  const MarkerSettings keep = p.shell.settings;
+  const float fabricWidth = p.fabric.FabricWidth;
+  vb::TextReader shipped = vb::TextReader::FromBytes(std::string(kShippedSetup));
+  ReadSetupFields(p, shipped);
+  try {
+    vb::TextReader r(p.shell.SetupFilePath);
+    ReadSetupFields(p, r);
+  } catch (const vb::Error&) {
+    // A settings file that cannot be read leaves the shipped language.
+  }
+  const int16_t english = p.shell.settings.MarkerEnglishFlag;
+  p.shell.settings = keep;
+  p.fabric.FabricWidth = fabricWidth;
+  p.shell.settings.MarkerEnglishFlag = english;
+}
+
 bool MkReadSettingsFile(Program& p, MarkParaRead markPara) {
   MarkerSettings& s = p.shell.settings;
   if (s.AutoSaveParameters != 0) WriteMarkParaFile(p);
@@ -441,8 +461,58 @@ void SetMarkerUnit(Program& p) {
   ui::Form* main = ui::FindForm(p.os->windows, "Marker");
   ui::Control* use = main ? main->Find("UseMess") : nullptr;
   if (!use || use->panels.size() < 2) return;
-  use->Panel(1).text = "0 " + s.MarkerUnitLabel;
-  use->Panel(2).text = "0 %";
+  ShowMarkerLengthStatus(p);
+}
+
+void ChangeMarkerUnit(Program& p, float factor) {
+  MarkerSettings& s = p.shell.settings;
+  const float before = s.MarkerUnitFactor;
+  s.MarkerUnitFactor = factor;
+  if (before <= 0 || factor <= 0 || before == factor) return;
+  const float k = before / factor;
+  auto scale = [k](float& v) { v *= k; };
+  auto scale2 = [k](std::array<float, 2>& v) { v[0] *= k, v[1] *= k; };
+  files::MarkerPieceSet& m = p.pieces;
+  files::PointStore& st = m.MarkerPointStore;
+  for (std::vector<float>* v : {&st.SourceX, &st.SourceY, &st.PlacedX, &st.PlacedY})
+    for (float& x : *v) x *= k;
+  st.SourceChanged();
+  for (int16_t n = 0; n <= m.MarkerPieceCount; ++n) {
+    files::MarkerPiece& pc = m.Piece(n);
+    for (float* v : {&pc.PosX, &pc.PosY, &pc.XMin, &pc.XMax, &pc.YMin, &pc.YMax, &pc.PlacedXMin, &pc.PlacedXMax,
+                     &pc.PlacedYMin, &pc.PlacedYMax, &pc.PiecePerimeter})
+      scale(*v);
+    pc.PieceArea *= k * k;
+    for (files::LabelRecord* l : {&pc.NameLabel, &pc.CategoryLabel, &pc.AnnotationLabel})
+      for (float* v : {&l->Height, &l->X, &l->Y, &l->PlacedX, &l->PlacedY}) scale(*v);
+    scale2(pc.GrainStart), scale2(pc.GrainEnd), scale2(pc.PlacedGrainStart), scale2(pc.PlacedGrainEnd);
+  }
+  for (int32_t i = 0; i < m.ImportBuffer.Count; ++i) scale(m.ImportBuffer.X[static_cast<size_t>(i)]), scale(m.ImportBuffer.Y[static_cast<size_t>(i)]);
+  command::MarkerFabric& f = p.fabric;
+  for (float* v : {&f.FabricWidth, &f.UsedLength, &f.SlantOffset, &f.TotalBedLength, &f.PatternPerimeter,
+                   &f.TailLineTopX, &f.TailLineBottomX, &f.EndLineX})
+    scale(*v);
+  if (f.SlantMode == 1) scale(f.SlantValue);
+  f.PatternArea *= k * k;
+  for (float& v : f.BedLength) scale(v);
+  for (float& v : f.BedWidth) scale(v);
+  f.MarkerLengthLimit = 160000 / factor;  // 160 m
+  command::MarkerLattice& l = p.lattice;
+  for (float* v : {&l.XPitch, &l.YPitch, &l.XOrigin, &l.YOrigin}) scale(*v);
+  for (float& v : l.XOffsets) scale(v);
+  for (float& v : l.YOffsets) scale(v);
+  for (float& v : p.match.RefDx) scale(v);
+  for (float& v : p.match.RefDy) scale(v);
+  for (float& v : p.gaps.Value) scale(v);
+  for (auto& row : p.measures.X)
+    for (float& v : row) scale(v);
+  for (auto& row : p.measures.Y)
+    for (float& v : row) scale(v);
+  for (float* v : {&p.values.MarkNotchDepth, &p.values.MarkNotchWidth, &p.values.MeasuredInterval}) scale(*v);
+  if (p.canvases.FabricPict) {
+    view::ResetFabricView(p);
+    view::RedrawMarker(p);
+  }
 }
 
 }  // namespace marker::shell

@@ -96,6 +96,11 @@ bool WriteMarkParaFile(Program& p);
 // (nothing changed).
 bool ReadSettingsDrawingValues(Program& p, std::string_view path);
 
+// Takes MarkerEnglishFlag from the settings file at SetupFilePath (the
+// shipped settings where it cannot be read) and nothing else, for a box
+// shown before start-up reads the settings.
+void ReadSettingsLanguage(Program& p);
+
 // The load rotation as a file stores it, and as the program takes it back.
 float EncodeLoadRotation(int16_t loadRotateFlag, float rotation);
 float DecodeLoadRotation(float stored);
@@ -103,5 +108,13 @@ float DecodeLoadRotation(float stored);
 // The unit label (" m", "cm", "mm", "ft", "in") and the inch-eighths flag
 // from MarkerUnitFactor, and the length panel of UseMess.
 void SetMarkerUnit(Program& p);
+
+// Makes `factor` (millimetres per unit) the marker's unit. Every length of
+// the marker in memory (pieces, points, fabric, beds, lattice, match
+// offsets, allowances, measures) is multiplied by the old factor over the
+// new one, so the marker keeps its size and a file written next holds
+// figures in the unit it names. Redraws the fabric view when a marker is
+// shown.
+void ChangeMarkerUnit(Program& p, float factor);
 
 }  // namespace marker::shell

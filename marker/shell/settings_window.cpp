@@ -310,7 +310,7 @@ void ClickUnit(Program& p, ui::Control& list) {
     float& dxf = p.exchange.DxfScaleFactor;
     if (k == 1 && s.MarkerUnitFactor == 25.4f && dxf == 1) dxf = 10;
     if (k == 4 && s.MarkerUnitFactor == 10 && dxf == 10) dxf = 1;
-    s.MarkerUnitFactor = kUnits[k].factor;
+    ChangeMarkerUnit(p, kUnits[k].factor);
     s.UnitName = kUnits[k].name;
   }
   SetMarkerUnit(p);
@@ -365,8 +365,21 @@ void FillLoadRotationCaption(Program& p) {
   if (!box) return;
   const std::string& was = box->caption;
   const std::string angle = vb::CStr(p.shell.settings.LoadRotation);
-  if (was.find('L') != std::string::npos) box->caption = was.substr(0, 7) + angle;
-  else box->caption = was.substr(0, std::min<size_t>(1, was.size())) + angle + (was.empty() ? std::string() : was.substr(was.size() - 1));
+  if (was.find('L') != std::string::npos) {
+    box->caption = was.substr(0, 7) + angle;
+    return;
+  }
+  // Characters, not bytes: a Chinese character is two bytes of Big5, and
+  // half of one would show a broken glyph.
+  const vb::CodePage cp = p.shell.settings.MarkerEnglishFlag != 0 ? vb::CodePage::Windows1252 : vb::CodePage::Big5;
+  size_t first = 0, last = 0;  // the first character's end, the last one's start
+  for (size_t i = 0; i < was.size();) {
+    const size_t n = vb::IsLeadByte(static_cast<unsigned char>(was[i]), cp) && i + 1 < was.size() ? 2 : 1;
+    if (i == 0) first = n;
+    last = i;
+    i += n;
+  }
+  box->caption = was.empty() ? angle : was.substr(0, first) + angle + (last >= first ? was.substr(last) : std::string());
 }
 
 // The context window's "Dep. Pcs", when it is open and chosen.

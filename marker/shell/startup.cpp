@@ -86,6 +86,11 @@ bool MarkerMain(Program& p) {
   ui::Ui& u = p.os->windows;
   sh.Instance = platform::TakeInstanceLock("Vudo");
   if (!sh.Instance) {
+    // The box speaks the settings' language, in its own code page.
+    sh.SetupFilePath = std::string(kSetupFile);
+    ReadSettingsLanguage(p);
+    p.words.messages.LineBreak = "\r\n";
+    u.codePage = sh.settings.MarkerEnglishFlag != 0 ? 1252 : 950;
     words::MarkerMessage(p, words::kMkMsgAlreadyRunning);
     return false;
   }

@@ -70,6 +70,8 @@ void LayButtons(Program& p, ui::Form& f, int16_t count, bool fromLines, bool rel
                                                     : m.MarkerCodeTable[static_cast<size_t>(b)].CodeName;
     op.enabled = op.visible = used;
     if (!used) continue;
+    // The line the strip shows is the one its button says.
+    if (fromLines) ui::SetValue(u, op, b == m.CurrentStyleCode ? 1 : 0);
     const int16_t i = static_cast<int16_t>((b - 1) / perRow), j = static_cast<int16_t>((b - 1) % perRow + 1);
     op.left = kPitch * static_cast<float>(j - 1) * kTw;
     op.top = kButtonRow * static_cast<float>(i) * kTw;

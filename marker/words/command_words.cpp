@@ -67,7 +67,8 @@ const WindowWords kWindows[] = {
      "FabricFrm",
      70,
      {"BedLW", "ModBedLW", "AddBedLW", "SameBedLW", "DelBedLW"},
-     {{"BedLW", 71}, {"ModBedLW", 72}, {"AddBedLW", 73}, {"DelBedLW", 74}}},
+     {{"BedLW", 71}, {"ModBedLW", 72}, {"AddBedLW", 73}, {"DelBedLW", 74}, {"SameBedLW", 419}, {"MoveBedL", 420},
+      {"Simulate", 421}}},
     {1,
      "ContextFrm",
      30,
@@ -88,7 +89,7 @@ const WindowWords kWindows[] = {
       "InfoMatch", "ReMatch", "FirstCmb", "OtherCmb", "ViewLatticeChk", "ViewSlantChk"},
      {{"LatticeX", 101},   {"LatticeY", 102},  {"Frame2", 103},    {"Fix1Lb", 104},   {"OtherLb", 105},
       {"NotchMatch", 106}, {"StartMatch", 107}, {"FixMatch", 108}, {"ClearMatch", 109}, {"InfoMatch", 110},
-      {"ReMatch", 111},    {"ViewLatticeChk", 112}}},
+      {"ReMatch", 111},    {"ViewLatticeChk", 112}, {"ViewSlantChk", 422}}},
     {4,
      "CpyPcsFrm",
      150,
@@ -210,7 +211,7 @@ void Status(Program& p, const std::string& text) {
 // The bed-length prompts: record a, the number of the bed to come, record
 // b (and c for the second prompt).
 void BedPrompts(Program& p, int16_t a, int16_t b, int16_t c) {
-  const std::string number = std::to_string(p.fabric.BedCount + 1);
+  const std::string number = std::to_string((p.steps.ReplaceBeds == 1 ? 0 : p.fabric.BedCount) + 1);
   p.steps.Prompt[1] = ReadMarkerWord(p, a) + number + ReadMarkerWord(p, b);
   p.steps.Prompt[2] = ReadMarkerWord(p, a) + number + ReadMarkerWord(p, c);
 }

@@ -103,6 +103,7 @@ const std::vector<Row>& Catalogue() {
       {kMkMsgPlotNoFile, ui::kOkOnly + ui::kExclamation, {R(161), LB, R(162)}},
       {kMkMsgStaleBusy, ui::kOkOnly + ui::kInformation, {R(187), LB, R(188), Lit(" "), V(Item::Extra)}},
       {kMkMsgNcViewPanel, ui::kOkOnly + ui::kExclamation, {R(163), LB, R(164)}},
+      {kMkMsgPlotNotWritten, kError, {R(173), Lit(" "), V(Item::Extra), LB, R(174)}},
       {kMkMsgNothingLaid, ui::kOkOnly + ui::kExclamation, {R(158), V(Item::ExtraLine)}},
       {kMkMsgStockNotExported, ui::kOkOnly + ui::kInformation, {R(143), Lit(" "), V(Item::Extra)}},
       {kMkMsgPreparedError, kError, {V(Item::Prepared)}},

@@ -583,8 +583,14 @@ void ShowMarkerCaption(Program& p) {
   if (at != std::string::npos) title.resize(at);
   const std::string& garment = p.pieces.GarmentFilePath;
   const size_t slash = garment.rfind('\\');
-  f->caption = title + " - " + p.pieces.MarkerFileName + " (" +
-               (slash == std::string::npos ? garment : garment.substr(slash + 1)) + ")";
+  const std::string garmentName = slash == std::string::npos ? garment : garment.substr(slash + 1);
+  // Only what there is: no marker and no garment leave the program's name.
+  const std::string& marker = p.pieces.MarkerFileName;
+  if (marker.empty() && garmentName.empty()) {
+    f->caption = title;
+    return;
+  }
+  f->caption = title + " - " + marker + (garmentName.empty() ? "" : (marker.empty() ? "(" : " (") + garmentName + ")");
 }
 
 }  // namespace marker::words

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "marker/app/tests/real_window.h"
+#include "marker/view/redraw.h"
+#include "marker/view/views.h"
 #include "marker/files/piece_set.h"
 #include "marker/placement/placement.h"
 #include "marker/view/views.h"
@@ -204,6 +206,13 @@ TEST_P(VudoAutoLayWindowTest, ARangeGroupPushedToBothEdgesIsLaidAgainByStartLay)
   for (int16_t k : {int16_t{1}, int16_t{2}}) w.ClickFabric(centre(k));
   ASSERT_TRUE(w.ClickControl("AutoFrm", "EndRangeGp"));
   ASSERT_EQ(p.ranges.Count, 1);
+  {  // the screen End Range leaves is the one a redraw draws
+    const QImage ended = w.Picture("FabricPict");
+    marker::view::ClearMarkerViews(p);
+    marker::view::RedrawMarker(p);
+    w.Settle();
+    EXPECT_TRUE(w.Picture("FabricPict") == ended) << "End Range left the screen as no redraw draws it";
+  }
   const files::MarkerPiece& a = p.pieces.Piece(1);
   const files::MarkerPiece& b = p.pieces.Piece(2);
   ASSERT_NEAR(a.PlacedYMin, 0, 1e-4) << "pushed down to the edge";

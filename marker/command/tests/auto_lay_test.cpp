@@ -1238,13 +1238,16 @@ TEST_F(AutoLay, TheSearchMovesARangeGroupAndAMatchPairAsOne) {
 // "Start Lay" with a match: the piece taken second lies on its partner's
 // stripe, as the match put it (no push takes it off), and a matched place
 // that overlaps another piece by the exact test is not kept.
+// A matched piece lies on its partner's checks: at its match, or whole
+// pitches of the lattice from it where its match is taken; never off them.
 TEST_F(AutoLay, StartLayKeepsAMatchedPieceOnItsPartnersStripeAndNeverOverlaps) {
   const struct {
     uint32_t seed;
-    bool onStripe;  // the matched place is free: the pair lies on one stripe
-  } kCases[] = {{3, true}, {29, false}};
+    int16_t mode;        // 1 y, 2 x, 3 both
+    float xPitch, yPitch;
+  } kCases[] = {{3, 1, 0, 5}, {29, 1, 0, 5}, {29, 3, 10, 12}, {3, 2, 7, 0}};
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.seed);
+    SCOPED_TRACE(std::to_string(c.seed) + " mode " + std::to_string(c.mode));
     p = marker::Program{};
     SetUp();
     p.autoLay.OrderTrials = 4;  // the same lay under the sanitizer
@@ -1254,15 +1257,15 @@ TEST_F(AutoLay, StartLayKeepsAMatchedPieceOnItsPartnersStripeAndNeverOverlaps) {
     MatchGroupTable& t = p.match;
     t.GroupCount = 1;
     t.CodeValue[0] = 0, t.CodeValue[1] = 1 * 100 + 2;
-    t.Mode[1] = 1;  // the pieces agree in y
+    t.Mode[1] = c.mode;
     t.EntrySlot[1] = a, t.EntrySlot[2] = b;
-    p.lattice.YPitch = 5;
+    p.lattice.XPitch = c.xPitch, p.lattice.YPitch = c.yPitch;
     Run("Auto_StartLay");
     EXPECT_EQ(Laid(), pieces);
     ExpectExactlySound("after Start Lay");
-    if (c.onStripe) {
-      EXPECT_NEAR(std::remainder(p.pieces.Piece(b).PosY - p.pieces.Piece(a).PosY, 5.0f), 0, 1e-3);
-    }
+    const marker::files::MarkerPiece &pa = p.pieces.Piece(a), &pb = p.pieces.Piece(b);
+    if (c.yPitch > 0) EXPECT_NEAR(std::remainder(pb.PosY - pa.PosY, c.yPitch), 0, 1e-3);
+    if (c.xPitch > 0) EXPECT_NEAR(std::remainder(pb.PosX - pa.PosX, c.xPitch), 0, 1e-3);
   }
 }
 

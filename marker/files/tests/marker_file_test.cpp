@@ -301,17 +301,20 @@ TEST_F(MarkerFileTest, RestoringWithoutTempMakChangesNothing) {
 TEST_F(MarkerFileTest, TheMainCaptionNamesTheMarkerAndTheGarment) {
   marker::shell::RegisterMarkerWindow(p);
   platform::ui::Form& main = marker::shell::MarkerWindow(p);
-  p.pieces.MarkerFileName = "C:\\M\\a.Mak";
-  p.pieces.GarmentFilePath = "C:\\G\\Shirt.Gar";
   const struct {
-    const char* before;
-    const char* after;
+    const char *marker, *garment, *before, *after;
   } cases[] = {
-      {"Vudo", "Vudo - C:\\M\\a.Mak (Shirt.Gar)"},
-      {"Vudo - C:\\Old.Mak (Old.Gar)", "Vudo - C:\\M\\a.Mak (Shirt.Gar)"},
-      {"Vu - do - x", "Vu - C:\\M\\a.Mak (Shirt.Gar)"},
+      {"C:\\M\\a.Mak", "C:\\G\\Shirt.Gar", "Vudo", "Vudo - C:\\M\\a.Mak (Shirt.Gar)"},
+      {"C:\\M\\a.Mak", "C:\\G\\Shirt.Gar", "Vudo - C:\\Old.Mak (Old.Gar)", "Vudo - C:\\M\\a.Mak (Shirt.Gar)"},
+      {"C:\\M\\a.Mak", "C:\\G\\Shirt.Gar", "Vu - do - x", "Vu - C:\\M\\a.Mak (Shirt.Gar)"},
+      // Only what there is.
+      {"", "", "Vudo - C:\\Old.Mak (Old.Gar)", "Vudo"},
+      {"", "C:\\G\\Shirt.Gar", "Vudo", "Vudo - (Shirt.Gar)"},
+      {"C:\\M\\a.Mak", "", "Vudo", "Vudo - C:\\M\\a.Mak"},
   };
   for (const auto& c : cases) {
+    p.pieces.MarkerFileName = c.marker;
+    p.pieces.GarmentFilePath = c.garment;
     main.caption = c.before;
     marker::words::ShowMarkerCaption(p);
     EXPECT_EQ(main.caption, c.after);

@@ -14,6 +14,8 @@
 
 #include "marker/output/plot_run.h"
 #include "marker/output/tests/plot_run_fixture.h"
+#include "marker/words/messages.h"
+#include "testing/full_disk.h"
 #include "platform/plot_handover.h"
 #include "platform/plot_serial.h"
 
@@ -332,18 +334,33 @@ TEST_F(PlotStreamTest, ABusyHandOverAnsweredAbortWritesNothing) {
   EXPECT_EQ(Dora("SetPlot.Stp"), before);
 }
 
+// A plot file that cannot be written is told as such, its cause on the
+// first line; the plotter's box is for a plotter that does not answer.
 TEST_F(PlotStreamTest, AFileThatCannotBeWrittenFreesTheHandOverAndSaysWhy) {
-  FixtureMarker();
-  Plotter(1, 2);
-  // Only Save into a "folder" that is a file.
-  Put("DazEdev/Dora/Block", "x");
-  p.shell.settings.MkPlotOnlySaveFlag = 1;
-  p.shell.settings.MkPlotFileName = "C:\\ProTamsu\\DazEdev\\Dora\\Block\\Out.Plt";
-  Command("PracPlot", 1);
-  RunMarkerPlot(p);
-  ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{11});
-  EXPECT_NE(messages.shown[0].second.find("Out.Plt"), std::string::npos);
-  EXPECT_EQ(HandOver().PlotHandOverBusy, 0);
+  const struct {
+    const char* file;
+    rlim_t diskBytes;  // 0: no full disk
+    const char* cause;
+  } kCases[] = {
+      {"C:\\ProTamsu\\DazEdev\\Dora\\Block\\Out.Plt", 0, "Out.Plt"},  // a "folder" that is a file
+      {"C:\\ProTamsu\\DazEdev\\Dora\\Out.Plt", 1, "full"},
+  };
+  for (const auto& c : kCases) {
+    FixtureMarker();
+    Plotter(1, 2);
+    Put("DazEdev/Dora/Block", "x");
+    p.shell.settings.MkPlotOnlySaveFlag = 1;
+    p.shell.settings.MkPlotFileName = c.file;
+    Command("PracPlot", 1);
+    messages.shown.clear();
+    {
+      protamsu::testing::FullDisk full(c.diskBytes, c.diskBytes != 0);
+      RunMarkerPlot(p);
+    }
+    ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgPlotNotWritten}) << c.file;
+    EXPECT_NE(messages.shown[0].second.find(c.cause), std::string::npos) << messages.shown[0].second;
+    EXPECT_EQ(HandOver().PlotHandOverBusy, 0) << c.file;
+  }
 }
 
 TEST_F(PlotStreamTest, AToolSharingAPensHolderHandsThePlotOverInTwoParts) {

@@ -184,7 +184,8 @@ TEST_F(CommandPanelTest, TheCommandsNotDesignedRefuseByNameAndChangeNothing) {
     messages.shown.clear();
     ui::test::Click(t.ui, f.Get(c.button));
     ASSERT_EQ(messages.shown.size(), 1u) << c.button;
-    EXPECT_EQ(messages.shown[0], std::make_pair(marker::words::kMkMsgNotBuilt, std::string(c.button)));
+    // Named as the user sees it, by its caption.
+    EXPECT_EQ(messages.shown[0], std::make_pair(marker::words::kMkMsgNotBuilt, f.Get(c.button).caption));
     EXPECT_EQ(marker::files::DumpMarker(p), before) << c.button;
     EXPECT_TRUE(p.steps.MarkerCommandKeyword.empty()) << c.button;
     EXPECT_EQ(f.Get(c.button).value, 0) << c.button << " a box keeps its old value";
@@ -233,10 +234,11 @@ TEST_F(CommandPanelTest, ThePanelsShowTheirWordsInBothLanguages) {
     EXPECT_EQ(measure.Get("MeasAng").caption, Record(328)) << l;
     EXPECT_EQ(measure.Get("DspMeasure").fontName, "") << "the result label is not touched";
   }
-  // Another system keeps the box's own caption.
+  // On another system the box takes its own word, in the language shown
+  // ("顯示斜布" in Big5).
   p.shell.SystemLocale = 1033;
   Words('c');
-  EXPECT_EQ(Dock(2300).Get("ViewSlantChk").caption, "View Slant");
+  EXPECT_EQ(Dock(2300).Get("ViewSlantChk").caption, "\xC5\xE3\xA5\xDC\xB1\xD7\xA5\xAC");
 }
 
 TEST_F(CommandPanelTest, ShortWordsAndItemsWithoutEntriesChangeNothingTheyShouldNot) {

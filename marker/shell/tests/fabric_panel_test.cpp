@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "marker/command/engine.h"
 #include "marker/shell/main_window.h"
 #include "marker/shell/panels.h"
 #include "marker/words/messages.h"
@@ -43,10 +44,11 @@ struct FabricPanelTest : protamsu::testing::MarkerFixture {
 TEST_F(FabricPanelTest, DockingLoadsTheFabricAndThenTheBedWords) {
   const struct {
     char language;
-    const char *caption, *width, *arrange, *bed;
-  } kCases[] = {{'e', "Fabric and Beds", "Fabric Width", "Arrange Pcs", "Bed L/W"},
-                // "布料與床", "布寬", "衣片排序", "床長寬" in Big5
-                {'c', "\xA5\xAC\xAE\xC6\xBB\x50\xA7\xC9", "\xA5\xAC\xBC\x65", "\xA6\xE7\xA4\xF9\xB1\xC6\xA7\xC7", "\xA7\xC9\xAA\xF8\xBC\x65"}};
+    const char *caption, *width, *arrange, *bed, *same, *move, *simulate;
+  } kCases[] = {{'e', "Fabric and Beds", "Fabric Width", "Arrange Pcs", "Bed L/W", "Same Bed", "Move Bed", "Simulate"},
+                // "布料與床", "布寬", "衣片排序", "床長寬", "相同床", "移動床", "模擬" in Big5
+                {'c', "\xA5\xAC\xAE\xC6\xBB\x50\xA7\xC9", "\xA5\xAC\xBC\x65", "\xA6\xE7\xA4\xF9\xB1\xC6\xA7\xC7", "\xA7\xC9\xAA\xF8\xBC\x65",
+                 "\xAC\xDB\xA6\x50\xA7\xC9", "\xB2\xBE\xB0\xCA\xA7\xC9", "\xBC\xD2\xC0\xC0"}};
   for (const auto& c : kCases) {
     InstallWords(c.language);
     p.shell.settings.DisplayFont.FaceName = std::string("Font-") + c.language;
@@ -55,11 +57,13 @@ TEST_F(FabricPanelTest, DockingLoadsTheFabricAndThenTheBedWords) {
     EXPECT_EQ(f.Get("FabricWidth").caption, c.width) << c.language;
     EXPECT_EQ(f.Get("DspArrange").caption, c.arrange) << c.language;
     EXPECT_EQ(f.Get("BedLW").caption, c.bed) << c.language;
-    // SameBedLW takes the font only; MoveBedL and Simulate neither.
-    EXPECT_EQ(f.Get("SameBedLW").caption, "Same Bed") << c.language;
+    // The buttons not built yet speak the language too; SameBedLW takes the
+    // font, MoveBedL and Simulate do not.
+    EXPECT_EQ(f.Get("SameBedLW").caption, c.same) << c.language;
     EXPECT_EQ(f.Get("SameBedLW").fontName, p.shell.settings.DisplayFont.FaceName) << c.language;
     EXPECT_NE(f.Get("Simulate").fontName, p.shell.settings.DisplayFont.FaceName) << c.language;
-    EXPECT_EQ(f.Get("MoveBedL").caption, "Move Bed") << c.language;
+    EXPECT_EQ(f.Get("MoveBedL").caption, c.move) << c.language;
+    EXPECT_EQ(f.Get("Simulate").caption, c.simulate) << c.language;
     int16_t none = 0;
     ShowSidePanel(p, none);
   }
@@ -97,7 +101,53 @@ TEST_F(FabricPanelTest, TheBoxShowsTheSettingAndTheButtonsStartTheirCommands) {
     ui::test::Click(t.ui, f.Get(name));
     ASSERT_EQ(messages.shown.size(), 1u) << name;
     EXPECT_EQ(messages.shown[0].first, marker::words::kMkMsgNotBuilt) << name;
-    EXPECT_EQ(messages.shown[0].second, name);
+    EXPECT_EQ(messages.shown[0].second, f.Get(name).caption);
+  }
+}
+
+// "Bed L/W" enters the beds afresh, but only once its first bed is typed:
+// an Escape before leaves the beds there; "Add Bed" appends.
+TEST_F(FabricPanelTest, BedLWReplacesTheBedsOnlyWithItsFirstBed) {
+  marker::command::RegisterMarkerCommands(p);
+  marker::command::MarkerFabric& f = p.fabric;
+  f.MarkerLengthLimit = 16000;
+  ui::Form& panel = Dock();
+  ui::Control& kbd = MarkerWindow(p).Get("Kbd");
+  auto type = [&](const char* text) {
+    ui::SetText(t.ui, kbd, text);
+    ui::test::PressKey(t.ui, kbd, 13);
+  };
+  auto beds = [&] {
+    std::string out;
+    for (int16_t i = 1; i <= f.BedCount; ++i)
+      out += std::to_string(static_cast<int>(f.BedLength[static_cast<size_t>(i)])) + "x" +
+             std::to_string(static_cast<int>(f.BedWidth[static_cast<size_t>(i)])) + " ";
+    return out;
+  };
+  const struct {
+    const char* button;
+    std::vector<const char*> typed;
+    bool escape;
+    const char* beds;
+  } kCases[] = {
+      {"BedLW", {}, true, "80x150 120x140 "},            // Escape at the first prompt
+      {"BedLW", {"90"}, true, "80x150 120x140 "},        // Escape with the first bed half typed
+      {"BedLW", {"100", "150", "60", "140"}, true, "100x150 60x140 "},
+      {"AddBedLW", {"70", "150"}, true, "80x150 120x140 70x150 "},
+      {"BedLW", {"5", "150"}, true, "80x150 120x140 "},  // refused: the beds stay
+  };
+  for (const auto& c : kCases) {
+    f.BedCount = 2;
+    f.BedLength[1] = 80, f.BedWidth[1] = 150, f.BedLength[2] = 120, f.BedWidth[2] = 140;
+    f.TotalBedLength = 200;
+    ui::test::Click(t.ui, panel.Get(c.button));
+    for (const char* v : c.typed) type(v);
+    if (c.escape) ui::test::ClickMenu(t.ui, MarkerWindow(p), "ExitCommand");  // Escape
+    EXPECT_EQ(p.steps.MarkerCommandKeyword, "") << c.button;
+    EXPECT_EQ(beds(), c.beds) << c.button << " " << c.typed.size();
+    float total = 0;
+    for (int16_t i = 1; i <= f.BedCount; ++i) total += f.BedLength[static_cast<size_t>(i)];
+    EXPECT_FLOAT_EQ(f.TotalBedLength, total) << c.button;
   }
 }
 

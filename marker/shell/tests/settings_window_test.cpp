@@ -21,7 +21,9 @@
 #include "marker/words/words.h"
 #include "platform/ttf.h"
 #include "platform/ui_test_backend.h"
+#include "marker/files/marker_file.h"
 #include "testing/marker_fixture.h"
+#include "testing/marker_sample.h"
 
 namespace {
 
@@ -240,6 +242,54 @@ TEST_F(SettingsWindowTest, TheDrawingPageShowsAndSetsScalePaperAndUnit) {
   EXPECT_FLOAT_EQ(p.shell.settings.PlotPaperWidth, width);
 }
 
+// A unit change keeps the marker's size: what a save writes in the new unit
+// reads back, in any unit, as the same millimetres.
+TEST_F(SettingsWindowTest, AUnitChangeKeepsTheMarkersSizeThroughASave) {
+  protamsu::testing::BuildSampleMarker(p);
+  p.shell.settings.MarkerUnitFactor = 10;
+  p.fabric.BedCount = 2;
+  p.fabric.BedLength[1] = 80, p.fabric.BedLength[2] = 120;
+  p.fabric.BedWidth[1] = p.fabric.BedWidth[2] = 150;
+  p.fabric.TotalBedLength = 200;
+  struct Mm {
+    float x, y, xmax, placed;
+  };
+  auto millimetres = [&] {
+    const float f = p.shell.settings.MarkerUnitFactor;
+    std::vector<Mm> out;
+    for (int16_t n = 1; n <= p.pieces.MarkerPieceCount; ++n) {
+      const marker::files::MarkerPiece& pc = p.pieces.Piece(n);
+      const size_t a = marker::files::PointStore::At(pc.FirstPoint + 2);
+      out.push_back({pc.PosX * f, pc.PosY * f, pc.XMax * f, p.pieces.MarkerPointStore.PlacedX[a] * f});
+    }
+    out.push_back({p.fabric.FabricWidth * f, p.fabric.BedLength[1] * f, p.fabric.BedLength[2] * f, p.fabric.BedWidth[2] * f});
+    return out;
+  };
+  auto expectSame = [](const std::vector<Mm>& a, const std::vector<Mm>& b, const char* when) {
+    ASSERT_EQ(a.size(), b.size());
+    for (size_t i = 0; i < a.size(); ++i) {
+      EXPECT_NEAR(a[i].x, b[i].x, 0.01f) << when << " " << i;
+      EXPECT_NEAR(a[i].y, b[i].y, 0.01f) << when << " " << i;
+      EXPECT_NEAR(a[i].xmax, b[i].xmax, 0.01f) << when << " " << i;
+      EXPECT_NEAR(a[i].placed, b[i].placed, 0.01f) << when << " " << i;
+    }
+  };
+  const std::vector<Mm> before = millimetres();
+  for (int32_t unit : {4, 2, 1}) {  // inches, millimetres, back to centimetres
+    Open();
+    Page(1);
+    Choose("SpecUnit", unit);
+    expectSame(millimetres(), before, "in memory");
+    p.pieces.MarkerFileName = "C:\\ProTamsu\\Temp\\Unit.Mak";
+    ASSERT_TRUE(marker::files::WriteMarkerFile(p));
+    p.shell.settings.MarkerUnitFactor = unit == 4 ? 10 : 25.4f;  // another start, in another unit
+    ASSERT_TRUE(marker::files::ReadMarkerFile(p));
+    expectSame(millimetres(), before, "read back");
+  }
+  EXPECT_FLOAT_EQ(p.fabric.FabricWidth, 150);
+  EXPECT_FLOAT_EQ(p.fabric.MarkerLengthLimit, 16000);
+}
+
 TEST_F(SettingsWindowTest, OkOfThePropertyPageTakesWhatEvaluates) {
   Open();
   Page(2);
@@ -302,6 +352,27 @@ TEST_F(SettingsWindowTest, DeleteKeepsTheFileInUseAndEverySetupSet) {
   EXPECT_TRUE(std::filesystem::exists(Host("DazEdev/Setup/Mine.set")));
   FileButton("DelFile", "");
   EXPECT_EQ(p.shell.SetupFilePath, std::string(kSetupFolder) + "Mine.set");
+}
+
+// The load-turn box carries the angle; a Chinese caption keeps whole
+// characters round it.
+TEST_F(SettingsWindowTest, TheLoadTurnBoxShowsTheAngleInWholeCharacters) {
+  const struct {
+    int16_t english;
+    float angle;
+    const char* caption;  // in the page's code page
+  } kCases[] = {{1, 90, "Load at90"},
+                {0, 90, "\xB8\xFC" "90" "\xC2\xE0"},  // "載90轉" in Big5
+                {0, 0, "\xB8\xFC" "0" "\xC2\xE0"}};
+  p.shell.settings.MarkerEnglishFlag = 1;
+  Open();
+  for (const auto& c : kCases) {
+    p.shell.settings.LoadRotation = c.angle;
+    Page(1);
+    if (C("EnglishVer").value != c.english) test::Click(t.ui, C("EnglishVer"));  // the language, as the user turns it
+    Page(2);
+    EXPECT_EQ(C("LoadRotChk").caption, c.caption) << c.english << " " << c.angle;
+  }
 }
 
 TEST_F(SettingsWindowTest, TheEnglishBoxRelabelsEveryOpenWindow) {

@@ -4,12 +4,15 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 #include "common/vb_text_file.h"
 #include "geometry/tools_implementation.h"
 #include "marker/shell/main_window.h"
 #include "marker/shell/panels.h"
+#include "marker/shell/settings_files.h"
 #include "marker/shell/startup.h"
+#include "platform/ui_codepage.h"
 #include "marker/words/forms.h"
 #include "testing/marker_fixture.h"
 
@@ -83,6 +86,30 @@ TEST_F(ShellTest, WithoutToolsTheStartShowsWhyAndEnds) {
   EXPECT_EQ(ui::FindForm(t.ui, kMarkerWindow), nullptr);
   EXPECT_FALSE(std::filesystem::exists(Host("DazEdev/Dora/SetPlot.Stp")));
   EXPECT_FALSE(p.shell.Instance.has_value());  // a later start may take the drive
+}
+
+// A second start on the drive says so in the language of the settings, in
+// that language's code page, before it reads anything else.
+TEST_F(ShellTest, ASecondStartSaysSoInTheSettingsLanguage) {
+  InstallWords('c');
+  Started();
+  const struct {
+    int16_t english;
+    const char* text;  // UTF-8
+    int32_t codePage;
+  } kCases[] = {{1, "Another Vudo is running on this drive.\r\nUse that one", 1252},
+                {0, "此磁碟上已有另一個 Vudo 在執行。\r\n請使用那一個", 950}};
+  for (const auto& c : kCases) {
+    p.shell.settings.MarkerEnglishFlag = c.english;
+    ASSERT_TRUE(MkWriteSettingsFile(p));
+    t.ui.codePage = 1252;  // a fresh process
+    auto second = std::make_unique<marker::Program>();
+    second->os = p.os;
+    second->tools = &tools;
+    t.windows.ExpectMessage(ui::kAnswerOk, ui::Utf8ToAnsi(c.text, c.codePage));
+    EXPECT_FALSE(MarkerMain(*second));
+    EXPECT_EQ(t.ui.codePage, c.codePage) << c.english;
+  }
 }
 
 TEST_F(ShellTest, UnitAndFabricDefaults) {

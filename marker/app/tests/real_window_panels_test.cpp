@@ -1,0 +1,278 @@
+// The Set Layout panels and the settings as a marker maker meets them in
+// the real window: the beds typed on the fabric panel, a unit change over a
+// laid marker, a copied piece through a save and an open. Driven only
+// through Vudo's menus, buttons, lists, file dialogs and keys (Qt's own
+// events, offscreen), in either language.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTabBar>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "marker/app/tests/real_window.h"
+#include "marker/placement/placement.h"
+#include "marker/shell/stock_panel.h"
+#include "testing/full_disk.h"
+
+namespace {
+
+using marker::app::testing::VudoWindow;
+namespace fs = std::filesystem;
+
+// A garment of the fixtures, with every size file, in the drive's garment folder.
+void PutGarment(VudoWindow& w, const std::string& name) {
+  for (const auto& e : fs::directory_iterator(std::string(PROTAMSU_FIXTURE_DIR) + "/garments")) {
+    const std::string file = e.path().filename().string();
+    const std::string rest = file.substr(std::min(file.size(), name.size()));
+    if (file.rfind(name, 0) != 0 || !(rest == ".Gar" || (rest.size() > 4 && rest.ends_with(".Gam")))) continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    w.Temp().Put("ProTamsu/Garment/" + file, s.str());
+  }
+}
+
+// The shirt of the fixtures opened from its window, one garment of M and of L.
+void OpenShirt(VudoWindow& w) {
+  PutGarment(w, "Shirt");
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GarFileMnu"));
+  w.AnswerFileDialog("ProTamsu/Garment/Shirt.Gar");
+  ASSERT_TRUE(w.ClickControl("GarFileFrm", "LoadGarPcs"));
+  for (const char* size : {"M", "L"}) {
+    ASSERT_TRUE(w.ChooseEntry("GarFileFrm", "CodeCmb", size)) << size;
+    ASSERT_TRUE(w.ChooseEntry("GarFileFrm", "AssortCmb", "1")) << size;
+  }
+  ASSERT_TRUE(w.ClickControl("GarFileFrm", "AssortmentNo"));
+}
+
+// A value typed into the command line, then Return.
+void TypeValue(VudoWindow& w, const char* text) {
+  w.FocusOn(w.Widget(w.Main(), "Kbd"));
+  w.Type(text);
+  w.Key(Qt::Key_Return);
+}
+
+std::string Beds(VudoWindow& w) {
+  const auto& f = w.P().fabric;
+  std::string out;
+  for (int16_t i = 1; i <= f.BedCount; ++i)
+    out += std::to_string(static_cast<int>(f.BedLength[static_cast<size_t>(i)])) + "x" +
+           std::to_string(static_cast<int>(f.BedWidth[static_cast<size_t>(i)])) + " ";
+  return out;
+}
+
+struct Case {
+  const char* step;
+  std::function<void(VudoWindow&)> run;
+  size_t boxes = 0;  // the questions the case answers; any other box is a fault
+};
+
+const Case kCases[] = {
+    {"Bed L/W and then Escape leaves the beds there; its first bed typed replaces them",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "FabricMnu"));
+       ASSERT_TRUE(w.ClickControl("FabricFrm", "BedLW"));
+       for (const char* v : {"80", "150", "120", "140"}) TypeValue(w, v);
+       w.KeyOnFabric(Qt::Key_Escape);
+       ASSERT_EQ(Beds(w), "80x150 120x140 ");
+       // Escape at the first prompt, and with the first bed half typed.
+       for (const std::vector<const char*>& typed : {std::vector<const char*>{}, std::vector<const char*>{"90"}}) {
+         ASSERT_TRUE(w.ClickControl("FabricFrm", "BedLW"));
+         for (const char* v : typed) TypeValue(w, v);
+         w.KeyOnFabric(Qt::Key_Escape);
+         EXPECT_EQ(Beds(w), "80x150 120x140 ") << typed.size() << " typed";
+       }
+       ASSERT_TRUE(w.ClickControl("FabricFrm", "BedLW"));
+       for (const char* v : {"100", "150"}) TypeValue(w, v);
+       w.KeyOnFabric(Qt::Key_Escape);
+       EXPECT_EQ(Beds(w), "100x150 ");
+       EXPECT_FLOAT_EQ(w.P().fabric.TotalBedLength, 100);
+     }},
+    {"a unit change over a laid marker keeps its size through a save and an open",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+       w.P().autoLay.StartRounds = 2;  // a short search after the rows
+       ASSERT_TRUE(w.ClickControl("AutoFrm", "StartLay"));
+       const auto& m = w.P().pieces;
+       auto millimetres = [&] {
+         std::vector<float> out;
+         const float f = w.P().shell.settings.MarkerUnitFactor;
+         for (int16_t k = 1; k <= m.MarkerPieceCount; ++k)
+           out.push_back(m.MarkerPieceTable[static_cast<size_t>(k)].PosX * f);
+         out.push_back(w.P().fabric.FabricWidth * f);
+         out.push_back(w.P().fabric.UsedLength * f);
+         return out;
+       };
+       const std::vector<float> before = millimetres();
+       ASSERT_GT(before.back(), 0);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "SetMnu"));
+       auto* tabs = qobject_cast<QTabBar*>(w.Widget(*w.Form("SetFrm"), "SSTab"));
+       ASSERT_NE(tabs, nullptr);
+       w.Click(tabs, tabs->tabRect(1).center());
+       ASSERT_TRUE(w.ChooseEntry("SetFrm", "SpecUnit", "in / 25.4"));
+       EXPECT_FLOAT_EQ(w.P().shell.settings.MarkerUnitFactor, 25.4f);
+       // The length field shows the marker's length in the new unit.
+       const std::string shown = w.Main().Get("UseMess").Panel(1).text;
+       EXPECT_EQ(shown.rfind("0 ", 0), std::string::npos) << shown;
+       EXPECT_NE(shown.find("in"), std::string::npos) << shown;
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Marker/Inch.Mak");
+       ASSERT_TRUE(w.ClickControl("MarkFileFrm", "SaveMarker"));
+       // Back in centimetres, the marker read again from its file.
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "SetMnu"));
+       w.Click(tabs, tabs->tabRect(1).center());
+       ASSERT_TRUE(w.ChooseEntry("SetFrm", "SpecUnit", "cm / 10"));
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Marker/Inch.Mak");
+       ASSERT_TRUE(w.ClickControl("MarkFileFrm", "LoadMarker"));
+       EXPECT_FLOAT_EQ(w.P().shell.settings.MarkerUnitFactor, 25.4f) << "the file names its unit";
+       const std::vector<float> after = millimetres();
+       ASSERT_EQ(after.size(), before.size());
+       for (size_t i = 0; i < before.size(); ++i) EXPECT_NEAR(after[i], before[i], 0.05f) << i;
+     }},
+    {"a marker whose size has a copied piece opens again, in a new start too, with the strip its checked code "
+     "button names and the piece left in stock shown",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "CpyPcsMnu"));
+       ASSERT_TRUE(w.ChooseEntry("CpyPcsFrm", "CodeCmb", "M"));
+       ASSERT_TRUE(w.ChooseEntry("CpyPcsFrm", "PatIdCmb", "3"));
+       ASSERT_TRUE(w.ChooseEntry("CpyPcsFrm", "CpyNoCmb", "2"));
+       ASSERT_TRUE(w.ClickControl("CpyPcsFrm", "CpyPcs"));
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+       w.P().autoLay.StartRounds = 2;  // a short search after the rows
+       ASSERT_TRUE(w.ClickControl("AutoFrm", "StartLay"));
+       // M's last piece back in stock.
+       auto& m = w.P().pieces;
+       const int16_t inLine = m.Line(1).LinePieceCount;
+       ASSERT_EQ(inLine, 6);
+       auto& back = m.Piece(inLine);
+       back.LaidFlag = 0, back.PosX = back.PosY = 0;
+       marker::placement::PlacePieceGeometry(w.P(), inLine);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Marker/Copy.Mak");
+       ASSERT_TRUE(w.ClickControl("MarkFileFrm", "SaveMarker"));
+       std::ifstream in(w.Drive() / "ProTamsu/Marker/Copy.Mak", std::ios::binary);
+       std::stringstream mak;
+       mak << in.rdbuf();
+       VudoWindow v(w.language());
+       PutGarment(v, "Shirt");
+       v.Temp().Put("ProTamsu/Marker/Copy.Mak", mak.str());
+       ASSERT_TRUE(v.ChooseMenu("FileMnu", "MakFileMnu"));
+       v.AnswerFileDialog("ProTamsu/Marker/Copy.Mak");
+       ASSERT_TRUE(v.ClickControl("MarkFileFrm", "LoadMarker"));
+       auto checked = [&] {
+         std::string names;
+         for (int16_t b = 1; b <= v.P().pieces.AssortLineCount; ++b)
+           if (auto* op = qobject_cast<QAbstractButton*>(v.Widget(v.Main(), "CoNaOp", b)); op && op->isChecked())
+             names += op->text().toStdString();
+         return names;
+       };
+       auto& n = v.P().pieces;
+       EXPECT_EQ(checked(), n.Line(n.CurrentStyleCode).LineCodeName) << "the strip shown is the line its button names";
+       ASSERT_TRUE(v.ClickControl("Marker", "CoNaOp", 1));
+       EXPECT_EQ(checked(), "M");
+       std::string counts;
+       for (int16_t s = 1; s <= 8; ++s) {
+         auto* l = qobject_cast<QLabel*>(v.Widget(v.Main(), "N", s));
+         counts += l && l->isVisible() ? l->text().toStdString() : std::string("-");
+       }
+       EXPECT_EQ(counts, "000001--");
+       EXPECT_TRUE(v.Boxes().empty()) << v.Boxes().front();
+     }},
+    {"a Partition button not built yet names itself by the caption the user clicked",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "PartitionMnu"));
+       QWidget* button = w.Widget(*w.Form("PartFrm"), "PartAnyPos");
+       ASSERT_NE(button, nullptr);
+       const std::string caption = qobject_cast<QAbstractButton*>(button)->text().toStdString();
+       ASSERT_TRUE(w.ClickControl("PartFrm", "PartAnyPos"));
+       ASSERT_EQ(w.Boxes().size(), 1u);
+       EXPECT_NE(w.Boxes()[0].find(caption), std::string::npos) << w.Boxes()[0];
+       EXPECT_EQ(w.Boxes()[0].find("PartAnyPos"), std::string::npos) << w.Boxes()[0];
+       // Its button speaks the language too.
+       ASSERT_EQ(w.BoxButtons().size(), 1u);
+       EXPECT_EQ(w.BoxButtons()[0], std::vector<std::string>{w.language() == VudoWindow::Chinese ? "確定" : "OK"});
+     },
+     1},
+    {"Plot's Batch Dora opens the batch plot window",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
+       ASSERT_TRUE(w.Visible("PlotFrm"));
+       ASSERT_TRUE(w.ClickControl("PlotFrm", "Drovix"));
+       EXPECT_TRUE(w.Visible("DrovixFrm"));
+     }},
+    {"Measure's Interval along a laid piece's outline shows its length on the message row, in the unit",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+       w.P().autoLay.StartRounds = 2;  // a short search after the rows
+       ASSERT_TRUE(w.ClickControl("AutoFrm", "StartLay"));
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "MeasureMnu"));
+       ASSERT_TRUE(w.ClickControl("MeasureFrm", "MeasItv"));
+       // Two neighbouring vertices of piece 1: the interval is that side.
+       const auto& m = w.P().pieces;
+       const auto& pc = m.MarkerPieceTable[1];
+       const auto& st = m.MarkerPointStore;
+       const size_t a = marker::files::PointStore::At(pc.FirstPoint), b = marker::files::PointStore::At(pc.FirstPoint + 1);
+       const double side = std::hypot(st.PlacedX[b] - st.PlacedX[a], st.PlacedY[b] - st.PlacedY[a]);
+       w.ClickFabric(w.FabricPixel(st.PlacedX[a], st.PlacedY[a]));
+       w.ClickFabric(w.FabricPixel(st.PlacedX[b], st.PlacedY[b]));
+       const std::string shown = w.MessageField();
+       EXPECT_NEAR(std::atof(shown.c_str()), side, 0.01) << shown;
+       EXPECT_NE(shown.find("cm"), std::string::npos) << shown;
+     }},
+    {"a SAVE Marker on a full disk keeps the title of the file there and tells no writing",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Marker/Kept.Mak");
+       ASSERT_TRUE(w.ClickControl("MarkFileFrm", "SaveMarker"));
+       const std::string title = w.Main().caption;
+       ASSERT_NE(title.find("Kept.Mak"), std::string::npos) << title;
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Marker/New.Mak");
+       {
+         protamsu::testing::FullDisk full(1);
+         ASSERT_TRUE(w.ClickControl("MarkFileFrm", "SaveMarker"));
+       }
+       ASSERT_EQ(w.Boxes().size(), 1u);
+       EXPECT_EQ(w.Main().caption, title);
+       EXPECT_EQ(w.MessageField(), "") << "nothing is being written";
+       EXPECT_FALSE(fs::exists(w.Drive() / "ProTamsu/Marker/New.Mak"));
+     },
+     1},
+};
+
+class VudoPanelsTest : public ::testing::TestWithParam<VudoWindow::Language> {};
+
+TEST_P(VudoPanelsTest, EachStepAsTheUserDoesIt) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.step);
+    VudoWindow w(GetParam());
+    ASSERT_TRUE(w.Started());
+    c.run(w);
+    EXPECT_EQ(w.Boxes().size(), c.boxes) << (w.Boxes().empty() ? "" : w.Boxes().back());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, VudoPanelsTest, ::testing::Values(VudoWindow::English, VudoWindow::Chinese),
+                         [](const auto& info) { return info.param == VudoWindow::English ? "English" : "Chinese"; });
+
+}  // namespace
