@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -211,9 +212,75 @@ class AamaBlock {
     WriteOutline();
     PlaceList(outlinePlaced_, readOutline_, 2, p_.drawing.TempPoints.Count, p_.drawing.TempPoints.X,
               p_.drawing.TempPoints.Y);
+    TurnNotchesWithTheirLines();
     if (!digitizer::BuildDigitizedPiece(p_, true)) return;
     AfterBuild();
     digitizer::CompleteDigitizedPiece(p_);
+  }
+
+  // A notch standing at a point of a line keeps its direction on the line
+  // as the grading moves the line: the block holds the base size's angle.
+  // A stroke that points at a point of the other line (cut from the cut
+  // corner towards the piece corner) points at it again; any other turns
+  // as its corner turns, by the mean turn of the corner's two edges.
+  void TurnNotchesWithTheirLines() {
+    const store::TempPointList& t = p_.drawing.TempPoints;
+    const store::AuxPointBuffer& a = p_.work.Aux;
+    struct Graded {
+      std::vector<float> x, y;  // 1-based as the buffers
+      int16_t count = 0;
+    };
+    Graded outline, seam;
+    outline.count = t.Count, seam.count = a.Count;
+    for (int16_t i = 0; i <= t.Count; ++i) outline.x.push_back(i ? t.X[i] : 0), outline.y.push_back(i ? t.Y[i] : 0);
+    for (int16_t i = 0; i <= a.Count; ++i) seam.x.push_back(i ? a.X[i] : 0), seam.y.push_back(i ? a.Y[i] : 0);
+    for (digitizer::DigiMark& m : d_.DigiMarkList) {
+      if (Remainder(m.kind) != 2 || m.notchAngle == 0 || !std::isfinite(m.notchAngle) || m.anchor <= 0) continue;
+      const bool onSeam = m.label != 2 && a.Count > 0;
+      const Graded& line = onSeam ? seam : outline;
+      const Graded& other = onSeam ? outline : seam;
+      const std::vector<BlockPoint>& read = onSeam ? readSeam_ : readOutline_;
+      const std::vector<BlockPoint>& readOther = onSeam ? readOutline_ : readSeam_;
+      const int32_t r = m.anchor, n = std::min<int32_t>(line.count, static_cast<int32_t>(read.size()));
+      if (r > n) continue;
+      const float bx = read[static_cast<size_t>(r - 1)].x, by = read[static_cast<size_t>(r - 1)].y;
+      const float gx = line.x[static_cast<size_t>(r)], gy = line.y[static_cast<size_t>(r)];
+      const double angle = m.notchAngle * std::numbers::pi / 180, ux = std::cos(angle), uy = std::sin(angle);
+      // The other line's point the base stroke points at, nearest along it.
+      const float reach = 10 * std::max(m.notchLength, p_.seams.NotchLength);
+      int32_t target = 0;
+      double nearest = reach;
+      const int32_t otherCount = std::min<int32_t>(other.count, static_cast<int32_t>(readOther.size()));
+      for (int32_t k = 1; k <= otherCount; ++k) {
+        const double dx = readOther[static_cast<size_t>(k - 1)].x - bx, dy = readOther[static_cast<size_t>(k - 1)].y - by;
+        const double along = dx * ux + dy * uy, across = std::fabs(dx * uy - dy * ux);
+        if (along > 1e-3 && along < nearest && across < 2e-3 + along * 2e-3) nearest = along, target = k;
+      }
+      double turned = angle;
+      if (target != 0) {
+        const double dx = other.x[static_cast<size_t>(target)] - gx, dy = other.y[static_cast<size_t>(target)] - gy;
+        if (dx == 0 && dy == 0) continue;
+        turned = std::atan2(dy, dx);
+      } else {
+        // The neighbours on the line; a closed line's first and last
+        // points are one corner.
+        const bool closed = n > 3 && read.front().x == read[static_cast<size_t>(n - 1)].x &&
+                            read.front().y == read[static_cast<size_t>(n - 1)].y;
+        int32_t before = r - 1, after = r + 1;
+        if (before < 1) before = closed ? n - 1 : 0;
+        if (after > n) after = closed ? 2 : 0;
+        if (closed && r == n) after = 2;
+        if (before == 0 || after == 0) continue;
+        const auto direction = [](double x0, double y0, double x1, double y1) { return std::atan2(y1 - y0, x1 - x0); };
+        const auto turn = [](double from, double to) { return std::remainder(to - from, 2 * std::numbers::pi); };
+        const BlockPoint &rb = read[static_cast<size_t>(before - 1)], &ra = read[static_cast<size_t>(after - 1)];
+        const auto gb = static_cast<size_t>(before), ga = static_cast<size_t>(after);
+        const double in = turn(direction(rb.x, rb.y, bx, by), direction(line.x[gb], line.y[gb], gx, gy));
+        const double out = turn(direction(bx, by, ra.x, ra.y), direction(gx, gy, line.x[ga], line.y[ga]));
+        turned = angle + (in + out) / 2;
+      }
+      if (std::isfinite(turned)) m.notchAngle = static_cast<float>(turned * 180 / std::numbers::pi);
+    }
   }
 
   // The full list again: the kept points where the grading put them, the

@@ -58,7 +58,7 @@ namespace ui = platform::ui;
 // stroke).
 struct Notch {
   Point2 at;
-  size_t points;
+  std::vector<Point2> stroke;
 };
 struct PieceShape {
   std::string name;
@@ -107,7 +107,7 @@ SizeShapes ShapesOf(Program& p, int16_t l) {
     if (piece.sew.empty()) piece.sew = inner;
     for (const auto& k : strokes)
       piece.notches.push_back(
-          {k.size() == 3 ? Point2{(k[0].first + k[2].first) / 2, (k[0].second + k[2].second) / 2} : k[0], k.size()});
+          {k.size() == 3 ? Point2{(k[0].first + k[2].first) / 2, (k[0].second + k[2].second) / 2} : k[0], k});
     std::sort(piece.notches.begin(), piece.notches.end(), [](const Notch& a, const Notch& b) {
       const auto key = [](const Point2& q) { return std::pair{std::round(q.first * 100), std::round(q.second * 100)}; };
       return key(a.at) < key(b.at);
@@ -172,17 +172,20 @@ void ExpectSamePieces(const SizeShapes& want, const SizeShapes& got, const std::
           << piece << " grain end " << g;
     const auto places = [](const std::vector<Notch>& v) {
       std::string out;
-      for (const Notch& n : v) out += Print({n.at}) + "x" + std::to_string(n.points) + " ";
+      for (const Notch& n : v) out += "[" + Print(n.stroke) + "] ";
       return out;
     };
     ASSERT_EQ(got[k].notches.size(), want[k].notches.size())
         << piece << " notches\nwant " << places(want[k].notches) << "\ngot  " << places(got[k].notches);
     for (size_t n = 0; n < want[k].notches.size(); ++n) {
+      // Every point of the stroke: where it stands, which way it points
+      // and how long it is, as well as its kind.
       const Notch &a = want[k].notches[n], &b = got[k].notches[n];
-      EXPECT_LT(std::hypot(a.at.first - b.at.first, a.at.second - b.at.second), 0.01)
-          << piece << " notch " << n << " at " << b.at.first << "," << b.at.second << " not " << a.at.first << ","
-          << a.at.second;
-      EXPECT_EQ(b.points, a.points) << piece << " notch " << n << " kind";
+      ASSERT_EQ(b.stroke.size(), a.stroke.size()) << piece << " notch " << n << " kind";
+      for (size_t i = 0; i < a.stroke.size(); ++i)
+        EXPECT_LT(std::hypot(a.stroke[i].first - b.stroke[i].first, a.stroke[i].second - b.stroke[i].second), 0.01)
+            << piece << " notch " << n << " point " << i << "\nwant " << Print(a.stroke) << "\ngot  "
+            << Print(b.stroke);
     }
   }
 }
