@@ -148,6 +148,7 @@ class DxfLineWriter {
   // A line as it stands ("  0" and such literal lines).
   void Line(std::string_view text);
   void Close() { out_.Close(); }
+  void Seal() { out_.Seal(); }
 
  private:
   vb::TextWriter out_;

@@ -119,10 +119,18 @@ TextWriter::TextWriter(std::string_view windowsPath, Mode mode) : mode_(mode), t
 }
 
 TextWriter::TextWriter(TextWriter&& o) noexcept
-    : mode_(o.mode_), target_(std::move(o.target_)), file_(std::move(o.file_)), buffer_(std::move(o.buffer_)),
-      column_(o.column_) {}
+    : mode_(o.mode_), target_(std::move(o.target_)), sealed_(std::move(o.sealed_)), file_(std::move(o.file_)),
+      buffer_(std::move(o.buffer_)), column_(o.column_) {
+  o.sealed_.clear();
+}
 
 TextWriter::~TextWriter() {
+  if (!sealed_.empty()) {
+    std::error_code ec;
+    fs::remove(sealed_, ec);
+    ReleaseTemporary(sealed_);
+    return;
+  }
   if (!file_.IsOpen()) return;
   if (mode_ == Mode::Replace) {
     // Not closed on purpose: the old file stays, the partial one goes.
@@ -175,7 +183,35 @@ void TextWriter::Flush() {
   }
 }
 
+void TextWriter::Seal() {
+  if (mode_ != Mode::Replace || !file_.IsOpen()) return;
+  const fs::path temp = file_.path();
+  try {
+    Flush();
+    file_.Sync();
+    file_.Close();
+  } catch (...) {
+    file_ = FileHandle();
+    std::error_code ec;
+    fs::remove(temp, ec);
+    ReleaseTemporary(temp);
+    throw;
+  }
+  sealed_ = temp;
+}
+
 void TextWriter::Close() {
+  if (!sealed_.empty()) {
+    const fs::path temp = std::move(sealed_);
+    sealed_.clear();
+    std::error_code ec;
+    fs::rename(temp, target_, ec);
+    const bool renamed = !ec;
+    if (!renamed) fs::remove(temp, ec);
+    ReleaseTemporary(temp);
+    if (!renamed) Raise(kErrPathFileAccess);
+    return;
+  }
   if (!file_.IsOpen()) return;
   if (mode_ != Mode::Replace) {
     try {

@@ -122,6 +122,11 @@ class TextWriter {
   // Flushes and closes; for Mode::Replace puts the new file in place. Raises
   // error 61 or 57 when the data could not be written.
   void Close();
+  // Mode::Replace: everything written goes to disk in the temporary file,
+  // raising as Close() does, while the old file stays in place; Close()
+  // then only renames. Files replaced as a pair are both sealed before
+  // either is renamed, so a full disk leaves the pair as it was.
+  void Seal();
 
  private:
   bool PrintItem(std::string_view text);
@@ -145,6 +150,7 @@ class TextWriter {
 
   Mode mode_;
   std::filesystem::path target_;  // the file that Replace puts in place
+  std::filesystem::path sealed_;  // the temporary file Seal() closed
   FileHandle file_;
   std::string buffer_;            // not yet written
   int32_t column_ = 0;            // characters on the current line

@@ -113,8 +113,7 @@ void WriteAamaExport(Program& p, const std::string& path, float scale, const std
   ::dxf::DxfLineWriter out(path);
   r.out = &out;
   WriteDocument(p, r, unitWord);
-  out.Close();
-  if (r.addRule) EndGradeRuleFile(p, rules, r.RulePointCount);
+  ReplaceDxfAndRuleFile(p, out, r.addRule ? &rules : nullptr, r.RulePointCount);
 }
 
 void RunDxfExport(Program& p, DxfDialect dialect) {

@@ -514,8 +514,22 @@ void WriteOutlinePolyline(Program& p, DxfExportRun& r, int16_t start, int16_t en
 void WriteMarkRun(Program& p, DxfExportRun& r, int16_t start, int16_t end) {
   const store::ElementStore& s = p.store;
   ClearStrokes(r);
+  // A notch's label stands at its start, and its rule moves that point: an
+  // unnumbered start is found in each size by its place (as an unnumbered
+  // vertex is), where the sizes hold the piece's elements in the same
+  // places; a rule taken from the notch's tip would move its start as the
+  // tip moves, off the cut line wherever the line turns.
+  bool unnumbered = false;
+  ForRun(p, r, start, end, [&](int16_t e) { unnumbered = unnumbered || s.ElemNumber[e] == 0; });
+  const bool byPlace = unnumbered && AtBaseWithRules(p, r) && !r.diffPoint && r.rules &&
+                       VertexPlacesAgree(p, *r.rules, r.pieceNumber);
+  int32_t place = 0;
+  for (int16_t e = store::ServiceElement(s, r.piece, 4); byPlace && e != start && place < kMaxWalkSteps; ++place)
+    e = s.ElemNext[e];
   ForRun(p, r, start, end, [&](int16_t e) {
-    PushStroke(r, {s.ElemX[e] - r.cx, s.ElemY[e] - r.cy, PenCode(s.ElemValue[e]), s.ElemNumber[e]});
+    ++place;
+    const int16_t reference = byPlace && s.ElemNumber[e] == 0 ? PlaceReference(place) : int16_t{0};
+    PushStroke(r, {s.ElemX[e] - r.cx, s.ElemY[e] - r.cy, PenCode(s.ElemValue[e]), s.ElemNumber[e], reference});
   });
   const auto count = static_cast<int32_t>(r.strokes.size()) - 1;
   r.strokes.push_back({});  // pen 0 behind the last point ends its stroke
@@ -659,7 +673,7 @@ void WriteNotchStroke(Program& p, DxfExportRun& r, int32_t first, int32_t last) 
     return;
   }
   if (n == 1) {
-    const int16_t reference = a.number != 0 ? a.number : b.number;
+    const int16_t reference = a.number != 0 ? a.number : a.place != 0 ? a.place : b.number;
     int16_t layer = 0;
     if (b.pen == 1 || b.pen == 3 || b.pen == 4) {
       layer = 4;

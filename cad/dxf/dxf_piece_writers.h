@@ -56,6 +56,7 @@ struct StrokePoint {
   float x = 0, y = 0;
   int32_t pen = 0;     // pen code
   int16_t number = 0;  // point number, 0 unnumbered
+  int16_t place = 0;   // with the rule file: the reference of an unnumbered point by its place, else 0
 };
 
 // The file the writers write: AAMA, or release 12 for Lectra (POINTs and,

@@ -307,4 +307,15 @@ void EndGradeRuleFile(Program& p, GradeRuleCollection& g, int32_t pointCount) {
   g.out.reset();
 }
 
+void ReplaceDxfAndRuleFile(Program& p, ::dxf::DxfLineWriter& dxf, GradeRuleCollection* rules, int32_t pointCount) {
+  if (rules == nullptr) {
+    dxf.Close();
+    return;
+  }
+  dxf.Seal();
+  EndGradeRuleFile(p, *rules, pointCount);
+  if (BetweenPairRenames) BetweenPairRenames();
+  dxf.Close();
+}
+
 }  // namespace tamsu::dxf

@@ -100,4 +100,12 @@ bool VertexPlacesAgree(Program& p, GradeRuleCollection& g, int16_t piece);
 // renamed into place.
 void EndGradeRuleFile(Program& p, GradeRuleCollection& g, int32_t pointCount);
 
+// The end of an export's DXF and, with `rules`, of its rule file: both are
+// written out whole before either replaces its old file, the rule file
+// first, so that neither a full disk nor a stop between them leaves a new
+// DXF beside the old rule file, whose rules no longer fit it.
+void ReplaceDxfAndRuleFile(Program& p, ::dxf::DxfLineWriter& dxf, GradeRuleCollection* rules, int32_t pointCount);
+// Run between the two renames when set: lets a test stop the run there.
+inline void (*BetweenPairRenames)() = nullptr;
+
 }  // namespace tamsu::dxf

@@ -61,8 +61,7 @@ void WriteR12Export(Program& p, const std::string& path, int16_t variant, float 
   WalkExportPieces(p, r, PieceWalkWrites::Inserts);
   WriteDocumentTexts(p, r, unitWord);
   WriteDxfLines(out, {"  0", "ENDSEC", "  0", "EOF"});
-  out.Close();
-  if (r.addRule) EndGradeRuleFile(p, rules, r.RulePointCount);
+  ReplaceDxfAndRuleFile(p, out, r.addRule ? &rules : nullptr, r.RulePointCount);
 }
 
 void ExportR12Dxf(Program& p, int16_t variant) {

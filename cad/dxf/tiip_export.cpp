@@ -23,6 +23,9 @@ namespace {
 // The most points one cut line holds.
 constexpr int32_t kBoundaryPoints = 5120;
 constexpr int32_t kLastSerial = 32767;
+// How far off the cut line a notch may stand and still be written on it:
+// the tolerance the exchange files state.
+constexpr float kNotchReach = 0.01f;
 
 // One point of the cut line as written, relative to the block origin.
 struct BoundaryPoint {
@@ -78,19 +81,41 @@ void FindTiipNotches(DxfExportRun& r, std::vector<BoundaryPoint>& points) {
     // line at the middle of its feet.
     if (At(r, a + 1).pen == 0 || (a > 1 && At(r, a).pen != 0)) continue;
     const StrokePoint st = NotchBase(r, a);
+    bool placed = false;
+    // One a little off the line (a rule file's rounding moves it as far)
+    // stands on the edge nearest it, never left out.
+    int32_t nearest = 0;
+    float off = kNotchReach;
+    for (int32_t k = 1; k < m; ++k) {
+      const BoundaryPoint& P = points[static_cast<size_t>(k - 1)];
+      const BoundaryPoint& Q = points[static_cast<size_t>(k)];
+      const float dx = Q.x - P.x, dy = Q.y - P.y, len2 = dx * dx + dy * dy;
+      const float f = len2 == 0 ? 0 : std::clamp(((st.x - P.x) * dx + (st.y - P.y) * dy) / len2, 0.0f, 1.0f);
+      const float d = std::hypot(st.x - P.x - f * dx, st.y - P.y - f * dy);
+      if (d < off) off = d, nearest = k;
+    }
+    const auto mark = [&](int32_t k) {
+      placed = true;
+      std::vector<int32_t>& here = points[static_cast<size_t>(k - 1)].marks;
+      if (std::find(here.begin(), here.end(), a) == here.end()) here.push_back(a);
+      if (k > 1) std::erase(points[static_cast<size_t>(k - 2)].marks, a);
+    };
     for (int32_t k = 1; k < m; ++k) {
       const BoundaryPoint& P = points[static_cast<size_t>(k - 1)];
       const BoundaryPoint& Q = points[static_cast<size_t>(k)];
       const float ax = std::fabs(P.x - st.x), bx = std::fabs(Q.x - st.x);
       const float ay = std::fabs(P.y - st.y), by = std::fabs(Q.y - st.y);
+      // Off the edge by the distance, not by the edge's length times it: a
+      // notch read back at the file's four decimals stands on a long
+      // slanting edge as on a short one.
+      const float edge = std::max(1.0f, std::hypot(P.x - Q.x, P.y - Q.y));
       if (geomutil::FixThousandths(ax + bx - std::fabs(P.x - Q.x)) != 0 ||
           geomutil::FixThousandths(ay + by - std::fabs(P.y - Q.y)) != 0 ||
-          geomutil::FixThousandths(ax * by - ay * bx) != 0)
+          geomutil::FixThousandths((ax * by - ay * bx) / edge) != 0)
         continue;
-      std::vector<int32_t>& here = points[static_cast<size_t>(k - 1)].marks;
-      if (std::find(here.begin(), here.end(), a) == here.end()) here.push_back(a);
-      if (k > 1) std::erase(points[static_cast<size_t>(k - 2)].marks, a);
+      mark(k);
     }
+    if (!placed && nearest != 0) mark(nearest);
   }
   // Along each edge from its first point.
   for (BoundaryPoint& P : points)
@@ -173,13 +198,17 @@ void WriteTiipBoundary(Program& p, DxfExportRun& r, int16_t start, int16_t end) 
   r.tiipVNotches.clear();
   for (const BoundaryPoint& k : points) {
     bool plain = true;
-    for (const int32_t mark : k.marks) {
-      const StrokePoint st = NotchBase(r, mark);
-      plain = plain && (geomutil::FixThousandths(st.x - k.x) != 0 || geomutil::FixThousandths(st.y - k.y) != 0);
-    }
+    // A notch within reach of the edge's first point stands on it.
+    const auto atCorner = [&](const StrokePoint& st) {
+      return (geomutil::FixThousandths(st.x - k.x) == 0 && geomutil::FixThousandths(st.y - k.y) == 0) ||
+             std::hypot(st.x - k.x, st.y - k.y) < kNotchReach;
+    };
+    for (const int32_t mark : k.marks) plain = plain && !atCorner(NotchBase(r, mark));
     if (plain) WriteVertex(r, TiipCommentText(r, 1, k.turn, false, k.number != 0), k.x, k.y);
     for (const int32_t mark : k.marks) {
-      const StrokePoint st = NotchBase(r, mark), en = At(r, mark + 1);
+      StrokePoint st = NotchBase(r, mark);
+      const StrokePoint en = At(r, mark + 1);
+      if (atCorner(st) && (st.x != k.x || st.y != k.y) && std::hypot(st.x - k.x, st.y - k.y) >= 1e-3f) st.x = k.x, st.y = k.y;
       WriteVertex(r, TiipCommentText(r, 1, k.turn, true, k.number != 0), st.x, st.y);
       float angle = 0;
       p.tools->Angles(st.x, st.y, en.x, en.y, angle);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -211,9 +212,125 @@ class AamaBlock {
     WriteOutline();
     PlaceList(outlinePlaced_, readOutline_, 2, p_.drawing.TempPoints.Count, p_.drawing.TempPoints.X,
               p_.drawing.TempPoints.Y);
+    TurnNotchesWithTheirLines();
     if (!digitizer::BuildDigitizedPiece(p_, true)) return;
     AfterBuild();
     digitizer::CompleteDigitizedPiece(p_);
+  }
+
+  // A notch keeps its direction on its line as the grading moves the line:
+  // the block holds the base size's angle. A stroke that points at a point
+  // of the other line (cut from the cut corner towards the piece corner)
+  // points at it again; one square to an edge at its point turns as that
+  // edge turns; any other at a point of the line turns by the mean turn of
+  // the point's two edges, and one between points by the turn of the
+  // stretch it stands on (a curve's too).
+  void TurnNotchesWithTheirLines() {
+    struct Line {
+      const std::vector<BlockPoint>* read;  // the base size, as the block holds it
+      std::vector<float> x, y;              // this size, 1-based as the buffers
+      int32_t count = 0;                    // the points both hold
+      double Turn(int32_t from, int32_t to) const {  // of the edge between two points, 1-based
+        const BlockPoint &a = (*read)[static_cast<size_t>(from - 1)], &b = (*read)[static_cast<size_t>(to - 1)];
+        const auto f = static_cast<size_t>(from), t = static_cast<size_t>(to);
+        const double was = std::atan2(b.y - a.y, b.x - a.x), is = std::atan2(y[t] - y[f], x[t] - x[f]);
+        return std::remainder(is - was, 2 * std::numbers::pi);
+      }
+      double Direction(int32_t from, int32_t to) const {
+        const BlockPoint &a = (*read)[static_cast<size_t>(from - 1)], &b = (*read)[static_cast<size_t>(to - 1)];
+        return std::atan2(b.y - a.y, b.x - a.x);
+      }
+    };
+    const store::TempPointList& t = p_.drawing.TempPoints;
+    const store::AuxPointBuffer& a = p_.work.Aux;
+    Line outline{&readOutline_, {0}, {0}, 0}, seam{&readSeam_, {0}, {0}, 0};
+    for (int16_t i = 1; i <= t.Count; ++i) outline.x.push_back(t.X[i]), outline.y.push_back(t.Y[i]);
+    for (int16_t i = 1; i <= a.Count; ++i) seam.x.push_back(a.X[i]), seam.y.push_back(a.Y[i]);
+    outline.count = std::min<int32_t>(t.Count, static_cast<int32_t>(readOutline_.size()));
+    seam.count = std::min<int32_t>(a.Count, static_cast<int32_t>(readSeam_.size()));
+    const auto square = [](double angle, double edge) {
+      return std::fabs(std::remainder(angle - edge - std::numbers::pi / 2, std::numbers::pi)) < 0.02;
+    };
+    auto& marks = d_.DigiMarkList;
+    for (size_t k = 0; k < marks.size() && k < readItems_.size(); ++k) {
+      digitizer::DigiMark& m = marks[k];
+      // Notches: on a line, or (from layout 6) any mark but a hole.
+      const bool notch = m.kind == 2 || (mode_ >= 6 && m.kind != 3);
+      if (!notch || m.notchAngle == 0 || !std::isfinite(m.notchAngle)) continue;
+      const double angle = m.notchAngle * std::numbers::pi / 180, ux = std::cos(angle), uy = std::sin(angle);
+      // The line the notch stands on, its place there (a point, or the
+      // stretch after a point) and that place in the base size.
+      const Line* line = nullptr;
+      int32_t r = 0;
+      bool onPoint = false;
+      BlockPoint b;
+      if (m.anchor > 0) {
+        line = m.label != 2 && a.Count > 0 ? &seam : &outline;
+        r = m.anchor, onPoint = true;
+        if (r > line->count) continue;
+        b = (*line->read)[static_cast<size_t>(r - 1)];
+      } else {
+        const digitizer::DigiMark& at = readItems_[k];
+        double closest = 5e-3;
+        for (const Line* l : {&outline, &seam})
+          for (int32_t i = 1; i < l->count; ++i) {
+            const BlockPoint &p0 = (*l->read)[static_cast<size_t>(i - 1)], &p1 = (*l->read)[static_cast<size_t>(i)];
+            const double dx = p1.x - p0.x, dy = p1.y - p0.y, len2 = dx * dx + dy * dy;
+            if (len2 == 0) continue;
+            const double f = std::clamp(((at.x - p0.x) * dx + (at.y - p0.y) * dy) / len2, 0.0, 1.0);
+            const double d = std::hypot(at.x - p0.x - f * dx, at.y - p0.y - f * dy);
+            if (d < closest) closest = d, line = l, r = i;
+          }
+        if (line == nullptr) continue;
+        b.x = at.x, b.y = at.y;
+      }
+      const Line& other = line == &seam ? outline : seam;
+      // The other line's point the base stroke points at, the nearest.
+      int32_t target = 0;
+      double nearest = 10 * std::max(m.notchLength, p_.seams.NotchLength);
+      for (int32_t i = 1; i <= other.count; ++i) {
+        const double dx = (*other.read)[static_cast<size_t>(i - 1)].x - b.x, dy = (*other.read)[static_cast<size_t>(i - 1)].y - b.y;
+        const double along = dx * ux + dy * uy, across = std::fabs(dx * uy - dy * ux);
+        if (along > 1e-3 && along < nearest && across < 2e-3 + along * 2e-3) nearest = along, target = i;
+      }
+      double turned = angle;
+      if (target != 0) {
+        // From where the notch stands now: its rule's place, or its point.
+        const float gx = onPoint ? line->x[static_cast<size_t>(r)] : m.x, gy = onPoint ? line->y[static_cast<size_t>(r)] : m.y;
+        const double dx = other.x[static_cast<size_t>(target)] - gx, dy = other.y[static_cast<size_t>(target)] - gy;
+        if (dx == 0 && dy == 0) continue;
+        turned = std::atan2(dy, dx);
+      } else if (!onPoint) {
+        // Square to the line it points at (the piece line, from the cut
+        // line) where it meets it, else to its own stretch.
+        int32_t met = 0;
+        double first = 10 * std::max(m.notchLength, p_.seams.NotchLength);
+        for (int32_t i = 1; i < other.count; ++i) {
+          const BlockPoint &p0 = (*other.read)[static_cast<size_t>(i - 1)], &p1 = (*other.read)[static_cast<size_t>(i)];
+          const double ex = p1.x - p0.x, ey = p1.y - p0.y, den = ux * ey - uy * ex;
+          if (den == 0) continue;
+          const double wx = p0.x - b.x, wy = p0.y - b.y;
+          const double along = (wx * ey - wy * ex) / den, f = (wx * uy - wy * ux) / den;
+          if (along > 0 && along < first && f >= 0 && f <= 1) first = along, met = i;
+        }
+        turned = angle + (met != 0 ? other.Turn(met, met + 1) : line->Turn(r, r + 1));
+      } else {
+        // A closed line's first and last points are one corner.
+        const int32_t n = line->count;
+        const BlockPoint& first = line->read->front();
+        const BlockPoint& last = (*line->read)[static_cast<size_t>(n - 1)];
+        const bool closed = n > 3 && first.x == last.x && first.y == last.y;
+        const int32_t before = r > 1 ? r - 1 : closed ? n - 1 : 0;
+        const int32_t after = r < n ? r + 1 : closed ? 2 : 0;
+        if (before == 0 || after == 0) continue;
+        const int32_t at = closed && r == n ? 1 : r;
+        const double in = line->Turn(before, r), out = line->Turn(at, after);
+        if (square(angle, line->Direction(before, r))) turned = angle + in;
+        else if (square(angle, line->Direction(at, after))) turned = angle + out;
+        else turned = angle + (in + out) / 2;
+      }
+      if (std::isfinite(turned)) m.notchAngle = static_cast<float>(turned * 180 / std::numbers::pi);
+    }
   }
 
   // The full list again: the kept points where the grading put them, the

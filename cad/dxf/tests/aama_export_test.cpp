@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <iterator>
 #include <limits>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -173,6 +175,38 @@ TEST_F(ExportTest, CancelAFailingDiskAndAnEmptyDrawingKeepWhatWasThere) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dxfFolder), fs::directory_iterator{}), 2);
     EXPECT_EQ(p.layers.CurrentLayer, 2);
   }
+}
+
+// A run stopped between the two files it replaces never leaves the new DXF
+// beside the old rule file, whose deltas (written before a grade) no
+// longer fit it: the rule file goes first, the DXF after it.
+TEST_F(ExportTest, AStopBetweenTheRenamesOfAnAddRuleExportLeavesTheOldDxf) {
+  const float widths[3] = {9.5f, 10, 10.6f};
+  DrawGradedBack(widths);
+  p.dxf.AddRuleOption = 1;
+  for (const char* button : {"SaveAAMADXF", "SaveLectraDXF"}) {
+    SCOPED_TRACE(button);
+    PutDxf("Old.dxf", "old");
+    PutDxf("Old.rul", "old rules");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      BetweenPairRenames = [] { _exit(3); };
+      Export("Old.dxf", button);
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 3) << "the run reached the second rename";
+    EXPECT_EQ(DxfBytes("Old.dxf"), "old");
+    EXPECT_NE(DxfBytes("Old.rul").find("RULE: DELTA"), std::string::npos) << "the rule file is the new one";
+    // The next export puts the pair in place whole.
+    Export("Old.dxf", button);
+    EXPECT_NE(DxfBytes("Old.dxf").find("Grade Rule Table:Old"), std::string::npos);
+    EXPECT_NE(DxfBytes("Old.rul").find("RULE: DELTA"), std::string::npos);
+  }
+  EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
 }
 
 // Values no drawing should hold are written as numbers or left out, never a

@@ -1,17 +1,24 @@
 // The exchange files' round trip over drawings made by the program's own
 // commands: a graded front (a curved top, an opened dart, a seam of three
 // widths with a hem corner, a plain and a V notch on corners and a notch on
-// a side, grain, name) with a mirrored one beside it, and a graded skirt
-// whose curved side changes its shape with the size. Each is exported as
-// AAMA (every size, with its rule file, the base size), TIIP and R12; each
-// file is read by ezdxf and imported back, into a fresh program and into
-// one that has just imported another file, and every size after a grade
-// must be the drawing's: pieces, names, lines, notches and their kinds, the
-// sizes. An AutoCAD file carries lines alone, which come back as patterns.
+// a side, grain, name) with a mirrored one beside it; a graded skirt whose
+// curved side changes its shape with the size; a bodice whose top seam is
+// narrower than the others and whose top corners turn with the size, with
+// notches on both top corners and the top side; a sleeve with a notch on
+// its underarm corner and one on its cap's curve. Each is exported as AAMA
+// (every size, with its rule file, with a rule file whose notch rules lie
+// a rounding off their corners', the base size), TIIP and R12; each file
+// is read by ezdxf and imported back, into a fresh program and into one
+// that has just imported another file, and every size after a grade must
+// be the drawing's: pieces, names, lines, every point of every notch, the
+// sizes. What comes back is exported again as AAMA and as TIIP, and ezdxf
+// finds each notch of each size once. An AutoCAD file carries lines alone,
+// which come back as patterns.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <span>
 #include <string>
@@ -58,7 +65,7 @@ namespace ui = platform::ui;
 // stroke).
 struct Notch {
   Point2 at;
-  size_t points;
+  std::vector<Point2> stroke;
 };
 struct PieceShape {
   std::string name;
@@ -107,7 +114,7 @@ SizeShapes ShapesOf(Program& p, int16_t l) {
     if (piece.sew.empty()) piece.sew = inner;
     for (const auto& k : strokes)
       piece.notches.push_back(
-          {k.size() == 3 ? Point2{(k[0].first + k[2].first) / 2, (k[0].second + k[2].second) / 2} : k[0], k.size()});
+          {k.size() == 3 ? Point2{(k[0].first + k[2].first) / 2, (k[0].second + k[2].second) / 2} : k[0], k});
     std::sort(piece.notches.begin(), piece.notches.end(), [](const Notch& a, const Notch& b) {
       const auto key = [](const Point2& q) { return std::pair{std::round(q.first * 100), std::round(q.second * 100)}; };
       return key(a.at) < key(b.at);
@@ -172,17 +179,20 @@ void ExpectSamePieces(const SizeShapes& want, const SizeShapes& got, const std::
           << piece << " grain end " << g;
     const auto places = [](const std::vector<Notch>& v) {
       std::string out;
-      for (const Notch& n : v) out += Print({n.at}) + "x" + std::to_string(n.points) + " ";
+      for (const Notch& n : v) out += "[" + Print(n.stroke) + "] ";
       return out;
     };
     ASSERT_EQ(got[k].notches.size(), want[k].notches.size())
         << piece << " notches\nwant " << places(want[k].notches) << "\ngot  " << places(got[k].notches);
     for (size_t n = 0; n < want[k].notches.size(); ++n) {
+      // Every point of the stroke: where it stands, which way it points
+      // and how long it is, as well as its kind.
       const Notch &a = want[k].notches[n], &b = got[k].notches[n];
-      EXPECT_LT(std::hypot(a.at.first - b.at.first, a.at.second - b.at.second), 0.01)
-          << piece << " notch " << n << " at " << b.at.first << "," << b.at.second << " not " << a.at.first << ","
-          << a.at.second;
-      EXPECT_EQ(b.points, a.points) << piece << " notch " << n << " kind";
+      ASSERT_EQ(b.stroke.size(), a.stroke.size()) << piece << " notch " << n << " kind";
+      for (size_t i = 0; i < a.stroke.size(); ++i)
+        EXPECT_LT(std::hypot(a.stroke[i].first - b.stroke[i].first, a.stroke[i].second - b.stroke[i].second), 0.01)
+            << piece << " notch " << n << " point " << i << "\nwant " << Print(a.stroke) << "\ngot  "
+            << Print(b.stroke);
     }
   }
 }
@@ -196,6 +206,7 @@ struct Trip {
   Reader reader;
   bool everySize;            // the file holds every size
   int16_t sewIntoPiece = 0;  // "Sew into Piece" ticked for the import
+  bool notchRulesOff = false;  // the notches' rules a little off their corners'
   bool tiip() const { return reader == Reader::Tiip; }
 };
 
@@ -203,10 +214,35 @@ constexpr Trip kTrips[] = {
     {"AAMA every size", "SaveAAMADXF", 0, 1, Reader::Aama, true},
     {"AAMA every size, sewn into the piece", "SaveAAMADXF", 0, 1, Reader::Aama, true, 1},
     {"AAMA rule", "SaveAAMADXF", 1, 0, Reader::Aama, false},
+    {"AAMA rule, the notches' rules off by the rounding", "SaveAAMADXF", 1, 0, Reader::Aama, false, 0, true},
     {"AAMA base size", "SaveAAMADXF", 0, 0, Reader::Aama, false},
     {"TIIP", "SaveTIIPDXF", 0, 1, Reader::Tiip, true},
     {"R12", "SaveACADDXF", 0, 1, Reader::Acad, true},
 };
+
+// The rule file as another program's rounding leaves it: in the last size
+// every notch's rule (a "#" label of layer 4) lies (0.0012, 0.0044) off
+// the rule of the corner it stands on.
+std::string NotchRulesOff(const std::string& dxf, std::string rul) {
+  const std::string label = "TEXT\r\n  8\r\n4\r\n";
+  for (size_t at = dxf.find(label); at != std::string::npos; at = dxf.find(label, at + 1)) {
+    const size_t hash = dxf.find("\r\n  1\r\n#", at);
+    if (hash == std::string::npos) break;
+    const std::string rule = dxf.substr(hash + 8, dxf.find("\r\n", hash + 8) - hash - 8);
+    const std::string head = "RULE: DELTA " + rule + "\r\n";
+    const size_t line = rul.find(head);
+    if (line == std::string::npos) continue;
+    const size_t start = line + head.size(), end = rul.find("\r\n", start);
+    std::string values = rul.substr(start, end - start);
+    const size_t comma = values.rfind(',');
+    const size_t x = values.rfind(' ', comma) + 1;
+    char last[64];
+    std::snprintf(last, sizeof last, "%.4f, %.4f", std::stod(values.substr(x, comma - x)) + 0.0012,
+                  std::stod(values.substr(comma + 1)) + 0.0044);
+    rul.replace(start + x, end - start - x, last);
+  }
+  return rul;
+}
 
 constexpr int16_t kSnapVertex = 6;  // a click takes the nearest vertex
 
@@ -342,6 +378,76 @@ struct RoundTripTableTest : testing::RoundTripTest {
     Use(translate::GrainPalette(), "Grain2Pos", {"8,10", "8,50", "0"});
     Use(translate::ContextPalette(), "PcsName", {"Skirt"});
   }
+  // A bodice drafted as a pattern of typed points: bottom 30 + A wide, its
+  // top rising from 20 at the left to 20 + A at the right, so that both top
+  // corners change their angle with the size; a seam of 1 with 0.5 on the
+  // top side, a plain notch at the top-left corner, a V at the top-right
+  // one and a plain notch on the top side between them.
+  void DraftBodice() {
+    cmd::SelectLayer(p, 8, 0);
+    drafting::PressSegmentButton(p, "MvSgm");
+    run.Type("0,0");
+    cmd::ClearCommand(p);
+    drafting::PressSegmentButton(p, "DwSgm");
+    for (const char* at : {"30+A,0", "30+A,20+A", "0,20", "0,0"}) run.Type(at);
+    cmd::ClearCommand(p);
+    const float a = p.sizeTable.Value(1, p.sizeTable.CurrentSize);
+    const std::string right = vb::CStr(30 + a), top = vb::CStr(20 + a);
+    p.viewScale.SnapMode = kSnapVertex;
+    drafting::PressEasyPieceButton(p, "SelCtrlPt");
+    Answer({"@0,0", "@" + right + ",0", "@" + right + "," + top, "@0,20"});
+    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+    drafting::PressEasyPieceButton(p, "FinishPcs");
+    cmd::ClearCommand(p);
+    Select(5, 0);
+    Use(seams::SeamPalette(), "SeamVal", {"1"});
+    Use(seams::SeamPalette(), "ChnVal", {"@" + right + "," + top, "@0,20", "0.5"});
+    Use(seams::SeamPalette(), "FinishSeam", {"Y"});
+    Select(5, 0);
+    p.seams.NotchType = 2;
+    Use(seams::NotchPalette(), "SelCtrlPt", {"@0,20"});
+    p.seams.NotchType = 3;
+    Use(seams::NotchPalette(), "SelCtrlPt", {"@" + right + "," + top});
+    p.seams.NotchType = 2;
+    Use(seams::NotchPalette(), "SnapPos", {vb::CStr((30 + a) / 2) + "," + vb::CStr(20 + a / 2)});
+    Use(translate::GrainPalette(), "Grain2Pos", {"8,5", "8,15", "0"});
+    Use(translate::ContextPalette(), "PcsName", {"Bodice"});
+  }
+  // A sleeve drafted as a pattern of typed points: its cap a curve from the
+  // underarm (0, 0) over (10 + A / 2, 12) to (20 + A, 0), the hem at -40; a
+  // seam of 1, a notch on the underarm corner (20 + A, 0) and one on the
+  // cap's curve ("Notch at the nearest outline point").
+  void DraftSleeve() {
+    // A cap of many points, as a sleeve is drawn: a notch on it stands
+    // square to the curve, whichever of its points it stands nearest.
+    p.settings.CurveSectionCount = 16;
+    cmd::SelectLayer(p, 8, 0);
+    drafting::PressSegmentButton(p, "MvSgm");
+    run.Type("0,0");
+    cmd::ClearCommand(p);
+    drafting::PressSegmentButton(p, "DwSgm");
+    for (const char* at : {"10+A/2,12", "20+A,0", "18+A,-40", "2,-40", "0,0"}) run.Type(at);
+    cmd::ClearCommand(p);
+    const float a = p.sizeTable.Value(1, p.sizeTable.CurrentSize);
+    const std::string crown = vb::CStr(10 + a / 2), under = vb::CStr(20 + a), hem = vb::CStr(18 + a);
+    p.viewScale.SnapMode = kSnapVertex;
+    drafting::PressEasyPieceButton(p, "SelCtrlPt");
+    Answer({"@0,0", "@" + crown + ",12", "@" + under + ",0", "@" + hem + ",-40", "@2,-40"});
+    drafting::PressEasyPieceButton(p, "VtxPt");
+    Answer({"@" + crown + ",12"});
+    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+    drafting::PressEasyPieceButton(p, "FinishPcs");
+    cmd::ClearCommand(p);
+    Select(10, -40);
+    Use(seams::SeamPalette(), "SeamVal", {"1"});
+    Use(seams::SeamPalette(), "FinishSeam", {"Y"});
+    Select(10, -40);
+    p.seams.NotchType = 2;
+    Use(seams::NotchPalette(), "SelCtrlPt", {"@" + under + ",0"});
+    Use(seams::NotchPalette(), "SnapPos", {"2,5"});
+    Use(translate::GrainPalette(), "Grain2Pos", {"10,-30", "10,-5", "0"});
+    Use(translate::ContextPalette(), "PcsName", {"Sleeve"});
+  }
   void DraftFronts() {
     DraftFront("Front", false);
     DraftFront("Left", true);
@@ -354,15 +460,16 @@ struct RoundTripTableTest : testing::RoundTripTest {
     answers.clear();
     SetUp();
   }
-  void ExpectTrips(bool skirt, std::span<const Trip> trips);
+  enum class Drawing { Fronts, Skirt, Bodice, Sleeve };
+  void ExpectTrips(Drawing drawing, std::span<const Trip> trips);
   // ezdxf finds each size the file holds: a block named after the piece
   // and the size, its cut line a closed POLYLINE on layer 1 through every
   // drawn cut-line vertex, each notch as an entity of its own (AAMA a
   // layer-4 POINT, TIIP a cut-line vertex with a direction, R12 a layer-4
   // LINE or a V's POLYLINE of layer 8), the name's text and the grain LINE
   // (layer 7, TIIP's layer 1).
-  void ExpectEzdxfFinds(const std::vector<SizeShapes>& drawn, const Trip& c) {
-    const std::vector<DxfBlock> blocks = testing::EzdxfBlocks(dxfFolder / "Trip.dxf");
+  void ExpectEzdxfFinds(const std::vector<SizeShapes>& drawn, const Trip& c, const std::string& file = "Trip.dxf") {
+    const std::vector<DxfBlock> blocks = testing::EzdxfBlocks(dxfFolder / file);
     if (blocks.empty()) return;  // ezdxf is not installed
     for (size_t s = 0; s < drawn.size(); ++s) {
       if (!c.everySize && static_cast<int16_t>(s + 1) != p.sizeTable.BaseSize) continue;
@@ -445,14 +552,19 @@ struct RoundTripTableTest : testing::RoundTripTest {
   }
 };
 
-void RoundTripTableTest::ExpectTrips(bool skirt, std::span<const Trip> trips) {
+void RoundTripTableTest::ExpectTrips(Drawing drawing, std::span<const Trip> trips) {
+  const char* const kNames[] = {"fronts, ", "skirt, ", "bodice, ", "sleeve, "};
   for (const Trip& c : trips) {
     for (const bool afterAnother : {false, true}) {
-      SCOPED_TRACE(std::string(skirt ? "skirt, " : "fronts, ") + c.name +
+      SCOPED_TRACE(std::string(kNames[static_cast<int>(drawing)]) + c.name +
                    (afterAnother ? ", after another import" : ", fresh"));
       Fresh();
-      if (skirt) DraftSkirt();
-      else DraftFronts();
+      switch (drawing) {
+        case Drawing::Fronts: DraftFronts(); break;
+        case Drawing::Skirt: DraftSkirt(); break;
+        case Drawing::Bodice: DraftBodice(); break;
+        case Drawing::Sleeve: DraftSleeve(); break;
+      }
       Grade();
       const std::vector<SizeShapes> drawn = EverySizeOf(8);
       p.dxf.AddRuleOption = c.addRule;
@@ -461,7 +573,13 @@ void RoundTripTableTest::ExpectTrips(bool skirt, std::span<const Trip> trips) {
       Export("Trip.dxf", c.button);
       ASSERT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
       if (!afterAnother) ExpectEzdxfFinds(drawn, c);  // the same file both times
-      const std::string dxf = DxfBytes("Trip.dxf"), rul = c.addRule ? DxfBytes("Trip.rul") : "";
+      const std::string dxf = DxfBytes("Trip.dxf");
+      std::string rul = c.addRule ? DxfBytes("Trip.rul") : "";
+      if (c.notchRulesOff) {
+        const std::string off = NotchRulesOff(dxf, rul);
+        ASSERT_NE(off, rul) << "the notches have rules of their own";
+        rul = off;
+      }
       Fresh();
       PutDxf("Trip.dxf", dxf);
       if (c.addRule) PutDxf("Trip.rul", rul);
@@ -499,12 +617,28 @@ void RoundTripTableTest::ExpectTrips(bool skirt, std::span<const Trip> trips) {
       ASSERT_EQ(back.size(), sizes.size());
       for (size_t s = 0; s < back.size(); ++s)
         ExpectSamePieces(drawn[sizes.size() == 1 ? 1 : s], back[s], "size " + sizes[s], c.tiip());
+      // What came back exported again, every size, as AAMA and as TIIP:
+      // each notch of each size is written, once.
+      if (afterAnother || sizes.size() == 1) continue;
+      SCOPED_TRACE("exported again");
+      Trip again = c;
+      again.everySize = true;
+      p.dxf.AddRuleOption = 0;
+      p.shell.layout.switches.ShowGrading = 1;
+      for (const Reader road : {Reader::Aama, Reader::Tiip}) {
+        again.reader = road;
+        messages.clear();
+        Export("Again.dxf", road == Reader::Tiip ? "SaveTIIPDXF" : "SaveAAMADXF");
+        ASSERT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+        ExpectEzdxfFinds(drawn, again, "Again.dxf");
+      }
     }
   }
 }
-// The drafted fronts and the skirt through every trip.
+// The drafted fronts, the skirt, the bodice and the sleeve through every
+// trip.
 TEST_F(RoundTripTableTest, EveryDrawingComesBackAsDrawnInEverySize) {
-  for (const bool skirt : {false, true}) ExpectTrips(skirt, kTrips);
+  for (const Drawing d : {Drawing::Fronts, Drawing::Skirt, Drawing::Bodice, Drawing::Sleeve}) ExpectTrips(d, kTrips);
 }
 
 // With "Add Rule" an unnumbered vertex is a grade point of its own, found
