@@ -1278,6 +1278,21 @@ bool OutlinesCross(const SearchShape& a, const SearchShape& b, double touch) {
   return Collide(Outline(a), 0, 0, Outline(b), 0, 0, touch);
 }
 
+struct CrossOutline {
+  Shape shape;
+};
+
+std::shared_ptr<const CrossOutline> PrepareCrossOutline(const SearchShape& s) {
+  auto ready = std::make_shared<CrossOutline>();
+  if (s.X.size() >= 3) ready->shape = Outline(s);
+  return ready;
+}
+
+bool OutlinesCross(const CrossOutline& a, const CrossOutline& b, double touch) {
+  if (a.shape.X.size() < 3 || b.shape.X.size() < 3) return false;
+  return Collide(a.shape, 0, 0, b.shape, 0, 0, touch);
+}
+
 bool SearchLayFree(const std::vector<SearchItem>& items, const SearchStrip& strip, double length) {
   const Prepared prepared(items, 0, false);
   const std::vector<Piece>& pieces = prepared.pieces;
