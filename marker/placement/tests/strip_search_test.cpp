@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -92,6 +93,29 @@ std::vector<SearchItem> Blobs(uint32_t seed, int count) {
     items.push_back(it);
   }
   return items;
+}
+
+// A search stopped before it starts (Escape, or its time gone before its
+// first pass) makes no pass and leaves the lay as it was: a pass over a
+// large lay takes long, and none may be made past the stop.
+TEST(StripSearch, AStopBeforeTheFirstPassLeavesTheLayAsItWas) {
+  const placement::SearchStrip strip{0, 0, 10, 0, 0, 10};
+  for (const bool escaped : {true, false}) {
+    const std::vector<SearchItem> start = Darts(3, 12);
+    std::atomic<bool> stop{escaped};
+    std::atomic<int64_t> passes{0};
+    placement::SearchOptions options;
+    options.seconds = escaped ? 30 : 0;
+    options.threads = 1;
+    options.rounds = 4;
+    options.clearance = 0.02;
+    options.stop = &stop;
+    options.passes = &passes;
+    std::vector<SearchItem> items = start;
+    placement::ShortenLay(items, strip, options);
+    EXPECT_EQ(passes, 0) << escaped;
+    for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].x, start[i].x) << escaped << ": " << i;
+  }
 }
 
 // The shortened lay is free, shorter, keeps the clearance between every
