@@ -5,7 +5,7 @@
 //     under 1 s and at least 80 %, "Optimal" (its search given 3 s) under 5 s
 //     and at least 84 %;
 //   - that set 83 times at a fifth of its size (3,984 pieces) by "Start
-//     Lay", under 2 s, the same lay as before (its "lay" counter);
+//     Lay", under 1.2 s, the same lay as before (its "lay" counter);
 //   - the ESICUP garment instances of testing/fixtures/nesting, read from
 //     their JSON as the pieces of a marker (demands as stock, turns 0/180 as
 //     "Revers(180)" rules): "Start Lay" within 8 density points of the best
@@ -545,7 +545,7 @@ void BM_ShirtFifthStartLay(benchmark::State& state) {
   Row& r = Rows()["Lay4x12x83"];
   r.set = "Lay4x12 x 83 at 1/5 (3984 pieces)";
   for (auto _ : state) r.startSeconds = m->StartLay();
-  r.start = m->Efficiency(), r.startLeft = m->Left(), r.startLimit = 2;
+  r.start = m->Efficiency(), r.startLeft = m->Left(), r.startLimit = 1.2;
   Counters(state, *m);
 }
 BENCHMARK(BM_ShirtFifthStartLay)->Unit(benchmark::kMillisecond)->Iterations(1);

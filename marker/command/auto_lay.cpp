@@ -1485,9 +1485,9 @@ void StartLay(Program& p) {
   const int32_t left = RunLay(p, lay, stopped);
   if (!stopped && p.autoLay.StartRounds != 0) {
     // A round's work grows with the points of the outlines laid.
-    int64_t points = 0;
+    int64_t points = 0, laid = 0;
     for (int16_t k = 1; k <= p.pieces.MarkerPieceCount; ++k)
-      if (Piece(p, k).LaidFlag != 0) points += static_cast<int64_t>(OutlineOf(p, k).X.size());
+      if (Piece(p, k).LaidFlag != 0) points += static_cast<int64_t>(OutlineOf(p, k).X.size()), ++laid;
     const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     const double rounds = std::clamp(kStartSearchWork / static_cast<double>(std::max<int64_t>(points, 1)), 1.0, double{kStartMaxRounds});
     const int32_t set = p.autoLay.StartRounds;
@@ -1496,7 +1496,10 @@ void StartLay(Program& p) {
     // same lay for the same marker and thread count.
     const int16_t threads = StartThreads(p);
     const Budget quick = set >= 0 ? Budget{kSetRoundsSeconds, set, threads} : Budget{kStartSearchSeconds - spent, static_cast<int32_t>(rounds), threads};
-    ShortenByTheSearch(p, {}, quick, stopped);
+    // A set laid by one cut of the rows stays the quick lay it is: a pass
+    // of the search over thousands of pieces takes most of its time, and
+    // one round of them none of it shortens.
+    if (set >= 0 || laid <= static_cast<int64_t>(kPlainTrialPieces)) ShortenByTheSearch(p, {}, quick, stopped);
   }
   FinishLay(p, left);
 }

@@ -191,6 +191,7 @@ void AutoRowsInit(AutoRows& rows, float base, float top, float h) {
   rows.L.assign(n, {});
   rows.R.assign(n, {});
   rows.BlockGap.assign(n, {});
+  rows.Memos.clear();
 }
 
 void AutoRowsOccupy(AutoRows& rows, const AutoOutline& placed, float allowance) {
@@ -221,9 +222,14 @@ void AutoRowsOccupy(AutoRows& rows, const AutoOutline& placed, float allowance) 
   }
 }
 
-bool AutoRowsFit(const AutoRows& rows, const AutoProfile& profile, int32_t bottomRow, float xFrom, float xLimit,
-                 float& x) {
+namespace {
+
+// AutoRowsFit; `reached` is where `at` stood when it ended, found or past
+// the limit: no place of the profile lies between xFrom and it.
+bool FitFrom(const AutoRows& rows, const AutoProfile& profile, int32_t bottomRow, float xFrom, float xLimit, float& x,
+             double& reached) {
   const size_t count = profile.Spans.size();
+  reached = xFrom;
   if (bottomRow < 0 || bottomRow + static_cast<int32_t>(count) > rows.Rows) return false;
   double at = xFrom;
   int32_t moves = 0;
@@ -289,13 +295,58 @@ bool AutoRowsFit(const AutoRows& rows, const AutoProfile& profile, int32_t botto
     for (size_t i = 0; i < spanCount; ++i) {
       if (at <= clear[i]) continue;
       if (!pass(rowOf[i], *spans[i], from[i], clear[i])) continue;
-      if (at > xLimit || ++moves > kMaxMoves) return false;
+      if (at > xLimit || ++moves > kMaxMoves) {
+        reached = at;
+        return false;
+      }
       moved = true;
     }
   }
+  reached = at;
   if (at > xLimit) return false;
   x = static_cast<float>(at);
   return true;
+}
+
+bool SameSpans(const std::vector<std::vector<AutoSpan>>& a, const std::vector<std::vector<AutoSpan>>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t j = 0; j < a.size(); ++j) {
+    if (a[j].size() != b[j].size()) return false;
+    for (size_t i = 0; i < a[j].size(); ++i)
+      if (a[j][i].L != b[j][i].L || a[j][i].R != b[j][i].R) return false;
+  }
+  return true;
+}
+
+constexpr size_t kMaxMemos = 32;
+
+// The memo of the profile's fits from xFrom, made when there is none (the
+// one used least lately gives way).
+AutoRows::FitMemo& MemoOf(const AutoRows& rows, const AutoProfile& profile, float xFrom) {
+  std::vector<AutoRows::FitMemo>& memos = rows.Memos;
+  AutoRows::FitMemo* memo = nullptr;
+  for (AutoRows::FitMemo& m : memos)
+    if (m.XFrom == xFrom && m.Reached.size() == static_cast<size_t>(rows.Rows) && SameSpans(m.Spans, profile.Spans)) {
+      memo = &m;
+      break;
+    }
+  if (!memo) {
+    if (memos.size() < kMaxMemos) memo = &memos.emplace_back();
+    else memo = &*std::min_element(memos.begin(), memos.end(), [](const auto& a, const auto& b) { return a.Used < b.Used; });
+    memo->Spans = profile.Spans;
+    memo->XFrom = xFrom;
+    memo->Reached.assign(static_cast<size_t>(rows.Rows), -std::numeric_limits<double>::infinity());
+  }
+  memo->Used = ++rows.MemoClock;
+  return *memo;
+}
+
+}  // namespace
+
+bool AutoRowsFit(const AutoRows& rows, const AutoProfile& profile, int32_t bottomRow, float xFrom, float xLimit,
+                 float& x) {
+  double reached = 0;
+  return FitFrom(rows, profile, bottomRow, xFrom, xLimit, x, reached);
 }
 
 double AutoGapBehind(const AutoRows& rows, const AutoProfile& profile, float dx, float dy, float xStart) {
@@ -319,6 +370,7 @@ bool AutoFindPlace(const AutoRows& rows, const AutoProfile& profile, const std::
     // starts past the best place found cannot better it.
     const float xFrom = std::max(w.XStart - profile.Left, refXMin);
     if (found && xFrom + profile.Right >= best.RightX) continue;
+    AutoRows::FitMemo& memo = MemoOf(rows, profile, xFrom);
     for (int32_t b = 0; b + count <= rows.Rows; ++b) {
       const double bottom = rows.Base + b * h;
       const float dy = static_cast<float>(bottom - profile.Bottom);
@@ -327,7 +379,9 @@ bool AutoFindPlace(const AutoRows& rows, const AutoProfile& profile, const std::
       float xLimit = w.XEnd - profile.Right;
       if (found) xLimit = std::min(xLimit, best.RightX - profile.Right);
       float x = 0;
-      if (!AutoRowsFit(rows, profile, b, xFrom, xLimit, x)) continue;
+      double& reached = memo.Reached[static_cast<size_t>(b)];
+      if (reached > xLimit) continue;
+      if (!FitFrom(rows, profile, b, xFrom, xLimit, x, reached)) continue;
       float right = x + profile.Right;
       if (waste > 0) right += static_cast<float>(waste * GapBehind(rows, profile, b, x, w.XStart));
       if (!found || right < best.RightX || (right == best.RightX && dy < best.Y)) {

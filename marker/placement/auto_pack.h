@@ -54,6 +54,21 @@ struct AutoRows {
   int32_t Rows = 0;
   std::vector<std::vector<float>> L, R;     // per row, sorted, disjoint
   std::vector<std::vector<float>> BlockGap;  // per row, the widest gap after the spans of each block
+  // Where AutoFindPlace's last fit of a profile from a start ended, by
+  // bottom row, found or past its limit: the rows only fill, so a fit of
+  // the same spans from the same start ends there or further right, and a
+  // limit short of it turns the fit down without a walk (a lay tries one
+  // outline after another of the same shape, each from the fabric's start,
+  // against a limit that moves little). Rows shared by threads need one
+  // each.
+  struct FitMemo {
+    std::vector<std::vector<AutoSpan>> Spans;
+    float XFrom = 0;
+    std::vector<double> Reached;
+    uint64_t Used = 0;
+  };
+  mutable std::vector<FitMemo> Memos;
+  mutable uint64_t MemoClock = 0;
 };
 
 // Rows of height h from `base` up to `top` (no row passes it by more than a

@@ -9,6 +9,8 @@
 // other way are reversed as they are built.
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "marker/placement/placement.h"
 #include "marker/placement/strip_search.h"
@@ -731,10 +733,21 @@ SearchShape AllowedOutline(Program& p, int16_t k, int16_t entry) {
   return in;
 }
 
+// The outlines of the laid pieces a push has tested against, made ready
+// once: none of them moves while the push lasts. A push meets few.
+struct KeptOutlines {
+  std::vector<std::pair<int16_t, std::shared_ptr<const CrossOutline>>> outlines;
+  std::shared_ptr<const CrossOutline>& Of(int16_t k) {
+    for (auto& [j, o] : outlines)
+      if (j == k) return o;
+    return outlines.emplace_back(k, nullptr).second;
+  }
+};
+
 // Whether a moving piece overlaps a laid one beyond the allowance the push
 // gives them: every piece's moves the moving outline in, a piece's own
 // the obstacle's.
-bool MovingOverlaps(Program& p, const LaidBoxes& laid) {
+bool MovingOverlaps(Program& p, const LaidBoxes& laid, KeptOutlines& kept) {
   files::MarkerPieceSet& m = p.pieces;
   const command::PieceGapTable& g = p.gaps;
   const bool all = g.PieceGapSetting < 0 && g.Count > 0;
@@ -746,7 +759,7 @@ bool MovingOverlaps(Program& p, const LaidBoxes& laid) {
   for (int16_t k : moving) {
     if (k < 1 || k > m.MarkerPieceCount) continue;
     const files::MarkerPiece& a = m.Piece(k);
-    SearchShape shape;
+    std::shared_ptr<const CrossOutline> shape;
     for (const LaidBoxes::Entry& e : laid.entries) {
       const int16_t j = e.k;
       if (!e.pushed && (e.xmax <= a.PlacedXMin || a.PlacedXMax <= e.xmin || e.ymax <= a.PlacedYMin || a.PlacedYMax <= e.ymin))
@@ -755,11 +768,15 @@ bool MovingOverlaps(Program& p, const LaidBoxes& laid) {
       if (j == k || o.LaidFlag <= 0 || o.PlacedXMax <= a.PlacedXMin || a.PlacedXMax <= o.PlacedXMin ||
           o.PlacedYMax <= a.PlacedYMin || a.PlacedYMax <= o.PlacedYMin)
         continue;
-      if (shape.X.empty()) shape = AllowedOutline(p, k, all ? int16_t{-1} : int16_t{0});
+      if (!shape) shape = PrepareCrossOutline(AllowedOutline(p, k, all ? int16_t{-1} : int16_t{0}));
+      // A pushed piece moves with the push: its outline is built as it lies.
+      std::shared_ptr<const CrossOutline> fresh;
+      std::shared_ptr<const CrossOutline>& other = e.pushed ? fresh : kept.Of(j);
+      if (!other) other = PrepareCrossOutline(AllowedOutline(p, j, all ? int16_t{0} : GapEntryOf(p, j)));
       // Single-precision slides along an edge stay within a hair of it.
       const float size = std::max({a.PlacedXMax - a.PlacedXMin, a.PlacedYMax - a.PlacedYMin, o.PlacedXMax - o.PlacedXMin,
                                    o.PlacedYMax - o.PlacedYMin});
-      if (OutlinesCross(shape, AllowedOutline(p, j, all ? int16_t{0} : GapEntryOf(p, j)), 1e-4 * size)) return true;
+      if (OutlinesCross(*shape, *other, 1e-4 * size)) return true;
     }
   }
   return false;
@@ -805,9 +822,10 @@ void BumpPiece(Program& p, float a) {
   // follows, or an allowance take a sharp corner past the frame; such a
   // move is taken back and the push ends where it was.
   const LaidBoxes laid = LaidBoxesOf(p);
-  const bool freeAtStart = !MovingOverlaps(p, laid), insideAtStart = !MovingLeavesFrame(p);
+  KeptOutlines kept;
+  const bool freeAtStart = !MovingOverlaps(p, laid, kept), insideAtStart = !MovingLeavesFrame(p);
   auto overlapped = [&] {
-    if (!(freeAtStart && MovingOverlaps(p, laid)) && !(insideAtStart && MovingLeavesFrame(p))) return false;
+    if (!(freeAtStart && MovingOverlaps(p, laid, kept)) && !(insideAtStart && MovingLeavesFrame(p))) return false;
     TakeBackMove(p);
     return true;
   };

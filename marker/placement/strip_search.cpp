@@ -603,8 +603,9 @@ class Trial {
   const std::vector<Piece>& Pieces() const { return pieces_; }
   int32_t Passes() const { return passes_; }
 
+  // Read at every pass and between the moves of one: a pass over a lay of
+  // thousands of pieces takes a good share of a second.
   bool OutOfTime() {
-    if ((++ticks_ & 15) != 0) return out_;
     out_ = out_ || Clock::now() >= end_ || (stop_ && stop_->load(std::memory_order_relaxed));
     return out_;
   }
@@ -992,8 +993,10 @@ class Trial {
         for (size_t i = 0; i < pieces_.size(); ++i)
           if (Overlapping(i)) moving.push_back(i);
         std::shuffle(moving.begin(), moving.end(), random_);
-        for (size_t i : moving)
+        for (size_t i : moving) {
+          if (OutOfTime()) break;
           if (Overlapping(i)) MovePiece(i), Refresh(i);
+        }
         const double total = TotalLoss();
         if (total == 0) return true;
         if (total < least) {
@@ -1020,7 +1023,6 @@ class Trial {
   std::vector<double> weights_, loss_;
   std::vector<double> boxLoX_, boxHiX_, boxLoY_, boxHiY_;  // see Boxes
   double length_ = 0;
-  uint32_t ticks_ = 0;
   int32_t passes_ = 0, budget_ = 0;  // passes made, and allowed (0: no bound but the time)
   bool out_ = false;
 };
@@ -1278,6 +1280,21 @@ bool OutlinesCross(const SearchShape& a, const SearchShape& b, double touch) {
   return Collide(Outline(a), 0, 0, Outline(b), 0, 0, touch);
 }
 
+struct CrossOutline {
+  Shape shape;
+};
+
+std::shared_ptr<const CrossOutline> PrepareCrossOutline(const SearchShape& s) {
+  auto ready = std::make_shared<CrossOutline>();
+  if (s.X.size() >= 3) ready->shape = Outline(s);
+  return ready;
+}
+
+bool OutlinesCross(const CrossOutline& a, const CrossOutline& b, double touch) {
+  if (a.shape.X.size() < 3 || b.shape.X.size() < 3) return false;
+  return Collide(a.shape, 0, 0, b.shape, 0, 0, touch);
+}
+
 bool SearchLayFree(const std::vector<SearchItem>& items, const SearchStrip& strip, double length) {
   const Prepared prepared(items, 0, false);
   const std::vector<Piece>& pieces = prepared.pieces;
@@ -1317,9 +1334,11 @@ void ShortenLay(std::vector<SearchItem>& items, const SearchStrip& strip, const 
         if (o.X.size() < 3) return;
     }
   }
+  // The outlines' preparation takes its share of the time too: for a lay
+  // of thousands of pieces, a good part of a second.
+  const Clock::time_point begin = Clock::now();
   const Prepared prepared(items, options.clearance / 2, true);
   const std::vector<Piece>& start = prepared.pieces;
-  const Clock::time_point begin = Clock::now();
   const Clock::time_point end = begin + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(std::max(0.0, options.seconds)));
   const int32_t threads = std::max<int32_t>(1, options.threads);
   SearchBest common;  // the trials' best, which each may compress

@@ -37,6 +37,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -126,6 +127,12 @@ bool SearchShapesCollide(const SearchShape& a, double ax, double ay, const Searc
 // its edges). Quick; what it misses (one lying exactly on the other) a
 // push never makes.
 bool OutlinesCross(const SearchShape& a, const SearchShape& b, double touch);
+
+// An outline made ready for OutlinesCross once, to be tested against many
+// (a laid piece that stays put while another is pushed about it).
+struct CrossOutline;
+std::shared_ptr<const CrossOutline> PrepareCrossOutline(const SearchShape& s);
+bool OutlinesCross(const CrossOutline& a, const CrossOutline& b, double touch);
 
 // Whether the lay is free: no pair collides, every outline inside the strip
 // up to `length`.

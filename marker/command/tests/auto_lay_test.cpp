@@ -851,6 +851,29 @@ TEST_F(AutoLay, StartLayKeepsTheBestOfItsTrials) {
 // shortest of the lays its trials make alone. The set is the first of a
 // few where a later trial's lay is the shortest, so that a lay of the
 // first trial alone fails.
+// A set of more pieces than the rows lay in several cuts is laid by one
+// cut and stays so: no search after it unless its rounds are set, where a
+// smaller set is searched.
+TEST_F(AutoLay, StartLaySearchesAfterItsRowsALargeSetOnlyWithItsRoundsSet) {
+  const struct {
+    int16_t garments;
+    int32_t rounds;
+    bool searched;
+  } kCases[] = {{2, -1, true}, {26, -1, false}, {26, 1, true}};  // 32 and 416 pieces
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.garments << " garments, rounds " << c.rounds);
+    p = marker::Program{};
+    SetUp();
+    Load(c.garments);
+    p.autoLay.StartRounds = c.rounds;
+    int stock = 0;
+    for (int16_t k = 1; k <= p.pieces.MarkerPieceCount; ++k) stock += p.pieces.Piece(k).LaidFlag == 0 ? 1 : 0;
+    Run("Auto_StartLay");
+    EXPECT_EQ(Laid(), stock);
+    EXPECT_EQ(p.autoLay.SearchPasses > 0, c.searched);
+  }
+}
+
 TEST_F(AutoLay, StartLayShortensItsRowsLayTheSameWayEachTime) {
   const int16_t pieces = 20;
   float shortest = 0, first = 0, rows = 0;

@@ -73,6 +73,46 @@ TEST(AutoPack, ABandCutIntoNRowsHasNRows) {
     }
 }
 
+// A lay of outlines of a few shapes, one after another where each fits
+// best, in two beds, the larger shapes first (the smaller then fill what
+// the first bed has left), some kept right of a line: every place found on rows that remember the
+// fits before is the place found on the same rows afresh.
+TEST(AutoPack, APlaceFoundAfterManyIsThePlaceFoundAfresh) {
+  std::mt19937 rng(20270102);
+  const auto on = [&](float span) { return std::uniform_real_distribution<float>(0, span)(rng); };
+  std::vector<AutoOutline> shapes;
+  for (int k = 0; k < 4; ++k) {
+    const float size = 1 - 0.2f * static_cast<float>(k), w = size * (1 + on(4)), h = size * (1 + on(5));
+    shapes.push_back(Box(0, 0, w, h));
+    shapes.push_back({{0, w, w * 1.4f, w * 0.2f}, {0, 0, h, h * 0.8f}});
+  }
+  const std::vector<AutoWindow> beds{{0, 40, 8}, {40, 1000, 10}};
+  AutoRows rows;
+  AutoRowsInit(rows, 0, 10, 0.5f);
+  int places = 0;
+  for (int i = 0; i < 160; ++i) {
+    // Runs of one shape, as a lay sorts its pieces.
+    const AutoOutline& shape = shapes[static_cast<size_t>(i / 5) % shapes.size()];
+    const AutoProfile profile = MakeAutoProfile({shape}, rows.RowHeight);
+    const float waste = i % 3 == 0 ? 0.3f : 0, refXMin = i % 2 == 0 ? 0 : 15;
+    AutoRows fresh = rows;
+    fresh.Memos.clear();
+    AutoPlace got, want;
+    const bool fits = AutoFindPlace(rows, profile, beds, refXMin, 0, 10, got, waste);
+    ASSERT_EQ(fits, AutoFindPlace(fresh, profile, beds, refXMin, 0, 10, want, waste)) << "outline " << i;
+    if (!fits) continue;
+    ++places;
+    ASSERT_EQ(got.X, want.X) << "outline " << i;
+    ASSERT_EQ(got.Y, want.Y) << "outline " << i;
+    ASSERT_EQ(got.RightX, want.RightX) << "outline " << i;
+    AutoOutline laid = shape;
+    for (float& x : laid.X) x += got.X;
+    for (float& y : laid.Y) y += got.Y;
+    AutoRowsOccupy(rows, laid);
+  }
+  EXPECT_GT(places, 100);
+}
+
 // The fit as it reads plainly: pass after pass over every span of the
 // profile, each moved past the first span of its row it meets to the first
 // gap wide enough, until a pass moves none. The fit's own walk must give the

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -92,6 +93,61 @@ std::vector<SearchItem> Blobs(uint32_t seed, int count) {
     items.push_back(it);
   }
   return items;
+}
+
+// Two outlines cross when an edge of one crosses the other's or one holds
+// the other, not when they touch or lie apart; an outline made ready once
+// and tested against many answers as the plain test does, either way
+// round.
+TEST(StripSearch, OutlinesCrossWhereTheyOverlapMadeReadyOrNot) {
+  auto box = [](double x0, double y0, double x1, double y1) {
+    SearchShape s;
+    s.X = {x0, x1, x1, x0}, s.Y = {y0, y0, y1, y1};
+    return s;
+  };
+  const SearchShape square = box(0, 0, 4, 4);
+  const auto ready = placement::PrepareCrossOutline(square);
+  const struct {
+    const char* what;
+    SearchShape other;
+    bool cross;
+  } kCases[] = {
+      {"overlapping a corner", box(3, 3, 6, 6), true},
+      {"held inside", box(1, 1, 2, 2), true},
+      {"holding it", box(-1, -1, 5, 5), true},
+      {"side by side", box(4, 0, 8, 4), false},
+      {"apart", box(5, 0, 8, 4), false},
+      {"a line of two points", SearchShape{{1, 2}, {1, 2}, {}, 0, 0}, false},
+  };
+  for (const auto& c : kCases) {
+    const auto other = placement::PrepareCrossOutline(c.other);
+    EXPECT_EQ(placement::OutlinesCross(square, c.other, 1e-6), c.cross) << c.what;
+    EXPECT_EQ(placement::OutlinesCross(*ready, *other, 1e-6), c.cross) << c.what;
+    EXPECT_EQ(placement::OutlinesCross(*other, *ready, 1e-6), c.cross) << c.what;
+  }
+}
+
+// A search stopped before it starts (Escape, or its time gone before its
+// first pass) makes no pass and leaves the lay as it was: a pass over a
+// large lay takes long, and none may be made past the stop.
+TEST(StripSearch, AStopBeforeTheFirstPassLeavesTheLayAsItWas) {
+  const placement::SearchStrip strip{0, 0, 10, 0, 0, 10};
+  for (const bool escaped : {true, false}) {
+    const std::vector<SearchItem> start = Darts(3, 12);
+    std::atomic<bool> stop{escaped};
+    std::atomic<int64_t> passes{0};
+    placement::SearchOptions options;
+    options.seconds = escaped ? 30 : 0;
+    options.threads = 1;
+    options.rounds = 4;
+    options.clearance = 0.02;
+    options.stop = &stop;
+    options.passes = &passes;
+    std::vector<SearchItem> items = start;
+    placement::ShortenLay(items, strip, options);
+    EXPECT_EQ(passes, 0) << escaped;
+    for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].x, start[i].x) << escaped << ": " << i;
+  }
 }
 
 // The shortened lay is free, shorter, keeps the clearance between every
