@@ -280,6 +280,13 @@ TextReader TextReader::FromBytes(std::string bytes) {
   return r;
 }
 
+TextReader TextReader::FromPiece(std::string bytes, bool endsFile) {
+  TextReader r;
+  r.Load(std::move(bytes));
+  if (!endsFile) r.data_ = r.own_;  // a Ctrl+Z inside the file is a byte of it
+  return r;
+}
+
 TextReader TextReader::Over(const ParsedText& text) {
   TextReader r;
   r.data_ = text.data_;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <type_traits>
 
 #include "cad/files/files_state.h"
 #include "cad/geomutil/macro_renumber.h"
@@ -18,38 +19,41 @@ namespace tamsu::files {
 namespace {
 
 // The file's records as Input # and Line Input # read them, from bytes in
-// memory or from an open file a piece of whole lines at a time: a file far
-// past the store is refused when its records pass the store, without being
-// read whole. A piece ends at a line end, so every record, one line, is read
-// from one piece, and reads exactly as a reader of the whole file would.
+// memory or from an open file a piece at a time: a file far past the store
+// is refused when its records pass the store, without being read whole.
+// A read is kept only when it stopped short of its piece's end, so that it
+// looked at no byte the piece lacks; one that ran to the end, or failed,
+// is read again over a longer piece (a record continued on the next line,
+// blank lines, a long quoted text). Read so, a file in pieces gives exactly
+// what the whole file gives, wherever a piece ends.
 class TextReader {
  public:
-  explicit TextReader(std::string bytes) : r_(vb::TextReader::FromBytes(std::move(bytes))) {}
-  explicit TextReader(const vb::FileHandle& file) : file_(&file), size_(file.Size()) { Refill(); }
+  explicit TextReader(std::string bytes) : r_(vb::TextReader::FromBytes(std::move(bytes))), last_(true) {}
+  TextReader(const vb::FileHandle& file, size_t piece)
+      : file_(&file), size_(file.Size()), piece_(piece < 1 ? 1 : piece) {
+    // A byte-order mark opens the whole text only, as a whole file's reader takes it.
+    if (file.ReadAt(0, 3) == "\xEF\xBB\xBF") at_ = 3;
+    Load(at_, piece_);
+  }
 
   bool Eof() {
-    Refill();
+    while (r_.Eof() && !last_) Load(at_ + static_cast<int64_t>(r_.Position()), piece_);
     return r_.Eof();
   }
   std::string LineInput() {
-    Refill();
-    return r_.LineInput();
+    return Read([](vb::TextReader& r) { return r.LineInput(); });
   }
   std::string InputString() {
-    Refill();
-    return r_.InputString();
+    return Read([](vb::TextReader& r) { return r.InputString(); });
   }
   int16_t InputInteger() {
-    Refill();
-    return r_.InputInteger();
+    return Read([](vb::TextReader& r) { return r.InputInteger(); });
   }
   int32_t InputLong() {
-    Refill();
-    return r_.InputLong();
+    return Read([](vb::TextReader& r) { return r.InputLong(); });
   }
   float InputSingle() {
-    Refill();
-    return r_.InputSingle();
+    return Read([](vb::TextReader& r) { return r.InputSingle(); });
   }
   template <class... Vars>
   void Input(Vars&... vars) {
@@ -57,51 +61,43 @@ class TextReader {
   }
 
  private:
-  static constexpr size_t kPiece = size_t{1} << 20;
-
   void InputInto(std::string& v) { v = InputString(); }
   void InputInto(float& v) { v = InputSingle(); }
   void InputInto(int16_t& v) { v = InputInteger(); }
   void InputInto(int32_t& v) { v = InputLong(); }
 
-  // Where a piece read from the file may end: after its last LF, else after
-  // its last CR with a byte after it (no LF then), and never where the next
-  // piece would begin with a byte-order mark, which opens the whole text
-  // only and would be taken off. Three bytes are kept in sight after the
-  // cut for that; npos: no line ends in the piece.
-  static size_t LineCut(const std::string& piece) {
-    if (piece.size() < 4) return std::string::npos;
-    const bool anyLf = piece.find('\n') != std::string::npos;
-    for (size_t end = piece.size() - 3; end > 0;) {
-      const size_t k = piece.find_last_of(anyLf ? '\n' : '\r', end - 1);
-      if (k == std::string::npos) return std::string::npos;
-      if (piece.compare(k + 1, 3, "\xEF\xBB\xBF") != 0) return k + 1;
-      end = k;
+  template <class F>
+  std::invoke_result_t<F, vb::TextReader&> Read(F read) {
+    for (;;) {
+      if (last_) return read(r_);
+      const size_t from = r_.Position();
+      try {
+        auto v = read(r_);
+        if (r_.Position() < r_.Size()) return v;
+      } catch (const vb::Error&) {
+        // Perhaps cut by the piece's end: read again over more.
+      }
+      // Twice the unread part and a piece more: a read that fails again
+      // and again costs the file's length only a few times over.
+      const size_t rest = r_.Size() - from;
+      Load(at_ + static_cast<int64_t>(from), 2 * rest + piece_);
     }
-    return std::string::npos;
   }
 
-  // The next piece once the one in hand is read: whole lines of about a
-  // megabyte, more where a line is longer.
-  void Refill() {
-    if (file_ == nullptr || at_ >= size_ || (started_ && !r_.Eof())) return;
-    std::string piece;
-    size_t cut = std::string::npos;
-    for (size_t want = kPiece; cut == std::string::npos; want *= 2) {
-      piece = file_->ReadAt(at_, want);
-      cut = at_ + static_cast<int64_t>(piece.size()) >= size_ || piece.size() < want ? piece.size() : LineCut(piece);
-    }
-    piece.resize(cut);
-    at_ += static_cast<int64_t>(cut);
-    // The first piece takes a byte-order mark off as the whole file's reader does.
-    r_ = vb::TextReader::FromBytes(std::move(piece));
-    started_ = true;
+  // The piece of `length` bytes from file offset `from`.
+  void Load(int64_t from, size_t length) {
+    std::string bytes = file_->ReadAt(from, length);
+    last_ = from + static_cast<int64_t>(bytes.size()) >= size_ || bytes.size() < length;
+    at_ = from;
+    r_ = vb::TextReader::FromPiece(std::move(bytes), last_);
   }
 
   vb::TextReader r_ = vb::TextReader::FromBytes({});
   const vb::FileHandle* file_ = nullptr;
-  int64_t size_ = 0, at_ = 0;
-  bool started_ = false;
+  int64_t size_ = 0;
+  int64_t at_ = 0;  // the file offset of the piece in hand
+  size_t piece_ = 0;
+  bool last_ = false;  // the piece in hand ends the file
 };
 
 constexpr int16_t kTextAnchor = 51, kTextLine = 52, kPieceText = 65;
@@ -320,8 +316,8 @@ GraphFile ParseGraphFile(std::string bytes) {
   return Parse(r);
 }
 
-GraphFile ParseGraphFile(const vb::FileHandle& file) {
-  TextReader r(file);
+GraphFile ParseGraphFile(const vb::FileHandle& file, size_t pieceSize) {
+  TextReader r(file, pieceSize);
   return Parse(r);
 }
 

@@ -106,10 +106,12 @@ bool NamesEmbeddedBlock(std::string_view ref, int16_t version);
 // refused: a version other than 0 to 6 and 8, a layer outside 1 to 12, and
 // an object service record of a type its kind does not keep there.
 GraphFile ParseGraphFile(std::string bytes);
-// The same from an open file, read a megabyte of whole lines at a time: a
-// file of more element records than the store can take is refused once its
-// records pass that count, not read whole first.
-GraphFile ParseGraphFile(const vb::FileHandle& file);
+// The same from an open file, read a piece (a megabyte) at a time, giving
+// what the whole file gives wherever a piece ends: a file of more element
+// records than the store can take is refused once its records pass that
+// count, not read whole first.
+inline constexpr size_t kGraphReadPiece = size_t{1} << 20;
+GraphFile ParseGraphFile(const vb::FileHandle& file, size_t pieceSize = kGraphReadPiece);
 
 // The picture field: path, then left, top, width, height where given
 // (a number not given stays unset).

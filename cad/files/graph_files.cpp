@@ -500,6 +500,50 @@ void ReadObject(Program& p, const GraphObject& o) {
   s.CurrentObject = 0;
 }
 
+// The element records of a parsed file, counted as the store will take
+// them: a layer's point and object numbers end at 32,767 (each element takes
+// the next number, or its own where that is higher), and the store holds
+// 65,532 elements after a reset, fewer beside a drawing kept. A file that
+// does not fit is refused here, before the drawing changes: read in part it
+// would be kept, and saved, as the whole file.
+void CheckRecordsFit(const Program& p, const GraphFile& g, bool replacing) {
+  constexpr int32_t kMostNumbers = 32767;
+  const store::LayerTable& lt = p.layers;
+  int64_t room = replacing ? kMostStoredElements
+                           : static_cast<int64_t>(p.store.FreeElementCount) - store::kFreeCountFloor + 1;
+  std::array<int32_t, store::kLayerCount + 1> points{}, objects{};
+  if (!replacing)
+    for (int16_t n = 1; n < store::kLayerCount; ++n) {
+      points[static_cast<size_t>(n)] = lt.LayerPointCounter[n];
+      objects[static_cast<size_t>(n)] = lt.LayerObjectCounter[n];
+    }
+  int16_t layer = lt.CurrentLayer >= 1 && lt.CurrentLayer <= 12 ? lt.CurrentLayer : int16_t{1};
+  const auto take = [&](int64_t n) {
+    room -= n;
+    if (room >= 0) return;
+    vb::Raise(vb::kErrOverflow,
+              replacing ? "The drawing holds more than the 65,532 elements the store can take."
+                        : "The drawing and the file together hold more elements than the store can take (65,532).");
+  };
+  const auto number = [](int32_t& counter, int32_t own, int16_t n, const char* what) {
+    if (counter >= kMostNumbers)
+      vb::Raise(vb::kErrOverflow, "Layer " + vb::CStr(n) + " holds more than 32,767 " + what + ".");
+    counter = std::max(counter + 1, own > kMostNumbers ? 0 : own);
+  };
+  for (const GraphItem& item : g.items) {
+    if (item.kind == GraphItem::Kind::LayerHeader && item.layer >= 1 && item.layer <= 12) layer = item.layer;
+    if (item.kind == GraphItem::Kind::Points) {
+      for (const GraphRecord& r : item.points) {
+        number(points[static_cast<size_t>(layer)], r.number, layer, "points");
+        take(1);
+      }
+    } else if (item.kind == GraphItem::Kind::Object) {
+      number(objects[static_cast<size_t>(layer)], item.object.number, layer, "objects");
+      take(5 + static_cast<int64_t>(item.object.vertices.size()));
+    }
+  }
+}
+
 bool HoldsData(const Program& p, int16_t n) {
   return p.layers.LayerPointFirst[n] != 0 || p.layers.LayerObjectFirst[n] != 0;
 }
@@ -754,6 +798,7 @@ void OpenGraphFile(Program& p, int16_t mode) {
       if (item.kind == GraphItem::Kind::Rescue)
         for (int16_t n = 7; n <= 12; ++n)
           if (item.rescueFlags[static_cast<size_t>(n - 7)] != 0) rescue[static_cast<size_t>(n - 7)] = ReadLines(LayerRescueFile(n));
+    CheckRecordsFit(p, g, mode == 0 || mode == 1);
   } catch (const vb::Error& e) {
     ReportOpenFailure(p, f.GraphFileName, e);
     UpdateRecentGraphMenu(p, -1);
