@@ -218,6 +218,7 @@ class TextReader {
   // Where the reader stands in the bytes it reads, and how many they are.
   size_t Position() const { return pos_; }
   size_t Size() const { return data_.size(); }
+  std::string_view Bytes() const { return data_; }
 
   // Line Input #.
   std::string LineInput();

@@ -60,7 +60,37 @@ class TextReader {
     (InputInto(vars), ...);
   }
 
+  // The line (from 1) where the reader stands, for a message's place: line
+  // ends are counted as the reader passes them (CR LF, CR or LF alone).
+  int64_t Line() {
+    CountTo(r_.Position());
+    return line_ + 1;
+  }
+  // Notes the line of the record about to be read: the first line past
+  // the blanks and empty lines where the reader stands.
+  void MarkRecord() {
+    int64_t line = Line();
+    const std::string_view d = r_.Bytes();
+    bool cr = cr_;
+    for (size_t i = r_.Position(); i < d.size() && (d[i] == ' ' || d[i] == '\t' || d[i] == '\r' || d[i] == '\n'); ++i) {
+      if ((d[i] == '\n' && !cr) || d[i] == '\r') ++line;
+      cr = d[i] == '\r';
+    }
+    mark_ = line;
+  }
+  int64_t RecordLine() { return mark_ != 0 ? mark_ : Line(); }
+
  private:
+  void CountTo(size_t to) {
+    const std::string_view d = r_.Bytes();
+    for (to = std::min(to, d.size()); counted_ < to; ++counted_) {
+      const char c = d[counted_];
+      if (c == '\n' && !cr_) ++line_;
+      if (c == '\r') ++line_;
+      cr_ = c == '\r';
+    }
+  }
+
   void InputInto(std::string& v) { v = InputString(); }
   void InputInto(float& v) { v = InputSingle(); }
   void InputInto(int16_t& v) { v = InputInteger(); }
@@ -86,6 +116,8 @@ class TextReader {
 
   // The piece of `length` bytes from file offset `from`.
   void Load(int64_t from, size_t length) {
+    CountTo(static_cast<size_t>(from - at_));
+    counted_ = 0;
     std::string bytes = file_->ReadAt(from, length);
     last_ = from + static_cast<int64_t>(bytes.size()) >= size_ || bytes.size() < length;
     at_ = from;
@@ -98,6 +130,10 @@ class TextReader {
   int64_t at_ = 0;  // the file offset of the piece in hand
   size_t piece_ = 0;
   bool last_ = false;  // the piece in hand ends the file
+  int64_t line_ = 0;   // line ends before `counted_`
+  size_t counted_ = 0; // in the piece in hand
+  bool cr_ = false;    // the byte before `counted_` is a CR
+  int64_t mark_ = 0;   // the line of the record being read
 };
 
 constexpr int16_t kTextAnchor = 51, kTextLine = 52, kPieceText = 65;
@@ -113,6 +149,7 @@ bool EndsJournalBlock(std::string_view line) { return line.size() < 6 && Contain
 std::string ReadBlockLines(TextReader& r, std::string_view endLine) {
   std::string block;
   for (;;) {
+    r.MarkRecord();
     const std::string line = r.LineInput();  // error 62 at the end of the file
     block += line + "\r\n";
     if (StartsWith(line, endLine)) return block;
@@ -135,6 +172,7 @@ void ReadRecordRest(TextReader& r, GraphRecord& e) {
 }
 
 GraphRecord ReadPlainRecord(TextReader& r) {
+  r.MarkRecord();
   GraphRecord e;
   r.Input(e.type, e.attr, e.number, e.x, e.y, e.value);
   return e;
@@ -162,12 +200,19 @@ void ReadPointList(TextReader& r, GraphItem& item, Count& count) {
   }
 }
 
+void CheckServiceRecord(const GraphObject& o, size_t k);
+
 template <class Count>
 void ReadObject(TextReader& r, GraphObject& o, Count& count) {
   count(o.services.size() + 1);
-  for (int k = 0; k < 3; ++k) o.services[static_cast<size_t>(k)] = ReadPlainRecord(r);
+  for (size_t k = 0; k < 3; ++k) {
+    o.services[k] = ReadPlainRecord(r);
+    CheckServiceRecord(o, k);
+  }
   GraphRecord& fourth = o.services[3];
+  r.MarkRecord();
   r.Input(fourth.type, fourth.attr, fourth.number);
+  CheckServiceRecord(o, 3);
   if (o.services[2].type == 6 || o.services[2].type == 7) {
     fourth.form = RecordForm::Labels;
     for (std::string& t : fourth.texts) t = r.InputString();
@@ -176,6 +221,7 @@ void ReadObject(TextReader& r, GraphObject& o, Count& count) {
   }
   for (;;) {
     GraphRecord v;
+    r.MarkRecord();
     r.Input(v.type, v.attr, v.number);
     if (EndsList(v)) {
       float rest = 0;
@@ -193,13 +239,11 @@ void ReadObject(TextReader& r, GraphObject& o, Count& count) {
 // the kind) or of the data the kind keeps there. Any other type would put
 // its attribute where the store expects a section end, an element of
 // anywhere in the ring.
-void CheckServiceRecords(const GraphObject& o) {
-  for (size_t k = 0; k < o.services.size(); ++k) {
-    const int16_t type = o.services[k].type;
-    if (type == 0 || store::ServiceTypeFits(o.kind, static_cast<int>(k + 1), type)) continue;
-    vb::Raise(vb::kErrInvalidCall, "Damaged object record: service element " + vb::CStr(static_cast<int16_t>(k + 1)) +
-                                       " of an object of kind " + vb::CStr(o.kind) + " has type " + vb::CStr(type));
-  }
+void CheckServiceRecord(const GraphObject& o, size_t k) {
+  const int16_t type = o.services[k].type;
+  if (type == 0 || store::ServiceTypeFits(o.kind, static_cast<int>(k + 1), type)) return;
+  vb::Raise(vb::kErrInvalidCall, "Damaged object record: service element " + vb::CStr(static_cast<int16_t>(k + 1)) +
+                                     " of an object of kind " + vb::CStr(o.kind) + " has type " + vb::CStr(type));
 }
 
 // The versions the reader knows (0 is read as the current one).
@@ -214,6 +258,7 @@ void ReadJournalBlock(TextReader& r, GraphItem& item) {
   for (;;) {
     if (r.Eof()) vb::Raise(vb::kErrInputPastEnd, "The drawing file ends inside the journal of layer " +
                                                      std::to_string(item.layer) + ".");
+    r.MarkRecord();
     std::string line = r.LineInput();
     if (EndsJournalBlock(line)) break;
     item.journal.push_back(std::move(line));
@@ -237,6 +282,7 @@ GraphFile Parse(TextReader& r) {
   // Every drawing, an empty one too, has its header and its drawing line:
   // a file without them is damaged, never an empty drawing.
   if (r.Eof()) vb::Raise(vb::kErrInputPastEnd, "The drawing file is empty.");
+  r.MarkRecord();
   g.version = r.InputInteger();
   // A later program's layout read as this one's would be taken apart wrongly.
   if (!KnownVersion(g.version)) vb::Raise(vb::kErrInvalidCall, "Unknown drawing file version " + vb::CStr(g.version));
@@ -257,6 +303,7 @@ GraphFile Parse(TextReader& r) {
       vb::Raise(vb::kErrOverflow, "The drawing holds more elements than the store can take.");
   };
   while (!r.Eof()) {
+    r.MarkRecord();
     const int16_t code = r.InputInteger();
     GraphItem item;
     if (code == 0) {
@@ -297,28 +344,38 @@ GraphFile Parse(TextReader& r) {
       o.y = f5;
       o.value = f6;
       ReadObject(r, o, count);
-      CheckServiceRecords(o);
     } else if (code == kPointListCode) {
       item.kind = GraphItem::Kind::Points;
       ReadPointList(r, item, count);
     } else {
-      continue;  // a record of no kind the reader knows: its fields are read and dropped
+      // Read past, a damaged code would drop the list it opens and take the
+      // list's records for records of their own.
+      vb::Raise(vb::kErrInvalidCall, "Damaged record: no record begins with code " + vb::CStr(code) + ".");
     }
     g.items.push_back(std::move(item));
   }
   return g;
 }
 
+// A fault is told with the line of the record it was found in.
+GraphFile ParseAndPlace(TextReader& r) {
+  try {
+    return Parse(r);
+  } catch (const vb::Error& e) {
+    vb::Raise(e.number, e.description + " (line " + std::to_string(r.RecordLine()) + ")");
+  }
+}
+
 }  // namespace
 
 GraphFile ParseGraphFile(std::string bytes) {
   TextReader r(std::move(bytes));
-  return Parse(r);
+  return ParseAndPlace(r);
 }
 
 GraphFile ParseGraphFile(const vb::FileHandle& file, size_t pieceSize) {
   TextReader r(file, pieceSize);
-  return Parse(r);
+  return ParseAndPlace(r);
 }
 
 PictureField SplitPictureField(std::string_view field) {
