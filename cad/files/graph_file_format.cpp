@@ -263,8 +263,9 @@ void ReadJournalBlock(TextReader& r, GraphItem& item) {
     if (EndsJournalBlock(line)) break;
     item.journal.push_back(std::move(line));
   }
-  for (const KeptLine& k : KeepJournalLines(item.journal))
+  ForKeptJournalLines(item.journal, 0, [&check](const KeptLine& k) {
     if (k.renumber) geomutil::RenumberMacroLine(check, k.text, nullptr);
+  });
 }
 
 }  // namespace
@@ -399,20 +400,23 @@ PictureField SplitPictureField(std::string_view field) {
   return f;
 }
 
-std::vector<KeptLine> KeepJournalLines(const std::vector<std::string>& lines) {
+namespace {
+
+// Over any lines that give a string_view by index, from line `i` on, each
+// kept line to `out`.
+template <class Lines, class Out>
+void KeepLines(const Lines& lines, size_t i, Out&& out) {
   static constexpr std::string_view kMarkers[3] = {"No=0", "UsPat=0", "UsPcs=0"};
   auto has = [](std::string_view line, int m) { return Contains(line, kMarkers[m]); };
   auto anyMarker = [&](std::string_view line) { return has(line, 0) || has(line, 1) || has(line, 2); };
-  std::vector<KeptLine> out;
-  size_t i = 0;
   const size_t n = lines.size();
   while (i < n) {
     std::string_view written = lines[i];
-    out.push_back({lines[i++], true});
+    out(KeptLine{lines[i++], true});
     if (Contains(written, "Dgt_Begin") || Contains(written, "AltPdg2")) {
       while (i < n) {
         written = lines[i];
-        out.push_back({lines[i++], false});
+        out(KeptLine{lines[i++], false});
         if (written.find("CE") <= 1) break;
       }
     }
@@ -425,17 +429,32 @@ std::vector<KeptLine> KeepJournalLines(const std::vector<std::string>& lines) {
         const size_t k = remembered[m];
         bool again = false;
         for (size_t e = 0; e < m; ++e) again = again || remembered[e] == k;
-        if (k < n && !again && lines[k].size() > 5) out.push_back({lines[k], true});
+        if (k < n && !again && lines[k].size() > 5) out(KeptLine{lines[k], true});
       }
     }
     if (i < n && StartsWith(lines[i], "-1002,")) {
       size_t j = i;
       while (j < n && StartsWith(lines[j], "-1002,")) ++j;
-      out.push_back({lines[j - 1], false});
+      out(KeptLine{lines[j - 1], false});
       i = j;
     }
   }
+}
+
+}  // namespace
+
+std::vector<KeptLine> KeepJournalLines(const std::vector<std::string>& lines) {
+  std::vector<KeptLine> out;
+  KeepLines(lines, 0, [&out](const KeptLine& k) { out.push_back(k); });
   return out;
+}
+std::vector<KeptLine> KeepJournalLines(const JournalLines& lines, size_t from) {
+  std::vector<KeptLine> out;
+  KeepLines(lines, from, [&out](const KeptLine& k) { out.push_back(k); });
+  return out;
+}
+void ForKeptJournalLines(const JournalLines& lines, size_t from, const std::function<void(const KeptLine&)>& take) {
+  KeepLines(lines, from, take);
 }
 
 }  // namespace tamsu::files

@@ -592,7 +592,7 @@ int16_t LowestFreeJournaledLayer(const Program& p) {
   return 0;
 }
 
-void ReadJournaledLayer(Program& p, const GraphFile& g, int16_t n, const std::vector<std::string>& journal) {
+void ReadJournaledLayer(Program& p, const GraphFile& g, int16_t n, const JournalLines& journal) {
   if (HoldsData(p, n)) {
     p.messages.ClashingLayer = n;
     p.messages.SuggestedLayer = LowestFreeJournaledLayer(p);
@@ -621,16 +621,28 @@ void ReadJournaledLayer(Program& p, const GraphFile& g, int16_t n, const std::ve
     ~MergeEnd() { m = MergeOffsets{}; }
   } end{m};
   if (g.version == 4) out.push_back(vb::WriteRecord(int16_t{-1002}, int16_t{4}));
+  // Appended a few thousand lines at a time: a long journal is not held
+  // twice over as lines of its own.
+  constexpr size_t kBatch = 4096;
+  const auto flush = [&p, &out] {
+    store::AppendJournalLines(p, store::kLayerJournalFile, out);
+    out.clear();
+  };
   size_t i = 0;
   for (; i < journal.size(); ++i) {
     out.push_back(geomutil::RenumberMacroLine(p, journal[i]));
     if (IsCommandRecord(journal[i])) break;
   }
   if (i < journal.size()) {
-    std::vector<std::string> body(journal.begin() + static_cast<std::ptrdiff_t>(i), journal.end());
-    std::vector<KeptLine> kept = KeepJournalLines(body);
-    for (size_t k = 1; k < kept.size(); ++k)  // the first is the command record copied above
-      out.push_back(kept[k].renumber ? geomutil::RenumberMacroLine(p, kept[k].text) : kept[k].text);
+    bool first = true;  // the command record, copied above
+    ForKeptJournalLines(journal, i, [&](const KeptLine& k) {
+      if (first) {
+        first = false;
+        return;
+      }
+      out.push_back(k.renumber ? geomutil::RenumberMacroLine(p, k.text) : std::string(k.text));
+      if (out.size() >= kBatch) flush();
+    });
   }
   if (g.version == 4) out.push_back(vb::WriteRecord(int16_t{-1002}, int16_t{6}));
   if (merging) out.push_back(vb::WriteRecord(int16_t{-1001}, int16_t{0}, int16_t{0}));

@@ -682,7 +682,7 @@ TEST_F(FilesTest, APictureFieldGivesThePartsThatAreThere) {
 TEST(JournalRules, MarkerAndFrameRunsAreReduced) {
   const auto texts = [](const std::vector<KeptLine>& kept) {
     std::vector<std::string> out;
-    for (const KeptLine& k : kept) out.push_back(k.text);
+    for (const KeptLine& k : kept) out.emplace_back(k.text);
     return out;
   };
   // After a line with "No=0": of No=0, No=0, UsPat=0, No=0 only the first

@@ -116,7 +116,7 @@ std::string Described(const GraphFile& g) {
     o << "item " << static_cast<int>(i.kind) << ' ' << i.style << '|' << i.exchange << '|' << i.graphName << ' '
       << i.digitizeMethod << ' ' << i.pieceMethod << ' ' << i.layer << '\n';
     for (float f : i.rescueFlags) o << f << ' ';
-    for (const std::string& l : i.journal) o << "journal " << l << '\n';
+    for (size_t k = 0; k < i.journal.size(); ++k) o << "journal " << i.journal[k] << '\n';
     for (const GraphRecord& r : i.points) rec(r);
     if (i.kind == GraphItem::Kind::Object) {
       o << "object " << i.object.kind << ' ' << i.object.number << '\n';
