@@ -14,6 +14,7 @@
 #include "cad/dxf/acad_import.h"
 #include "cad/files/exchange_bounds.h"
 #include "cad/files/graph_file_format.h"
+#include "common/dxf_text.h"
 #include "common/vb_file_handle.h"
 #include "platform/paths.h"
 #include "testing/peak_memory.h"
@@ -85,7 +86,11 @@ void BM_AcadImport(benchmark::State& state) {
   bytes += Pair("  0", "ENDSEC") + Pair("  0", "EOF");
   const std::string path = "C:\\ProTamsu\\Temp\\Acad.dxf";
   Measure(state, path, std::move(bytes), [&] {
-    const tamsu::dxf::DxfSource source{"Acad.dxf", ReadAll(path)};
+    // As the import takes it: the bytes, their layout checked, the entities.
+    std::string read = ReadAll(path);
+    ::dxf::DxfLayoutFault fault;
+    if (!::dxf::CheckDxfLayout(read, ::dxf::DxfNeeds::Entities, &fault)) return int64_t{-2};
+    const tamsu::dxf::DxfSource source{"Acad.dxf", std::move(read)};
     try {
       return static_cast<int64_t>(tamsu::dxf::ReadAcadEntities(source, 0).size());
     } catch (const std::exception&) {

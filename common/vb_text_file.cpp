@@ -287,6 +287,15 @@ TextReader TextReader::FromPiece(std::string bytes, bool endsFile) {
   return r;
 }
 
+TextReader TextReader::OverBytes(std::string_view bytes) {
+  TextReader r;
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  r.lof_ = static_cast<int64_t>(bytes.size());
+  r.data_ = bytes;
+  if (!r.data_.empty() && r.data_.back() == '\x1A') r.data_.remove_suffix(1);
+  return r;
+}
+
 TextReader TextReader::Over(const ParsedText& text) {
   TextReader r;
   r.data_ = text.data_;

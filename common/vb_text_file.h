@@ -201,6 +201,9 @@ class TextReader {
   // there: no byte-order mark is taken off (only the file's start has one),
   // and a closing Ctrl+Z only when the piece ends the file.
   static TextReader FromPiece(std::string bytes, bool endsFile);
+  // Reads bytes it does not hold, as FromBytes reads a copy of them; they
+  // must outlive the reader.
+  static TextReader OverBytes(std::string_view bytes);
 
   TextReader(const TextReader& o);
   TextReader(TextReader&& o) noexcept;
