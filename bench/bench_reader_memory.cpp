@@ -14,6 +14,7 @@
 #include "cad/dxf/acad_import.h"
 #include "cad/files/exchange_bounds.h"
 #include "cad/files/graph_file_format.h"
+#include "cad/files/rule_file.h"
 #include "common/dxf_text.h"
 #include "common/vb_file_handle.h"
 #include "platform/paths.h"
@@ -121,6 +122,21 @@ void BM_RuleFile(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_RuleFile)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same file as the open's rule table indexes it for its pieces' rules.
+void BM_RuleTableIndex(benchmark::State& state) {
+  std::string bytes = "ANSI/AAMA VERSION: 1.0.0\r\nNumber of Sizes: 3 \r\nSize List:    S    M    L\r\n";
+  for (int k = 1; bytes.size() < kFileBytes; ++k)
+    bytes += "RULE: DELTA " + std::to_string(k) + "\r\n   -0.5000, 0.2500   0.0000, 0.0000   0.6000, -0.2500\r\n";
+  bytes += "END\r\n";
+  const std::string path = "C:\\ProTamsu\\Temp\\Index.rul";
+  Measure(state, path, std::move(bytes), [&] {
+    files::RuleFileIndex index;
+    files::IndexRuleFile(index, ReadAll(path));
+    return static_cast<int64_t>(index.byNumber.size());
+  });
+}
+BENCHMARK(BM_RuleTableIndex)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The block check, read a piece at a time, over the forms that once passed
 // it: its peak holds no more than a piece, whatever the file's size.
