@@ -827,15 +827,28 @@ void OpenGraphFile(Program& p, int16_t mode) {
   ReadSizeSection(p, g, mode);
   ReadPictureSection(p, g);
   if (p.drawing.output.ViewProcessMode != 0) LetEventsRun(p);
+  const int32_t refusals = p.store.StoreRefusals;
   try {
     ApplyRecords(p, g, rescue);
+    // A journal whose replay the store or a layer could not take whole
+    // (message 16) opened in part.
+    if (p.store.StoreRefusals != refusals && (mode == 0 || mode == 1))
+      vb::Raise(vb::kErrOverflow, "The drawing's layers replay past what the store can take (65,532 elements, "
+                                  "32,767 points or objects a layer).");
   } catch (const vb::Error& e) {
-    // What was read before the fault stays in the drawing.
     p.command.BusyMode = 0;
     ReportOpenFailure(p, f.GraphFileName, e);
     UpdateRecentGraphMenu(p, -1);
     words::ShowPopupWindow(p, 0);
     f.GraphFileVersion = kGraphWriteVersion;
+    if (mode == 0 || mode == 1) {
+      // The part read is no drawing of the file's name: a Save would write
+      // it over the whole file.
+      ResetDrawingForOpen(p);
+      f.GraphFileName.clear();
+      ShowFileNameInCaption(p);
+      p.store.DrawingChanged = 0;
+    }
     return;
   }
   p.store.CurrentObject = 0;

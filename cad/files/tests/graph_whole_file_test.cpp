@@ -103,6 +103,32 @@ TEST_F(FilesTest, AFileTheStoreOrALayerCannotHoldIsRefusedBeforeTheDrawingChange
   }
 }
 
+// Records that fit, and a journaled layer whose replay the store cannot
+// take: the drawing read in part is not kept under the file's name, where a
+// Save would write it over the whole file.
+TEST_F(FilesTest, AJournalReplayedPastTheStoreLeavesNoPartUnderTheFilesName) {
+  DrawEveryForm();
+  Save("Shown.Gph");
+  const std::string shown = Bytes("Shown.Gph");
+  const size_t journal = shown.find("1,0,0,8,0,0\r\n");
+  ASSERT_NE(journal, std::string::npos);
+  const std::string bytes = kHead + PointLayer(1, 32766) + PointLayer(2, 32766) + shown.substr(journal);
+  PutGraph("Big.Gph", bytes);
+  p.store.DrawingChanged = 0;
+  messages.clear();
+  messageTexts.clear();
+  p.files.GraphFileName = Path("Big.Gph");
+  OpenGraphFile(p, 0);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(), 1000);
+  EXPECT_NE(messageTexts.back().find(Path("Big.Gph")), std::string::npos) << messageTexts.back();
+  EXPECT_NE(messageTexts.back().find("65,532 elements"), std::string::npos) << messageTexts.back();
+  EXPECT_EQ(p.files.GraphFileName, "");
+  EXPECT_EQ(PointsOn(p, 1), 0) << "no part of the file is kept";
+  EXPECT_EQ(Bytes("Big.Gph"), bytes);
+  EXPECT_EQ(Bytes("Shown.Gph"), shown);
+}
+
 // Everything the parser gives, as text, or the error it raises.
 std::string Described(const GraphFile& g) {
   std::ostringstream o;
