@@ -121,6 +121,8 @@ DxfPairReader DxfPairReader::FromBytes(std::string bytes) {
   return DxfPairReader(vb::TextReader::FromBytes(std::move(bytes)));
 }
 
+DxfPairReader DxfPairReader::Over(std::string_view bytes) { return DxfPairReader(vb::TextReader::OverBytes(bytes)); }
+
 bool DxfPairReader::Next(DxfPair& pair) {
   while (!reader_.Eof()) {
     const std::string codeLine = reader_.LineInput();
@@ -160,7 +162,7 @@ bool CheckDxfLayout(std::string_view bytes, DxfNeeds needs, DxfLayoutFault* faul
     return false;
   };
   if (bytes.empty()) return fail(0, "the file is empty");
-  DxfPairReader in = DxfPairReader::FromBytes(std::string(bytes));
+  DxfPairReader in = DxfPairReader::Over(bytes);
   DxfPair pair;
   bool any = false, ended = false, naming = false, blocks = false, entities = false;
   std::string section;  // the open section's name; empty outside one

@@ -78,6 +78,8 @@ class DxfPairReader {
   // Open For Input (errors 53, 76 as vb::TextReader).
   explicit DxfPairReader(std::string_view windowsPath);
   static DxfPairReader FromBytes(std::string bytes);
+  // Over bytes it does not hold, which must outlive it.
+  static DxfPairReader Over(std::string_view bytes);
 
   // The next pair; false at the end of the file.
   bool Next(DxfPair& pair);

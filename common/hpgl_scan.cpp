@@ -140,6 +140,16 @@ bool HpglScanner::Char(std::string_view t, size_t& i, size_t end) {
     ++i;
     return true;
   }
+  // HP-GL numbers have no exponent: "61E+308" read as 61 would drop the
+  // rest of the number and take its exponent for the next one.
+  if (!number_.empty() && (c == 'E' || c == 'e') && i + 1 < end &&
+      (IsDigit(t[i + 1]) || t[i + 1] == '+' || t[i + 1] == '-')) {
+    size_t j = i + 1;
+    while (j < end && (IsDigit(t[j]) || t[j] == '+' || t[j] == '-' || t[j] == '.')) ++j;
+    fault_ = {true, number_ + std::string(t.substr(i, j - i)), mnemonic_, line_};
+    number_.clear();
+    return false;
+  }
   if (!FlushNumber()) return false;
   if (c == kEsc) {
     i = SkipEscape(t, i, end);

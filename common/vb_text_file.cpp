@@ -316,6 +316,22 @@ TextReader TextReader::FromBytes(std::string bytes) {
   return r;
 }
 
+TextReader TextReader::FromPiece(std::string bytes, bool endsFile) {
+  TextReader r;
+  r.Load(std::move(bytes));
+  if (!endsFile) r.data_ = r.own_;  // a Ctrl+Z inside the file is a byte of it
+  return r;
+}
+
+TextReader TextReader::OverBytes(std::string_view bytes) {
+  TextReader r;
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  r.lof_ = static_cast<int64_t>(bytes.size());
+  r.data_ = bytes;
+  if (!r.data_.empty() && r.data_.back() == '\x1A') r.data_.remove_suffix(1);
+  return r;
+}
+
 TextReader TextReader::Over(const ParsedText& text) {
   TextReader r;
   r.data_ = text.data_;

@@ -203,6 +203,13 @@ class TextReader {
   // Reads a parsed text from its start, as a reader of its bytes would; the
   // text must outlive the reader.
   static TextReader Over(const ParsedText& text);
+  // Reads a piece of a file's bytes as the whole file's reader reads them
+  // there: no byte-order mark is taken off (only the file's start has one),
+  // and a closing Ctrl+Z only when the piece ends the file.
+  static TextReader FromPiece(std::string bytes, bool endsFile);
+  // Reads bytes it does not hold, as FromBytes reads a copy of them; they
+  // must outlive the reader.
+  static TextReader OverBytes(std::string_view bytes);
 
   TextReader(const TextReader& o);
   TextReader(TextReader&& o) noexcept;
@@ -217,6 +224,10 @@ class TextReader {
   // further field would be read past the end.
   bool OnlyBlanksLeft() const { return data_.find_first_not_of(" \t\r\n", pos_) == std::string::npos; }
   int64_t Lof() const { return lof_; }
+  // Where the reader stands in the bytes it reads, and how many they are.
+  size_t Position() const { return pos_; }
+  size_t Size() const { return data_.size(); }
+  std::string_view Bytes() const { return data_; }
 
   // Line Input #.
   std::string LineInput();

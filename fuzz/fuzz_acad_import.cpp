@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int16_t kind = static_cast<int16_t>(data[0] & 1);
   const DxfSource file{"F.DXF", std::string(protamsu::fuzz::Bytes(data + 1, size - 1))};
   try {
-    const std::vector<std::string> lines = ReadAcadEntities(file, kind);
+    const std::vector<std::string> lines = ReadAcadEntities(file, kind).Strings();
     long number = 0;
     for (const std::string& l : lines) {
       if (l.rfind("0,\"UsPat=0\",0,0,0", 0) == 0) continue;

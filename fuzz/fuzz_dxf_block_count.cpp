@@ -1,6 +1,7 @@
 // fuzz: the exchange imports' first look at a DXF file, the count of each
 // block's points read a piece at a time. A block told past the store holds
-// that many entities, each of at least a "0" line and its name.
+// that many points, each of at least half a LINE entity (its "0" line and
+// its name, 7 bytes for two points).
 #include <cstdlib>
 #include <string>
 
@@ -12,6 +13,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes = protamsu::fuzz::Bytes(data, size);
   protamsu::fuzz::Put("C:\\ProTamsu\\Temp\\Fuzz.dxf", bytes);
   const std::string why = tamsu::files::exchange::DxfBlockPastTheStore("C:\\ProTamsu\\Temp\\Fuzz.dxf");
-  if (!why.empty() && size < static_cast<size_t>(tamsu::files::kMostStoredElements) * 8) std::abort();
+  if (!why.empty() && size < static_cast<size_t>(tamsu::files::kMostStoredElements) * 7 / 2) std::abort();
   return 0;
 }

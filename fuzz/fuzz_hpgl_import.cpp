@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   graph += "\"0-0\"\r\n";
   try {
     const GraphFile g = ParseGraphFile(std::move(graph));
-    if (g.items.size() != 2 || g.items[1].journal != r.lines) std::abort();
+    if (g.items.size() != 2 || g.items[1].journal.Strings() != r.lines) std::abort();
     // Each line as the open's merge reads it.
     const MergeOffsets check{-1, 0, 0, 0};
     for (const KeptLine& k : KeepJournalLines(g.items[1].journal))

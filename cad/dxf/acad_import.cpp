@@ -52,8 +52,8 @@ class EntityReader {
  public:
   EntityReader(const DxfSource& source, int16_t kind) : source_(source), kind_(kind) {}
 
-  std::vector<std::string> Read() {
-    ::dxf::DxfPairReader in = ::dxf::DxfPairReader::FromBytes(source_.bytes);
+  files::JournalLines Read() {
+    ::dxf::DxfPairReader in = ::dxf::DxfPairReader::Over(source_.bytes);
     ::dxf::DxfPair pair;
     while (in.Next(pair)) Take(pair);
     return std::move(lines_);
@@ -242,33 +242,40 @@ class EntityReader {
   float x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0, r_ = 0, a1_ = 0, a2_ = 0;
   std::vector<Vertex> points_;
   int32_t commands_ = 0;
-  std::vector<std::string> lines_;
+  files::JournalLines lines_;
 };
 
 // The work graph file: header, the journal's opening lines, the section
 // count 1 while the imported commands replay, the entities, and the
-// settings' count again for the commands that follow.
-std::vector<std::string> GraphFileLines(Program& p, const std::vector<std::string>& entities, int16_t sections) {
+// settings' count again for the commands that follow. Written line by line
+// from the entities as read. False, with the reason, when it cannot be.
+bool WriteGraphFile(Program& p, const files::JournalLines& entities, int16_t sections, std::string* why) {
   const int16_t z = 0;
-  std::vector<std::string> lines;
-  lines.push_back(vb::WriteRecord(files::kImportGraphVersion, p.settings.SetupFilePath,
-                                  p.sizeTable.SizeFilePath, files::PictureFieldText(p)));
-  // The style name is the new drawing's, empty; the free-list head is
-  // written 0 as every graph file writes it.
-  lines.push_back(vb::WriteRecord(z, int32_t{0}, z, "", "", ""));
-  lines.push_back(vb::WriteRecord(int16_t{1}, z, z, kImportLayer, z, z));
-  for (std::string& l : store::LayerMacroHeaderLines(p)) lines.push_back(std::move(l));
-  lines.push_back(vb::WriteRecord(int16_t{-22}, z, int16_t{1}));
-  lines.insert(lines.end(), entities.begin(), entities.end());
-  lines.push_back(vb::WriteRecord(z, "UsPat=0", z, z, z));
-  lines.push_back(vb::WriteRecord(int16_t{-22}, z, sections));
-  lines.push_back(vb::WriteRecord("0-0"));
-  return lines;
+  try {
+    vb::TextWriter w(std::string(kDxfWorkGraph), vb::TextWriter::Mode::Replace);
+    w.Print(vb::WriteRecord(files::kImportGraphVersion, p.settings.SetupFilePath, p.sizeTable.SizeFilePath,
+                            files::PictureFieldText(p)));
+    // The style name is the new drawing's, empty; the free-list head is
+    // written 0 as every graph file writes it.
+    w.Print(vb::WriteRecord(z, int32_t{0}, z, "", "", ""));
+    w.Print(vb::WriteRecord(int16_t{1}, z, z, kImportLayer, z, z));
+    for (const std::string& l : store::LayerMacroHeaderLines(p)) w.Print(l);
+    w.Print(vb::WriteRecord(int16_t{-22}, z, int16_t{1}));
+    for (size_t k = 0; k < entities.size(); ++k) w.Print(entities[k]);
+    w.Print(vb::WriteRecord(z, "UsPat=0", z, z, z));
+    w.Print(vb::WriteRecord(int16_t{-22}, z, sections));
+    w.Print(vb::WriteRecord("0-0"));
+    w.Close();
+  } catch (const vb::Error& e) {
+    *why = e.what();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-std::vector<std::string> ReadAcadEntities(const DxfSource& source, int16_t importKind) {
+files::JournalLines ReadAcadEntities(const DxfSource& source, int16_t importKind) {
   return EntityReader(source, importKind).Read();
 }
 
@@ -283,20 +290,22 @@ void ImportAcadDxf(Program& p) {
 
   // The whole file is read before anything changes.
   const std::string& path = d.ExchangeFilePath;
-  std::vector<std::string> entities;
-  const std::optional<std::string> bytes = ReadBytes(path);
-  if (!bytes) return words::ShowMessage(p, kMsgUnreadable, Describe({path, 0, "the file cannot be read"}));
-  if (Failure f; !CheckDxfSource(path, *bytes, ::dxf::DxfNeeds::Entities, f))
-    return words::ShowMessage(p, kMsgUnreadable, Describe(f));
-  try {
-    entities = ReadAcadEntities({path, *bytes}, p.command.DxfImportKind);
-  } catch (const ImportFailure& e) {
-    return words::ShowMessage(p, kMsgUnreadable, Describe({e.file, e.line, e.what()}));
-  }
+  files::JournalLines entities;
+  {
+    std::optional<std::string> bytes = ReadBytes(path);
+    if (!bytes) return words::ShowMessage(p, kMsgUnreadable, Describe({path, 0, "the file cannot be read"}));
+    if (Failure f; !CheckDxfSource(path, *bytes, ::dxf::DxfNeeds::Entities, f))
+      return words::ShowMessage(p, kMsgUnreadable, Describe(f));
+    try {
+      entities = ReadAcadEntities({path, std::move(*bytes)}, p.command.DxfImportKind);
+    } catch (const ImportFailure& e) {
+      return words::ShowMessage(p, kMsgUnreadable, Describe({e.file, e.line, e.what()}));
+    }
+  }  // the file's bytes go once its entities are read
   settings::Settings& s = p.settings;
   const int16_t sections = s.CurveSectionCount < 1 ? s.DefaultSectionCount : s.CurveSectionCount;
   std::string why;
-  if (!WriteLines(kDxfWorkGraph, GraphFileLines(p, entities, sections), &why))
+  if (!WriteGraphFile(p, entities, sections, &why))
     return words::ShowMessage(p, kMsgNotWritten, std::string(kDxfWorkGraph) + ": " + why);
   if (!files::MayReplaceDrawing(p)) return;
 

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "cad/dxf/aama_reader.h"
+#include "cad/files/graph_file_format.h"
 
 namespace tamsu::dxf {
 
@@ -44,6 +45,8 @@ namespace tamsu::dxf {
 // naming the line: a group code above 32767, a coordinate, radius, angle or
 // bulge that is not a number, a polyline of more than 10,240 points, more
 // than 32,767 commands.
-std::vector<std::string> ReadAcadEntities(const DxfSource& source, int16_t importKind);
+// The lines are held in one text (JournalLines), so a large drawing is held
+// at about the size of its journal.
+files::JournalLines ReadAcadEntities(const DxfSource& source, int16_t importKind);
 
 }  // namespace tamsu::dxf

@@ -416,12 +416,9 @@ void PutImportInPlace(Program& p, const ImportedRun& run, const std::string& gra
     return;
   }
   if (!files::MayReplaceDrawing(p)) return;
-  if (named && !WriteLines(target, lines, &why)) {
-    words::ShowMessage(p, kMsgNotWritten, target + ": " + why);
-    return;
-  }
 
-  p.files.GraphFileName = target;
+  // Opened from the work file; the drawing takes its own name once it came in whole.
+  p.files.GraphFileName = kDxfWorkGraph;
   files::ShowFileNameInCaption(p);
   files::ResetDrawingForOpen(p);
   TakeRun(p, run, sizeFilePath);
@@ -434,8 +431,33 @@ void PutImportInPlace(Program& p, const ImportedRun& run, const std::string& gra
   p.files.ExchangeImportMode = run.header.rule.empty() ? int16_t{1} : int16_t{2};
   p.files.ExchangeScale = run.header.scale;
   p.files.RuleFile = {};  // the rule table is read anew for this open
+  // The pieces come in whole or not at all: a store that refused an
+  // element leaves part of the file, which is neither kept under its name
+  // nor written beside the DXF.
+  const int32_t refusalsBefore = p.store.StoreRefusals;
   files::OpenGraphFile(p, 3);
   p.files.ExchangeImportMode = 0;
+  if (p.store.StoreRefusals != refusalsBefore) {
+    files::ResetDrawingForOpen(p);
+    p.files.GraphFileName.clear();
+    files::ShowFileNameInCaption(p);
+    p.store.DrawingChanged = 0;
+    words::ShowMessage(p, words::kMsgPreparedError,
+                       p.dxf.ExchangeFilePath +
+                           ": the pieces together pass what the drawing holds (65,532 elements, 32,767 points or "
+                           "objects a layer); nothing is imported.");
+    return;
+  }
+  if (named) {
+    if (!WriteLines(target, lines, &why)) {
+      words::ShowMessage(p, kMsgNotWritten, target + ": " + why);
+      return;
+    }
+    files::UpdateRecentGraphMenu(p, -1);
+    p.files.GraphFileName = target;
+    files::ShowFileNameInCaption(p);
+    files::UpdateRecentGraphMenu(p, 1);
+  }
   p.sizeTable.ImportedTable = 1;  // a later Open reads its own, whatever file it names
   files::TellUnreadableRuleFile(p);
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordDone);

@@ -256,6 +256,9 @@ class TiipPass {
   AamaPieces& out_;
   SameSampleGroups* groups_;
   int64_t line_ = 0;
+  int64_t entityLine_ = 0;  // where the entity being read began
+  int64_t strayLine_ = 0;   // the first line entity outside every block
+  bool inBlock_ = false;
 
   int16_t section_ = kSectionNone;
   std::string entity_, blockName_, text_, pieceSize_;
@@ -296,6 +299,12 @@ void TiipPass::Run() {
     const bool numeric = code >= 10 && code <= 79;
     Pair(code, value, numeric, numeric ? Number(value) : 0.0f);
   }
+  // Lines drawn outside every block belong to no piece: a file of them
+  // would import nothing without a word.
+  if (strayLine_ != 0) {
+    line_ = strayLine_;
+    Fail("a line outside every block belongs to no piece");
+  }
 }
 
 void TiipPass::Pair(int16_t code, const std::string& value, bool numeric, float number) {
@@ -308,6 +317,7 @@ void TiipPass::Pair(int16_t code, const std::string& value, bool numeric, float 
   if (code == 0) {
     Finish();
     entity_ = value;
+    entityLine_ = line_;
   } else if (code == 1) {
     text_ = Quoted(value);
   } else if (code == 2) {
@@ -352,6 +362,19 @@ void TiipPass::Pair(int16_t code, const std::string& value, bool numeric, float 
 
 void TiipPass::Finish() {
   if (section_ < kSectionBlocks) return;
+  const bool line = entity_ == "LINE" || entity_ == "POLYLINE" || entity_ == "VERTEX";
+  if (line && !inBlock_ && strayLine_ == 0) strayLine_ = entityLine_;
+  if (entity_ == "LINE" && inBlock_) {
+    // A LINE is an edge, the grain or fold line, or an internal line: of
+    // any other kind it would be passed over.
+    const int16_t kind = comment_.kind;
+    if (!((kind >= 1 && kind <= 5) || kind == 10)) {
+      line_ = entityLine_;
+      Fail("a LINE of kind " + std::to_string(kind) + ", which no piece line has");
+    }
+  }
+  if (entity_ == "BLOCK") inBlock_ = true;
+  if (entity_ == "ENDBLK") inBlock_ = false;
   if (entity_ == "BLOCK") {
     chain_.pts.clear();
     aux_.pts.clear();

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "cad/files/graph_file_format.h"
@@ -27,30 +29,58 @@ std::string Word(std::string_view line) {
   return w;
 }
 
-// Follows the group codes "0" and the names after them, line by line: an
-// entity name is the line after a "0" (a value never reads VERTEX where a
-// code stands, so the pairs need not be counted).
+// A group code line's number: digits with blanks about them ("  0",
+// "00"); nothing for any other line, which the readers pass over where a
+// code should stand.
+std::optional<int32_t> Code(std::string_view line) {
+  const size_t a = line.find_first_not_of(" \t");
+  if (a == std::string_view::npos) return std::nullopt;
+  const size_t b = line.find_last_not_of(" \t");
+  const std::string_view t = line.substr(a, b - a + 1);
+  if (t.size() > 9 || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  return std::stoi(std::string(t));
+}
+
+// Follows the file as group code and value pairs, as the readers take it: an
+// entity begins at the value of a group 0, a block's name is the value of
+// its group 2. A value is never taken for a code, whatever it holds (a
+// layer named "0"). Each VERTEX and POINT becomes at least one element, a
+// LINE two (its ends); a BLOCK met before its ENDBLK goes on counting into
+// the block it stands in, since the store holds both.
 struct BlockCounter {
-  bool afterZero = false, inBlock = false, wantName = false;
+  std::optional<int32_t> code;  // the code whose value the next line is
+  std::string entity;           // the current entity's name, in capitals
+  bool inBlock = false, named = false;
   int64_t entities = 0;
   std::string name, why;
 
+  void Count(int64_t n) {
+    entities += n;
+    if (entities > kMostStoredElements && why.empty())
+      why = "the block \"" + name + "\" holds more points than the store can take (" +
+            std::to_string(kMostStoredElements) + ")";
+  }
+
   void Line(std::string_view line) {
-    const std::string w = Word(line);
-    if (wantName) {
+    if (!code) {
+      // A line where a code should stand that is none: the readers after
+      // tell that; the pairs go on from the next line.
+      code = Code(line);
+      return;
+    }
+    const int32_t c = *code;
+    code.reset();
+    if (c == 0) {
+      entity = Word(line);
+      if (entity == "BLOCK" && !inBlock) inBlock = true, named = false, entities = 0, name.clear();
+      else if (entity == "ENDBLK") inBlock = false;
+      else if (inBlock && (entity == "VERTEX" || entity == "POINT")) Count(1);
+      else if (inBlock && entity == "LINE") Count(2);
+    } else if (c == 2 && entity == "BLOCK" && inBlock && !named) {
       name = std::string(line);
-      wantName = false;
+      named = true;
     }
-    if (afterZero) {
-      if (w == "BLOCK") inBlock = true, entities = 0, name.clear();
-      else if (w == "ENDBLK") inBlock = false;
-      else if (inBlock && (w == "VERTEX" || w == "POINT") && ++entities > kMostStoredElements && why.empty())
-        why = "the block \"" + name + "\" holds more points than the store can take (" +
-              std::to_string(kMostStoredElements) + ")";
-    }
-    // The block's name is the value of its group 2.
-    if (inBlock && entities == 0 && name.empty() && !afterZero && w == "2") wantName = true;
-    afterZero = w == "0";
   }
 };
 
@@ -67,23 +97,33 @@ std::string DxfBlockPastTheStore(const std::string& windowsPath) {
   BlockCounter count;
   try {
     const vb::FileHandle f(platform::HostPath(windowsPath), vb::FileHandle::Open::Read);
-    // CR, LF and CR LF alike end a line; the empty lines between are
-    // passed over, a value never being empty where it counts.
+    // CR LF, CR and LF alone each end a line, as the readers split them,
+    // wherever a piece ends.
     std::string carry;  // a line begun in the piece before
+    bool afterCr = false;
+    bool open = false;  // a line has begun since the last line end
     for (int64_t at = 0;;) {
       const std::string piece = f.ReadAt(at, kPiece);
       at += static_cast<int64_t>(piece.size());
       size_t from = 0;
       for (size_t k; (k = piece.find_first_of("\r\n", from)) != std::string::npos; from = k + 1) {
+        const bool lfOfCrLf = piece[k] == '\n' && k == from && afterCr && !open;
+        afterCr = piece[k] == '\r';
+        if (lfOfCrLf) continue;
         Append(carry, piece, from, k - from);
-        if (!carry.empty()) count.Line(carry);
+        count.Line(carry);
         carry.clear();
+        open = false;
         if (!count.why.empty()) return count.why;
       }
-      Append(carry, piece, from, piece.size() - from);
+      if (from < piece.size()) {
+        Append(carry, piece, from, piece.size() - from);
+        afterCr = false;
+        open = true;
+      }
       if (piece.size() < kPiece) break;
     }
-    if (!carry.empty()) count.Line(carry);
+    if (open) count.Line(carry);
   } catch (const vb::Error&) {
     return {};
   }

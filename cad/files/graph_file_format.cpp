@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <optional>
+#include <type_traits>
 
 #include "cad/files/files_state.h"
 #include "cad/geomutil/macro_renumber.h"
@@ -18,90 +19,121 @@ namespace tamsu::files {
 namespace {
 
 // The file's records as Input # and Line Input # read them, from bytes in
-// memory or from an open file a piece of whole lines at a time: a file far
-// past the store is refused when its records pass the store, without being
-// read whole. A piece ends at a line end, so every record, one line, is read
-// from one piece, and reads exactly as a reader of the whole file would.
+// memory or from an open file a piece at a time: a file far past the store
+// is refused when its records pass the store, without being read whole.
+// A read is kept only when it stopped short of its piece's end, so that it
+// looked at no byte the piece lacks; one that ran to the end, or failed,
+// is read again over a longer piece (a record continued on the next line,
+// blank lines, a long quoted text). Read so, a file in pieces gives exactly
+// what the whole file gives, wherever a piece ends.
 class TextReader {
  public:
-  explicit TextReader(std::string bytes) : r_(vb::TextReader::FromBytes(std::move(bytes))) {}
-  explicit TextReader(const vb::FileHandle& file) : file_(&file), size_(file.Size()) { Refill(); }
+  explicit TextReader(std::string bytes) : r_(vb::TextReader::FromBytes(std::move(bytes))), last_(true) {}
+  TextReader(const vb::FileHandle& file, size_t piece)
+      : file_(&file), size_(file.Size()), piece_(piece < 1 ? 1 : piece) {
+    // A byte-order mark opens the whole text only, as a whole file's reader takes it.
+    if (file.ReadAt(0, 3) == "\xEF\xBB\xBF") at_ = 3;
+    Load(at_, piece_);
+  }
 
   bool Eof() {
-    Refill();
+    while (r_.Eof() && !last_) Load(at_ + static_cast<int64_t>(r_.Position()), piece_);
     return r_.Eof();
   }
   std::string LineInput() {
-    Refill();
-    return r_.LineInput();
+    return Read([](vb::TextReader& r) { return r.LineInput(); });
   }
   std::string InputString() {
-    Refill();
-    return r_.InputString();
+    return Read([](vb::TextReader& r) { return r.InputString(); });
   }
   int16_t InputInteger() {
-    Refill();
-    return r_.InputInteger();
+    return Read([](vb::TextReader& r) { return r.InputInteger(); });
   }
   int32_t InputLong() {
-    Refill();
-    return r_.InputLong();
+    return Read([](vb::TextReader& r) { return r.InputLong(); });
   }
   float InputSingle() {
-    Refill();
-    return r_.InputSingle();
+    return Read([](vb::TextReader& r) { return r.InputSingle(); });
   }
   template <class... Vars>
   void Input(Vars&... vars) {
     (InputInto(vars), ...);
   }
 
+  // The line (from 1) where the reader stands, for a message's place: line
+  // ends are counted as the reader passes them (CR LF, CR or LF alone).
+  int64_t Line() {
+    CountTo(r_.Position());
+    return line_ + 1;
+  }
+  // Notes the line of the record about to be read: the first line past
+  // the blanks and empty lines where the reader stands.
+  void MarkRecord() {
+    int64_t line = Line();
+    const std::string_view d = r_.Bytes();
+    bool cr = cr_;
+    for (size_t i = r_.Position(); i < d.size() && (d[i] == ' ' || d[i] == '\t' || d[i] == '\r' || d[i] == '\n'); ++i) {
+      if ((d[i] == '\n' && !cr) || d[i] == '\r') ++line;
+      cr = d[i] == '\r';
+    }
+    mark_ = line;
+  }
+  int64_t RecordLine() { return mark_ != 0 ? mark_ : Line(); }
+
  private:
-  static constexpr size_t kPiece = size_t{1} << 20;
+  void CountTo(size_t to) {
+    const std::string_view d = r_.Bytes();
+    for (to = std::min(to, d.size()); counted_ < to; ++counted_) {
+      const char c = d[counted_];
+      if (c == '\n' && !cr_) ++line_;
+      if (c == '\r') ++line_;
+      cr_ = c == '\r';
+    }
+  }
 
   void InputInto(std::string& v) { v = InputString(); }
   void InputInto(float& v) { v = InputSingle(); }
   void InputInto(int16_t& v) { v = InputInteger(); }
   void InputInto(int32_t& v) { v = InputLong(); }
 
-  // Where a piece read from the file may end: after its last LF, else after
-  // its last CR with a byte after it (no LF then), and never where the next
-  // piece would begin with a byte-order mark, which opens the whole text
-  // only and would be taken off. Three bytes are kept in sight after the
-  // cut for that; npos: no line ends in the piece.
-  static size_t LineCut(const std::string& piece) {
-    if (piece.size() < 4) return std::string::npos;
-    const bool anyLf = piece.find('\n') != std::string::npos;
-    for (size_t end = piece.size() - 3; end > 0;) {
-      const size_t k = piece.find_last_of(anyLf ? '\n' : '\r', end - 1);
-      if (k == std::string::npos) return std::string::npos;
-      if (piece.compare(k + 1, 3, "\xEF\xBB\xBF") != 0) return k + 1;
-      end = k;
+  template <class F>
+  std::invoke_result_t<F, vb::TextReader&> Read(F read) {
+    for (;;) {
+      if (last_) return read(r_);
+      const size_t from = r_.Position();
+      try {
+        auto v = read(r_);
+        if (r_.Position() < r_.Size()) return v;
+      } catch (const vb::Error&) {
+        // Perhaps cut by the piece's end: read again over more.
+      }
+      // Twice the unread part and a piece more: a read that fails again
+      // and again costs the file's length only a few times over.
+      const size_t rest = r_.Size() - from;
+      Load(at_ + static_cast<int64_t>(from), 2 * rest + piece_);
     }
-    return std::string::npos;
   }
 
-  // The next piece once the one in hand is read: whole lines of about a
-  // megabyte, more where a line is longer.
-  void Refill() {
-    if (file_ == nullptr || at_ >= size_ || (started_ && !r_.Eof())) return;
-    std::string piece;
-    size_t cut = std::string::npos;
-    for (size_t want = kPiece; cut == std::string::npos; want *= 2) {
-      piece = file_->ReadAt(at_, want);
-      cut = at_ + static_cast<int64_t>(piece.size()) >= size_ || piece.size() < want ? piece.size() : LineCut(piece);
-    }
-    piece.resize(cut);
-    at_ += static_cast<int64_t>(cut);
-    // The first piece takes a byte-order mark off as the whole file's reader does.
-    r_ = vb::TextReader::FromBytes(std::move(piece));
-    started_ = true;
+  // The piece of `length` bytes from file offset `from`.
+  void Load(int64_t from, size_t length) {
+    CountTo(static_cast<size_t>(from - at_));
+    counted_ = 0;
+    std::string bytes = file_->ReadAt(from, length);
+    last_ = from + static_cast<int64_t>(bytes.size()) >= size_ || bytes.size() < length;
+    at_ = from;
+    r_ = vb::TextReader::FromPiece(std::move(bytes), last_);
   }
 
   vb::TextReader r_ = vb::TextReader::FromBytes({});
   const vb::FileHandle* file_ = nullptr;
-  int64_t size_ = 0, at_ = 0;
-  bool started_ = false;
+  int64_t size_ = 0;
+  int64_t at_ = 0;  // the file offset of the piece in hand
+  size_t piece_ = 0;
+  bool last_ = false;  // the piece in hand ends the file
+  int64_t line_ = 0;   // line ends before `counted_`
+  size_t counted_ = 0; // in the piece in hand
+  bool cr_ = false;    // the byte before `counted_` is a CR
+  int64_t mark_ = 0;   // the line of the record being read
 };
 
 constexpr int16_t kTextAnchor = 51, kTextLine = 52, kPieceText = 65;
@@ -117,6 +149,7 @@ bool EndsJournalBlock(std::string_view line) { return line.size() < 6 && Contain
 std::string ReadBlockLines(TextReader& r, std::string_view endLine) {
   std::string block;
   for (;;) {
+    r.MarkRecord();
     const std::string line = r.LineInput();  // error 62 at the end of the file
     block += line + "\r\n";
     if (StartsWith(line, endLine)) return block;
@@ -139,6 +172,7 @@ void ReadRecordRest(TextReader& r, GraphRecord& e) {
 }
 
 GraphRecord ReadPlainRecord(TextReader& r) {
+  r.MarkRecord();
   GraphRecord e;
   r.Input(e.type, e.attr, e.number, e.x, e.y, e.value);
   return e;
@@ -166,12 +200,19 @@ void ReadPointList(TextReader& r, GraphItem& item, Count& count) {
   }
 }
 
+void CheckServiceRecord(const GraphObject& o, size_t k);
+
 template <class Count>
 void ReadObject(TextReader& r, GraphObject& o, Count& count) {
   count(o.services.size() + 1);
-  for (int k = 0; k < 3; ++k) o.services[static_cast<size_t>(k)] = ReadPlainRecord(r);
+  for (size_t k = 0; k < 3; ++k) {
+    o.services[k] = ReadPlainRecord(r);
+    CheckServiceRecord(o, k);
+  }
   GraphRecord& fourth = o.services[3];
+  r.MarkRecord();
   r.Input(fourth.type, fourth.attr, fourth.number);
+  CheckServiceRecord(o, 3);
   if (o.services[2].type == 6 || o.services[2].type == 7) {
     fourth.form = RecordForm::Labels;
     for (std::string& t : fourth.texts) t = r.InputString();
@@ -180,6 +221,7 @@ void ReadObject(TextReader& r, GraphObject& o, Count& count) {
   }
   for (;;) {
     GraphRecord v;
+    r.MarkRecord();
     r.Input(v.type, v.attr, v.number);
     if (EndsList(v)) {
       float rest = 0;
@@ -197,13 +239,11 @@ void ReadObject(TextReader& r, GraphObject& o, Count& count) {
 // the kind) or of the data the kind keeps there. Any other type would put
 // its attribute where the store expects a section end, an element of
 // anywhere in the ring.
-void CheckServiceRecords(const GraphObject& o) {
-  for (size_t k = 0; k < o.services.size(); ++k) {
-    const int16_t type = o.services[k].type;
-    if (type == 0 || store::ServiceTypeFits(o.kind, static_cast<int>(k + 1), type)) continue;
-    vb::Raise(vb::kErrInvalidCall, "Damaged object record: service element " + vb::CStr(static_cast<int16_t>(k + 1)) +
-                                       " of an object of kind " + vb::CStr(o.kind) + " has type " + vb::CStr(type));
-  }
+void CheckServiceRecord(const GraphObject& o, size_t k) {
+  const int16_t type = o.services[k].type;
+  if (type == 0 || store::ServiceTypeFits(o.kind, static_cast<int>(k + 1), type)) return;
+  vb::Raise(vb::kErrInvalidCall, "Damaged object record: service element " + vb::CStr(static_cast<int16_t>(k + 1)) +
+                                     " of an object of kind " + vb::CStr(o.kind) + " has type " + vb::CStr(type));
 }
 
 // The versions the reader knows (0 is read as the current one).
@@ -218,12 +258,14 @@ void ReadJournalBlock(TextReader& r, GraphItem& item) {
   for (;;) {
     if (r.Eof()) vb::Raise(vb::kErrInputPastEnd, "The drawing file ends inside the journal of layer " +
                                                      std::to_string(item.layer) + ".");
+    r.MarkRecord();
     std::string line = r.LineInput();
     if (EndsJournalBlock(line)) break;
     item.journal.push_back(std::move(line));
   }
-  for (const KeptLine& k : KeepJournalLines(item.journal))
+  ForKeptJournalLines(item.journal, 0, [&check](const KeptLine& k) {
     if (k.renumber) geomutil::RenumberMacroLine(check, k.text, nullptr);
+  });
 }
 
 }  // namespace
@@ -241,6 +283,7 @@ GraphFile Parse(TextReader& r) {
   // Every drawing, an empty one too, has its header and its drawing line:
   // a file without them is damaged, never an empty drawing.
   if (r.Eof()) vb::Raise(vb::kErrInputPastEnd, "The drawing file is empty.");
+  r.MarkRecord();
   g.version = r.InputInteger();
   // A later program's layout read as this one's would be taken apart wrongly.
   if (!KnownVersion(g.version)) vb::Raise(vb::kErrInvalidCall, "Unknown drawing file version " + vb::CStr(g.version));
@@ -261,6 +304,7 @@ GraphFile Parse(TextReader& r) {
       vb::Raise(vb::kErrOverflow, "The drawing holds more elements than the store can take.");
   };
   while (!r.Eof()) {
+    r.MarkRecord();
     const int16_t code = r.InputInteger();
     GraphItem item;
     if (code == 0) {
@@ -301,28 +345,38 @@ GraphFile Parse(TextReader& r) {
       o.y = f5;
       o.value = f6;
       ReadObject(r, o, count);
-      CheckServiceRecords(o);
     } else if (code == kPointListCode) {
       item.kind = GraphItem::Kind::Points;
       ReadPointList(r, item, count);
     } else {
-      continue;  // a record of no kind the reader knows: its fields are read and dropped
+      // Read past, a damaged code would drop the list it opens and take the
+      // list's records for records of their own.
+      vb::Raise(vb::kErrInvalidCall, "Damaged record: no record begins with code " + vb::CStr(code) + ".");
     }
     g.items.push_back(std::move(item));
   }
   return g;
 }
 
+// A fault is told with the line of the record it was found in.
+GraphFile ParseAndPlace(TextReader& r) {
+  try {
+    return Parse(r);
+  } catch (const vb::Error& e) {
+    vb::Raise(e.number, e.description + " (line " + std::to_string(r.RecordLine()) + ")");
+  }
+}
+
 }  // namespace
 
 GraphFile ParseGraphFile(std::string bytes) {
   TextReader r(std::move(bytes));
-  return Parse(r);
+  return ParseAndPlace(r);
 }
 
-GraphFile ParseGraphFile(const vb::FileHandle& file) {
-  TextReader r(file);
-  return Parse(r);
+GraphFile ParseGraphFile(const vb::FileHandle& file, size_t pieceSize) {
+  TextReader r(file, pieceSize);
+  return ParseAndPlace(r);
 }
 
 PictureField SplitPictureField(std::string_view field) {
@@ -346,20 +400,23 @@ PictureField SplitPictureField(std::string_view field) {
   return f;
 }
 
-std::vector<KeptLine> KeepJournalLines(const std::vector<std::string>& lines) {
+namespace {
+
+// Over any lines that give a string_view by index, from line `i` on, each
+// kept line to `out`.
+template <class Lines, class Out>
+void KeepLines(const Lines& lines, size_t i, Out&& out) {
   static constexpr std::string_view kMarkers[3] = {"No=0", "UsPat=0", "UsPcs=0"};
   auto has = [](std::string_view line, int m) { return Contains(line, kMarkers[m]); };
   auto anyMarker = [&](std::string_view line) { return has(line, 0) || has(line, 1) || has(line, 2); };
-  std::vector<KeptLine> out;
-  size_t i = 0;
   const size_t n = lines.size();
   while (i < n) {
     std::string_view written = lines[i];
-    out.push_back({lines[i++], true});
+    out(KeptLine{lines[i++], true});
     if (Contains(written, "Dgt_Begin") || Contains(written, "AltPdg2")) {
       while (i < n) {
         written = lines[i];
-        out.push_back({lines[i++], false});
+        out(KeptLine{lines[i++], false});
         if (written.find("CE") <= 1) break;
       }
     }
@@ -372,17 +429,32 @@ std::vector<KeptLine> KeepJournalLines(const std::vector<std::string>& lines) {
         const size_t k = remembered[m];
         bool again = false;
         for (size_t e = 0; e < m; ++e) again = again || remembered[e] == k;
-        if (k < n && !again && lines[k].size() > 5) out.push_back({lines[k], true});
+        if (k < n && !again && lines[k].size() > 5) out(KeptLine{lines[k], true});
       }
     }
     if (i < n && StartsWith(lines[i], "-1002,")) {
       size_t j = i;
       while (j < n && StartsWith(lines[j], "-1002,")) ++j;
-      out.push_back({lines[j - 1], false});
+      out(KeptLine{lines[j - 1], false});
       i = j;
     }
   }
+}
+
+}  // namespace
+
+std::vector<KeptLine> KeepJournalLines(const std::vector<std::string>& lines) {
+  std::vector<KeptLine> out;
+  KeepLines(lines, 0, [&out](const KeptLine& k) { out.push_back(k); });
   return out;
+}
+std::vector<KeptLine> KeepJournalLines(const JournalLines& lines, size_t from) {
+  std::vector<KeptLine> out;
+  KeepLines(lines, from, [&out](const KeptLine& k) { out.push_back(k); });
+  return out;
+}
+void ForKeptJournalLines(const JournalLines& lines, size_t from, const std::function<void(const KeptLine&)>& take) {
+  KeepLines(lines, from, take);
 }
 
 }  // namespace tamsu::files

@@ -35,8 +35,10 @@
 // a hatch's parameters, a dimension's values) keeps its type and attribute.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +79,44 @@ struct GraphObject {
   std::vector<GraphRecord> vertices;
 };
 
+// The lines of a layer journal block, held in one text: a line costs its
+// bytes and its start, not a string of its own, so a long journal is held
+// at about its size.
+class JournalLines {
+ public:
+  void push_back(std::string_view line) {
+    // Taken into pieces of a megabyte that never move, so the text does
+    // not grow by copies of itself.
+    if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < line.size()) {
+      chunks_.emplace_back();
+      chunks_.back().reserve(std::max(kChunk, line.size()));
+    }
+    std::string& c = chunks_.back();
+    starts_.push_back((static_cast<uint64_t>(chunks_.size() - 1) << 32) | c.size());
+    c += line;
+  }
+  size_t size() const { return starts_.size(); }
+  bool empty() const { return starts_.empty(); }
+  std::string_view operator[](size_t k) const {
+    const uint64_t at = starts_[k];
+    const std::string& c = chunks_[at >> 32];
+    const size_t begin = at & 0xFFFFFFFFu;
+    const size_t end = k + 1 < starts_.size() && (starts_[k + 1] >> 32) == (at >> 32) ? (starts_[k + 1] & 0xFFFFFFFFu)
+                                                                                       : c.size();
+    return std::string_view(c).substr(begin, end - begin);
+  }
+  std::vector<std::string> Strings() const {
+    std::vector<std::string> out;
+    for (size_t k = 0; k < size(); ++k) out.emplace_back((*this)[k]);
+    return out;
+  }
+
+ private:
+  static constexpr size_t kChunk = size_t{1} << 20;
+  std::vector<std::string> chunks_;
+  std::vector<uint64_t> starts_;  // a line's piece (high half) and its place in it
+};
+
 // One item of the record part, in file order.
 struct GraphItem {
   enum class Kind : uint8_t { DrawingLine, GradeMethods, Rescue, LayerHeader, Points, Object } kind{};
@@ -84,7 +124,7 @@ struct GraphItem {
   int16_t digitizeMethod = 0, pieceMethod = 0;  // GradeMethods
   std::array<float, 6> rescueFlags{};      // Rescue: layers 7..12
   int16_t layer = 0;                       // LayerHeader: n rounded
-  std::vector<std::string> journal;        // LayerHeader of 7..12: the block's lines as stored
+  JournalLines journal;                    // LayerHeader of 7..12: the block's lines as stored
   std::vector<GraphRecord> points;         // Points
   GraphObject object;                      // Object
 };
@@ -106,10 +146,12 @@ bool NamesEmbeddedBlock(std::string_view ref, int16_t version);
 // refused: a version other than 0 to 6 and 8, a layer outside 1 to 12, and
 // an object service record of a type its kind does not keep there.
 GraphFile ParseGraphFile(std::string bytes);
-// The same from an open file, read a megabyte of whole lines at a time: a
-// file of more element records than the store can take is refused once its
-// records pass that count, not read whole first.
-GraphFile ParseGraphFile(const vb::FileHandle& file);
+// The same from an open file, read a piece (a megabyte) at a time, giving
+// what the whole file gives wherever a piece ends: a file of more element
+// records than the store can take is refused once its records pass that
+// count, not read whole first.
+inline constexpr size_t kGraphReadPiece = size_t{1} << 20;
+GraphFile ParseGraphFile(const vb::FileHandle& file, size_t pieceSize = kGraphReadPiece);
 
 // The picture field: path, then left, top, width, height where given
 // (a number not given stays unset).
@@ -123,7 +165,7 @@ PictureField SplitPictureField(std::string_view field);
 // A journal line as a layer keeps it, and whether it goes through the
 // renumbering (a block copy's and a -1002 run's lines go unchanged).
 struct KeptLine {
-  std::string text;
+  std::string_view text;  // a line of the lines given, which must outlive it
   bool renumber = true;
 };
 // The lines from a layer journal's first command record on, as the reader
@@ -132,6 +174,10 @@ struct KeptLine {
 // the first line of each marker the line did not hold, each run of -1002
 // records reduced to its last.
 std::vector<KeptLine> KeepJournalLines(const std::vector<std::string>& lines);
+// The same of a journal block's lines from line `from` on.
+std::vector<KeptLine> KeepJournalLines(const JournalLines& lines, size_t from = 0);
+// Hands each kept line to `take` in turn instead of holding them.
+void ForKeptJournalLines(const JournalLines& lines, size_t from, const std::function<void(const KeptLine&)>& take);
 // Whether a journal line ends a preamble (a command record).
 bool IsCommandRecord(std::string_view line);
 

@@ -502,6 +502,50 @@ void ReadObject(Program& p, const GraphObject& o) {
   s.CurrentObject = 0;
 }
 
+// The element records of a parsed file, counted as the store will take
+// them: a layer's point and object numbers end at 32,767 (each element takes
+// the next number, or its own where that is higher), and the store holds
+// 65,532 elements after a reset, fewer beside a drawing kept. A file that
+// does not fit is refused here, before the drawing changes: read in part it
+// would be kept, and saved, as the whole file.
+void CheckRecordsFit(const Program& p, const GraphFile& g, bool replacing) {
+  constexpr int32_t kMostNumbers = 32767;
+  const store::LayerTable& lt = p.layers;
+  int64_t room = replacing ? kMostStoredElements
+                           : static_cast<int64_t>(p.store.FreeElementCount) - store::kFreeCountFloor + 1;
+  std::array<int32_t, store::kLayerCount + 1> points{}, objects{};
+  if (!replacing)
+    for (int16_t n = 1; n < store::kLayerCount; ++n) {
+      points[static_cast<size_t>(n)] = lt.LayerPointCounter[n];
+      objects[static_cast<size_t>(n)] = lt.LayerObjectCounter[n];
+    }
+  int16_t layer = lt.CurrentLayer >= 1 && lt.CurrentLayer <= 12 ? lt.CurrentLayer : int16_t{1};
+  const auto take = [&](int64_t n) {
+    room -= n;
+    if (room >= 0) return;
+    vb::Raise(vb::kErrOverflow,
+              replacing ? "The drawing holds more than the 65,532 elements the store can take."
+                        : "The drawing and the file together hold more elements than the store can take (65,532).");
+  };
+  const auto number = [](int32_t& counter, int32_t own, int16_t n, const char* what) {
+    if (counter >= kMostNumbers)
+      vb::Raise(vb::kErrOverflow, "Layer " + vb::CStr(n) + " holds more than 32,767 " + what + ".");
+    counter = std::max(counter + 1, own > kMostNumbers ? 0 : own);
+  };
+  for (const GraphItem& item : g.items) {
+    if (item.kind == GraphItem::Kind::LayerHeader && item.layer >= 1 && item.layer <= 12) layer = item.layer;
+    if (item.kind == GraphItem::Kind::Points) {
+      for (const GraphRecord& r : item.points) {
+        number(points[static_cast<size_t>(layer)], r.number, layer, "points");
+        take(1);
+      }
+    } else if (item.kind == GraphItem::Kind::Object) {
+      number(objects[static_cast<size_t>(layer)], item.object.number, layer, "objects");
+      take(5 + static_cast<int64_t>(item.object.vertices.size()));
+    }
+  }
+}
+
 bool HoldsData(const Program& p, int16_t n) {
   return p.layers.LayerPointFirst[n] != 0 || p.layers.LayerObjectFirst[n] != 0;
 }
@@ -550,7 +594,7 @@ int16_t LowestFreeJournaledLayer(const Program& p) {
   return 0;
 }
 
-void ReadJournaledLayer(Program& p, const GraphFile& g, int16_t n, const std::vector<std::string>& journal) {
+void ReadJournaledLayer(Program& p, const GraphFile& g, int16_t n, const JournalLines& journal) {
   if (HoldsData(p, n)) {
     p.messages.ClashingLayer = n;
     p.messages.SuggestedLayer = LowestFreeJournaledLayer(p);
@@ -579,16 +623,28 @@ void ReadJournaledLayer(Program& p, const GraphFile& g, int16_t n, const std::ve
     ~MergeEnd() { m = MergeOffsets{}; }
   } end{m};
   if (g.version == 4) out.push_back(vb::WriteRecord(int16_t{-1002}, int16_t{4}));
+  // Appended a few thousand lines at a time: a long journal is not held
+  // twice over as lines of its own.
+  constexpr size_t kBatch = 4096;
+  const auto flush = [&p, &out] {
+    store::AppendJournalLines(p, store::kLayerJournalFile, out);
+    out.clear();
+  };
   size_t i = 0;
   for (; i < journal.size(); ++i) {
     out.push_back(geomutil::RenumberMacroLine(p, journal[i]));
     if (IsCommandRecord(journal[i])) break;
   }
   if (i < journal.size()) {
-    std::vector<std::string> body(journal.begin() + static_cast<std::ptrdiff_t>(i), journal.end());
-    std::vector<KeptLine> kept = KeepJournalLines(body);
-    for (size_t k = 1; k < kept.size(); ++k)  // the first is the command record copied above
-      out.push_back(kept[k].renumber ? geomutil::RenumberMacroLine(p, kept[k].text) : kept[k].text);
+    bool first = true;  // the command record, copied above
+    ForKeptJournalLines(journal, i, [&](const KeptLine& k) {
+      if (first) {
+        first = false;
+        return;
+      }
+      out.push_back(k.renumber ? geomutil::RenumberMacroLine(p, k.text) : std::string(k.text));
+      if (out.size() >= kBatch) flush();
+    });
   }
   if (g.version == 4) out.push_back(vb::WriteRecord(int16_t{-1002}, int16_t{6}));
   if (merging) out.push_back(vb::WriteRecord(int16_t{-1001}, int16_t{0}, int16_t{0}));
@@ -756,6 +812,7 @@ void OpenGraphFile(Program& p, int16_t mode) {
       if (item.kind == GraphItem::Kind::Rescue)
         for (int16_t n = 7; n <= 12; ++n)
           if (item.rescueFlags[static_cast<size_t>(n - 7)] != 0) rescue[static_cast<size_t>(n - 7)] = ReadLines(LayerRescueFile(n));
+    CheckRecordsFit(p, g, mode == 0 || mode == 1);
   } catch (const vb::Error& e) {
     ReportOpenFailure(p, f.GraphFileName, e);
     UpdateRecentGraphMenu(p, -1);
@@ -772,15 +829,28 @@ void OpenGraphFile(Program& p, int16_t mode) {
   ReadSizeSection(p, g, mode);
   ReadPictureSection(p, g);
   if (p.drawing.output.ViewProcessMode != 0) LetEventsRun(p);
+  const int32_t refusals = p.store.StoreRefusals;
   try {
     ApplyRecords(p, g, rescue);
+    // A journal whose replay the store or a layer could not take whole
+    // (message 16) opened in part.
+    if (p.store.StoreRefusals != refusals && (mode == 0 || mode == 1))
+      vb::Raise(vb::kErrOverflow, "The drawing's layers replay past what the store can take (65,532 elements, "
+                                  "32,767 points or objects a layer).");
   } catch (const vb::Error& e) {
-    // What was read before the fault stays in the drawing.
     p.command.BusyMode = 0;
     ReportOpenFailure(p, f.GraphFileName, e);
     UpdateRecentGraphMenu(p, -1);
     words::ShowPopupWindow(p, 0);
     f.GraphFileVersion = kGraphWriteVersion;
+    if (mode == 0 || mode == 1) {
+      // The part read is no drawing of the file's name: a Save would write
+      // it over the whole file.
+      ResetDrawingForOpen(p);
+      f.GraphFileName.clear();
+      ShowFileNameInCaption(p);
+      p.store.DrawingChanged = 0;
+    }
     return;
   }
   p.store.CurrentObject = 0;

@@ -236,10 +236,16 @@ LectraPiece ReadLectraFile(std::string_view bytes) {
   in.Skip(1);
   steps[2] = in.Byte();
   int16_t bounds[4];
-  for (int16_t& b : bounds) {
-    b = in.Value();
+  for (size_t k = 0; k < 4; ++k) {
+    const int16_t b = bounds[k] = in.Value();
     // A size number is never below 0: 0xFFFF is an unwritten header.
     if (b < 0) in.Fail("a size bound below 0", -2);
+    // Each range runs up from the bound before it: a bound below that one
+    // would give a list that descends and repeats its sizes.
+    if (k > 0 && b < bounds[k - 1])
+      in.Fail("size bound " + std::to_string(k + 1) + " (" + std::to_string(b) + ") below the one before it (" +
+                  std::to_string(bounds[k - 1]) + ")",
+              -2);
   }
   int16_t firstEnd = 0;
   const std::vector<int32_t> list = SizeList(steps, bounds, firstEnd, in);

@@ -31,11 +31,11 @@ constexpr std::string_view kDelta = "DELTA";
 
 // The text after "DELTA" with its type word cut: from "TYPE" on it becomes
 // the line's last three characters.
-std::string RuleText(const std::string& line, size_t delta) {
+std::string RuleText(std::string_view line, size_t delta) {
   std::string rest = vb::Trim(std::string_view(line).substr(delta + kDelta.size()));
   const size_t type = rest.find("TYPE");
   if (type != std::string::npos && type > 0) {
-    const std::string_view tail = line.size() >= 3 ? std::string_view(line).substr(line.size() - 3) : line;
+    const std::string_view tail = line.size() >= 3 ? line.substr(line.size() - 3) : line;
     rest = rest.substr(0, type);  // the characters before "TYPE"
     rest.append(tail);
     rest = vb::Trim(rest);
@@ -115,7 +115,7 @@ bool LooksLikeNumber(std::string_view t) {
 
 // A number past a single's range (1E+308) is damage, never a rule: the
 // whole file is refused and named, not read with that rule left out.
-bool HoldsNumberPastRange(const std::string& line) {
+bool HoldsNumberPastRange(std::string_view line) {
   size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == ',')) ++i;
@@ -130,28 +130,33 @@ bool HoldsNumberPastRange(const std::string& line) {
 
 }  // namespace
 
+uint64_t TextHash(std::string_view text) { return std::hash<std::string_view>{}(text); }
+
 void IndexRuleFile(RuleFileIndex& index, std::string bytes) {
-  index.lines.clear();
-  index.ownLine.clear();
+  index.lines = JournalLines();
+  index.byText.clear();
   index.byNumber.clear();
   size_t start = 0;
   while (start < bytes.size()) {
     size_t end = bytes.find_first_of("\r\n", start);
     if (end == std::string::npos) end = bytes.size();
-    index.lines.emplace_back(bytes, start, end - start);
+    index.lines.push_back(std::string_view(bytes).substr(start, end - start));
     start = end;
     if (start < bytes.size() && bytes[start] == '\r') ++start;
     if (start < bytes.size() && bytes[start] == '\n') ++start;
   }
-  for (const std::string& line : index.lines)
-    if (HoldsNumberPastRange(line)) index.unreadable = true;
+  bytes = std::string();  // the lines hold the text now
   for (size_t i = 0; i < index.lines.size(); ++i) {
-    const size_t delta = index.lines[i].find(kDelta);
+    const std::string_view line = index.lines[i];
+    if (HoldsNumberPastRange(line)) index.unreadable = true;
+    const size_t delta = line.find(kDelta);
     if (delta == std::string::npos) continue;
-    const std::string text = RuleText(index.lines[i], delta);
-    index.ownLine.try_emplace(text, i);
-    index.byNumber[FirstWord(text)].push_back(i);
+    const std::string text = RuleText(line, delta);
+    index.byText.push_back({TextHash(text), i});
+    index.byNumber.push_back({TextHash(FirstWord(text)), i});
   }
+  std::sort(index.byText.begin(), index.byText.end());
+  std::sort(index.byNumber.begin(), index.byNumber.end());
 }
 
 std::optional<RuleValues> FindRule(const RuleFileIndex& index, std::string_view rule, int16_t sizeCount, float scale) {
@@ -166,13 +171,25 @@ std::optional<RuleValues> FindRule(const RuleFileIndex& index, std::string_view 
   };
   // The search stops at the first line of the first layout; lines of the
   // second layout before it are each taken, the later winning.
-  const auto own = index.ownLine.find(wanted);
-  const size_t stop = own == index.ownLine.end() ? index.lines.size() : own->second;
-  if (own != index.ownLine.end()) {
+  // The entries of a hash, in the order of their lines.
+  const auto ofHash = [](const std::vector<RuleFileIndex::Entry>& v, uint64_t h) {
+    const auto from = std::lower_bound(v.begin(), v.end(), RuleFileIndex::Entry{h, 0});
+    auto to = from;
+    while (to != v.end() && to->hash == h) ++to;
+    return std::make_pair(from, to);
+  };
+  // The first DELTA line of exactly that text.
+  size_t stop = index.lines.size();
+  bool own = false;
+  for (auto [e, end] = ofHash(index.byText, TextHash(wanted)); e != end && !own; ++e) {
+    const std::string_view line = index.lines[e->line];
+    if (RuleText(line, line.find(kDelta)) == wanted) stop = e->line, own = true;
+  }
+  if (own) {
     Filler f = fresh();
     bool more = true, sound = true;
     for (size_t i = stop + 1; i < index.lines.size() && more; ++i) {
-      const std::string& line = index.lines[i];
+      const std::string_view line = index.lines[i];
       size_t from = 0;
       while (more) {
         const size_t comma = line.find(',', from);
@@ -190,7 +207,7 @@ std::optional<RuleValues> FindRule(const RuleFileIndex& index, std::string_view 
   std::optional<RuleValues> taken;
   const std::string prefix = wanted + " ";
   auto sameLine = [&](size_t i) {
-    const std::string& line = index.lines[i];
+    const std::string_view line = index.lines[i];
     const std::string text = RuleText(line, line.find(kDelta));
     if (!text.starts_with(prefix)) return;
     Filler f = fresh();
@@ -198,13 +215,12 @@ std::optional<RuleValues> FindRule(const RuleFileIndex& index, std::string_view 
     if (f.count == f.wanted) taken = std::move(f.v);
   };
   if (wanted.find(' ') == std::string::npos) {
-    const auto lines = index.byNumber.find(wanted);
-    if (lines != index.byNumber.end())
-      for (size_t i : lines->second)
-        if (i < stop) sameLine(i);
+    // A line of another first word under the same hash fails sameLine's test.
+    for (auto [e, end] = ofHash(index.byNumber, TextHash(wanted)); e != end; ++e)
+      if (e->line < stop) sameLine(e->line);
   } else {
     for (size_t i = 0; i < stop; ++i)
-      if (index.lines[i].find(kDelta) != std::string::npos) sameLine(i);
+      if (index.lines[i].find(kDelta) != std::string_view::npos) sameLine(i);
   }
   return taken;
 }

@@ -2,20 +2,30 @@
 // read once an open (rule_file.h reads and searches it).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "cad/files/graph_file_format.h"
+
 namespace tamsu::files {
 
 // The rule file as read once an open: its lines and where each rule's
-// DELTA lines stand.
+// DELTA lines stand. The lines are held in one text and the look-ups by
+// hashes of the rule texts, whose lines are read again to tell a match: a
+// large rule table is held at about its size.
 struct RuleFileIndex {
-  std::string path;        // the file read; empty before the first look-up
+  struct Entry {
+    uint64_t hash;  // of the DELTA line's rule text, or of its first word
+    uint64_t line;
+    bool operator<(const Entry& o) const { return hash != o.hash ? hash < o.hash : line < o.line; }
+  };
+  std::string path;         // the file read; empty before the first look-up
   bool unreadable = false;  // it could not be opened or holds a number past range: no rule is stored
-  std::vector<std::string> lines;
-  std::unordered_map<std::string, size_t> ownLine;           // the first DELTA line of exactly that text
-  std::unordered_map<std::string, std::vector<size_t>> byNumber;  // DELTA lines by their first word
+  JournalLines lines;
+  std::vector<Entry> byText;    // each DELTA line by its rule text, sorted
+  std::vector<Entry> byNumber;  // each DELTA line by its text's first word, sorted
 };
 
 }  // namespace tamsu::files

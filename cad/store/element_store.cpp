@@ -81,6 +81,7 @@ int16_t AnchorBehindSections(const ElementStore& s, int16_t h, int k) {
 // A refused allocation: message 16, shown once until an allocation succeeds again.
 void RefuseFullStore(Program& p) {
   ElementStore& s = p.store;
+  ++s.StoreRefusals;
   if (s.StoreFullWarned == 0) {
     s.StoreFullWarned = 1;
     words::ShowMessage(p, kMsgStoreFull);

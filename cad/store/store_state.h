@@ -309,6 +309,7 @@ struct ElementStore {
   // when the count differs from it, and the first reset must build it.
   int32_t FreeElementCount = 0;
   int16_t StoreFullWarned = 0;  // message 16 shown for the refusal in progress
+  int32_t StoreRefusals = 0;    // every element refused, for a caller that must know
   int16_t DrawingChanged = 0;   // 1 after any allocation or free; the graph-file reader and writer clear it
   // 1 once this run changed the drawing: an allocation, a free, a drawing
   // opened or a new drawing. Shut-down restores the last run's work files

@@ -52,8 +52,8 @@ TEST(HpglScan, StreamsGiveTheirMnemonicsNumbersAndTexts) {
       {"PD100,200\r\n300,400PU", " M:PD 0=100 1=200 2=300 3=400 M:PU"},
       {"PS 11840 8100\nPD 100,-100, 100", " M:PS 0=11840 1=8100 M:PD 0=100 1=-100 2=100"},
       {"PUPA0 0", " M:PU M:PA 0=0 1=0"},
-      // Lower case stays; a lone letter is skipped, so an exponent splits.
-      {"pd1,2;PA1E5;", " M:pd 0=1 1=2 M:PA 0=1 1=5"},
+      // Lower case stays; a lone letter is skipped.
+      {"pd1,2;PA1X5;", " M:pd 0=1 1=2 M:PA 0=1 1=5"},
       {"PA-1.5,.25;", " M:PA 0=-1.5 1=0.25"},
       // A letter at an item's end is no mnemonic even before a letter item.
       {"P,A1", " 0=1"},
@@ -85,6 +85,9 @@ TEST(HpglScan, BadNumbersStopTheScanNamingNumberMnemonicAndLine) {
       {"PD1--2", "1--2", "PD", 1},
       {"IN\r\n\r\nSC.;", ".", "SC", 3},
       {"PA1000000000000000000000000000000000000000,0", "1000000000000000000000000000000000000000", "PA", 1},
+      // HP-GL numbers have no exponent.
+      {"PU0,0;\nPU61E+308,0;", "61E+308", "PU", 2},
+      {"pa1e5;", "1e5", "pa", 1},
   };
   for (const auto& c : kCases) {
     hpgl::HpglScanFault f;

@@ -134,6 +134,22 @@ GarmentPiece ReadOldPiece(vb::TextReader& r, float unitFactor) {
   return piece;
 }
 
+// The line (from 1) at byte `pos` of what r reads.
+int64_t LineAt(const vb::TextReader& r, size_t pos) {
+  const std::string_view d = r.Bytes().substr(0, pos);
+  int64_t line = 1;
+  for (size_t i = 0; i < d.size(); ++i)
+    if (d[i] == '\r' || (d[i] == '\n' && (i == 0 || d[i - 1] != '\r'))) ++line;
+  return line;
+}
+
+// Tags a garment record may carry: the style name, the settings file and
+// the picture, and the texts of a piece kind the garment has. Any other is
+// a damaged record; skipped, it would take a kind's texts with it.
+bool KnownTag(int16_t tag, int16_t kinds) {
+  return tag == 0 || tag == 107 || tag == 108 || (tag >= 1 && tag <= kinds && tag <= kMaxGarmentKinds);
+}
+
 }  // namespace
 
 GarmentFileData ReadGarmentFile(vb::TextReader& r, int16_t codeLimit) {
@@ -161,6 +177,7 @@ GarmentFileData ReadGarmentFile(vb::TextReader& r, int16_t codeLimit) {
   for (int16_t k = 0; k < g.codeCount; ++k) g.codeNames.push_back(r.InputString());
   while (!r.Eof()) {
     GarmentRecord rec;
+    const size_t start = r.Position();
     try {
       rec.tag = r.InputInteger();
     } catch (const vb::Error& e) {
@@ -172,6 +189,15 @@ GarmentFileData ReadGarmentFile(vb::TextReader& r, int16_t codeLimit) {
     } else {
       rec.text1 = r.InputString();
       rec.text2 = r.InputString();
+    }
+    if (!KnownTag(rec.tag, g.kindCount)) {
+      // The record's own line, past the line ends before it.
+      size_t at = start;
+      const std::string_view d = r.Bytes();
+      while (at < d.size() && (d[at] == ' ' || d[at] == '\t' || d[at] == '\r' || d[at] == '\n')) ++at;
+      vb::Raise(vb::kErrInvalidCall, "Damaged garment record: tag " + std::to_string(rec.tag) + " on line " +
+                                         std::to_string(LineAt(r, at)) + " names no piece kind of the garment's " +
+                                         std::to_string(g.kindCount) + ".");
     }
     g.records.push_back(std::move(rec));
   }

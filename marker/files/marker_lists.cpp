@@ -433,6 +433,13 @@ void DesignPieceList(Program& p, ui::Form& f) {
 
 ListFileData ReadListFile(const std::string& path, int32_t columns) {
   vb::TextReader r(path);
+  // The reader takes one UTF-8 mark off; a second one, or a mark of UTF-16
+  // or UTF-32, says the file is no list in this program's encoding, and read
+  // as one it would open the folder's name.
+  const std::string_view head = r.Bytes().substr(0, 4);
+  if (head.starts_with("\xEF\xBB\xBF")) Damaged("a second UTF-8 byte-order mark on line 1");
+  if (head.starts_with("\xFF\xFE") || head.starts_with("\xFE\xFF") || head == std::string_view("\0\0\xFE\xFF", 4))
+    Damaged("a UTF-16 or UTF-32 byte-order mark on line 1");
   ListFileData d;
   int32_t rows = 0, cols = 0, zero = 0;
   std::string unused;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "cad/dxf/tests/dxf_export_fixture.h"
@@ -16,6 +17,8 @@ namespace tamsu::dxf {
 namespace {
 
 using testing::RoundTripTest;
+namespace fs = std::filesystem;
+namespace ui = platform::ui;
 
 TEST_F(RoundTripTest, AFileOfMorePointsThanAPieceHoldsIsRefusedUnderThreeTimesItsSize) {
   if (protamsu::testing::kSanitized) GTEST_SKIP() << "allocations weigh more under the sanitizer";
@@ -48,6 +51,38 @@ TEST_F(RoundTripTest, AFileOfMorePointsThanAPieceHoldsIsRefusedUnderThreeTimesIt
     EXPECT_LT(peak.grownKb, 3 * fileKb) << "peak growth " << peak.grownKb << " kB for a file of " << fileKb << " kB";
     EXPECT_LT(peak.grownKb, fileKb / 2) << "refused before it is read whole";
   }
+}
+
+// Pieces that each fit but together pass the store: the import takes none
+// of them, keeps no part under the file's name and writes no drawing
+// beside the DXF; the drawing saved before stays as it was.
+TEST_F(RoundTripTest, PiecesTogetherPastTheStoreAreNotImportedInPart) {
+  const std::string skirt = testing::FixtureBytes("skirt_sizes.dxf");
+  const size_t begin = skirt.find("  0\r\nBLOCK\r\n"), end = skirt.find("  0\r\nENDSEC", begin);
+  const std::string front = skirt.substr(begin, skirt.find("  0\r\nBLOCK\r\n", begin + 1) - begin);
+  std::string blocks;
+  for (int k = 0; k < 6366; ++k) {
+    std::string b = front;
+    b.replace(b.find("FRONT"), 5, "F" + std::to_string(k));
+    b.replace(b.find("SIZE: S"), 7, "SIZE: M");  // every piece of the size shown
+    blocks += b;
+  }
+  PutDxf("Many.dxf", skirt.substr(0, begin) + blocks + skirt.substr(end));
+  DrawEveryForm();
+  Save("Shown.Gph");
+  const std::string shown = Bytes("Shown.Gph");
+  p.store.DrawingChanged = 0;
+  answers[7] = ui::kAnswerYes;  // named after the DXF
+  t.windows.ExpectFile(DxfPath("Many.dxf"));
+  ImportAamaDxf(p);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(), 1000) << ::testing::PrintToString(messages);
+  EXPECT_NE(messageTexts.back().find(DxfPath("Many.dxf")), std::string::npos) << messageTexts.back();
+  EXPECT_NE(messageTexts.back().find("65,532 elements"), std::string::npos) << messageTexts.back();
+  EXPECT_EQ(p.layers.LayerObjectFirst[7], 0) << "no part of the file is kept";
+  EXPECT_EQ(p.files.GraphFileName, "");
+  EXPECT_FALSE(fs::exists(dxfFolder / "Many.Gph"));
+  EXPECT_EQ(Bytes("Shown.Gph"), shown);
 }
 
 }  // namespace

@@ -122,6 +122,11 @@ TEST_F(TiipTest, BadInputChangesNothingAndNamesFileAndLine) {
       {"not a number", replaced("10\r\n100\r\n20\r\n0\r\n", "10\r\n1O0\r\n20\r\n0\r\n"), "T.dxf (52): \"1O0\" is not a number"},
       {"226 sizes", front + manySizes, "at most 225 sizes"},
       {"10,241 points", replaced("0\r\nENDBLK", longLine + "0\r\nENDBLK"), "passes 10,240 points"},
+      // Lines that no piece would take.
+      {"a LINE of no piece line's kind", replaced("0\r\nENDBLK", "0\r\nLINE\r\n999\r\n7\r\n10\r\n0\r\n20\r\n0\r\n11\r\n1\r\n21\r\n1\r\n0\r\nENDBLK"),
+       "a LINE of kind 7"},
+      {"a LINE outside every block", replaced("0\r\nENDSEC", "0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n999\r\n1\r\n10\r\n0\r\n20\r\n0\r\n11\r\n1\r\n21\r\n1\r\n0\r\nENDSEC"),
+       "outside every block"},
   };
   for (const auto& c : kCases) {
     messages.clear();

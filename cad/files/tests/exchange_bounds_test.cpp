@@ -76,5 +76,47 @@ TEST_F(FilesTest, ADxfBlockOfMorePointsThanTheStoreIsToldBeforeTheFileIsRead) {
   EXPECT_EQ(exchange::DxfBlockPastTheStore("C:\\ProTamsu\\Missing.dxf"), "") << "the reader after tells that";
 }
 
+// The file is followed as code and value pairs, as the readers take it:
+// a value is never a code, a code may be written with a leading zero, a
+// LINE brings two points, and a BLOCK inside a block counts into it.
+TEST_F(FilesTest, TheBlockCheckReadsCodesAndValuesAsTheReadersDo) {
+  constexpr int64_t n = kMostStoredElements;
+  const struct {
+    const char* name;
+    const char* zero;    // how the group code 0 is written
+    const char* layer;   // the value of the entities' group 8
+    const char* entity;  // VERTEX or LINE
+    int64_t count;
+    bool nested;  // a BLOCK halfway, before the block's ENDBLK
+    bool told;
+  } kCases[] = {
+      {"a layer named 0", "  0", "0", "VERTEX", n + 1, false, true},
+      {"codes written 00", "00", "1", "VERTEX", n + 1, false, true},
+      {"LINE entities past the store", "  0", "1", "LINE", n / 2 + 1, false, true},
+      {"LINE entities that fit", "  0", "1", "LINE", n / 2, false, false},
+      {"a BLOCK inside the block", "  0", "1", "VERTEX", n + 1, true, true},
+      {"the store's count, a layer named 0", "  0", "0", "VERTEX", n, false, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const auto pair = [](const std::string& code, const std::string& value) { return code + "\r\n" + value + "\r\n"; };
+    const std::string z = c.zero;
+    std::string bytes = pair(z, "SECTION") + pair("  2", "BLOCKS") + pair(z, "BLOCK") + pair("  8", c.layer) +
+                        pair("  2", "Front-M") + pair(" 70", "0");
+    for (int64_t k = 0; k < c.count; ++k) {
+      if (c.nested && k == c.count / 2) bytes += pair(z, "BLOCK") + pair("  8", c.layer) + pair("  2", "Inner");
+      bytes += pair(z, c.entity) + pair("  8", c.layer) + pair(" 10", "1.5") + pair(" 20", "0");
+    }
+    bytes += pair(z, "ENDBLK") + pair(z, "ENDSEC") + pair(z, "EOF");
+    tempDrive.Put(drive / "ProTamsu" / "Big.dxf", bytes);
+    const std::string why = exchange::DxfBlockPastTheStore("C:\\ProTamsu\\Big.dxf");
+    if (c.told) {
+      EXPECT_NE(why.find("the block \"Front-M\""), std::string::npos) << why;
+    } else {
+      EXPECT_EQ(why, "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tamsu::files

@@ -3,6 +3,7 @@
 // rescue files and damaged files, and the caption and recent drawings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <fstream>
@@ -367,6 +368,10 @@ TEST_F(FilesTest, DamagedServiceRecordsAndUnknownVersionsLeaveTheDrawingAndNameT
       {"a point of type -3", "8,0,0,0,0,0\r\n21,", "8,0,0,0,0,0\r\n-3,"},
       {"a point of type 8000", "8,0,0,0,0,0\r\n21,", "8,0,0,0,0,0\r\n8000,"},
       {"a vertex of type 8000", "\r\n31,", "\r\n8000,"},
+      // A point list opened by no code the reader knows.
+      {"a point list of code -3", "\r\n8,0,0,0,0,0\r\n", "\r\n-3,0,0,0,0,0\r\n"},
+      {"a point list of code 13", "\r\n8,0,0,0,0,0\r\n", "\r\n13,0,0,0,0,0\r\n"},
+      {"a point list of code 8000", "\r\n8,0,0,0,0,0\r\n", "\r\n8000,0,0,0,0,0\r\n"},
   };
   p.files.GraphFileName = Path("Good.Gph");
   p.store.DrawingChanged = 0;
@@ -385,6 +390,11 @@ TEST_F(FilesTest, DamagedServiceRecordsAndUnknownVersionsLeaveTheDrawingAndNameT
     OpenGraphFile(p, 0);
     ASSERT_EQ(messages, std::vector<int16_t>{1000});
     EXPECT_NE(messageTexts[0].find(Path("Bad.Gph")), std::string::npos) << messageTexts[0];
+    // The line of the damaged record.
+    const std::string line = "(line " + std::to_string(std::count(bad.begin(), bad.begin() + at, '\n') + 1) + ")";
+    const std::string next = "(line " + std::to_string(std::count(bad.begin(), bad.begin() + at, '\n') + 2) + ")";
+    EXPECT_TRUE(messageTexts[0].find(line) != std::string::npos || messageTexts[0].find(next) != std::string::npos)
+        << messageTexts[0];
     EXPECT_EQ(store::DumpStore(p), before);
     EXPECT_EQ(store::CheckRing(p), "");
     EXPECT_EQ(Read("Layer8.Mac"), journal);
@@ -684,7 +694,7 @@ TEST_F(FilesTest, APictureFieldGivesThePartsThatAreThere) {
 TEST(JournalRules, MarkerAndFrameRunsAreReduced) {
   const auto texts = [](const std::vector<KeptLine>& kept) {
     std::vector<std::string> out;
-    for (const KeptLine& k : kept) out.push_back(k.text);
+    for (const KeptLine& k : kept) out.emplace_back(k.text);
     return out;
   };
   // After a line with "No=0": of No=0, No=0, UsPat=0, No=0 only the first

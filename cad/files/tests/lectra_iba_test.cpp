@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -183,6 +185,13 @@ TEST(LectraReader, ACutOrGarbledFileIsRefusedAtItsByte) {
     g.bounds[1] = g.bounds[2] = g.bounds[3] = lastBound;
     return g.Bytes();
   };
+  // Bounds that descend: the list would run down, or repeat a size.
+  const auto bounded = [&](std::array<int, 4> b) {
+    Iba g = f;
+    g.steps[0] = g.steps[1] = 1;
+    std::copy(b.begin(), b.end(), g.bounds);
+    return g.Bytes();
+  };
   Iba thirdRange = pastGraded;
   thirdRange.steps[2] = 1;
   thirdRange.bounds[1] = thirdRange.bounds[2] = 2;
@@ -207,6 +216,9 @@ TEST(LectraReader, ACutOrGarbledFileIsRefusedAtItsByte) {
       {"a size list one longer than entries of type 7", graded(7, 3), 77},
       {"a size list one shorter than entries of type 7", graded(7, 1), 77},
       {"a third range one longer than its graded entries", thirdRange.Bytes(), 77},
+      {"the second bound below the first", bounded({10, 5, 5, 5}), 65},
+      {"the third bound below the second, repeating sizes", bounded({0, 6, 3, 6}), 67},
+      {"the last bound below the third", bounded({0, 0, 4, 2}), 69},
   };
   for (const auto& c : kCases) {
     try {

@@ -538,7 +538,9 @@ TEST_F(ListWindowTest, BothListsSaveAndLoadByteExactly) {
     EXPECT_EQ(t.windows.Unanswered(), 0u) << c.window;
     EXPECT_EQ(g.rows, 6) << c.window;
     EXPECT_EQ(p.pieces.MarkerListPath, "C:\\L\\A1.MAK") << c.window;
-    if (names) EXPECT_EQ(list.Get("FilePathLab").caption, "C:\\L\\");
+    if (names) {
+      EXPECT_EQ(list.Get("FilePathLab").caption, "C:\\L\\");
+    }
   }
 }
 
@@ -565,6 +567,12 @@ TEST_F(ListWindowTest, ADamagedListFileIsRefusedAndTheGridKept) {
        "more after row 1"},
       {"widths not ended by 0", "\"\",\"\",0,4,0,0,\"\",\"\",\"\",\"\"\r\n-60\r\n1470\r\n0\r\n0\r\n0\r\n7\r\n",
        "widths end"},
+      // A mark of another encoding, or a second one, would open the folder's name.
+      {"two UTF-8 marks", "\xEF\xBB\xBF\xEF\xBB\xBF\"C:\\L\\\",\"\",0,4,0,0,\"\",\"\",\"\",\"\"\r\n" + widths, "second UTF-8"},
+      {"a UTF-16 LE mark", "\xFF\xFE\"C:\\L\\\",\"\",0,4,0,0,\"\",\"\",\"\",\"\"\r\n" + widths, "UTF-16"},
+      {"a UTF-16 BE mark", "\xFE\xFF\"C:\\L\\\",\"\",0,4,0,0,\"\",\"\",\"\",\"\"\r\n" + widths, "UTF-16"},
+      {"a UTF-32 LE mark", std::string("\xFF\xFE\0\0", 4) + "\"\",\"\",0,4,0,0,\"\",\"\",\"\",\"\"\r\n" + widths, "UTF-32"},
+      {"a UTF-32 BE mark", std::string("\0\0\xFE\xFF", 4) + "\"\",\"\",0,4,0,0,\"\",\"\",\"\",\"\"\r\n" + widths, "UTF-32"},
   };
   ui::Form& list = PieceList();
   ui::Grid& g = Grid(list);

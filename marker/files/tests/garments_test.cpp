@@ -87,6 +87,10 @@ TEST_F(GarmentTest, BadGarmentFilesLeaveTheMarkerWithAMessageNamingThem) {
       {"version 11", "11,10,0,1,1\r\n\"S\"\r\n", kGoodGam, "version 11"},
       {"version 6000", "6000,10,0,1,1\r\n\"S\"\r\n", kGoodGam, "version 6000"},
       {"version -3", "-3,10,0,1,1\r\n\"S\"\r\n", kGoodGam, "version -3"},
+      // The texts of kind 1 under a tag no record of this garment has.
+      {"kind texts tagged -3", "6,10,0,1,1\r\n\"S\"\r\n0,\"Style\",\"\"\r\n-3,\"A\",\"B\"\r\n", kGoodGam, "tag -3 on line 4"},
+      {"kind texts tagged 1000", "6,10,0,1,1\r\n\"S\"\r\n1000,\"A\",\"B\"\r\n", kGoodGam, "tag 1000 on line 3"},
+      {"kind texts tagged 6 of 5 kinds", "6,10,0,1,5\r\n\"S\"\r\n\r\n6,\"A\",\"B\"\r\n", kGoodGam, "tag 6 on line 4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
