@@ -2,6 +2,7 @@
 // (garment_format.h).
 #include "marker/files/garment_format.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/vb_error.h"
@@ -143,11 +144,16 @@ int64_t LineAt(const vb::TextReader& r, size_t pos) {
   return line;
 }
 
-// Tags a garment record may carry: the style name, the settings file and
-// the picture, and the texts of a piece kind the garment has. Any other is
-// a damaged record; skipped, it would take a kind's texts with it.
+// Tags a garment record may carry: the style name, the texts of a piece
+// kind the garment has, and the records past the kinds' numbers (101 to
+// 400: the settings file, the picture, the closing record the marker's
+// import writes), which are read or passed over. A tag below, or a kind the
+// garment does not have, is a damaged record; skipped, it would take a
+// kind's texts with it.
 bool KnownTag(int16_t tag, int16_t kinds) {
-  return tag == 0 || tag == 107 || tag == 108 || (tag >= 1 && tag <= kinds && tag <= kMaxGarmentKinds);
+  constexpr int16_t kLastKindTag = 100;
+  return tag == 0 || (tag >= 1 && tag <= kinds && tag <= kMaxGarmentKinds) ||
+         (tag > std::max(kinds, kLastKindTag) && tag <= kMaxGarmentKinds);
 }
 
 }  // namespace

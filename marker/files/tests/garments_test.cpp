@@ -91,6 +91,7 @@ TEST_F(GarmentTest, BadGarmentFilesLeaveTheMarkerWithAMessageNamingThem) {
       {"kind texts tagged -3", "6,10,0,1,1\r\n\"S\"\r\n0,\"Style\",\"\"\r\n-3,\"A\",\"B\"\r\n", kGoodGam, "tag -3 on line 4"},
       {"kind texts tagged 1000", "6,10,0,1,1\r\n\"S\"\r\n1000,\"A\",\"B\"\r\n", kGoodGam, "tag 1000 on line 3"},
       {"kind texts tagged 6 of 5 kinds", "6,10,0,1,5\r\n\"S\"\r\n\r\n6,\"A\",\"B\"\r\n", kGoodGam, "tag 6 on line 4"},
+      {"kind texts tagged 401", "6,10,0,1,1\r\n\"S\"\r\n102,\"\",\"\"\r\n401,\"A\",\"B\"\r\n", kGoodGam, "tag 401 on line 4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
