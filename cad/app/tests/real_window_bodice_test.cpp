@@ -1557,7 +1557,9 @@ TEST_P(BodiceTest, RedoneCommandsFindThePieceTheyWereGiven) {
     ASSERT_TRUE(w.Started());
     WalkBodice(w, Stage::kLabel);
     for (int n = 0; n < undos; ++n) ASSERT_TRUE(w.ChooseMenu("Undo", "UndoLastMnu"));
-    if (undos == 3) ASSERT_EQ(PieceVertices(w.P(), tamsu::store::ElemOutlineVertex).size(), 5u) << "the dart undone";
+    if (undos == 3) {
+      ASSERT_EQ(PieceVertices(w.P(), tamsu::store::ElemOutlineVertex).size(), 5u) << "the dart undone";
+    }
     for (int n = 0; n < undos; ++n) ClickToolbarButton(w, "CmmdToolbar", 39);
     EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
     EXPECT_EQ(PieceVertices(w.P(), tamsu::store::ElemOutlineVertex).size(), 8u) << "the dart redone";

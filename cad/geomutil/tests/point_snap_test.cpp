@@ -216,7 +216,9 @@ TEST_F(PointSnap, EndPointSnapsReachNoFartherThanTheHover) {
     EXPECT_EQ(Snap(k.mode, k.x, k.y), k.ok) << k.mode << " at " << k.x << "," << k.y;
     EXPECT_FLOAT_EQ(p.shell.CursorX, k.wantX) << k.mode << " at " << k.x << "," << k.y;
     EXPECT_FLOAT_EQ(p.shell.CursorY, k.wantY) << k.mode << " at " << k.x << "," << k.y;
-    if (!k.ok) EXPECT_EQ(Pt1(), 0);
+    if (!k.ok) {
+      EXPECT_EQ(Pt1(), 0);
+    }
   }
 }
 

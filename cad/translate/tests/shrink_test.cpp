@@ -214,12 +214,16 @@ TEST_F(SeamedShrinks, WideningByALengthKeepsTheSeamAllowance) {
       const float w = 20 + 2.0f * (size - 1) + (wide ? 4 : 0), h = 30 + (size - 1) + (wide ? 0 : 4);
       const Box sew = SectionBox(Last(), 1), cut = SectionBox(Last(), 2);
       EXPECT_NEAR(sew.x1 - sew.x0, w, 1e-3);
-      if (!c.pointed) EXPECT_NEAR(sew.y1 - sew.y0, h, 1e-3);
+      if (!c.pointed) {
+        EXPECT_NEAR(sew.y1 - sew.y0, h, 1e-3);
+      }
       // The peak's seam stands further above it than 1: only the sides and
       // the bottom are measured there.
       for (const float allowance : {sew.x0 - cut.x0, cut.x1 - sew.x1, sew.y0 - cut.y0})
         EXPECT_NEAR(allowance, 1, 1e-3);
-      if (!c.pointed) EXPECT_NEAR(cut.y1 - sew.y1, 1, 1e-3);
+      if (!c.pointed) {
+        EXPECT_NEAR(cut.y1 - sew.y1, 1, 1e-3);
+      }
     }
     EXPECT_EQ(messages, std::vector<int16_t>{});
   }

@@ -1287,8 +1287,12 @@ TEST_F(AutoLay, StartLayKeepsAMatchedPieceOnItsPartnersStripeAndNeverOverlaps) {
     EXPECT_EQ(Laid(), pieces);
     ExpectExactlySound("after Start Lay");
     const marker::files::MarkerPiece &pa = p.pieces.Piece(a), &pb = p.pieces.Piece(b);
-    if (c.yPitch > 0) EXPECT_NEAR(std::remainder(pb.PosY - pa.PosY, c.yPitch), 0, 1e-3);
-    if (c.xPitch > 0) EXPECT_NEAR(std::remainder(pb.PosX - pa.PosX, c.xPitch), 0, 1e-3);
+    if (c.yPitch > 0) {
+      EXPECT_NEAR(std::remainder(pb.PosY - pa.PosY, c.yPitch), 0, 1e-3);
+    }
+    if (c.xPitch > 0) {
+      EXPECT_NEAR(std::remainder(pb.PosX - pa.PosX, c.xPitch), 0, 1e-3);
+    }
   }
 }
 
