@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "cad/files/graph_file_format.h"
+#include "cad/files/journal_lines_state.h"
 
 namespace tamsu::files {
 
