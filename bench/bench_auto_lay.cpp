@@ -44,6 +44,7 @@
 #include "marker/files/garments.h"
 #include "marker/placement/placement.h"
 #include "marker/program.h"
+#include "marker/shell/hand_placing.h"
 #include "marker/shell/main_window.h"
 #include "marker/view/views.h"
 #include "platform/canvas.h"
@@ -103,7 +104,11 @@ struct Marker {
     s.Text[1] = answer;
     marker::command::RunAutoMarkCommand(*p);
   }
+  // Each run lays the whole set: "Start Lay" keeps what lies, so what the
+  // run before laid goes back to the stock first (the rules stay).
   double StartLay() {
+    p->steps.MarkerCommandKeyword = "Auto_StartLay";
+    marker::shell::ReleaseAllPieces(*p);
     const auto t0 = Clock::now();
     Run("Auto_StartLay");
     p->steps.MarkerCommandKeyword.clear();

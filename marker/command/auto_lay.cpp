@@ -91,7 +91,7 @@ int16_t StartThreads(const Program& p) {
 
 struct Lay {
   int16_t pass = 0;     // 0 a plain lay, 1 and 2 the extra passes of "Optimal"
-  bool fromStock = false;  // "Continue": what is laid stays
+  bool fromStock = false;  // "Continue", and "Start Lay" after a hand lay: what is laid stays
   bool weighGaps = false;  // "Start Lay": also lays that weigh the gaps places leave
 };
 
@@ -984,6 +984,8 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
     shell::ReleaseAllPieces(p);
     s = steps;
     ShowLayStopHint(p);
+  } else if (lay.weighGaps) {
+    ShowLayStopHint(p);
   }
   view::ResetMarkerFrame(p);
   const Snapshot start = Take(p);
@@ -1012,7 +1014,8 @@ int32_t RunLay(Program& p, const Lay& lay, bool& stopped) {
   // "Start Lay" also lays by the exact fill, on its own thread beside the
   // rows' lays, where the set's rules are all the fill keeps: no range
   // group to lay as a block, no match to move a piece after its place.
-  const bool exact = lay.weighGaps && blocks.empty() && p.match.GroupCount == 0 && !list.empty() &&
+  // The fill knows no piece already laid.
+  const bool exact = lay.weighGaps && start.laid == 0 && blocks.empty() && p.match.GroupCount == 0 && !list.empty() &&
                      pieces <= kPlainTrialPieces && p.autoLay.ExactFill != 0;
   std::vector<std::vector<float>> angles;
   std::vector<placement::NofitItem> items;
@@ -1183,7 +1186,7 @@ struct Unit {
   std::vector<int16_t> pieces;
   bool matched = false, fixed = false;
 };
-std::vector<Unit> SearchUnits(Program& p, float bedStart) {
+std::vector<Unit> SearchUnits(Program& p, float bedStart, const std::vector<char>& stay) {
   const files::MarkerPieceSet& m = p.pieces;
   const int16_t n = m.MarkerPieceCount;
   std::vector<int16_t> root(static_cast<size_t>(n) + 1);
@@ -1225,7 +1228,8 @@ std::vector<Unit> SearchUnits(Program& p, float bedStart) {
     }
     unit.pieces.push_back(k);
     unit.matched = unit.matched || matched[static_cast<size_t>(k)] != 0;
-    unit.fixed = unit.fixed || pinned[static_cast<size_t>(k)] != 0;
+    unit.fixed = unit.fixed || pinned[static_cast<size_t>(k)] != 0 ||
+                 (static_cast<size_t>(k) < stay.size() && stay[static_cast<size_t>(k)] != 0);
   }
   units.erase(std::remove_if(units.begin(), units.end(), [](const Unit& u) { return u.pieces.empty(); }), units.end());
   return units;
@@ -1245,7 +1249,9 @@ struct Budget {
   int32_t threads = 0;
 };
 
-void ShortenByTheSearch(Program& p, const Lay& lay, const Budget& budget, bool& stopped) {
+// `stay` marks, by piece number, pieces that keep their places (and so
+// does every piece a unit binds to one of them).
+void ShortenByTheSearch(Program& p, const Lay& lay, const Budget& budget, bool& stopped, const std::vector<char>& stay = {}) {
   const MarkerFabric& f = p.fabric;
   const AutoLayState& a = p.autoLay;
   if (!(budget.seconds > 0) || !std::isfinite(budget.seconds)) return;
@@ -1279,7 +1285,7 @@ void ShortenByTheSearch(Program& p, const Lay& lay, const Budget& budget, bool& 
   std::vector<placement::SearchItem> items;
   bool allowances = false;
   const Snapshot before = Take(p);
-  for (const Unit& u : SearchUnits(p, bedStart)) {
+  for (const Unit& u : SearchUnits(p, bedStart, stay)) {
     const files::MarkerPiece& lead = Piece(p, u.pieces.front());
     const double leadX = lead.PosX, leadY = lead.PosY;
     // The turns of the unit as one, each a turn of the plane about the
@@ -1470,7 +1476,8 @@ Budget PanelBudget(const Program& p) {
   return {a.SearchSeconds, a.SearchRounds, a.SearchThreads};
 }
 
-// "Start Lay": the rows' lay, then a short search of trials side by side
+// "Start Lay": the rows' lay of the stock about the pieces laid by hand,
+// which stay where they lie, then a short search of trials side by side
 // that shortens it by a fixed work, so that the same marker and threads get
 // the same lay;
 // the clock cuts it only on a slow or busy machine. A lay the search
@@ -1482,6 +1489,11 @@ void StartLay(Program& p) {
   bool stopped = false;
   Lay lay;
   lay.weighGaps = true;
+  // The pieces laid by hand stay where they lie, through the search too;
+  // the stock is laid about them.
+  std::vector<char> byHand(static_cast<size_t>(std::max<int16_t>(p.pieces.MarkerPieceCount, 0)) + 1, 0);
+  for (int16_t k = 1; k <= p.pieces.MarkerPieceCount; ++k)
+    if (Piece(p, k).LaidFlag != 0) byHand[static_cast<size_t>(k)] = 1, lay.fromStock = true;
   const int32_t left = RunLay(p, lay, stopped);
   if (!stopped && p.autoLay.StartRounds != 0) {
     // A round's work grows with the points of the outlines laid.
@@ -1499,7 +1511,7 @@ void StartLay(Program& p) {
     // A set laid by one cut of the rows stays the quick lay it is: a pass
     // of the search over thousands of pieces takes most of its time, and
     // one round of them none of it shortens.
-    if (set >= 0 || laid <= static_cast<int64_t>(kPlainTrialPieces)) ShortenByTheSearch(p, {}, quick, stopped);
+    if (set >= 0 || laid <= static_cast<int64_t>(kPlainTrialPieces)) ShortenByTheSearch(p, {}, quick, stopped, byHand);
   }
   FinishLay(p, left);
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -168,9 +169,9 @@ TEST_P(VudoAutoLayWindowTest, EachPassTakenAtItsQuestionSearchesOneMoreBudget) {
 
 // Two laid pieces carried past the lay by the mouse and pushed there by the
 // arrow keys to the fabric's two edges, then made a range group with the
-// panel's "Start Range" and "End Range": "Start Lay" lays the group again
-// as its block, at that height, and tells of no piece left in stock.
-TEST_P(VudoAutoLayWindowTest, ARangeGroupPushedToBothEdgesIsLaidAgainByStartLay) {
+// panel's "Start Range" and "End Range": "Start Lay" keeps the group, and
+// every piece laid, where it lies, and tells of no piece left in stock.
+TEST_P(VudoAutoLayWindowTest, ARangeGroupPushedToBothEdgesStaysThroughStartLay) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the real window runs in the normal pass";
 #endif
@@ -217,7 +218,11 @@ TEST_P(VudoAutoLayWindowTest, ARangeGroupPushedToBothEdgesIsLaidAgainByStartLay)
   const files::MarkerPiece& b = p.pieces.Piece(2);
   ASSERT_NEAR(a.PlacedYMin, 0, 1e-4) << "pushed down to the edge";
   ASSERT_NEAR(b.PlacedYMax, 60, 1e-4) << "pushed up to the edge";
-  const float dx = b.PosX - a.PosX, dy = b.PosY - a.PosY;
+  std::vector<std::array<float, 3>> places;
+  for (int16_t k = 1; k <= kPieces; ++k) {
+    const files::MarkerPiece& mp = p.pieces.Piece(k);
+    places.push_back({mp.PosX, mp.PosY, mp.PieceAngle});
+  }
   w.ForgetBoxes();
   ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
   ASSERT_TRUE(w.ClickControl("AutoFrm", "StartLay"));
@@ -225,10 +230,13 @@ TEST_P(VudoAutoLayWindowTest, ARangeGroupPushedToBothEdgesIsLaidAgainByStartLay)
   for (int16_t k = 1; k <= kPieces; ++k) laid += p.pieces.Piece(k).LaidFlag != 0 ? 1 : 0;
   EXPECT_EQ(laid, kPieces);
   EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
-  EXPECT_NEAR(b.PosX - a.PosX, dx, 1e-3);
-  EXPECT_NEAR(b.PosY - a.PosY, dy, 1e-3);
+  for (int16_t k = 1; k <= kPieces; ++k) {
+    const files::MarkerPiece& mp = p.pieces.Piece(k);
+    EXPECT_EQ((std::array<float, 3>{mp.PosX, mp.PosY, mp.PieceAngle}), places[static_cast<size_t>(k - 1)]) << "piece " << k;
+  }
   EXPECT_NEAR(a.PlacedYMin, 0, 1e-4);
-  EXPECT_LT(a.PlacedXMax, past) << "laid again within the lay, not left where it lay";
+  EXPECT_NEAR(b.PlacedYMax, 60, 1e-4);
+  EXPECT_GT(a.PlacedXMax, past) << "left where the user laid it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, VudoAutoLayWindowTest, ::testing::Values(VudoWindow::English, VudoWindow::Chinese),

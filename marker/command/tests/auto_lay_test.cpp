@@ -95,6 +95,32 @@ struct AutoLay : CommandFixture {
     s.MarkerCommandKeyword.clear();
   }
 
+  // Every piece back to the stock first (the rules stay), then "Start
+  // Lay": the whole set laid, as "Start Lay" keeps what lies.
+  void StartLayAnew() {
+    p.steps.MarkerCommandKeyword = "Auto_StartLay";
+    marker::shell::ReleaseAllPieces(p);
+    Run("Auto_StartLay");
+  }
+
+  // A piece's place, turn and mirror; one laid there by hand.
+  struct Spot {
+    float x = 0, y = 0, angle = 0;
+    int16_t mirror = 0;
+    bool operator==(const Spot&) const = default;
+  };
+  Spot SpotOf(int16_t k) {
+    const files::MarkerPiece& mp = p.pieces.Piece(k);
+    return {mp.PosX, mp.PosY, mp.PieceAngle, mp.MirrorFlags};
+  }
+  void LayByHand(int16_t k, const Spot& at) {
+    files::MarkerPiece& mp = p.pieces.Piece(k);
+    mp.PosX = at.x, mp.PosY = at.y, mp.PieceAngle = at.angle, mp.MirrorFlags = at.mirror, mp.LaidFlag = 1;
+    placement::DecodePieceNumber(p, k);
+    p.pieces.SlotStock(p.pieces.CurrentPieceSlot, p.pieces.CurrentPieceLine) -= 1;
+    placement::PlacePieceGeometry(p, k);
+  }
+
   int Laid() {
     int n = 0;
     for (int16_t k = 1; k <= p.pieces.MarkerPieceCount; ++k) n += p.pieces.Piece(k).LaidFlag != 0 ? 1 : 0;
@@ -197,18 +223,35 @@ struct AutoLay : CommandFixture {
     }
   }
 
-  // "Start Lay", then "Optimal", after the user pushed range group a, b to
-  // the edges: where it `fits` it is laid again as its block (its members
-  // as they lay to each other, where `placed` expects, every piece laid, no
-  // notice, the lay sound); else both stay in stock with the notice of two.
+  // After the user pushed range group a, b to the edges: "Start Lay"
+  // keeps every laid piece where it lies and lays the stock; "Optimal" lays the group again
+  // as its block where it `fits` (its members as they lay to each other,
+  // where `placed` expects, every piece laid, no notice, the lay sound),
+  // else both stay in stock with the notice of two.
   void LayGroupAgain(int16_t a, int16_t b, bool fits, const std::function<void()>& placed) {
     const files::MarkerPiece &pa = p.pieces.Piece(a), &pb = p.pieces.Piece(b);
     const float dx = pb.PosX - pa.PosX, dy = pb.PosY - pa.PosY;
-    for (const char* lay : {"Start Lay", "Optimal"}) {
+    {
+      SCOPED_TRACE("Start Lay");
+      std::vector<std::string> laid;
+      auto spots = [&] {
+        std::vector<std::string> out;
+        for (int16_t k = 1; k <= p.pieces.MarkerPieceCount; ++k) {
+          const files::MarkerPiece& mp = p.pieces.Piece(k);
+          if (mp.LaidFlag != 0 && (laid.empty() || !laid[static_cast<size_t>(k - 1)].empty()))
+            out.push_back(std::to_string(mp.PosX) + "," + std::to_string(mp.PosY) + "," + std::to_string(mp.PieceAngle));
+          else out.emplace_back();
+        }
+        return out;
+      };
+      laid = spots();
+      Run("Auto_StartLay");
+      EXPECT_EQ(spots(), laid);
+    }
+    for (const char* lay : {"Optimal"}) {
       SCOPED_TRACE(lay);
       messages.shown.clear();
-      if (std::string(lay) == "Optimal") Optimal();
-      else Run("Auto_StartLay");
+      Optimal();
       if (!fits) {
         EXPECT_EQ(pa.LaidFlag, 0);
         EXPECT_EQ(pb.LaidFlag, 0);
@@ -264,7 +307,7 @@ TEST_F(AutoLay, StartLayLaysEveryPieceSoundlyWithoutUndo) {
   for (int16_t s = 1; s <= p.pieces.Line(1).LinePieceCount; ++s) EXPECT_EQ(p.pieces.SlotStock(s, 1), 0) << s;
   // The same input lays the same marker.
   const std::string first = run->Dump();
-  Run("Auto_StartLay");
+  StartLayAnew();
   EXPECT_TRUE(run->Dump() == first);
 }
 
@@ -320,7 +363,7 @@ TEST_F(AutoLay, EachRuleChangesTheLayAsItSays) {
     Run("Auto_ReleaseRt");
     Run("Auto_ReleaseCd");
     for (const auto& [keyword, typed] : c.commands) Run(keyword, typed);
-    Run("Auto_StartLay");
+    StartLayAnew();
     ExpectSound();
     const auto slots = Slots(p);
     for (const auto& [at, want] : c.angles)
@@ -345,7 +388,7 @@ TEST_F(AutoLay, ReArrangeLaysAKindFirst) {
   Run("Auto_StartLay");
   EXPECT_LT(sleevesLaid(), 2);
   Run("Auto_ReArrange", {"7", "1"});
-  Run("Auto_StartLay");
+  StartLayAnew();
   EXPECT_EQ(sleevesLaid(), 2);
   ExpectSound();
 }
@@ -525,9 +568,14 @@ TEST_F(AutoLay, ARangeGroupIsLaidAsOneBlock) {
   const files::MarkerPiece& a = p.pieces.Piece(1);
   const files::MarkerPiece& b = p.pieces.Piece(7);
   const float dx = b.PosX - a.PosX, dy = b.PosY - a.PosY;
-  // A rule would turn piece 1 alone; in its block it keeps its place.
+  // A rule would turn piece 1 alone: "Start Lay" keeps what lies, and
+  // "Optimal", which lays anew, lays the group as its block.
   Run("Auto_ReverFix", {"Y", "1"});
+  const std::string places = Places();
   Run("Auto_StartLay");
+  EXPECT_EQ(Places(), places);
+  p.autoLay.SearchRounds = 1;
+  Optimal();
   EXPECT_NEAR(b.PosX - a.PosX, dx, 1e-3);
   EXPECT_NEAR(b.PosY - a.PosY, dy, 1e-3);
   EXPECT_EQ(a.PieceAngle, 0);
@@ -881,13 +929,13 @@ TEST_F(AutoLay, StartLayShortensItsRowsLayTheSameWayEachTime) {
     RandomPieces(set, pieces, true);
     p.autoLay.StartRounds = 0;
     p.autoLay.SearchSeed = 1;
-    Run("Auto_StartLay");
+    StartLayAnew();
     rows = p.fabric.UsedLength;
     p.autoLay.StartRounds = 3;
     p.autoLay.SearchThreads = 1;
     for (uint32_t t = 0; t < 4; ++t) {
       p.autoLay.SearchSeed = 1 + t;
-      Run("Auto_StartLay");
+      StartLayAnew();
       if (t == 0) first = shortest = p.fabric.UsedLength;
       shortest = std::min(shortest, p.fabric.UsedLength);
     }
@@ -897,12 +945,12 @@ TEST_F(AutoLay, StartLayShortensItsRowsLayTheSameWayEachTime) {
   EXPECT_LT(shortest, rows * 0.995f);
   p.autoLay.SearchSeed = 1;
   p.autoLay.SearchThreads = 4;
-  Run("Auto_StartLay");
+  StartLayAnew();
   EXPECT_EQ(p.fabric.UsedLength, shortest);
   EXPECT_EQ(Laid(), pieces);
   ExpectExactlySound("after Start Lay's search");
   const std::string places = Places();
-  Run("Auto_StartLay");
+  StartLayAnew();
   EXPECT_EQ(Places(), places);
 }
 
@@ -921,10 +969,10 @@ TEST_F(AutoLay, StartLayKeepsItsExactFillWhereItLaysShorterTheSameOnAnyThreads) 
     RandomPieces(s, pieces, true);
     p.autoLay.OrderTrials = 4;  // the same lay under the sanitizer
     p.autoLay.ExactFill = 0;
-    Run("Auto_StartLay");
+    StartLayAnew();
     rows = p.fabric.UsedLength;
     p.autoLay.ExactFill = 1;
-    Run("Auto_StartLay");
+    StartLayAnew();
     exact = p.fabric.UsedLength;
     if (exact < rows) {
       set = s;
@@ -937,7 +985,7 @@ TEST_F(AutoLay, StartLayKeepsItsExactFillWhereItLaysShorterTheSameOnAnyThreads) 
   // Laid on the threads of the machine (four, where it has them), then on one.
   const std::string places = Places();
   p.autoLay.SearchThreads = 1;
-  Run("Auto_StartLay");
+  StartLayAnew();
   EXPECT_EQ(Places(), places) << "on one thread";
   // Its beds and allowances under the sanitizer: the fill's own tests.
   if (kSanitized) return;
@@ -985,7 +1033,7 @@ TEST_F(AutoLay, OptimalSearchShortensRepeatsItselfAndStopsAtEscapeKeepingItsBest
   EXPECT_LT(p.fabric.UsedLength, start * 0.99f);
   ExpectExactlySound("after Optimal");
   const std::string first = Places();
-  Run("Auto_StartLay");
+  StartLayAnew();
   EXPECT_EQ(Places(), startPlaces);
   Optimal();
   EXPECT_EQ(Places(), first);
@@ -1088,7 +1136,7 @@ TEST_F(AutoLay, StartLayKeepsBedsAllowancesAndAMirroredGroupThroughItsWholeLay) 
     Rule rule;
   } kCases[] = {{"two beds, the second narrower", kBeds},
                 {"an allowance on every piece", kAllowance},
-                {"a group of a mirrored and a plain piece turning by quarters", kMirroredGroup}};
+                {"a group of a mirrored and a plain piece laid by hand", kMirroredGroup}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     p = marker::Program{};
@@ -1128,6 +1176,13 @@ TEST_F(AutoLay, StartLayKeepsBedsAllowancesAndAMirroredGroupThroughItsWholeLay) 
       placement::PlacePieceGeometry(p, b);
       p.ranges.Count = 1;
       p.ranges.Groups[1][0] = 2, p.ranges.Groups[1][1] = a, p.ranges.Groups[1][2] = b;
+      // The rest back to the stock: the lay is laid about the group.
+      const Spot spotA = SpotOf(a), spotB = SpotOf(b);
+      p.steps.MarkerCommandKeyword = "Auto_StartLay";
+      marker::shell::ReleaseAllPieces(p);
+      LayByHand(a, spotA);
+      LayByHand(b, spotB);
+      ASSERT_EQ(Laid(), 2);
     }
     // Every distance between a vertex of a and one of b, as the group lies.
     auto distances = [&] {
@@ -1143,6 +1198,7 @@ TEST_F(AutoLay, StartLayKeepsBedsAllowancesAndAMirroredGroupThroughItsWholeLay) 
     };
     const std::vector<float> rigid = c.rule == kMirroredGroup ? distances() : std::vector<float>{};
     const float angleA = a != 0 ? p.pieces.Piece(a).PieceAngle : 0;
+    const Spot before = a != 0 ? SpotOf(a) : Spot{};
     Run("Auto_StartLay");
     EXPECT_EQ(Laid(), pieces);
     EXPECT_GT(p.autoLay.SearchPasses, 0) << "Start Lay's search ran";
@@ -1163,9 +1219,72 @@ TEST_F(AutoLay, StartLayKeepsBedsAllowancesAndAMirroredGroupThroughItsWholeLay) 
       float worst = 0;
       for (size_t i = 0; i < now.size(); ++i) worst = std::max(worst, std::fabs(now[i] - rigid[i]));
       EXPECT_LT(worst, 1e-3f) << "the group lies as one rigid block";
-      const float turn = std::fmod(p.pieces.Piece(a).PieceAngle - angleA + 360, 360.0f);
-      EXPECT_TRUE(turn == 90 || turn == 270) << "the group took a quarter turn as one, not " << turn;
+      // Laid by hand, it stays where it lies, through the search too.
+      EXPECT_EQ(SpotOf(a), before);
+      EXPECT_EQ(p.pieces.Piece(a).PieceAngle, angleA);
     }
+  }
+}
+
+// Pieces laid by hand stay exactly where they lie through "Start Lay" and
+// its search, a range group and a match pair among them; the stock is laid
+// about them, sound; what finds no room is told by its count.
+TEST_F(AutoLay, StartLayKeepsThePiecesLaidByHandAndLaysTheStockAboutThem) {
+  const struct {
+    const char* name;
+    float limit;  // the marker's length limit
+    bool group;   // the two by hand made a range group
+      int16_t match;  // the two by hand matched (the match's mode), 0 not
+  } kCases[] = {{"two pieces by hand", 16000, false, 0},
+                {"a range group by hand", 16000, true, 0},
+                {"a matched pair by hand", 16000, false, 1},
+                {"no room for part of the stock", 16, false, 0}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    p = marker::Program{};
+    SetUp();
+    Load(1);
+    p.autoLay.StartRounds = 3;
+    p.autoLay.SearchThreads = 2;
+    if (c.match != 0) {
+      // The front and the sleeve of line 1 match on the stripes.
+      MatchGroupTable& t = p.match;
+      t.GroupCount = 1;
+      t.CodeValue[0] = 0, t.CodeValue[1] = 1 * 100 + 2;
+      t.Mode[1] = c.match;
+      t.EntrySlot[1] = 1, t.EntrySlot[2] = 7;
+      p.lattice.YPitch = 5;
+    }
+    // A front and a sleeve laid by hand, apart, well into the fabric.
+    const Spot one{12, 9, 180, 0}, seven{6, 22, 0, 1};
+    LayByHand(1, one);
+    LayByHand(7, seven);
+    if (c.group) {
+      p.ranges.Count = 1;
+      p.ranges.Groups[1][0] = 2, p.ranges.Groups[1][1] = 1, p.ranges.Groups[1][2] = 7;
+    }
+    ExpectSound();
+    ASSERT_EQ(Laid(), 2);
+    p.fabric.MarkerLengthLimit = c.limit;
+    Run("Auto_StartLay");
+    EXPECT_EQ(SpotOf(1), one);
+    EXPECT_EQ(SpotOf(7), seven);
+    EXPECT_GT(p.autoLay.SearchPasses, 0) << "Start Lay's search ran";
+    EXPECT_EQ(p.pieces.Piece(1).LaidFlag, 1);
+    EXPECT_EQ(p.pieces.Piece(7).LaidFlag, 1);
+    ExpectSound();
+    ExpectExactlySound(c.name);
+    const int left = p.pieces.MarkerPieceCount - Laid();
+    if (c.limit < 1000) {
+      EXPECT_GT(left, 0);
+      EXPECT_GT(Laid(), 2);
+      ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgAutoInStock});
+      EXPECT_EQ(messages.shown[0].second, std::to_string(left));
+    } else {
+      EXPECT_EQ(left, 0);
+      EXPECT_TRUE(messages.shown.empty());
+    }
+    messages.shown.clear();
   }
 }
 
