@@ -548,7 +548,9 @@ class GridModel : public QAbstractTableModel {
     auto* view = qobject_cast<QTableView*>(QObject::parent());
     if (!view) return {};
     const QString text = data(index, Qt::DisplayRole).toString();
-    const int room = view->columnWidth(index.column()) - 6;
+    // The room the item delegate leaves: its text margins and the grid line.
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int room = view->columnWidth(index.column()) - 2 * margin - (view->showGrid() ? 1 : 0);
     QFont font = view->font();
     if (text.isEmpty() || QFontMetrics(font).horizontalAdvance(text) <= room) return {};
     for (int px = QFontInfo(font).pixelSize() - 1; px >= 8; --px) {

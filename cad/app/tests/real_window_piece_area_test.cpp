@@ -6,6 +6,7 @@
 // shows the piece; Escape closes it. Offscreen, in English and in Chinese.
 #include <gtest/gtest.h>
 
+#include <QStyle>
 #include <QTableView>
 
 #include <string>
@@ -47,13 +48,15 @@ TEST_P(PieceAreaWindowTest, StandsBesideTheCommandAreaShowsThePieceAndClosesOnEs
   auto* grid = window->findChild<QTableView*>();
   ASSERT_NE(grid, nullptr);
   ASSERT_GE(grid->model()->rowCount(), 3);
+  // What the item delegate leaves of a column: its two text margins and the grid line.
+  const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
   for (int r = 0; r < grid->model()->rowCount(); ++r)
     for (int c = 0; c < grid->model()->columnCount(); ++c) {
       const QModelIndex cell = grid->model()->index(r, c);
       const QVariant drawn = cell.data(Qt::FontRole);
       const QFont font = drawn.isValid() ? drawn.value<QFont>() : grid->font();
       const QString text = cell.data().toString();
-      EXPECT_LE(QFontMetrics(font).horizontalAdvance(text), grid->columnWidth(c) - 6) << text.toStdString();
+      EXPECT_LE(QFontMetrics(font).horizontalAdvance(text), grid->columnWidth(c) - margin) << text.toStdString();
     }
   // The sheet shows the piece: its outline in cyan, its start in red.
   QWidget* sheet = w.Widget(area, "PcsPict");
