@@ -322,8 +322,11 @@ TEST_F(ReplayTest, TheEndDrawsTheLastGuideAndLetsItGo) {
     p.drawing.output.ViewProcessMode = shown;
     Replay({kXaxis, std::to_string(kLeavesGuide)});
     const long drawn = std::count(canvas.Pixels(), canvas.Pixels() + 800 * 400, guide);
-    if (shown) EXPECT_GT(drawn, 150);
-    else EXPECT_EQ(drawn, 0);
+    if (shown) {
+      EXPECT_GT(drawn, 150);
+    } else {
+      EXPECT_EQ(drawn, 0);
+    }
     EXPECT_EQ(p.redraw.PolylineBufferB.Count, 0) << shown;
     EXPECT_EQ(p.redraw.BufferColourMemory[store::kMemPolylineB], 0) << shown;
   }
