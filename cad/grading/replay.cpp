@@ -292,6 +292,13 @@ void EmptyWorkBuffers(Program& p) {
   store::ClearWorkBuffers(p, 1, 2, 1);
 }
 
+// The second polyline buffer let go: emptied, and its colour forgotten so
+// that no later redraw shows it again.
+void LetGoSecondPolyline(Program& p) {
+  p.redraw.PolylineBufferB.Count = 0;
+  p.redraw.BufferColourMemory[store::kMemPolylineB] = 0;
+}
+
 void StartReplay(Program& p) {
   // The base size's replay files every digitized piece in ArrDigi again.
   if (p.sizeTable.CurrentSize == p.sizeTable.BaseSize)
@@ -301,6 +308,7 @@ void StartReplay(Program& p) {
   // empty work buffers.
   geomutil::ToggleLastPointMarker(p, 0, 0, -1);
   EmptyWorkBuffers(p);
+  LetGoSecondPolyline(p);
   ResetExecutorWorkingValues(p);
   // The journal's pieces are built from an empty TempPointList: a piece the
   // user is building or has selected is dropped from it (its markers
@@ -349,6 +357,12 @@ void EndReplay(Program& p, const ReplayRun& run) {
   p.grading.ReplayCurrentObject = p.store.CurrentObject;
   for (auto& t : p.grading.ExtraSizeTables) t.ExtraCurrentSize = t.ExtraBaseSize;
   EmptyWorkBuffers(p);
+  // A guide the journal's last command left in the second polyline stays on
+  // the screen in the colour it was drawn in; the buffer itself goes, or the
+  // user's next command would start from the journal's points.
+  int16_t noFirst = 0, guide = -1;
+  store::DrawBufferChain(p, 0, noFirst, p.redraw.PolylineBufferB.Count, guide);
+  LetGoSecondPolyline(p);
   // The object the journal left current is let go with its control points,
   // or the user's next control point would join them.
   if (const int16_t h = p.store.CurrentObject; h != 0) store::DrawObject(p, h, -1);

@@ -538,17 +538,19 @@ class GridModel : public QAbstractTableModel {
       return impl_.Q(g.cells[static_cast<size_t>(index.row()) * g.cols + index.column()]);
     if (role == Qt::BackgroundRole && (index.row() < g.fixedRows || index.column() < g.fixedCols))
       return QApplication::palette().button();
-    if (role == Qt::FontRole && index.row() < g.fixedRows) return HeadFont(index);
+    if (role == Qt::FontRole) return FittedFont(index);
     return {};
   }
-  // A column head wider than its column is drawn in a smaller font, down
-  // to 8 pixels, as a caption wider than its control is: the user reads it
-  // whole.
-  QVariant HeadFont(const QModelIndex& index) const {
+  // A cell's text wider than its column (a head, a "Total" row's label) is
+  // drawn in a smaller font, down to 8 pixels, as a caption wider than its
+  // control is: the user reads it whole.
+  QVariant FittedFont(const QModelIndex& index) const {
     auto* view = qobject_cast<QTableView*>(QObject::parent());
     if (!view) return {};
     const QString text = data(index, Qt::DisplayRole).toString();
-    const int room = view->columnWidth(index.column()) - 6;
+    // The room the item delegate leaves: its text margins and the grid line.
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int room = view->columnWidth(index.column()) - 2 * margin - (view->showGrid() ? 1 : 0);
     QFont font = view->font();
     if (text.isEmpty() || QFontMetrics(font).horizontalAdvance(text) <= room) return {};
     for (int px = QFontInfo(font).pixelSize() - 1; px >= 8; --px) {

@@ -2,10 +2,11 @@
 // "Pcs Area" button, with a 200 x 100 piece drawn. The window stands at
 // the drawing area's top beside the command area, as high as its table
 // with its own caption, with its caption and frame on the screen; its
-// column heads are whole; its sheet shows the piece; Escape closes it.
-// Offscreen, in English and in Chinese.
+// cells read whole, the heads and the total row's label alike; its sheet
+// shows the piece; Escape closes it. Offscreen, in English and in Chinese.
 #include <gtest/gtest.h>
 
+#include <QStyle>
 #include <QTableView>
 
 #include <string>
@@ -42,16 +43,21 @@ TEST_P(PieceAreaWindowTest, StandsBesideTheCommandAreaShowsThePieceAndClosesOnEs
   EXPECT_GE(window->frameGeometry().top(), cad->mapToGlobal(QPoint(0, 0)).y() - 2 * frame / 15);
   EXPECT_GE(window->frameGeometry().top(), 0);
 
-  // Every column head reads whole in the font it is drawn in.
+  // Every cell, the column heads and the total row's label among them,
+  // reads whole in the font it is drawn in.
   auto* grid = window->findChild<QTableView*>();
   ASSERT_NE(grid, nullptr);
-  for (int c = 0; c < grid->model()->columnCount(); ++c) {
-    const QModelIndex head = grid->model()->index(0, c);
-    const QVariant drawn = head.data(Qt::FontRole);
-    const QFont font = drawn.isValid() ? drawn.value<QFont>() : grid->font();
-    const QString text = head.data().toString();
-    EXPECT_LE(QFontMetrics(font).horizontalAdvance(text), grid->columnWidth(c) - 6) << text.toStdString();
-  }
+  ASSERT_GE(grid->model()->rowCount(), 3);
+  // What the item delegate leaves of a column: its two text margins and the grid line.
+  const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 1;
+  for (int r = 0; r < grid->model()->rowCount(); ++r)
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+      const QModelIndex cell = grid->model()->index(r, c);
+      const QVariant drawn = cell.data(Qt::FontRole);
+      const QFont font = drawn.isValid() ? drawn.value<QFont>() : grid->font();
+      const QString text = cell.data().toString();
+      EXPECT_LE(QFontMetrics(font).horizontalAdvance(text), grid->columnWidth(c) - margin) << text.toStdString();
+    }
   // The sheet shows the piece: its outline in cyan, its start in red.
   QWidget* sheet = w.Widget(area, "PcsPict");
   const QImage shown = sheet->grab().toImage();

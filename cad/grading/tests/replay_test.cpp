@@ -15,6 +15,7 @@
 #include "cad/store/element_store.h"
 #include "cad/geomutil/extents.h"
 #include "cad/store/formula_lists.h"
+#include "cad/geomutil/text_util.h"
 #include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
 #include "cad/words/messages.h"
@@ -298,6 +299,39 @@ TEST_F(ReplayTest, AShownReplayMarksThePointItTakesAndEmptiesTheWorkBuffers) {
     EXPECT_EQ(p.work.Aux.Count, 0);
   }
   p.drawing.output.ViewProcessMode = 0;
+}
+
+// A guide the journal's last command left in the second polyline is drawn
+// at the replay's end, in its colour, when the replay is shown, and the
+// buffer is emptied and its colour forgotten either way, so that neither
+// the user's next command nor a redraw finds the journal's points.
+TEST_F(ReplayTest, TheEndDrawsTheLastGuideAndLetsItGo) {
+  constexpr int16_t kLeavesGuide = 200;  // a record no journal writer uses
+  RegisterReplayRecord(p, kLeavesGuide, [](Program& q, ReplayRun&, vb::TextReader&) {
+    drafting::OutlineBuffer& b = q.redraw.PolylineBufferB;
+    b.X[1] = -100, b.Y[1] = 0, b.Pen[1] = 0;
+    b.X[2] = 100, b.Y[2] = 0, b.Pen[2] = 1;
+    b.Count = 2;
+    q.redraw.BufferColourMemory[store::kMemPolylineB] = 6;
+    return true;
+  });
+  const uint32_t guide = platform::RasterWord(geomutil::PenColour(6, 0));
+  for (const int16_t shown : {1, 0}) {
+    canvas.Cls();
+    p.redraw.PolylineBufferB.Count = 3;  // the user's own guide goes at the start
+    p.drawing.output.ViewProcessMode = shown;
+    Replay({kXaxis, std::to_string(kLeavesGuide)});
+    const long drawn = std::count(canvas.Pixels(), canvas.Pixels() + 800 * 400, guide);
+    if (shown) {
+      EXPECT_GT(drawn, 150);
+    } else {
+      EXPECT_EQ(drawn, 0);
+    }
+    EXPECT_EQ(p.redraw.PolylineBufferB.Count, 0) << shown;
+    EXPECT_EQ(p.redraw.BufferColourMemory[store::kMemPolylineB], 0) << shown;
+  }
+  p.drawing.output.ViewProcessMode = 0;
+  RegisterReplayRecord(p, kLeavesGuide, nullptr);
 }
 
 // A point on the crossing of a line with a piece's outline is counted in
