@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QTest>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QTabBar>
 
@@ -207,6 +212,40 @@ const Case kCases[] = {
        EXPECT_EQ(w.BoxButtons()[0], std::vector<std::string>{w.language() == VudoWindow::Chinese ? "確定" : "OK"});
      },
      1},
+    {"every panel and the picture window are wide enough for the window manager to show their title whole",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       QFont bold = QApplication::font();
+       bold.setBold(true);
+       const QFontMetrics fm(bold);
+       const std::pair<const char*, const char*> kWindows[] = {
+           {"FabricMnu", "FabricFrm"}, {"Context", "ContextFrm"}, {"LatticeMnu", "LatticeFrm"},
+           {"CpyPcsMnu", "CpyPcsFrm"}, {"PartitionMnu", "PartFrm"}, {"GroupMnu", "GroupFrm"},
+           {"AutoMark", "AutoFrm"},    {"MeasureMnu", "MeasureFrm"}, {"LoadPicture", "LoadPic"}};
+       for (const auto& [item, form] : kWindows) {
+         ASSERT_TRUE(w.ChooseMenu(std::string(item) == "LoadPicture" ? "FileMnu" : "LayoutMnu", item)) << item;
+         QWidget* window = w.Window(form);
+         ASSERT_NE(window, nullptr) << form;
+         const QString title = window->windowTitle();
+         EXPECT_FALSE(title.isEmpty()) << form;
+         // Room for an icon and three title buttons besides, as a window manager draws them.
+         EXPECT_GE(window->width(), fm.horizontalAdvance(title) + 120) << form << " " << title.toStdString();
+       }
+     }},
+    {"Copy Piece's Cpy No list opens as a bounded, scrolled list",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "CpyPcsMnu"));
+       auto* box = qobject_cast<QComboBox*>(w.Widget(*w.Form("CpyPcsFrm"), "CpyNoCmb"));
+       ASSERT_NE(box, nullptr);
+       ASSERT_GT(box->count(), 30);
+       w.Click(box);
+       QAbstractItemView* list = box->view();
+       ASSERT_TRUE(list->isVisible());
+       const int row = list->sizeHintForRow(0);
+       EXPECT_LE(list->window()->height(), 20 * row) << box->count() << " entries of " << row << " px";
+       QTest::keyClick(list, Qt::Key_Escape);
+     }},
     {"Plot's Batch Dora opens the batch plot window",
      [](VudoWindow& w) {
        OpenShirt(w);
