@@ -246,6 +246,29 @@ const Case kCases[] = {
        EXPECT_LE(list->window()->height(), 20 * row) << box->count() << " entries of " << row << " px";
        QTest::keyClick(list, Qt::Key_Escape);
      }},
+    {"Escape ends a command asked for and clears its prompt, from the fabric or the typing box",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "FabricMnu"));
+       for (const bool typing : {false, true}) {
+         ASSERT_TRUE(w.ClickControl("FabricFrm", "BedLW"));
+         for (const char* v : {"80", "150"}) TypeValue(w, v);
+         ASSERT_NE(w.MessageField(), "") << "the next bed's prompt";
+         if (typing) w.Key(Qt::Key_Escape);  // the typing box keeps the focus
+         else w.KeyOnFabric(Qt::Key_Escape);
+         EXPECT_EQ(w.MessageField(), "") << typing;
+         EXPECT_EQ(w.P().steps.StepCount, 0) << typing;
+         EXPECT_EQ(Beds(w), "80x150 ") << typing;
+       }
+       // A finished command's words go too.
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "MeasureMnu"));
+       ASSERT_TRUE(w.ClickControl("MeasureFrm", "MeasItv"));
+       ASSERT_NE(w.MessageField(), "");
+       w.KeyOnFabric(Qt::Key_Escape);
+       EXPECT_EQ(w.MessageField(), "");
+       w.KeyOnFabric(Qt::Key_Escape);
+       EXPECT_EQ(w.MessageField(), "");
+     }},
     {"Plot's Batch Dora opens the batch plot window",
      [](VudoWindow& w) {
        OpenShirt(w);
