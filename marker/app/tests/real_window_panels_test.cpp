@@ -269,6 +269,20 @@ const Case kCases[] = {
        w.KeyOnFabric(Qt::Key_Escape);
        EXPECT_EQ(w.MessageField(), "");
      }},
+    {"the NC window's Batch into NC opens a window with a title of its own",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
+       ASSERT_TRUE(w.ClickControl("PlotFrm", "ModifyNCCut"));
+       ASSERT_TRUE(w.Visible("ModNcCutFrm"));
+       ASSERT_TRUE(w.ClickControl("ModNcCutFrm", "BatchIntoNC"));
+       ASSERT_TRUE(w.Visible("BatchCutFrm"));
+       const std::string nc = w.Window("ModNcCutFrm")->windowTitle().toStdString();
+       const std::string batch = w.Window("BatchCutFrm")->windowTitle().toStdString();
+       EXPECT_FALSE(batch.empty());
+       // The NC window's title is its word, then the cutter file's name.
+       EXPECT_NE(batch, nc.substr(0, nc.find("  "))) << nc;
+     }},
     {"Plot's Batch Dora opens the batch plot window",
      [](VudoWindow& w) {
        OpenShirt(w);
