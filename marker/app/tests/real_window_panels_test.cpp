@@ -283,6 +283,17 @@ const Case kCases[] = {
        // The NC window's title is its word, then the cutter file's name.
        EXPECT_NE(batch, nc.substr(0, nc.find("  "))) << nc;
      }},
+    {"Start Match's prompt says its picks become a group only at Fix Match",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "LatticeMnu"));
+       auto* fix = qobject_cast<QAbstractButton*>(w.Widget(*w.Form("LatticeFrm"), "FixMatch"));
+       ASSERT_NE(fix, nullptr);
+       ASSERT_TRUE(w.ClickControl("LatticeFrm", "StartMatch"));
+       const std::string prompt = w.MessageField();
+       EXPECT_NE(prompt.find(fix->text().toStdString()), std::string::npos) << prompt;
+       EXPECT_TRUE(w.PromptWhole()) << prompt;
+     }},
     {"Plot's Batch Dora opens the batch plot window",
      [](VudoWindow& w) {
        OpenShirt(w);
