@@ -157,7 +157,8 @@ void TranslateToNc(Program& p, ui::Form& f) {
     Events(p);
   }
   words::LoadMarkerFileWords(p, 3, 10);
-  ShowCurrent(f, "");
+  // The last NC file written stays named, so that the user sees where the
+  // batch wrote.
   TellSkipped(p, skipped);
 }
 
@@ -190,7 +191,7 @@ constexpr BatchWindow kCutWindow = {"BatchCutFrm",     24,      "Display NC Cut 
                                     {"Translate to NC Cut", nullptr}, "EndTrans", "End Translate"};
 
 void Design(Program& p, ui::Form& f, const BatchWindow& w) {
-  f.caption = w.formNumber == 21 ? "Plotter" : "NC Cut";
+  f.caption = w.formNumber == 21 ? "Plotter" : "Batch into NC";
   f.borderStyle = ui::BorderStyle::FixedDialog;
   Add(f, ui::Kind::CommandButton, "MarkFilName", "Vudo File Name", 8, 8, 130, 26);
   ui::Control& all = Add(f, ui::Kind::Frame, "Frame1", "Display All File Name", 8, 42, 405, 50);

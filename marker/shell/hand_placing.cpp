@@ -769,7 +769,22 @@ void MarkerKeyPreview(void* context, int16_t& key, int16_t) {
   if (p.autoLay.Laying != 0 || p.steps.CarryState != 0) {
     command::EndMarkerCommand(p);
     key = 0;
+    return;
   }
+  // In the marker window or a command panel it ends the command asked for
+  // and clears the message row of its prompt, or of a finished one's words.
+  const platform::ui::Control* focus = p.os->windows.focus;
+  const std::string_view window = focus && focus->form ? std::string_view(focus->form->name) : std::string_view();
+  static constexpr std::string_view kPanels[] = {"Marker",    "FabricFrm", "ContextFrm", "LatticeFrm", "CpyPcsFrm",
+                                                 "PartFrm",   "GroupFrm",  "AutoFrm",    "MeasureFrm"};
+  if (std::find(std::begin(kPanels), std::end(kPanels), window) == std::end(kPanels)) return;
+  const command::MarkerStepTable& s = p.steps;
+  if (s.StepCount >= 1 || !s.MarkerCommandKeyword.empty()) {
+    command::EndMarkerCommand(p);
+    key = 0;
+  }
+  if (platform::ui::Form* main = platform::ui::FindForm(p.os->windows, "Marker"))
+    if (platform::ui::Control* op = main->Find("OpMess"); op && !op->panels.empty()) op->Panel(1).text.clear();
 }
 
 void FabricKeyDown(Program& p, int16_t key, int16_t shift) {

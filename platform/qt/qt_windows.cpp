@@ -186,7 +186,13 @@ class WholeRadioButton final : public QRadioButton {
 // help in help mode is shown then), before the list opens.
 class DropDownComboBox final : public QComboBox {
  public:
-  DropDownComboBox(QWidget* parent, std::function<void()> dropping) : QComboBox(parent), dropping_(std::move(dropping)) {}
+  DropDownComboBox(QWidget* parent, std::function<void()> dropping) : QComboBox(parent), dropping_(std::move(dropping)) {
+    // A long list opens as a scrolled list of some rows, not as a menu
+    // over the whole screen height (the style's popup ignores the bound).
+    setStyleSheet("QComboBox { combobox-popup: 0; }");
+    setMaxVisibleItems(kListRows);
+  }
+  static constexpr int kListRows = 16;
   void showPopup() override {
     if (dropping_) dropping_();
     QComboBox::showPopup();
@@ -573,6 +579,15 @@ class GridModel : public QAbstractTableModel {
   QtWindows::Impl& impl_;
   uint64_t id_;
 };
+
+// The outer width a window needs for a window manager to draw `title`
+// whole in its (bold) title font, with room for the icon and three buttons.
+int TitleRoom(const QString& title) {
+  QFont font = QApplication::font();
+  font.setBold(true);
+  constexpr int kDecoration = 140, kLongest = 360;
+  return std::min(QFontMetrics(font).horizontalAdvance(title), kLongest) + kDecoration;
+}
 
 // ---- Keys ------------------------------------------------------------------------
 
@@ -1557,6 +1572,13 @@ void QtWindows::Impl::SyncForm(Form& f, FormView& v) {
     w->Arrange();
   }
   QSize size = geometry.size().expandedTo(QSize(need.width(), need.height() + mh));
+  // A narrow tool window (a panel, the picture) is made wide enough for the
+  // window manager to show its title whole beside its icon and buttons; a
+  // long title (a path) is shown from its start.
+  const bool toolWindow =
+      f.borderStyle == BorderStyle::FixedToolWindow || f.borderStyle == BorderStyle::SizableToolWindow;
+  if (!f.host && toolWindow && !f.caption.empty())
+    size.setWidth(std::max(size.width(), TitleRoom(Q(f.caption))));
   // A panel grows within the room its host has; beyond that it scrolls.
   if (f.host)
     if (ControlView* hv = ViewOf(*f.host); hv && hv->w)

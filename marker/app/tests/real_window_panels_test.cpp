@@ -6,6 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QTest>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QTabBar>
 
@@ -207,6 +212,88 @@ const Case kCases[] = {
        EXPECT_EQ(w.BoxButtons()[0], std::vector<std::string>{w.language() == VudoWindow::Chinese ? "確定" : "OK"});
      },
      1},
+    {"every panel and the picture window are wide enough for the window manager to show their title whole",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       QFont bold = QApplication::font();
+       bold.setBold(true);
+       const QFontMetrics fm(bold);
+       const std::pair<const char*, const char*> kWindows[] = {
+           {"FabricMnu", "FabricFrm"}, {"Context", "ContextFrm"}, {"LatticeMnu", "LatticeFrm"},
+           {"CpyPcsMnu", "CpyPcsFrm"}, {"PartitionMnu", "PartFrm"}, {"GroupMnu", "GroupFrm"},
+           {"AutoMark", "AutoFrm"},    {"MeasureMnu", "MeasureFrm"}, {"LoadPicture", "LoadPic"}};
+       for (const auto& [item, form] : kWindows) {
+         ASSERT_TRUE(w.ChooseMenu(std::string(item) == "LoadPicture" ? "FileMnu" : "LayoutMnu", item)) << item;
+         QWidget* window = w.Window(form);
+         ASSERT_NE(window, nullptr) << form;
+         const QString title = window->windowTitle();
+         EXPECT_FALSE(title.isEmpty()) << form;
+         // Room for an icon and three title buttons besides, as a window manager draws them.
+         EXPECT_GE(window->width(), fm.horizontalAdvance(title) + 120) << form << " " << title.toStdString();
+       }
+     }},
+    {"Copy Piece's Cpy No list opens as a bounded, scrolled list",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "CpyPcsMnu"));
+       auto* box = qobject_cast<QComboBox*>(w.Widget(*w.Form("CpyPcsFrm"), "CpyNoCmb"));
+       ASSERT_NE(box, nullptr);
+       ASSERT_GT(box->count(), 30);
+       w.Click(box);
+       QAbstractItemView* list = box->view();
+       ASSERT_TRUE(list->isVisible());
+       const int row = list->sizeHintForRow(0);
+       EXPECT_LE(list->window()->height(), 20 * row) << box->count() << " entries of " << row << " px";
+       QTest::keyClick(list, Qt::Key_Escape);
+     }},
+    {"Escape ends a command asked for and clears its prompt, from the fabric or the typing box",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "FabricMnu"));
+       for (const bool typing : {false, true}) {
+         ASSERT_TRUE(w.ClickControl("FabricFrm", "BedLW"));
+         for (const char* v : {"80", "150"}) TypeValue(w, v);
+         ASSERT_NE(w.MessageField(), "") << "the next bed's prompt";
+         if (typing) w.Key(Qt::Key_Escape);  // the typing box keeps the focus
+         else w.KeyOnFabric(Qt::Key_Escape);
+         EXPECT_EQ(w.MessageField(), "") << typing;
+         EXPECT_EQ(w.P().steps.StepCount, 0) << typing;
+         EXPECT_EQ(Beds(w), "80x150 ") << typing;
+       }
+       // A finished command's words go too.
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "MeasureMnu"));
+       ASSERT_TRUE(w.ClickControl("MeasureFrm", "MeasItv"));
+       ASSERT_NE(w.MessageField(), "");
+       w.KeyOnFabric(Qt::Key_Escape);
+       EXPECT_EQ(w.MessageField(), "");
+       w.KeyOnFabric(Qt::Key_Escape);
+       EXPECT_EQ(w.MessageField(), "");
+     }},
+    {"the NC window's Batch into NC opens a window with a title of its own",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
+       ASSERT_TRUE(w.ClickControl("PlotFrm", "ModifyNCCut"));
+       ASSERT_TRUE(w.Visible("ModNcCutFrm"));
+       ASSERT_TRUE(w.ClickControl("ModNcCutFrm", "BatchIntoNC"));
+       ASSERT_TRUE(w.Visible("BatchCutFrm"));
+       const std::string nc = w.Window("ModNcCutFrm")->windowTitle().toStdString();
+       const std::string batch = w.Window("BatchCutFrm")->windowTitle().toStdString();
+       EXPECT_FALSE(batch.empty());
+       // The NC window's title is its word, then the cutter file's name.
+       EXPECT_NE(batch, nc.substr(0, nc.find("  "))) << nc;
+     }},
+    {"Start Match's prompt says its picks become a group only at Fix Match",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "LatticeMnu"));
+       auto* fix = qobject_cast<QAbstractButton*>(w.Widget(*w.Form("LatticeFrm"), "FixMatch"));
+       ASSERT_NE(fix, nullptr);
+       ASSERT_TRUE(w.ClickControl("LatticeFrm", "StartMatch"));
+       const std::string prompt = w.MessageField();
+       EXPECT_NE(prompt.find(fix->text().toStdString()), std::string::npos) << prompt;
+       EXPECT_TRUE(w.PromptWhole()) << prompt;
+     }},
     {"Plot's Batch Dora opens the batch plot window",
      [](VudoWindow& w) {
        OpenShirt(w);

@@ -254,7 +254,7 @@ TEST_F(BatchFormsTest, TranslateToNcWritesEachMarkersNcFileAsTheNcWindowWould) {
   }
   ASSERT_NE(direct[0], direct[1]);
   ui::Form& f = Window("BatchCutFrm", 24);
-  EXPECT_EQ(f.caption, "NC Cut");
+  EXPECT_EQ(f.caption, "Batch into NC");  // not the NC window's "NC Cut"
   ui::test::Click(t.ui, f.Get("TransToCut"));  // an empty list does nothing
   EXPECT_EQ(Dora("A.NC"), "(none)");
   Choose(f, {"C:\\ProTamsu\\Temp\\A.Mak", "C:\\ProTamsu\\Temp\\B.x.Mak"});
@@ -262,7 +262,7 @@ TEST_F(BatchFormsTest, TranslateToNcWritesEachMarkersNcFileAsTheNcWindowWould) {
   EXPECT_EQ(Dora("A.NC"), direct[0]);
   EXPECT_EQ(Dora("B.NC"), direct[1]);
   EXPECT_EQ(p.output.NcFilePath, "C:\\ProTamsu\\DazEdev\\Dora\\B.NC");
-  EXPECT_EQ(f.Get("DspCurrent", 0).caption, "");
+  EXPECT_EQ(f.Get("DspCurrent", 0).caption, "2:C:\\ProTamsu\\DazEdev\\Dora\\B.NC");  // where the batch wrote
   EXPECT_TRUE(Skipped().empty());
   p.pieces.MarkerModified = 1;
   messages.shown.clear();

@@ -149,6 +149,7 @@ TEST_F(ReloadWordsTest, TheNcCutCaptionTakesTheWordOfThePresentLanguage) {
   ReloadMarkerWords(p);
   EXPECT_EQ(marker::words::NcCutCaptionWord(p), Word("MakFile", 420));
   EXPECT_NE(Word("MakFile", 420), "NC Cut");
+  EXPECT_NE(Word("MakFile", 527), Word("MakFile", 420)) << "the batch NC window has a title of its own";
 }
 
 }  // namespace
