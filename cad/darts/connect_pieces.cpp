@@ -118,7 +118,7 @@ void EndCommand(Program& p, bool degenerate) {
   command::ClearCommand(p);
 }
 
-bool InStore(const Program& p, int16_t h) { return h > 0 && h <= store::kElemHi && p.store.ElemType[h] == 6; }
+bool InStore(const Program& p, int16_t h) { return h != 0 && p.store.ElemType[h] == 6; }
 
 // Walks the ring from vertex `from` to `to` (both included) appending the
 // numbered vertices to the chain; false when the walk does not reach `to`

@@ -329,7 +329,7 @@ int16_t LoadSymbolCut(Spread& d) {
   ElementStore& s = d.s;
   int16_t e = d.Control(1);
   const int16_t end = store::SectionEnd(s, d.h, 4);
-  if (e <= 0 || end == 0 || s.ElemType[e] != store::ElemSymbolVertex || !InSymbols(d, e)) return 0;
+  if (e == 0 || end == 0 || s.ElemType[e] != store::ElemSymbolVertex || !InSymbols(d, e)) return 0;
   for (int n = 0; n < kRingLength && s.ElemType[e] == store::ElemSymbolVertex && s.ElemValue[e] != 0; ++n)
     e = s.ElemPrev[e];
   if (s.ElemType[e] != store::ElemSymbolVertex) return 0;

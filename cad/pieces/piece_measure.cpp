@@ -258,7 +258,7 @@ bool MeasItv(Program& p) {
 
 bool MeasAng(Program& p) {
   const int16_t e = p.command.input.StepPickElement[0];
-  if (e <= 0) return false;
+  if (e == 0) return false;
   float a = 0, b = 0, c = 0;
   geomutil::ElementLineCoefficients(p, e, a, b, c);
   const float value = b == 0 ? 90.0f : std::atan(-a / b) / kDegreesToRadians;
@@ -268,7 +268,7 @@ bool MeasAng(Program& p) {
 
 bool Area(Program& p) {
   const int16_t h = p.command.input.StepPickObject[0];
-  if (h <= 0 || p.store.ElemType[h] != store::KindPiece) return false;
+  if (h == 0 || p.store.ElemType[h] != store::KindPiece) return false;
   store::DrawTempPoints(p, 0);
   if (p.store.CurrentObject != 0) store::DrawObject(p, p.store.CurrentObject, -1);
   p.store.CurrentObject = h;

@@ -135,7 +135,7 @@ void MarkRunCurve(Program& p, int16_t) {
   const int16_t type = Verb(p).find("Notch") != std::string_view::npos ? store::ElemNotchVertex : store::ElemSymbolVertex;
   EraseAux(p);
   int16_t e = Picked(p, 1);
-  if (e <= 0 || s.ElemType[e] != type) return;
+  if (e == 0 || s.ElemType[e] != type) return;
   for (int n = 0; n < kStoreRing && e != 0 && s.ElemType[e] == type && store::PenDigit(s.ElemValue[e]) != 0; ++n)
     e = s.ElemPrev[e];
   if (e == 0 || s.ElemType[e] != type) return;  // a run without its first vertex

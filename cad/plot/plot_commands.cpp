@@ -113,7 +113,7 @@ void SetFrame(Program& p, bool scaled) {
 }
 
 int16_t ObjectNumber(const Program& p, int16_t object) {
-  return object > 0 ? p.store.ElemNumber[object] : int16_t{0};
+  return object != 0 ? p.store.ElemNumber[object] : int16_t{0};
 }
 
 void NestPiece(Program& p) {

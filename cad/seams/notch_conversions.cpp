@@ -298,7 +298,7 @@ bool ConvertNotches(Program& p) {
   const int16_t lineType = p.shell.layout.LineType;
   if (in.StepValue[0] == 1) {
     const int16_t h = s.CurrentObject;
-    if (h <= 0 || (s.ElemType[h] != store::KindPiece && s.ElemType[h] != store::KindDigitizedPiece)) return false;
+    if (h == 0 || (s.ElemType[h] != store::KindPiece && s.ElemType[h] != store::KindDigitizedPiece)) return false;
     store::DrawObject(p, s.CurrentObject, 0);
     ConvertPiece(p, c);
     store::DrawObject(p, s.CurrentObject, kSelectedColour);

@@ -70,7 +70,7 @@ bool AddShape(Program& p, const std::vector<PenPoint>& points) {
 bool Finite(Pt a) { return std::isfinite(a.x) && std::isfinite(a.y); }
 
 bool IsPiece(const Program& p, int16_t h) {
-  return h > 0 && (p.store.ElemType[h] == store::KindPiece || p.store.ElemType[h] == store::KindDigitizedPiece);
+  return h != 0 && (p.store.ElemType[h] == store::KindPiece || p.store.ElemType[h] == store::KindDigitizedPiece);
 }
 
 // a mirrored in the line through b and c; false when they coincide.

@@ -131,7 +131,7 @@ constexpr std::pair<std::string_view, int16_t> kSourceOptions[] = {
 
 bool HasPiece(const Program& p) {
   const int16_t h = p.store.CurrentObject;
-  return h > 0 && p.store.ElemType[h] == store::KindPiece;
+  return h != 0 && p.store.ElemType[h] == store::KindPiece;
 }
 
 void Tick(Program& p, ui::Form& f, std::string_view name) {

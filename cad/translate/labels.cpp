@@ -36,7 +36,7 @@ constexpr double kRadian = 0.017453292519943278;
 enum class Field { Name, Category, Annotation };
 
 bool IsPiece(const Program& p, int16_t h) {
-  if (h <= 0) return false;
+  if (h == 0) return false;
   const int16_t kind = p.store.ElemType[h];
   return kind == store::KindPiece || kind == store::KindDigitizedPiece;
 }

@@ -30,7 +30,7 @@ using store::ElementStore;
 constexpr float kLineMark = 2;  // an outline vertex that ends a line laid across the piece
 
 bool IsPiece(const Program& p, int16_t h) {
-  if (h <= 0) return false;
+  if (h == 0) return false;
   const int16_t kind = p.store.ElemType[h];
   return kind == store::KindPiece || kind == store::KindDigitizedPiece;
 }

@@ -29,7 +29,7 @@ namespace {
 using store::ElementStore;
 constexpr double kRadian = 0.017453292519943278;
 
-bool IsPiece(const Program& p, int16_t h) { return h > 0 && p.store.ElemType[h] == store::KindPiece; }
+bool IsPiece(const Program& p, int16_t h) { return h != 0 && p.store.ElemType[h] == store::KindPiece; }
 
 // (rounded value + 1) mod 2: 1 for a curve point or a start, 0 for a vertex
 // reached by a straight line.

@@ -39,12 +39,12 @@ constexpr float kOffSource = 0.0001f;  // a line of no width lies this far off i
 constexpr int16_t kCodeStart = 0, kCodeNext = 1, kCodeNumbered = 5, kCodeEnd = 6, kCodeNoLine = 9;
 
 bool IsPiece(const Program& p, int16_t h) {
-  return h > 0 && (p.store.ElemType[h] == store::KindPiece || p.store.ElemType[h] == store::KindDigitizedPiece);
+  return h != 0 && (p.store.ElemType[h] == store::KindPiece || p.store.ElemType[h] == store::KindDigitizedPiece);
 }
 
 // True when v is one of the vertices of piece h.
 bool Holds(const ElementStore& s, int16_t h, int16_t v) {
-  if (!(h > 0) || !(v > 0)) return false;
+  if (h == 0 || v == 0) return false;
   const int16_t end = store::ObjectEnd(s, h);
   int guard = 0;
   for (int16_t e = store::ServiceElement(s, h, 4); e != end && guard < 65536; ++guard) {
@@ -55,7 +55,7 @@ bool Holds(const ElementStore& s, int16_t h, int16_t v) {
 }
 
 bool Following(const Program& p, int16_t e, int16_t type) {
-  return e > 0 && p.store.ElemType[e] == type && VertexCode(p, e) != 0;
+  return e != 0 && p.store.ElemType[e] == type && VertexCode(p, e) != 0;
 }
 
 // The first vertex of the run of `type` that holds e: back over the

@@ -112,7 +112,7 @@ bool ReadMoldPlacement(Program& p, grading::ReplayRun&, vb::TextReader& f) {
   t.MoldSource = f.InputInteger();
   t.MoldParallelOption = f.InputInteger();
   const int16_t h = p.store.CurrentObject;
-  if (h <= 0 || p.store.ElemType[h] != store::KindPiece) return true;
+  if (h == 0 || p.store.ElemType[h] != store::KindPiece) return true;
   if (t.MoldSource == 2) {
     int16_t last = 0;
     pieces::CollectPieceControlPoints(p, last, 0);

@@ -47,7 +47,7 @@ bool Finite(float v) { return std::isfinite(v); }
 bool Finite(XY q) { return std::isfinite(q.x) && std::isfinite(q.y); }
 
 bool IsPiece(const Program& p, int16_t h) {
-  if (h <= 0) return false;
+  if (h == 0) return false;
   const int16_t kind = p.store.ElemType[h];
   return kind == store::KindPiece || kind == store::KindDigitizedPiece;
 }

@@ -41,7 +41,7 @@ namespace ui = platform::ui;
 // ---- Shared by the table windows ---------------------------------------------------
 
 bool IsTablePiece(const Program& p, int16_t h) {
-  if (h <= 0) return false;
+  if (h == 0) return false;
   const int16_t kind = p.store.ElemType[h];
   return kind == store::KindPiece || kind == store::KindDigitizedPiece;
 }

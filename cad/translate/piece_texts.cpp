@@ -40,21 +40,21 @@ constexpr int16_t kLeaderStart = 0, kLeaderBend = -1, kLeaderArrow = -2;
 constexpr int16_t kMsgPickNotFound = 83;  // a replayed pick names nothing of the layer
 
 bool IsPiece(const Program& p, int16_t h) {
-  if (h <= 0) return false;
+  if (h == 0) return false;
   const int16_t kind = p.store.ElemType[h];
   return kind == store::KindPiece || kind == store::KindDigitizedPiece;
 }
 
 bool IsText(const ElementStore& s, int16_t e) {
-  return e > 0 && s.ElemType[e] == store::ElemPieceTextVertex && s.ElemValue[e] > 0;
+  return e != 0 && s.ElemType[e] == store::ElemPieceTextVertex && s.ElemValue[e] > 0;
 }
 bool IsLeader(const ElementStore& s, int16_t e) {
-  return e > 0 && s.ElemType[e] == store::ElemPieceTextVertex && !(s.ElemValue[e] > 0);
+  return e != 0 && s.ElemType[e] == store::ElemPieceTextVertex && !(s.ElemValue[e] > 0);
 }
 
 // True when v is one of the vertices of piece h.
 bool Holds(const ElementStore& s, int16_t h, int16_t v) {
-  if (h <= 0 || v <= 0) return false;
+  if (h == 0 || v == 0) return false;
   const int16_t end = store::ObjectEnd(s, h);
   int guard = 0;
   for (int16_t e = store::ServiceElement(s, h, 4); e != end && guard < 65536; ++guard) {

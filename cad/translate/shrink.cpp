@@ -48,7 +48,7 @@ constexpr int16_t kShrinkTipRecord = 569;
 constexpr std::string_view kTranslationFormName = "TransPcsFrm";
 
 bool IsPiece(const Program& p, int16_t h) {
-  if (h <= 0) return false;
+  if (h == 0) return false;
   const int16_t kind = p.store.ElemType[h];
   return kind == store::KindPiece || kind == store::KindDigitizedPiece;
 }

@@ -220,7 +220,7 @@ void DispCommCaption(Program& p) {
 bool Activating(const Program& p) { return p.pieces.FormActivating != 0; }
 bool HasPiece(const Program& p) {
   const int16_t h = p.store.CurrentObject;
-  return h > 0 && p.store.ElemType[h] == store::KindPiece;
+  return h != 0 && p.store.ElemType[h] == store::KindPiece;
 }
 
 void SetSource(Program& p, int16_t source) {

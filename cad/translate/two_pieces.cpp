@@ -33,7 +33,7 @@ namespace {
 using store::ElementStore;
 
 bool IsPiece(const Program& p, int16_t h) {
-  if (h <= 0) return false;
+  if (h == 0) return false;
   const int16_t kind = p.store.ElemType[h];
   return kind == store::KindPiece || kind == store::KindDigitizedPiece;
 }

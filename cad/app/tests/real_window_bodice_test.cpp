@@ -1696,6 +1696,77 @@ TEST_P(BodiceTest, TheGradeWindowsSwitchesReplayTheBodiceWithoutAQuestion) {
     }
 }
 
+// The grain line and the outline of the piece of every size as the last
+// grade kept it.
+std::vector<std::vector<float>> PieceOfEverySize(RealWindow& w) {
+  tamsu::Program& p = w.P();
+  std::vector<std::vector<float>> out;
+  for (int16_t size = 1; size <= p.sizeTable.SizeCount; ++size) {
+    InSize(w, size, [&] {
+      const tamsu::store::ElementStore& s = p.store;
+      const int16_t h = p.layers.LayerObjectLast[p.layers.CurrentLayer];
+      std::vector<float> piece;
+      if (h != 0 && s.ElemType[h] == tamsu::store::KindPiece) {
+        const int16_t g2 = tamsu::store::ServiceElement(s, h, 2), g3 = s.ElemNext[g2];
+        piece = {s.ElemX[g2], s.ElemY[g2], s.ElemX[g3], s.ElemY[g3], s.ElemValue[g2]};
+        for (const Corner& c : PieceVertices(p, tamsu::store::ElemOutlineVertex)) piece.insert(piece.end(), {c.x, c.y});
+      }
+      out.push_back(std::move(piece));
+    });
+  }
+  return out;
+}
+
+// An opened drawing of 225 sizes graded five times through the grade
+// window: every size as the first grade made it, its grain line kept. The
+// store hands out its element ids round all of it as the sizes are rebuilt,
+// and after the 32,767th they are negative: a piece there is still a piece.
+TEST_P(BodiceTest, AnOpenedDrawingOf225SizesGradesTheSameFiveTimes) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  WalkBodice(w, Stage::kLabel);
+  ClickToolbarButton(w, "CmmdToolbar", 34);
+  ASSERT_TRUE(w.ClickControl("GrainFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 8, kLength));
+  ASSERT_TRUE(w.ClickControl("GrainFrm", "Grain2Pos"));
+  w.ClickDrawing(Pixel(w, kHip[0] / 8, 10));
+  w.ClickDrawing(Pixel(w, kHip[0] / 16, 30));
+  TypeLine(w, "0");
+  w.Key(Qt::Key_Escape);
+  SaveDrawing(w, "ProTamsu/Graph/many.Gph");
+  NewDrawing(w);
+  OpenDrawing(w, "ProTamsu/Graph/many.Gph");
+  w.ForgetBoxes();  // New's word on the typed size table
+  // 220 sizes more, Hip 90.5 to 200, as a size file would bring them.
+  tamsu::grading::SizeTable& t = w.P().sizeTable;
+  ASSERT_EQ(t.SizeCount, 5);
+  t.SizeNames.resize(225);
+  for (int16_t k = 6; k <= 225; ++k) {
+    t.SizeNames[static_cast<size_t>(k - 1)] = "S" + std::to_string(k);
+    t.Value(1, k) = 90 + 0.5f * static_cast<float>(k - 5);
+  }
+  t.SizeCount = 225;
+  Grade(w);
+  const std::vector<std::vector<float>> first = PieceOfEverySize(w);
+  for (const auto& piece : first) {
+    ASSERT_FALSE(piece.empty());
+  }
+  EXPECT_NE(first[0], first[224]) << "the sizes differ";
+  EXPECT_NE(first[0][4], 0) << "a grain line at an angle";
+  for (int k = 2; k <= 5 && !HasFailure(); ++k) {
+    SCOPED_TRACE("grade " + std::to_string(k));
+    Grade(w);
+    EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+    const std::vector<std::vector<float>> again = PieceOfEverySize(w);
+    ASSERT_EQ(again.size(), first.size());
+    for (size_t size = 0; size < first.size(); ++size)
+      if (again[size] != first[size]) {
+        ADD_FAILURE() << "size " << size + 1 << " differs from the first grade";
+        break;
+      }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, BodiceTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
 
