@@ -126,7 +126,10 @@ class QtSession {
 
   QtSession(std::string_view tag, Language language)
       : temp_(tag), desk_(temp_.Root()), printers_(temp_.Root()), language_(language) {}
-  virtual ~QtSession() { delete answerer_; }
+  virtual ~QtSession() {
+    delete answerer_;
+    if (Answering() == this) Answering() = previous_;
+  }
   QtSession(const QtSession&) = delete;
   QtSession& operator=(const QtSession&) = delete;
 
@@ -217,7 +220,11 @@ class QtSession {
     temp_.Put("ProTamsu/DazEdev/Setup/Setup.set", text);
   }
   // After the application is made: boxes are answered from the queues.
+  // With two sessions in one test (a second start of the program), only the
+  // one started last answers: the other's timer would take its dialogs.
   void StartAnswering() {
+    previous_ = Answering();
+    Answering() = this;
     answerer_ = new QTimer;
     QObject::connect(answerer_, &QTimer::timeout, [this] { AnswerModal(); });
     answerer_->start(20);
@@ -226,10 +233,16 @@ class QtSession {
   void StopAnswering() {
     delete answerer_;
     answerer_ = nullptr;
+    if (Answering() == this) Answering() = previous_;
   }
 
  private:
+  static QtSession*& Answering() {
+    static QtSession* session = nullptr;
+    return session;
+  }
   void AnswerModal() {
+    if (Answering() != this) return;
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
       boxes_.push_back(box->text().toStdString());
@@ -273,6 +286,7 @@ class QtSession {
   NoPrinterQueue printers_;
   Language language_;
   QTimer* answerer_ = nullptr;  // made after the application, gone before it
+  QtSession* previous_ = nullptr;  // the session that answered before this one
   std::vector<std::string> boxes_, boxTitles_;
   std::vector<std::vector<std::string>> boxButtons_;
   std::vector<QMessageBox::StandardButton> boxAnswers_;
