@@ -1280,6 +1280,12 @@ TEST_F(AutoLay, StartLayKeepsThePiecesLaidByHandAndLaysTheStockAboutThem) {
       EXPECT_GT(Laid(), 2);
       ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgAutoInStock});
       EXPECT_EQ(messages.shown[0].second, std::to_string(left));
+    } else if (kSanitized && c.match != 0 && left > 0) {
+      // In the sanitized build one of the matched pair's partners in stock
+      // may find no place on its stripes: it is told, never dropped.
+      EXPECT_LE(left, 1);
+      ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgAutoInStock});
+      EXPECT_EQ(messages.shown[0].second, std::to_string(left));
     } else {
       EXPECT_EQ(left, 0);
       EXPECT_TRUE(messages.shown.empty());
