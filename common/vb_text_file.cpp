@@ -201,40 +201,23 @@ void TextWriter::Seal() {
 }
 
 void TextWriter::Close() {
-  if (!sealed_.empty()) {
-    const fs::path temp = std::move(sealed_);
-    sealed_.clear();
-    std::error_code ec;
-    fs::rename(temp, target_, ec);
-    const bool renamed = !ec;
-    if (!renamed) fs::remove(temp, ec);
-    ReleaseTemporary(temp);
-    if (!renamed) Raise(kErrPathFileAccess);
-    return;
-  }
-  if (!file_.IsOpen()) return;
-  if (mode_ != Mode::Replace) {
-    try {
-      Flush();
-    } catch (...) {
-      file_ = FileHandle();
-      throw;
+  if (sealed_.empty()) {
+    if (!file_.IsOpen()) return;
+    if (mode_ != Mode::Replace) {
+      try {
+        Flush();
+      } catch (...) {
+        file_ = FileHandle();
+        throw;
+      }
+      file_.Close();
+      return;
     }
-    file_.Close();
-    return;
+    Seal();
   }
-  const fs::path temp = file_.path();
-  try {
-    Flush();
-    file_.Sync();
-    file_.Close();
-  } catch (...) {
-    file_ = FileHandle();
-    std::error_code ec;
-    fs::remove(temp, ec);
-    ReleaseTemporary(temp);
-    throw;
-  }
+  // The sealed temporary file takes the target's name.
+  const fs::path temp = std::move(sealed_);
+  sealed_.clear();
   std::error_code ec;
   fs::rename(temp, target_, ec);
   const bool renamed = !ec;
