@@ -49,6 +49,37 @@ bool IsDecimalShape(std::string_view t) {
   return i == t.size();
 }
 
+// The plain decimals nearly every value is ("-12.3456"): sign, at most 15
+// digits and a point, no exponent. The digits as a whole number (exact
+// below 2^53) divided by an exact power of ten round once, to the double
+// nearest the decimal: the value strtod gives.
+bool PlainDecimal(std::string_view t, double* out) {
+  static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  size_t i = 0;
+  bool negative = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  uint64_t m = 0;
+  int digits = 0, decimals = 0;
+  bool point = false;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (IsDigit(c)) {
+      if (++digits > 15) return false;
+      m = m * 10 + static_cast<uint64_t>(c - '0');
+      decimals += point;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) return false;
+  const double v = static_cast<double>(m) / kTens[decimals];
+  *out = negative ? -v : v;
+  return true;
+}
+
 }  // namespace
 
 bool IsGroupCodeLine(std::string_view line) {
@@ -70,6 +101,7 @@ std::string RepairDoubleDot(std::string_view value) {
 
 bool ParseDxfNumber(std::string_view text, double* out) {
   std::string_view t = TrimBlanks(text);
+  if (PlainDecimal(t, out)) return true;
   if (!IsDecimalShape(t)) return false;
   // from_chars reads the decimal shape as strtod does, correctly rounded
   // both, but takes no "+" and follows no locale (strtod would stop at the
@@ -171,9 +203,16 @@ bool DxfPairReader::Next(DxfPair& pair) {
       }
     }
     pair.code = static_cast<int32_t>(code);
-    pair.value.assign(TrimBlanks(TakeLine(d, pos_)));
-    // As RepairDoubleDot: the first ".." loses one "." (at the start, the first).
-    if (const size_t at = pair.value.find(".."); at != std::string::npos) pair.value.erase(at, 1);
+    // As RepairDoubleDot: the first ".." loses one ".".
+    const std::string_view value = TrimBlanks(TakeLine(d, pos_));
+    size_t dots = 0;
+    while (dots + 1 < value.size() && !(value[dots] == '.' && value[dots + 1] == '.')) ++dots;
+    if (dots + 1 < value.size()) {
+      pair.value.assign(value.substr(0, dots));
+      pair.value.append(value.substr(dots + 1));
+    } else {
+      pair.value.assign(value);
+    }
     ++line_;
     pair.line = line_;
     pair.numeric = false;

@@ -62,6 +62,10 @@ TEST(DxfText, ValuesAreRepairedAndNumbersTakenOnlyFromCodes10To79) {
       {"10\ninf\n", 10, "inf", false, 0.0f},
       {"10\n1e999\n", 10, "1e999", false, 0.0f},
       {"1\na..b..c\n", 1, "a.b..c", false, 0.0f},
+      {"10\n5..\n", 10, "5.", true, 5.0f},
+      {"10\n..\n", 10, ".", false, 0.0f},
+      {"10\n.\n", 10, ".", false, 0.0f},
+      {"10\n  -1...5 \n", 10, "-1..5", false, 0.0f},
       {"99999999999\nx\n", dxf::kCodeTooLarge, "x", false, 0.0f},
   };
   for (const Case& c : cases) {
