@@ -15,6 +15,7 @@
 #include "common/vb_value.h"
 #include "marker/files/assort_flags.h"
 #include "marker/files/garments.h"
+#include "marker/files/number_record.h"
 #include "marker/files/piece_set.h"
 #include "marker/placement/placement.h"
 #include "marker/program.h"
@@ -364,44 +365,6 @@ int16_t In16(vb::TextReader& r) { return r.InputInteger(); }
 int32_t In32(vb::TextReader& r) { return r.InputLong(); }
 float InF(vb::TextReader& r) { return r.InputSingle(); }
 std::string InS(vb::TextReader& r) { return r.InputString(); }
-
-// A record of N number fields, the plain ones read at once from the reader's
-// bytes and any other through the field reader, after which the plain
-// reading goes on; its fields are taken in order, each once. Plain decimals
-// are below 1e8 in size, inside the Single range, so CSng of one is the
-// nearest float; a whole one inside the Integer (Long) range is its own CInt
-// (CLng).
-template <int N>
-class NumberRecord {
- public:
-  explicit NumberRecord(vb::TextReader& r) : r_(r), plain_(r.PlainNumbers(v_, N)) {}
-  float Single(int k) {
-    if (k < plain_) return static_cast<float>(v_[k]);
-    const float v = InF(r_);
-    ReadOnAfter(k);
-    return v;
-  }
-  int16_t Integer(int k) { return Whole<int16_t>(k, In16, vb::CInt); }
-  int32_t Long(int k) { return Whole<int32_t>(k, In32, vb::CLng); }
-
- private:
-  void ReadOnAfter(int k) { plain_ = k + 1 + r_.PlainNumbers(v_ + k + 1, N - k - 1); }
-  template <class T>
-  T Whole(int k, T (*field)(vb::TextReader&), T (*convert)(double)) {
-    if (k >= plain_) {
-      const T v = field(r_);
-      ReadOnAfter(k);
-      return v;
-    }
-    const double v = v_[k];
-    constexpr double kLeast = std::numeric_limits<T>::min(), kMost = std::numeric_limits<T>::max();
-    return v >= kLeast && v <= kMost && v == static_cast<T>(v) ? static_cast<T>(v) : convert(v);
-  }
-
-  vb::TextReader& r_;
-  double v_[N];
-  int plain_;
-};
 
 // A record of two Singles, read in order.
 void InSinglePair(vb::TextReader& r, float& a, float& b) {
