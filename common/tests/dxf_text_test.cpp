@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/tests/error_of.h"
+#include "testing/comma_locale.h"
 #include "testing/temp_drive.h"
 
 namespace {
@@ -172,9 +173,10 @@ TEST(DxfText, NumbersReadToStrtodsBitsOrAreRefused) {
 // A DXF writes "12.5" whatever the reading computer's locale: one that
 // writes "12,5" reads it as 12.5 still.
 TEST(DxfText, NumbersAreReadWithAPointInAnyLocale) {
+  const std::string commaLocale = protamsu::testing::CommaLocale();
+  if (commaLocale.empty()) GTEST_SKIP() << "no locale with a decimal comma can be had";
   const std::string saved = std::setlocale(LC_ALL, nullptr);
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "fr_FR.UTF-8"))
-    GTEST_SKIP() << "no locale with a decimal comma is installed";
+  std::setlocale(LC_ALL, commaLocale.c_str());
   double d = 0;
   const bool read = dxf::ParseDxfNumber("12.5", &d);
   const bool comma = dxf::ParseDxfNumber("12,5", &d);
