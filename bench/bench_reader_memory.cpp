@@ -7,11 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "cad/dxf/aama_reader.h"
 #include "cad/dxf/acad_import.h"
+#include "cad/dxf/dxf_import_internal.h"
 #include "cad/files/exchange_bounds.h"
 #include "cad/files/graph_file_format.h"
 #include "cad/files/rule_file.h"
@@ -25,7 +27,9 @@ namespace {
 
 namespace files = tamsu::files;
 
-constexpr size_t kFileBytes = size_t{48} << 20;
+// The size the readers were measured at: the ratios move with it, as
+// buffers grown by doubling land differently.
+constexpr size_t kFileBytes = size_t{200} << 20;
 
 protamsu::testing::TempDrive& Drive() {
   static protamsu::testing::TempDrive drive{"bench_readers", {"ProTamsu/Temp"}};
@@ -46,15 +50,16 @@ void Measure(benchmark::State& state, const std::string& windowsPath, std::strin
   bytes.shrink_to_fit();
   protamsu::testing::ForkedPeak peak;
   for (auto _ : state) peak = protamsu::testing::PeakOfForked(work);
+  std::error_code ec;
+  std::filesystem::remove(platform::HostPath(windowsPath), ec);  // the disk is shared
   const double peakMb = static_cast<double>(peak.grownKb) / 1024;
   state.counters["file_MB"] = fileMb;
   state.counters["peak_MB"] = peakMb;
   state.counters["peak_per_file"] = peakMb / fileMb;
 }
 
-std::string ReadAll(const std::string& windowsPath) {
-  return vb::FileHandle(platform::HostPath(windowsPath), vb::FileHandle::Open::Read).ReadAll();
-}
+// The bytes of a file as the DXF imports read them.
+std::string ReadAll(const std::string& windowsPath) { return tamsu::dxf::ReadBytes(windowsPath).value_or(""); }
 
 // A drawing of one journaled layer whose journal runs to the file's size.
 void BM_GraphFileLongJournal(benchmark::State& state) {
@@ -101,7 +106,8 @@ void BM_AcadImport(benchmark::State& state) {
 }
 BENCHMARK(BM_AcadImport)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The rule file of an AAMA import: its header read and its rules checked.
+// The rule file of an AAMA import as the import takes it: past the block
+// check, read, its header read and its rules checked.
 void BM_RuleFile(benchmark::State& state) {
   std::string bytes = "ANSI/AAMA VERSION: 1.0.0\r\nUnits:Metric\r\nGrade Rule Table:Rule\r\nSample Size:M\r\n"
                       "Number of Sizes: 3 \r\nSize List:    S    M    L\r\nRules Displayed as: Incremental\r\n";
@@ -110,6 +116,7 @@ void BM_RuleFile(benchmark::State& state) {
   bytes += "END\r\n";
   const std::string path = "C:\\ProTamsu\\Temp\\Big.rul";
   Measure(state, path, std::move(bytes), [&] {
+    if (!files::exchange::DxfBlockPastTheStore(path).empty()) return int64_t{-2};
     const std::string read = ReadAll(path);
     try {
       tamsu::dxf::AamaHeader h;
@@ -123,7 +130,8 @@ void BM_RuleFile(benchmark::State& state) {
 }
 BENCHMARK(BM_RuleFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The same file as the open's rule table indexes it for its pieces' rules.
+// The same file as the open's rule table reads and indexes it for its
+// pieces' rules.
 void BM_RuleTableIndex(benchmark::State& state) {
   std::string bytes = "ANSI/AAMA VERSION: 1.0.0\r\nNumber of Sizes: 3 \r\nSize List:    S    M    L\r\n";
   for (int k = 1; bytes.size() < kFileBytes; ++k)
@@ -132,7 +140,7 @@ void BM_RuleTableIndex(benchmark::State& state) {
   const std::string path = "C:\\ProTamsu\\Temp\\Index.rul";
   Measure(state, path, std::move(bytes), [&] {
     files::RuleFileIndex index;
-    files::IndexRuleFile(index, ReadAll(path));
+    files::ReadRuleFileIndex(index, path);
     return static_cast<int64_t>(index.byNumber.size());
   });
 }

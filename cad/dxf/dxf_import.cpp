@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +31,7 @@
 #include "cad/words/words.h"
 #include "common/dxf_text.h"
 #include "common/vb_error.h"
+#include "common/vb_file_handle.h"
 #include "common/vb_string.h"
 #include "common/vb_text_file.h"
 #include "platform/files.h"
@@ -83,16 +82,15 @@ bool CheckDxfSource(const std::string& path, const std::string& bytes, ::dxf::Dx
   return false;
 }
 
-// The bytes of a file; none when it cannot be read.
+// The bytes of a file; none when it cannot be read. Taken at the file's
+// size (a regular file only: a fifo would wait for a writer), not grown as
+// they are read.
 std::optional<std::string> ReadBytes(const std::string& windowsPath) {
-  std::error_code ec;
-  const std::filesystem::path host = platform::HostPath(windowsPath);
-  if (!std::filesystem::is_regular_file(host, ec)) return std::nullopt;
-  std::ifstream in(host, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  try {
+    return vb::FileHandle(platform::HostPath(windowsPath), vb::FileHandle::Open::Read).ReadAll();
+  } catch (const vb::Error&) {
+    return std::nullopt;
+  }
 }
 
 namespace {
