@@ -152,9 +152,11 @@ bool ParseRun(Program& p, const std::vector<std::string>& paths, ImportedRun& ru
   o.fixPosition = d.FixPositionOption != 0;
   o.tools = p.tools;
   std::vector<DxfSource> sources;
+  // Every file of the run goes into the one store.
+  files::exchange::StoreTally tally{d.SameSampleOption != 0, 0};
   for (const std::string& path : paths) {
     std::string why;
-    std::optional<std::string> bytes = ReadImportSource(p, path, "New.Dxf", &why);
+    std::optional<std::string> bytes = ReadImportSource(p, path, "New.Dxf", &why, &tally);
     if (!bytes) {
       failure = {path, 0, why};
       return false;
@@ -309,8 +311,10 @@ void ImportAamaDxf(Program& p) {
 // A file of the run, through the "Rally" repair when it is on: the copy in
 // the Temp folder is read, the user's file stays as it is.
 std::optional<std::string> ReadImportSource(Program& p, const std::string& path, std::string_view repairSuffix,
-                                            std::string* why) {
-  if (*why = files::exchange::DxfBlockPastTheStore(path); !why->empty()) return std::nullopt;  // before it is read whole
+                                            std::string* why, files::exchange::StoreTally* tally) {
+  files::exchange::StoreTally alone{p.dxf.SameSampleOption != 0, 0};
+  // Before it is read whole.
+  if (*why = files::exchange::DxfPastTheStore(path, tally ? *tally : alone); !why->empty()) return std::nullopt;
   if (p.dxf.RallyFileOption != 0) {
     const std::string copy = std::string(store::kTempFolder) + UpToFirstDot(path) + std::string(repairSuffix);
     try {
