@@ -19,6 +19,13 @@ namespace {
 
 constexpr size_t kPiece = size_t{1} << 20;
 
+// A line without its blanks.
+std::string_view Trimmed(std::string_view line) {
+  const size_t a = line.find_first_not_of(" \t");
+  if (a == std::string_view::npos) return {};
+  return line.substr(a, line.find_last_not_of(" \t") - a + 1);
+}
+
 // A line without its blanks, in capitals.
 std::string Word(std::string_view line) {
   const size_t a = line.find_first_not_of(" \t");
@@ -94,7 +101,7 @@ struct BlockCounter {
 
   void Outline(int64_t n) {
     Count(n);
-    if (!inBlock || outline >= 3) return;
+    if (!inBlock || outline >= 3 || tally.drafted) return;
     outline += n;
     if (outline >= 3) Count(kPieceServiceElements);
   }
@@ -109,11 +116,13 @@ struct BlockCounter {
     const int32_t c = *code;
     code.reset();
     if (c == 0) {
+      // The ACAD import takes the names as written; the others in capitals.
       entity = Word(line);
+      if (tally.drafted && entity != Trimmed(line)) entity.clear();
       if (entity == "BLOCK" && !inBlock) inBlock = true, named = false, entities = outline = 0, name.clear();
       else if (entity == "ENDBLK") inBlock = false;
       else if (entity == "VERTEX" || entity == "LINE") Outline(entity == "LINE" ? 2 : 1);
-      else if (entity == "POINT") Count(1);
+      else if (entity == "POINT" && !tally.drafted) Count(1);
     } else if (c == 2 && entity == "BLOCK" && inBlock && !named) {
       name = std::string(line);
       named = true;

@@ -7,7 +7,8 @@
 // imports to: a run of more of them than the store gives out can never be
 // imported, however the rest of the files read. With Same Sample on, the
 // blocks of a piece's sizes become one piece: then each block (and what
-// stands outside any) must fit.
+// stands outside any) must fit. The ACAD import drafts every VERTEX and
+// LINE into the one layer likewise.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,9 @@ namespace tamsu::files::exchange {
 struct StoreTally {
   bool blocksMerge = false;  // Same Sample: a piece's sizes merge into one piece
   int64_t elements = 0;      // over the run's files so far
+  // The ACAD import: every entity a drafting command of the one layer, no
+  // block a piece; it reads entity names as written and passes POINT over.
+  bool drafted = false;
 };
 
 // Reads the file at `windowsPath` a megabyte at a time, adding its entities
