@@ -39,7 +39,7 @@ protamsu::testing::TempDrive& Drive() {
 // Writes the file (the bytes go before the child is forked) and reports the
 // child's peak growth for `work` over it.
 template <class Work>
-void Measure(benchmark::State& state, const std::string& windowsPath, std::string bytes, Work work) {
+protamsu::testing::ForkedPeak Measure(benchmark::State& state, const std::string& windowsPath, std::string bytes, Work work) {
   Drive();
   {
     std::ofstream out(platform::HostPath(windowsPath), std::ios::binary);
@@ -56,6 +56,7 @@ void Measure(benchmark::State& state, const std::string& windowsPath, std::strin
   state.counters["file_MB"] = fileMb;
   state.counters["peak_MB"] = peakMb;
   state.counters["peak_per_file"] = peakMb / fileMb;
+  return peak;
 }
 
 // The bytes of a file as the DXF imports read them.
@@ -79,7 +80,9 @@ BENCHMARK(BM_GraphFileLongJournal)->Iterations(1)->Unit(benchmark::kMillisecond)
 
 std::string Pair(const char* code, const std::string& value) { return std::string(code) + "\r\n" + value + "\r\n"; }
 
-// The ACAD import over a drawing of many LINE entities.
+// The ACAD import's entity reader over a drawing of many vertices. The
+// import itself tells a drawing past the store before it reads it, as this
+// one is: the reader's own weight is measured here, the check's below.
 void BM_AcadImport(benchmark::State& state) {
   std::string bytes = Pair("  0", "SECTION") + Pair("  2", "ENTITIES");
   // Polylines of 10,000 vertices: a command each, far from the limit of commands.
@@ -147,7 +150,8 @@ void BM_RuleTableIndex(benchmark::State& state) {
 BENCHMARK(BM_RuleTableIndex)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The block check, read a piece at a time, over the forms that once passed
-// it: its peak holds no more than a piece, whatever the file's size.
+// it: its peak holds no more than a piece, whatever the file's size, and
+// each is refused ("refused" 1) as soon as it passes the store.
 void BM_BlockCheck(benchmark::State& state) {
   const int form = static_cast<int>(state.range(0));
   const std::string z = form == 2 ? "00" : "  0";
@@ -162,9 +166,10 @@ void BM_BlockCheck(benchmark::State& state) {
   if (form != 1) bytes += Pair(z.c_str(), "ENDBLK");
   bytes += Pair(z.c_str(), "ENDSEC") + Pair(z.c_str(), "EOF");
   const std::string path = "C:\\ProTamsu\\Temp\\Blocks.dxf";
-  Measure(state, path, std::move(bytes), [&] {
-    return static_cast<int64_t>(files::exchange::DxfBlockPastTheStore(path).size());
+  const protamsu::testing::ForkedPeak peak = Measure(state, path, std::move(bytes), [&] {
+    return static_cast<int64_t>(!files::exchange::DxfBlockPastTheStore(path).empty());
   });
+  state.counters["refused"] = static_cast<double>(peak.verdict);
   static const char* const kForms[] = {"nested BLOCK", "no BLOCKS section", "codes 00", "LINE entities",
                                        "many small blocks"};
   state.SetLabel(kForms[form]);
