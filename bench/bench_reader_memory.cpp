@@ -39,7 +39,8 @@ protamsu::testing::TempDrive& Drive() {
 // Writes the file (the bytes go before the child is forked) and reports the
 // child's peak growth for `work` over it.
 template <class Work>
-protamsu::testing::ForkedPeak Measure(benchmark::State& state, const std::string& windowsPath, std::string bytes, Work work) {
+protamsu::testing::ForkedPeak Measure(benchmark::State& state, const std::string& windowsPath, std::string bytes,
+                                      Work work) {
   Drive();
   {
     std::ofstream out(platform::HostPath(windowsPath), std::ios::binary);

@@ -89,7 +89,9 @@ struct BlockCounter {
     const std::string past = " more points than the store can take (" + Thousands(kMostStoredElements) + " elements)";
     if (!tally.blocksMerge) {
       if (tally.elements > kMostStoredElements)
-        why = (tally.elements > inFile ? "with the files read before it, the run holds" : "its blocks and entities together hold") + past;
+        why = (tally.elements > inFile ? "with the files read before it, the run holds"
+                                       : "its blocks and entities together hold") +
+              past;
       // A block past the store alone is named.
       if (entities > kMostStoredElements) why = "the block \"" + name + "\" holds" + past;
     } else if (entities > kMostStoredElements) {

@@ -272,7 +272,8 @@ TEST_F(AcadTest, BadFilesChangeNothingAndNameFileAndLine) {
     std::string b = "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
     for (int k = 0; k < polylines; ++k) {
       b += "0\r\nPOLYLINE\r\n";
-      for (int v = 0; v < 10000; ++v) b += std::string("0\r\n") + vertex + "\r\n10\r\n" + std::to_string(v) + "\r\n20\r\n2\r\n";
+      for (int v = 0; v < 10000; ++v)
+        b += std::string("0\r\n") + vertex + "\r\n10\r\n" + std::to_string(v) + "\r\n20\r\n2\r\n";
       b += "0\r\nSEQEND\r\n";
     }
     for (int k = 0; k < lines; ++k) b += "0\r\nLINE\r\n10\r\n0\r\n20\r\n0\r\n11\r\n1\r\n21\r\n1\r\n";
@@ -319,7 +320,8 @@ TEST_F(AcadTest, BadFilesChangeNothingAndNameFileAndLine) {
     messages.clear();
     messageTexts.clear();
     Import(bytes);
-    EXPECT_EQ(std::count(messages.begin(), messages.end(), 273), 0) << what << ": " << ::testing::PrintToString(messageTexts);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), 273), 0)
+        << what << ": " << ::testing::PrintToString(messageTexts);
   }
   // A good file: the unsaved drawing is asked about once it was read; No
   // keeps it.
