@@ -257,6 +257,7 @@ struct CopiedKindsReopenTest : AssortmentChangeTest {
   struct Case {
     const char* name;
     bool onePerGarment;
+    bool arranged;  // "Arrange Pcs": the pictures by area
     int32_t m, l;  // garments of M and L
     std::vector<Copy> copies;
     std::vector<Left> left;
@@ -297,6 +298,12 @@ struct CopiedKindsReopenTest : AssortmentChangeTest {
     for (int16_t j = 1; j <= p.pieces.AssortLineCount; ++j) v.push_back(p.pieces.Line(j).LinePieceCount);
     return v;
   }
+  // The stock picture that shows slot s of line j.
+  int16_t PictureOf(int16_t j, int16_t s) {
+    for (int16_t pic = 1; pic <= p.pieces.Line(j).LinePieceCount; ++pic)
+      if (p.pieces.StockSlotOrder(pic, j) == s) return pic;
+    return 0;
+  }
   // Every stock count and the label of its picture: the pieces of the slot in stock.
   void ExpectStockCounts(const std::string& when) {
     files::MarkerPieceSet& m = p.pieces;
@@ -306,7 +313,9 @@ struct CopiedKindsReopenTest : AssortmentChangeTest {
         int16_t in = 0;
         for (int16_t g = 1; g <= m.Line(j).LineGarmentCount; ++g) in += m.Piece(Number(j, g, s)).LaidFlag == 0 ? 1 : 0;
         EXPECT_EQ(m.SlotStock(s, j), in) << when << ", line " << j << " slot " << s;
-        EXPECT_EQ(marker::shell::MarkerWindow(p).Get("N", s).caption, std::to_string(in)) << when << ", line " << j << " picture " << s;
+        const int16_t pic = PictureOf(j, s);
+        ASSERT_NE(pic, 0) << when << ", line " << j << " slot " << s << " has a picture";
+        EXPECT_EQ(marker::shell::MarkerWindow(p).Get("N", pic).caption, std::to_string(in)) << when << ", line " << j << " slot " << s;
       }
     }
   }
@@ -317,6 +326,7 @@ void CopiedKindsReopenTest::Check(const Case& c) {
   files::MarkerPieceSet& m = p.pieces;
   p.shell.settings.GarOneArtOneCor = c.onePerGarment ? 1 : 0;
   m.MarkerModified = 0;  // the case before is given up
+  p.shell.DspArrange = c.arranged ? 1 : 0;
   t.windows.ExpectFile("C:\\ProTamsu\\Gar\\Shirt.Gar");
   Click(Garments(), "LoadGarPcs");
   Assort(c.m, c.l);
@@ -343,7 +353,7 @@ void CopiedKindsReopenTest::Check(const Case& c) {
   ExpectStockCounts("reopened");
   for (const Left& l : c.left) {
     marker::shell::ChooseStockCode(p, l.line);
-    marker::shell::StockPictureClick(p, l.slot);
+    marker::shell::StockPictureClick(p, PictureOf(l.line, l.slot));
     EXPECT_EQ(p.steps.CarryState, 1) << "line " << l.line << " slot " << l.slot << " taken";
     ASSERT_EQ(m.CurrentMarkerPiece, Number(l.line, l.garment, l.slot));
     files::MarkerPiece& mp = m.Piece(m.CurrentMarkerPiece);
@@ -365,13 +375,14 @@ void CopiedKindsReopenTest::Check(const Case& c) {
 TEST_F(CopiedKindsReopenTest, EveryStockPieceStaysCountedAndTakable) {
   // Shirt's slots a garment: 1, 2 fronts, 3 to 6 backs, 7, 8 sleeves.
   const Case kCases[] = {
-      {"a back copied in M, the copy in stock", false, 1, 1, {{0, 2, 5}}, {{1, 1, 7}}, {1, 0, 2}},
-      {"a back copied in M, the back copied in stock", false, 1, 1, {{0, 2, 5}}, {{1, 1, 3}}, {1, 0, 2}},
-      {"the first kind copied in L", false, 1, 1, {{1, 0, 3}}, {{2, 1, 3}, {1, 1, 1}}, {0, 6, 3}},
-      {"the last kind copied in M", false, 1, 1, {{0, 7, 3}}, {{1, 1, 9}}, {1, 7, 1}},
-      {"two kinds copied in L", false, 1, 1, {{1, 0, 3}, {1, 8, 4}}, {{2, 1, 2}, {2, 1, 8}}, {0, 2, 1}},
-      {"two garments a line, the second's copy in stock", false, 2, 2, {{0, 2, 5}}, {{1, 2, 7}, {2, 2, 1}}, {1, 7, 3}},
-      {"a size in two lines, L after them", true, 2, 1, {{2, 7, 3}}, {{3, 1, 9}, {2, 1, 4}}, {0, 0, 1}},
+      {"a back copied in M, the copy in stock", false, false, 1, 1, {{0, 2, 5}}, {{1, 1, 7}}, {1, 0, 2}},
+      {"a back copied in M, the back copied in stock", false, false, 1, 1, {{0, 2, 5}}, {{1, 1, 3}}, {1, 0, 2}},
+      {"the first kind copied in L", false, false, 1, 1, {{1, 0, 3}}, {{2, 1, 3}, {1, 1, 1}}, {0, 6, 3}},
+      {"the last kind copied in M", false, false, 1, 1, {{0, 7, 3}}, {{1, 1, 9}}, {1, 7, 1}},
+      {"two kinds copied in L", false, false, 1, 1, {{1, 0, 3}, {1, 8, 4}}, {{2, 1, 2}, {2, 1, 8}}, {0, 2, 1}},
+      {"two garments a line, the second's copy in stock", false, false, 2, 2, {{0, 2, 5}}, {{1, 2, 7}, {2, 2, 1}}, {1, 7, 3}},
+      {"a size in two lines, L after them", true, false, 2, 1, {{2, 7, 3}}, {{3, 1, 9}, {2, 1, 4}}, {0, 0, 1}},
+      {"the pictures arranged by area, copies of two kinds", false, true, 1, 2, {{0, 0, 3}, {1, 7, 4}}, {{1, 1, 3}, {2, 2, 9}}, {1, 2, 1}},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
