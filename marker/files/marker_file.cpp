@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,12 +121,16 @@ void WriteMatchGroups(Program& p, vb::TextWriter& w) {
 // that the next build after the reopen made that line without its pieces.
 // A line of no code has a kind a slot.
 template <class Set>
-int16_t LineKindCount(Set& m, int16_t j) {
+int16_t LineCodeOf(Set& m, int16_t j) {
   const AssortLine& line = m.Line(j);
   for (int16_t c = 1; c <= std::min<int16_t>(m.GarmentCodeCount, kMaxMarkerCodes); ++c)
-    if (m.Code(c).CodeGarmentBase == line.LineGarmentBase && m.Code(c).CodeName == line.LineCodeName)
-      return std::min<int16_t>(m.Code(c).CodeKindCount, kMaxKinds);
-  return std::min<int16_t>(line.LinePieceCount, kMaxKinds);
+    if (m.Code(c).CodeGarmentBase == line.LineGarmentBase && m.Code(c).CodeName == line.LineCodeName) return c;
+  return 0;
+}
+template <class Set>
+int16_t LineKindCount(Set& m, int16_t j) {
+  const int16_t c = LineCodeOf(m, j);
+  return std::min<int16_t>(c > 0 ? m.Code(c).CodeKindCount : m.Line(j).LinePieceCount, kMaxKinds);
 }
 
 void WriteRecords(Program& p, vb::TextWriter& w) {
@@ -255,12 +260,6 @@ struct StagedCells {
     CellTable<T>::Index(kind, code);  // a cell outside the table stops the reading as it would there
     writes.push_back({static_cast<int16_t>(kind), static_cast<int16_t>(code), T{}});
     return writes.back().value;
-  }
-  // The cell as the commit leaves it over the emptied table.
-  T Value(int kind, int code) const {
-    for (auto it = writes.rbegin(); it != writes.rend(); ++it)
-      if (it->kind == kind && it->code == code) return it->value;
-    return T{};
   }
   void ApplyTo(CellTable<T>& table) {
     for (Write& w : writes) table(w.kind, w.code) = std::move(w.value);
@@ -615,22 +614,31 @@ void DefaultKindList(Stage& q, StagedCells<int16_t>& table) {
   }
 }
 
-// A line with slots but no copies in the file's list lost them to the
-// writer's fault (LineKindCount). Its copies are those of a line of the same
+// A line of a code with slots but no copies in the file's list lost them to
+// the writer's fault (LineKindCount); a line of no code is never built again
+// and keeps none. Its copies are those of a line of the same
 // garment whose copies make as many slots (the kinds of a garment are the
 // same pieces in every line), or one a kind where its slots are one a kind;
 // else they stay lost.
 void MendLostKindCopies(Stage& q) {
   StagedPieceSet& m = q.pieces;
+  // The cells as the commit leaves them over the emptied table, the last
+  // write of each.
+  std::map<std::pair<int16_t, int16_t>, int16_t> read;
+  for (const auto& w : m.KindCopies.writes) read[{w.code, w.kind}] = w.value;
   auto copies = [&](int16_t a, int16_t kinds) {
     std::vector<int16_t> v;
     int32_t slots = 0;
-    for (int16_t k = 1; k <= kinds; ++k) v.push_back(m.KindCopies.Value(k, a)), slots += v.back();
+    for (int16_t k = 1; k <= kinds; ++k) {
+      const auto it = read.find({a, k});
+      v.push_back(it == read.end() ? int16_t{0} : it->second);
+      slots += v.back();
+    }
     return std::pair{v, slots};
   };
   for (int16_t a = 1; a <= m.AssortLineCount; ++a) {
     const int16_t kinds = LineKindCount(m, a), slots = m.Line(a).LinePieceCount;
-    if (slots <= 0 || copies(a, kinds).second != 0) continue;
+    if (slots <= 0 || LineCodeOf(m, a) == 0 || copies(a, kinds).second != 0) continue;
     std::vector<int16_t> mended(static_cast<size_t>(kinds), kinds == slots ? int16_t{1} : int16_t{0});
     for (int16_t b = 1; b <= m.AssortLineCount; ++b) {
       if (b == a || m.Line(b).LineGarmentBase != m.Line(a).LineGarmentBase || LineKindCount(m, b) != kinds) continue;
