@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,6 +115,25 @@ void WriteMatchGroups(Program& p, vb::TextWriter& w) {
   }
 }
 
+// The kinds of line j's garment: those of the code the line was made from.
+// The lists of kinds go by it, not by code j: a code laid in several lines
+// (one a garment), or lines of some codes only, put other codes at j, and a
+// list that ran to code j's kinds left a line's copies out of the file, so
+// that the next build after the reopen made that line without its pieces.
+// A line of no code has a kind a slot.
+template <class Set>
+int16_t LineCodeOf(Set& m, int16_t j) {
+  const AssortLine& line = m.Line(j);
+  for (int16_t c = 1; c <= std::min<int16_t>(m.GarmentCodeCount, kMaxMarkerCodes); ++c)
+    if (m.Code(c).CodeGarmentBase == line.LineGarmentBase && m.Code(c).CodeName == line.LineCodeName) return c;
+  return 0;
+}
+template <class Set>
+int16_t LineKindCount(Set& m, int16_t j) {
+  const int16_t c = LineCodeOf(m, j);
+  return std::min<int16_t>(c > 0 ? m.Code(c).CodeKindCount : m.Line(j).LinePieceCount, kMaxKinds);
+}
+
 void WriteRecords(Program& p, vb::TextWriter& w) {
   MarkerPieceSet& m = p.pieces;
   shell::MarkerSettings& s = p.shell.settings;
@@ -158,7 +178,7 @@ void WriteRecords(Program& p, vb::TextWriter& w) {
   w.Write(d.LabelLayoutMode);
   auto kindList = [&](CellTable<int16_t>& table) {
     for (int16_t line = 1; line <= m.AssortLineCount; ++line) {
-      const int16_t kinds = line <= kMaxMarkerCodes ? m.Code(line).CodeKindCount : 0;
+      const int16_t kinds = LineKindCount(m, line);
       for (int16_t k = 1; k <= kinds; ++k)
         if (table(k, line) != 0) w.Write(line, k, table(k, line));
     }
@@ -552,8 +572,47 @@ void ReadKindList(vb::TextReader& r, StagedCells<int16_t>& table, bool& present)
 void DefaultKindList(Stage& q, StagedCells<int16_t>& table) {
   StagedPieceSet& m = q.pieces;
   for (int16_t a = 1; a <= m.AssortLineCount; ++a) {
-    const int16_t kinds = a <= kMaxMarkerCodes ? m.Code(a).CodeKindCount : 0;
+    const int16_t kinds = LineKindCount(m, a);
     for (int16_t k = 1; k <= kinds; ++k) table(k, a) = 1;
+  }
+}
+
+// A line of a code with slots but no copies in the file's list lost them to
+// the writer's fault (LineKindCount); a line of no code is never built again
+// and keeps none. Its copies are those of a line of the same
+// garment whose copies make as many slots (the kinds of a garment are the
+// same pieces in every line), or one a kind where its slots are one a kind;
+// else they stay lost.
+void MendLostKindCopies(Stage& q) {
+  StagedPieceSet& m = q.pieces;
+  // The cells as the commit leaves them over the emptied table, the last
+  // write of each.
+  std::map<std::pair<int16_t, int16_t>, int16_t> read;
+  for (const auto& w : m.KindCopies.writes) read[{w.code, w.kind}] = w.value;
+  auto copies = [&](int16_t a, int16_t kinds) {
+    std::vector<int16_t> v;
+    int32_t slots = 0;
+    for (int16_t k = 1; k <= kinds; ++k) {
+      const auto it = read.find({a, k});
+      v.push_back(it == read.end() ? int16_t{0} : it->second);
+      slots += v.back();
+    }
+    return std::pair{v, slots};
+  };
+  for (int16_t a = 1; a <= m.AssortLineCount; ++a) {
+    const int16_t kinds = LineKindCount(m, a), slots = m.Line(a).LinePieceCount;
+    if (slots <= 0 || LineCodeOf(m, a) == 0 || copies(a, kinds).second != 0) continue;
+    std::vector<int16_t> mended(static_cast<size_t>(kinds), kinds == slots ? int16_t{1} : int16_t{0});
+    for (int16_t b = 1; b <= m.AssortLineCount; ++b) {
+      if (b == a || m.Line(b).LineGarmentBase != m.Line(a).LineGarmentBase || LineKindCount(m, b) != kinds) continue;
+      const auto [other, made] = copies(b, kinds);
+      if (made == slots && m.Line(b).LinePieceCount == slots) {
+        mended = other;
+        break;
+      }
+    }
+    for (int16_t k = 1; k <= kinds; ++k)
+      if (mended[static_cast<size_t>(k - 1)] != 0) m.KindCopies(k, a) = mended[static_cast<size_t>(k - 1)];
   }
 }
 
@@ -693,6 +752,7 @@ void ReadCurrentTail(Stage& q, vb::TextReader& r, ReadOutcome& out) {
     out.partial = e.description;
   }
   if (!copiesRead) DefaultKindList(q, m.KindCopies);
+  else MendLostKindCopies(q);
   if (!quantitiesRead) DefaultKindList(q, m.KindQuantity);
   out.versionsMissing = stage < 27;
   if (q.display.LabelLayoutMode == -1) q.display.LabelLayoutMode = 3;
