@@ -8,6 +8,7 @@
 // control again by id, so input that arrives for a control unloaded
 // meanwhile is dropped.
 #include "platform/qt/qt_windows.h"
+#include "platform/qt/window_place.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -1754,26 +1755,35 @@ void QtWindows::Impl::Placed(uint64_t formId) {
     if (stateChanged) UserFrameChanged(*ui, *f);
     return;
   }
-  const QRect outer = v->window->frameGeometry();
   // For a while after it is shown, the window manager's moves are its own,
   // not the user's: the window goes back where the model put it, and the
   // model keeps that place (taking them as the user's made windows creep at
-  // each reopen). Just mapped, Qt may not know the frame yet and take the
-  // client's place for the frame's, so the client's place is judged by the
-  // frame the window had before.
-  float left = outer.x() * kTwipsPerPixel, top = outer.y() * kTwipsPerPixel;
+  // each reopen). The frame is the one the window system reports, never
+  // Qt's memory of it: a window the window manager is framing again has
+  // none, and its place then is judged once it has.
   if (v->placing && (f->windowState != WindowState::Normal || v->shown.elapsed() > kPlacingMs)) v->placing = false;
-  if (v->placing) {
-    const QPoint at(Px(f->left), Px(f->top));
-    const bool framed = !v->margins.isNull();
-    const QPoint client = at + QPoint(v->margins.left(), v->margins.top());
-    if (framed ? v->window->geometry().topLeft() != client : outer.topLeft() != at) {
-      if (framed) v->window->setGeometry(QRect(client, v->window->size()));
-      else v->window->move(at);
+  QWindow* handle = v->window->windowHandle();
+  const QMargins reported = handle ? handle->frameMargins() : QMargins();
+  FrameEdges known{v->margins.left(), v->margins.top(), v->margins.right(), v->margins.bottom()};
+  const QPoint client = v->window->geometry().topLeft();
+  const PlaceVerdict place =
+      JudgePlace(Px(f->left), Px(f->top), client.x(), client.y(),
+                 {reported.left(), reported.top(), reported.right(), reported.bottom()}, known, v->placing);
+  v->margins = QMargins(known.left, known.top, known.right, known.bottom);
+  if (place.kind == PlaceVerdict::Waits) {
+    if (stateChanged) {
+      UserFrameChanged(*ui, *f);
+      RequestSync();
     }
-    left = f->left, top = f->top;
-  } else if (QWindow* handle = v->window->windowHandle(); handle && !handle->frameMargins().isNull()) {
-    v->margins = handle->frameMargins();
+    return;
+  }
+  float left = f->left, top = f->top;
+  if (place.kind == PlaceVerdict::PutBack) {
+    if (place.framed) v->window->setGeometry(QRect(QPoint(place.x, place.y), v->window->size()));
+    else v->window->move(QPoint(place.x, place.y));
+  } else if (place.kind == PlaceVerdict::Moved) {
+    left = static_cast<float>(place.x) * kTwipsPerPixel;
+    top = static_cast<float>(place.y) * kTwipsPerPixel;
   }
   // The size goes back as the model's frame measures it (a border all round,
   // the caption over the client), the frame the window is laid out by: a
