@@ -10,10 +10,11 @@
 # and its main window minimized and restored. After each step every window
 # is measured (its frame's corner: the client's corner less the frame the
 # window manager reports); one that moved by a pixel ends the walk with 1.
-# Each step leaves a screenshot in the folder given (default
-# walk_window_places_shots); look at every one. Needs a build with the vudo,
-# tamsu and tamsu_lay_data targets and the display helper PROTAMSU_XDISPLAY
-# names (xd_start ...).
+# ROUNDS sets the number of rounds (5). Each step leaves a screenshot in the
+# folder given (default walk_window_places_shots), and a window found moved
+# one more; look at every one. Needs a build with the vudo, tamsu and
+# tamsu_lay_data targets and the display helper PROTAMSU_XDISPLAY names
+# (xd_start ...).
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 SHOTS=${1:-walk_window_places_shots}
@@ -81,7 +82,7 @@ sleep 1
 V=("main=^Vudo" "parts=^Parts$" "setup=^Setup")
 keep "${V[@]}"
 shot vudo_parts_and_setup
-for round in 1 2 3 4 5; do
+for round in $(seq "${ROUNDS:-5}"); do
   origin '^Parts$'; at 75 290; sleep 1          # Any Pos: refused, in a box
   [ $round = 1 ] && shot vudo_box
   xd_key Return; check "box $round" "${V[@]}"
@@ -135,7 +136,7 @@ xd_wait_window '^Size' >/dev/null; sleep 1
 T=("main=^Tamsu" "size=^Size")
 keep "${T[@]}"
 shot tamsu_size_window
-for round in 1 2 3 4 5; do
+for round in $(seq "${ROUNDS:-5}"); do
   origin '^Size'; at 477 13; sleep 1.2         # Save: its dialog, cancelled
   [ $round = 1 ] && shot tamsu_size_save_dialog
   xd_key Escape; check "Size's Save dialog $round" "${T[@]}"
