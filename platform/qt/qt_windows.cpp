@@ -8,6 +8,7 @@
 // control again by id, so input that arrives for a control unloaded
 // meanwhile is dropped.
 #include "platform/qt/qt_windows.h"
+#include "platform/qt/window_place.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>
@@ -321,6 +322,7 @@ struct FormView {
   bool placing = false;
   QElapsedTimer shown;
   QMargins margins;  // the frame the window system last gave the window
+  bool settling = false;  // a put-back waits for the window system's reports to settle
 };
 
 struct QtWindows::Impl : QObject {
@@ -471,6 +473,7 @@ struct QtWindows::Impl : QObject {
   // Window events of a form.
   void Closing(uint64_t formId, QCloseEvent* e);
   void Placed(uint64_t formId);
+  void PutBack(uint64_t formId);
   void Activated(uint64_t formId);
   void StateChanged(uint64_t formId);
 };
@@ -491,6 +494,9 @@ class FormWindow : public QWidget {
     client->setAutoFillBackground(true);
     scroller->setWidget(client);
   }
+  // The window system's window goes; the next show makes a new one, mapped
+  // as at the first showing.
+  void Unmake() { destroy(); }
   QMenuBar* menuBar = nullptr;
   QScrollArea* scroller;
   QWidget* client;
@@ -1671,11 +1677,12 @@ void QtWindows::Impl::Refresh() {
     FormView& v = *ViewOf(*f);
     if (f->visible && !v.window->isVisible()) {
       const bool placed = !f->host && f->windowState == WindowState::Normal;
-      // A window shown again is mapped afresh, as at its first showing: a
-      // window manager mapping a hidden window again may put its client
-      // where its frame was, or at a place of its own.
+      // A window shown again is mapped afresh, as at its first showing: its
+      // window system's window is made anew, placed by its frame. Mapped
+      // again, a window manager may put the client where its frame was (a
+      // title bar higher), or at a place of its own.
       if (placed && v.window->testAttribute(Qt::WA_WState_Created)) {
-        v.window->setWindowFlags(v.window->windowFlags());
+        v.window->Unmake();
         v.window->move(QPoint(Px(f->left), Px(f->top)));
       }
       v.placing = placed;
@@ -1737,6 +1744,9 @@ void QtWindows::Impl::Closing(uint64_t formId, QCloseEvent* e) {
 // How long after a show the window system's moves are not the user's; see
 // Placed.
 constexpr qint64 kPlacingMs = 1000;
+// How long the window system's reports of a window just mapped are let
+// settle before the window is put back.
+constexpr int kSettleMs = 150;
 
 void QtWindows::Impl::Placed(uint64_t formId) {
   if (applying) return;
@@ -1755,26 +1765,42 @@ void QtWindows::Impl::Placed(uint64_t formId) {
     if (stateChanged) UserFrameChanged(*ui, *f);
     return;
   }
-  const QRect outer = v->window->frameGeometry();
   // For a while after it is shown, the window manager's moves are its own,
   // not the user's: the window goes back where the model put it, and the
   // model keeps that place (taking them as the user's made windows creep at
-  // each reopen). Just mapped, Qt may not know the frame yet and take the
-  // client's place for the frame's, so the client's place is judged by the
-  // frame the window had before.
-  float left = outer.x() * kTwipsPerPixel, top = outer.y() * kTwipsPerPixel;
+  // each reopen). The frame is the one the window system reports, never
+  // Qt's memory of it: a window the window manager is framing again has
+  // none, and its place then is judged once it has.
   if (v->placing && (f->windowState != WindowState::Normal || v->shown.elapsed() > kPlacingMs)) v->placing = false;
-  if (v->placing) {
-    const QPoint at(Px(f->left), Px(f->top));
-    const bool framed = !v->margins.isNull();
-    const QPoint client = at + QPoint(v->margins.left(), v->margins.top());
-    if (framed ? v->window->geometry().topLeft() != client : outer.topLeft() != at) {
-      if (framed) v->window->setGeometry(QRect(client, v->window->size()));
-      else v->window->move(at);
+  QWindow* handle = v->window->windowHandle();
+  const QMargins reported = handle ? handle->frameMargins() : QMargins();
+  FrameEdges known{v->margins.left(), v->margins.top(), v->margins.right(), v->margins.bottom()};
+  const QPoint client = v->window->geometry().topLeft();
+  const PlaceVerdict place =
+      JudgePlace(Px(f->left), Px(f->top), client.x(), client.y(),
+                 {reported.left(), reported.top(), reported.right(), reported.bottom()}, known, v->placing);
+  v->margins = QMargins(known.left, known.top, known.right, known.bottom);
+  if (place.kind == PlaceVerdict::Waits) {
+    if (stateChanged) {
+      UserFrameChanged(*ui, *f);
+      RequestSync();
     }
-    left = f->left, top = f->top;
-  } else if (QWindow* handle = v->window->windowHandle(); handle && !handle->frameMargins().isNull()) {
-    v->margins = handle->frameMargins();
+    return;
+  }
+  float left = f->left, top = f->top;
+  if (place.kind == PlaceVerdict::PutBack) {
+    // Not at once: while the window manager maps a window, the window
+    // system reports places in passing (the screen's corner, the client
+    // where the frame goes), and a move made then crosses the manager's own
+    // and leaves the window a title bar higher. The window goes back only
+    // if it still stands elsewhere once the reports have settled.
+    if (!v->settling) {
+      v->settling = true;
+      QTimer::singleShot(kSettleMs, this, [this, formId] { PutBack(formId); });
+    }
+  } else if (place.kind == PlaceVerdict::Moved) {
+    left = static_cast<float>(place.x) * kTwipsPerPixel;
+    top = static_cast<float>(place.y) * kTwipsPerPixel;
   }
   // The size goes back as the model's frame measures it (a border all round,
   // the caption over the client), the frame the window is laid out by: a
@@ -1805,6 +1831,25 @@ void QtWindows::Impl::Placed(uint64_t formId) {
   if (stateChanged && !sized)
     if ((f = LiveForm(formId))) UserFrameChanged(*ui, *f);
   RequestSync();
+}
+
+void QtWindows::Impl::PutBack(uint64_t formId) {
+  Form* f = LiveForm(formId);
+  FormView* v = f ? ViewOf(*f) : nullptr;
+  if (!v) return;
+  v->settling = false;
+  if (f->host || !v->window->isVisible() || f->windowState != WindowState::Normal) return;
+  QWindow* handle = v->window->windowHandle();
+  const QMargins reported = handle ? handle->frameMargins() : QMargins();
+  FrameEdges known{v->margins.left(), v->margins.top(), v->margins.right(), v->margins.bottom()};
+  const QPoint client = v->window->geometry().topLeft();
+  const PlaceVerdict place = JudgePlace(Px(f->left), Px(f->top), client.x(), client.y(),
+                                        {reported.left(), reported.top(), reported.right(), reported.bottom()}, known,
+                                        true);
+  v->margins = QMargins(known.left, known.top, known.right, known.bottom);
+  if (place.kind != PlaceVerdict::PutBack) return;
+  if (place.framed) v->window->setGeometry(QRect(QPoint(place.x, place.y), v->window->size()));
+  else v->window->move(QPoint(place.x, place.y));
 }
 
 void QtWindows::Impl::Activated(uint64_t formId) {
@@ -1998,8 +2043,12 @@ FrameMetrics QtWindows::Frame(const Form& form) {
   if (menus && it != impl_->forms.end() && it->second->menuBar)
     m.menuBar = std::max(m.menuBar, it->second->menuBar->sizeHint().height());
   if (form.host) return m;
-  if (it != impl_->forms.end() && it->second->window->windowHandle()) {
-    const QMargins margins = it->second->window->windowHandle()->frameMargins();
+  if (it != impl_->forms.end()) {
+    // While a window manager frames a window shown again, the window has no
+    // frame: it is laid out by the one it had.
+    QWindow* handle = it->second->window->windowHandle();
+    QMargins margins = handle ? handle->frameMargins() : QMargins();
+    if (margins.isNull()) margins = it->second->margins;
     m.border = margins.left();
     m.caption = std::max(0, margins.top() - margins.left());
   }

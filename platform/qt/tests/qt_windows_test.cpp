@@ -481,10 +481,11 @@ TEST_F(QtTest, AWindowReopensWhereItWas) {
     Show(*ui, f);
     qt->Refresh();
     QApplication::processEvents();
-    // The window manager puts the client where the frame was.
+    // The window manager puts the client where the frame was; the window
+    // goes back once the window system's reports have settled.
     QWidget* w = qt->WidgetOf(f);
     w->move(w->geometry().topLeft());
-    QApplication::processEvents();
+    QTest::qWait(400);
     EXPECT_EQ(w->frameGeometry().topLeft(), QPoint(f.left / 15, f.top / 15)) << when << ": where the model has it";
   };
   for (const char* when : {"first", "second", "third"}) {
