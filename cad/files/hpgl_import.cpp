@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cad/command/command.h"
+#include "cad/files/drawing_hold.h"
 #include "cad/files/files_internal.h"
 #include "cad/files/graph_file_format.h"
 #include "cad/files/graph_files.h"
@@ -495,6 +496,9 @@ void ImportHpglPlot(Program& p) {
   HpglPlotReading reading;
   if (!ReadAndWrite(p, &p, sources, reading)) return;
   if (!MayReplaceDrawing(p)) return;
+  // Refused as it is put in place, the plot leaves the drawing of before.
+  DrawingHold hold(p);
+  if (!hold.Ready()) return words::ShowMessage(p, words::kMsgPreparedError, *chosen + p.shell.LineBreak + hold.Why());
 
   ResetDrawingForOpen(p);
   command::SelectLayer(p, kImportLayer, 0);
@@ -509,7 +513,12 @@ void ImportHpglPlot(Program& p) {
   for (const auto& [x1, y1, x2, y2] : reading.strokes) store::DrawLine(p, x1, y1, x2, y2, red);
   f.HpglFilePath = sources.back().name;
   f.GraphFileName = std::string(kWorkGraph);
-  OpenGraphFile(p, 3);
+  if (std::string refused; !OpenGraphFile(p, 3, &refused)) {
+    hold.GiveBack();
+    return words::ShowMessage(p, words::kMsgPreparedError,
+                              *chosen + p.shell.LineBreak + refused + " Nothing is imported.");
+  }
+  hold.Keep();
   UpdateRecentGraphMenu(p, -1);  // the work file is no drawing of the user's
   f.GraphFileName = name;
   ShowFileNameInCaption(p);
