@@ -438,7 +438,7 @@ void ReadPoints(Program& p, const GraphItem& item) {
   const int16_t l = p.layers.CurrentLayer;
   for (const GraphRecord& r : item.points) {
     const int16_t e = store::AddPoint(p, r.type, r.x, r.y, r.value, 1);
-    if (e == 0) vb::Raise(vb::kErrOverflow, "The drawing holds more elements than the store can take.");
+    if (e == 0) vb::Raise(vb::kErrOverflow, "The drawing holds more than the 65,532 elements the store can take.");
     TakeRecord(s, e, r);
     RaiseCounter(p.layers.LayerPointCounter[l], r.number);
   }
@@ -448,7 +448,7 @@ void ReadObject(Program& p, const GraphObject& o) {
   ElementStore& s = p.store;
   store::BeginObject(p, o.kind);
   const int16_t h = s.CurrentObject;
-  if (h == 0) vb::Raise(vb::kErrOverflow, "The drawing holds more elements than the store can take.");
+  if (h == 0) vb::Raise(vb::kErrOverflow, "The drawing holds more than the 65,532 elements the store can take.");
   s.ElemNumber[h] = o.number >= -32768 && o.number <= 32767 ? static_cast<int16_t>(o.number) : int16_t{0};
   RaiseCounter(p.layers.LayerObjectCounter[p.layers.CurrentLayer], o.number);
   s.ElemX[h] = o.x;
@@ -495,7 +495,7 @@ void ReadObject(Program& p, const GraphObject& o) {
     const int16_t made = store::AddObjectVertex(p, v.type, v.x, v.y, value, 0);
     if (made == 0) {
       p.command.MacroLayer = macro;
-      vb::Raise(vb::kErrOverflow, "The drawing holds more elements than the store can take.");
+      vb::Raise(vb::kErrOverflow, "The drawing holds more than the 65,532 elements the store can take.");
     }
     TakeRecord(s, made, v);
   }
