@@ -317,10 +317,10 @@ void ImportAcadDxf(Program& p) {
   p.files.GraphFileName = kDxfWorkGraph;
   files::ResetDrawingForOpen(p);
   command::SelectLayer(p, kImportLayer, 0);
-  if (std::string refused; !files::OpenGraphFile(p, 3, &refused)) {
+  if (std::optional<vb::Error> refused; !files::OpenGraphFile(p, 3, &refused)) {
     hold.GiveBack();
-    return words::ShowMessage(p, words::kMsgPreparedError,
-                              path + p.shell.LineBreak + refused + " Nothing is imported.");
+    if (refused) files::TellRefusedFile(p, path, *refused);
+    return;
   }
   hold.Keep();
   // The work file is no drawing of the user's: the drawing takes the DXF's

@@ -438,13 +438,12 @@ void PutImportInPlace(Program& p, const ImportedRun& run, const std::string& gra
   p.files.ExchangeImportMode = run.header.rule.empty() ? int16_t{1} : int16_t{2};
   p.files.ExchangeScale = run.header.scale;
   p.files.RuleFile = {};  // the rule table is read anew for this open
-  std::string refused;
+  std::optional<vb::Error> refused;
   const bool opened = files::OpenGraphFile(p, 3, &refused);
   p.files.ExchangeImportMode = 0;
   if (!opened) {
     hold.GiveBack();
-    words::ShowMessage(p, words::kMsgPreparedError,
-                       p.dxf.ExchangeFilePath + p.shell.LineBreak + refused + " Nothing is imported.");
+    if (refused) files::TellRefusedFile(p, p.dxf.ExchangeFilePath, *refused);
     return;
   }
   if (named) {

@@ -941,10 +941,10 @@ void ImportGerberPieces(Program& p, int16_t mode) {
   grading::RefreshSizeForm(p);
   grading::FillSizeCombos(p);
   f.GraphFileName = plan.workFile;
-  if (std::string refused; !OpenGraphFile(p, 3, &refused)) {
+  if (std::optional<vb::Error> refused; !OpenGraphFile(p, 3, &refused)) {
     hold.GiveBack();
-    return words::ShowMessage(p, words::kMsgPreparedError,
-                              *chosen + p.shell.LineBreak + refused + " Nothing is imported.");
+    if (refused) TellRefusedFile(p, *chosen, *refused);
+    return;
   }
   hold.Keep();
   f.GraphFileName = plan.drawingName;

@@ -112,13 +112,13 @@ void ReportFailure(Program& p, const vb::Error& e) {
   words::ShowMessage(p, words::kMsgDrawingNotSaved, p.files.GraphFileName + p.shell.LineBreak + e.description);
 }
 
-// A drawing that could not be opened: its name, then what was wrong; for a
-// caller that tells it itself, what was wrong only.
-void ReportOpenFailure(Program& p, const std::string& name, const std::string& why, std::string* refusal) {
+// A drawing that could not be opened, or the fault for a caller that tells
+// it itself.
+void ReportOpenFailure(Program& p, const std::string& name, const vb::Error& e, std::optional<vb::Error>* refusal) {
   if (refusal)
-    *refusal = why;
+    refusal->emplace(e);
   else
-    words::ShowMessage(p, words::kMsgPreparedError, name + p.shell.LineBreak + why);
+    TellRefusedFile(p, name, e);
 }
 
 /* ---- Writing ---------------------------------------------------------- */
@@ -438,7 +438,7 @@ void ReadPoints(Program& p, const GraphItem& item) {
   const int16_t l = p.layers.CurrentLayer;
   for (const GraphRecord& r : item.points) {
     const int16_t e = store::AddPoint(p, r.type, r.x, r.y, r.value, 1);
-    if (e == 0) vb::Raise(vb::kErrOverflow, "The drawing holds more than the 65,532 elements the store can take.");
+    if (e == 0) vb::Raise(kErrPastTheStore, "The drawing holds more than the 65,532 elements the store can take.");
     TakeRecord(s, e, r);
     RaiseCounter(p.layers.LayerPointCounter[l], r.number);
   }
@@ -448,7 +448,7 @@ void ReadObject(Program& p, const GraphObject& o) {
   ElementStore& s = p.store;
   store::BeginObject(p, o.kind);
   const int16_t h = s.CurrentObject;
-  if (h == 0) vb::Raise(vb::kErrOverflow, "The drawing holds more than the 65,532 elements the store can take.");
+  if (h == 0) vb::Raise(kErrPastTheStore, "The drawing holds more than the 65,532 elements the store can take.");
   s.ElemNumber[h] = o.number >= -32768 && o.number <= 32767 ? static_cast<int16_t>(o.number) : int16_t{0};
   RaiseCounter(p.layers.LayerObjectCounter[p.layers.CurrentLayer], o.number);
   s.ElemX[h] = o.x;
@@ -495,7 +495,7 @@ void ReadObject(Program& p, const GraphObject& o) {
     const int16_t made = store::AddObjectVertex(p, v.type, v.x, v.y, value, 0);
     if (made == 0) {
       p.command.MacroLayer = macro;
-      vb::Raise(vb::kErrOverflow, "The drawing holds more than the 65,532 elements the store can take.");
+      vb::Raise(kErrPastTheStore, "The drawing holds more than the 65,532 elements the store can take.");
     }
     TakeRecord(s, made, v);
   }
@@ -527,13 +527,13 @@ void CheckRecordsFit(const Program& p, const GraphFile& g, bool replacing) {
   const auto take = [&](int64_t n) {
     room -= n;
     if (room >= 0) return;
-    vb::Raise(vb::kErrOverflow,
+    vb::Raise(kErrPastTheStore,
               replacing ? "The drawing holds more than the 65,532 elements the store can take."
                         : "The drawing and the file together hold more elements than the store can take (65,532).");
   };
   const auto number = [](int32_t& counter, int32_t own, int16_t n, const char* what) {
     if (counter >= kMostNumbers)
-      vb::Raise(vb::kErrOverflow, "Layer " + vb::CStr(n) + " holds more than 32,767 " + what + ".");
+      vb::Raise(kErrPastTheStore, "Layer " + vb::CStr(n) + " holds more than 32,767 " + what + ".");
     counter = std::max(counter + 1, own > kMostNumbers ? 0 : own);
   };
   for (const GraphItem& item : g.items) {
@@ -590,9 +590,9 @@ void ReplayLayer(Program& p, int16_t version) {
     command::CancelCommand(p);
   }
   // Rebuilt in part, the layer is no drawing of the file.
-  if (p.store.StoreFullWarned != 0) vb::Raise(vb::kErrOverflow, std::string(kPastTheStore));
+  if (p.store.StoreFullWarned != 0) vb::Raise(kErrPastTheStore, std::string(kPastTheStore));
   if (!whole)
-    vb::Raise(vb::kErrInvalidCall, "The journal of layer " + vb::CStr(n) + " could not be replayed to its end.");
+    vb::Raise(kErrReplayCut, "The journal of layer " + vb::CStr(n) + " could not be replayed to its end.");
 }
 
 // The lowest journaled layer holding neither points nor objects; 0 none.
@@ -739,6 +739,16 @@ void ApplyRecords(Program& p, const GraphFile& g, const std::array<std::vector<s
 
 }  // namespace
 
+void TellRefusedFile(Program& p, const std::string& name, const vb::Error& e) {
+  const std::string told = name + p.shell.LineBreak + e.description;
+  if (e.number == kErrPastTheStore)
+    words::ShowMessage(p, words::kMsgPastTheStore, told);
+  else if (e.number == kErrReplayCut)
+    words::ShowMessage(p, words::kMsgReplayCut, told);
+  else
+    words::ShowMessage(p, words::kMsgPreparedError, told);
+}
+
 void LetFileEventsRun(Program& p) {
   if (p.os) ui::DoEvents(p.os->windows);
 }
@@ -807,7 +817,7 @@ bool MayReplaceDrawing(Program& p) {
   return p.messages.MessageAnswer == ui::kAnswerYes;
 }
 
-bool OpenGraphFile(Program& p, int16_t mode, std::string* refusal) {
+bool OpenGraphFile(Program& p, int16_t mode, std::optional<vb::Error>* refusal) {
   if (p.command.BusyMode != 0) return false;
   FilesState& f = p.files;
   if ((mode == 0 || mode == 1) && !MayReplaceDrawing(p)) return false;
@@ -819,7 +829,7 @@ bool OpenGraphFile(Program& p, int16_t mode, std::string* refusal) {
   }
   // A file refused: its name off the recent drawings, the name of the
   // drawing shown back on it.
-  const auto refuse = [&](const std::string& name, const std::string& why) {
+  const auto refuse = [&](const std::string& name, const vb::Error& why) {
     ReportOpenFailure(p, name, why, refusal);
     f.GraphFileName = name;
     UpdateRecentGraphMenu(p, -1);
@@ -841,7 +851,7 @@ bool OpenGraphFile(Program& p, int16_t mode, std::string* refusal) {
           if (item.rescueFlags[static_cast<size_t>(n - 7)] != 0) rescue[static_cast<size_t>(n - 7)] = ReadLines(LayerRescueFile(n));
     CheckRecordsFit(p, g, mode == 0 || mode == 1);
   } catch (const vb::Error& e) {
-    return refuse(f.GraphFileName, e.description);
+    return refuse(f.GraphFileName, e);
   }
   // What only the replay of the journals shows refuses the file after the
   // drawing changed: the drawing of before is set aside, and given back
@@ -849,7 +859,7 @@ bool OpenGraphFile(Program& p, int16_t mode, std::string* refusal) {
   std::optional<DrawingHold> hold;
   if (!refusal) {
     hold.emplace(p);
-    if (!hold->Ready()) return refuse(f.GraphFileName, hold->Why());
+    if (!hold->Ready()) return refuse(f.GraphFileName, vb::Error(vb::kErrPathFileAccess, hold->Why()));
   }
   const int32_t refusals = p.store.StoreRefusals;
   try {
@@ -866,7 +876,7 @@ bool OpenGraphFile(Program& p, int16_t mode, std::string* refusal) {
     // A journal whose replay the store or a layer could not take whole
     // (message 16) opened in part.
     if (p.store.StoreRefusals != refusals)
-      vb::Raise(vb::kErrOverflow, std::string(kPastTheStore));
+      vb::Raise(kErrPastTheStore, std::string(kPastTheStore));
   } catch (const vb::Error& e) {
     p.command.BusyMode = 0;
     const std::string name = f.GraphFileName;
@@ -874,7 +884,7 @@ bool OpenGraphFile(Program& p, int16_t mode, std::string* refusal) {
     // before comes back before the box tells why.
     if (hold) hold->GiveBack();
     f.GraphFileVersion = kGraphWriteVersion;
-    return refuse(name, e.description);
+    return refuse(name, e);
   }
   if (hold) hold->Keep();
   p.store.CurrentObject = 0;

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "cad/files/files_state.h"
+#include "common/vb_error.h"
 
 namespace tamsu {
 struct Program;
@@ -32,11 +33,15 @@ namespace tamsu::files {
 // True when the file came in whole. A file refused after the drawing
 // changed (its journals replay past the store, a replayed step fails or a
 // question of the replay is answered No) gives back the drawing of before
-// the open (drawing_hold.h), then shows message 1000 naming the file and
-// what was wrong. With `refusal` no message is shown and no drawing held:
-// the caller (an import, which changed the drawing before) holds it, and
-// gets what was wrong to tell once it gave its drawing back.
-bool OpenGraphFile(Program& p, int16_t mode, std::string* refusal = nullptr);
+// the open (drawing_hold.h), then is told (TellRefusedFile). With `refusal`
+// nothing is told and no drawing held: the caller (an import, which changed
+// the drawing before) holds it, and gets the fault to tell once it gave its
+// drawing back.
+bool OpenGraphFile(Program& p, int16_t mode, std::optional<vb::Error>* refusal = nullptr);
+// Tells why the file `name` was refused: message 385 for a file the store or
+// a layer cannot hold, 386 for a journal whose replay ended early, else
+// message 1000; each names the file, then what was wrong.
+void TellRefusedFile(Program& p, const std::string& name, const vb::Error& e);
 // Saves the drawing to a graph file chosen in the Save dialog.
 void SaveGraphFile(Program& p);
 // The drawing or the size table has changes that replacing the drawing

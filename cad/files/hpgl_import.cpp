@@ -513,10 +513,10 @@ void ImportHpglPlot(Program& p) {
   for (const auto& [x1, y1, x2, y2] : reading.strokes) store::DrawLine(p, x1, y1, x2, y2, red);
   f.HpglFilePath = sources.back().name;
   f.GraphFileName = std::string(kWorkGraph);
-  if (std::string refused; !OpenGraphFile(p, 3, &refused)) {
+  if (std::optional<vb::Error> refused; !OpenGraphFile(p, 3, &refused)) {
     hold.GiveBack();
-    return words::ShowMessage(p, words::kMsgPreparedError,
-                              *chosen + p.shell.LineBreak + refused + " Nothing is imported.");
+    if (refused) TellRefusedFile(p, *chosen, *refused);
+    return;
   }
   hold.Keep();
   UpdateRecentGraphMenu(p, -1);  // the work file is no drawing of the user's

@@ -10,6 +10,7 @@
 
 #include "cad/dxf/tests/dxf_export_fixture.h"
 #include "cad/dxf/tiip_import.h"
+#include "cad/words/messages.h"
 #include "testing/peak_memory.h"
 #include "testing/sanitized.h"
 
@@ -77,7 +78,7 @@ TEST_F(RoundTripTest, PiecesTogetherPastTheStoreAreNotImportedInPart) {
   t.windows.ExpectFile(DxfPath("Many.dxf"));
   ImportAamaDxf(p);
   ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back(), 1000) << ::testing::PrintToString(messages);
+  EXPECT_EQ(messages.back(), words::kMsgPastTheStore) << ::testing::PrintToString(messages);
   EXPECT_NE(messageTexts.back().find(DxfPath("Many.dxf")), std::string::npos) << messageTexts.back();
   EXPECT_NE(messageTexts.back().find("65,532 elements"), std::string::npos) << messageTexts.back();
   EXPECT_EQ(p.layers.LayerObjectFirst[7], 0) << "no part of the file is kept";

@@ -174,26 +174,26 @@ TEST_P(RefusalTest, ARefusedOpenOrImportLeavesTheDrawingShownAsItWas) {
     const char* limit;  // what the message names besides the file; null: no check
   } kRoads[] = {
       {"a .Gph past the store", Path("Big.Gph"), kHead + PointLayer(1, 32767) + PointLayer(2, 32767),
-       [&] { Open("Big.Gph"); }, 1000, "65,532"},
+       [&] { Open("Big.Gph"); }, words::kMsgPastTheStore, "65,532"},
       {"a .Gph of more points than a layer numbers", Path("Big.Gph"), kHead + PointLayer(2, 32768),
-       [&] { Open("Big.Gph"); }, 1000, "32,767 points"},
+       [&] { Open("Big.Gph"); }, words::kMsgPastTheStore, "32,767 points"},
       {"a damaged .Gph", Path("Bad.Gph"), good.substr(0, good.size() / 2), [&] { Open("Bad.Gph"); }, 1000, nullptr},
       {"a .Gph whose journal replays past the store", Path("Big.Gph"),
-       kHead + PointLayer(1, 32766) + PointLayer(2, 32766) + good.substr(layer8), [&] { Open("Big.Gph"); }, 1000,
-       "65,532 elements"},
+       kHead + PointLayer(1, 32766) + PointLayer(2, 32766) + good.substr(layer8), [&] { Open("Big.Gph"); },
+       words::kMsgPastTheStore, "65,532 elements"},
       {"a .Gph whose journal holds a step that fails", Path("Bad.Gph"),
-       replaced("0,\"Pt_Absolute\",1,1,2", "0,\"Pt_Absolute\",99,1,2"), [&] { Open("Bad.Gph"); }, 1000,
+       replaced("0,\"Pt_Absolute\",1,1,2", "0,\"Pt_Absolute\",99,1,2"), [&] { Open("Bad.Gph"); }, words::kMsgReplayCut,
        "could not be replayed"},
       {"a .Gph whose journal's question is answered No", Path("Bad.Gph"),
-       replaced("101,5.5,-6.25,\"5.5,-6.25\"", "6,999,1"), [&] { Open("Bad.Gph"); }, 1000,
+       replaced("101,5.5,-6.25,\"5.5,-6.25\"", "6,999,1"), [&] { Open("Bad.Gph"); }, words::kMsgReplayCut,
        "could not be replayed"},
       {"a .Gph added to the drawing whose journal fails", Path("Bad.Gph"),
-       replaced("0,\"Pt_Absolute\",1,1,2", "0,\"Pt_Absolute\",99,1,2"), [&] { Open("Bad.Gph", 2); }, 1000,
+       replaced("0,\"Pt_Absolute\",1,1,2", "0,\"Pt_Absolute\",99,1,2"), [&] { Open("Bad.Gph", 2); }, words::kMsgReplayCut,
        "could not be replayed"},
       {"an AAMA DXF whose blocks together pass the store", DxfPath("Many.dxf"), tooMany,
-       [&] { ClickGraphWindow("LoadAAMAGraph", DxfPath("Many.dxf")); }, 1000, "65,532"},
+       [&] { ClickGraphWindow("LoadAAMAGraph", DxfPath("Many.dxf")); }, words::kMsgPastTheStore, "65,532"},
       {"a TIIP DXF whose blocks together pass the store", DxfPath("Many.dxf"), tooManyTiip,
-       [&] { ClickGraphWindow("LoadTIIPGraph", DxfPath("Many.dxf")); }, 0, nullptr},
+       [&] { ClickGraphWindow("LoadTIIPGraph", DxfPath("Many.dxf")); }, words::kMsgPastTheStore, "65,532"},
       {"an AAMA DXF cut in half", DxfPath("Cut.dxf"), skirt.substr(0, skirt.size() / 2),
        [&] { ClickGraphWindow("LoadAAMAGraph", DxfPath("Cut.dxf")); }, 273, nullptr},
       {"a TIIP DXF cut in half", DxfPath("Cut.dxf"),
@@ -211,7 +211,7 @@ TEST_P(RefusalTest, ARefusedOpenOrImportLeavesTheDrawingShownAsItWas) {
          ClickGraphWindow("LoadACADGraph", DxfPath("Long.dxf"));
          run.Type("0");
        },
-       0, nullptr},
+       words::kMsgPastTheStore, "65,532"},
       {"a Lectra file of no Lectra kind", "C:\\ProTamsu\\Lectra\\Bad.iba", "not a Lectra piece",
        [&] {
          ui::Form& f = ui::Load(t.ui, "OutsideFrm");
@@ -236,9 +236,7 @@ TEST_P(RefusalTest, ARefusedOpenOrImportLeavesTheDrawingShownAsItWas) {
     r.start();
     answers.erase(words::kMsgOpenOverUnsaved);
     ASSERT_FALSE(messages.empty());
-    if (r.refusal != 0) {
-      EXPECT_EQ(messages.back(), r.refusal) << ::testing::PrintToString(messages);
-    }
+    EXPECT_EQ(messages.back(), r.refusal) << ::testing::PrintToString(messages);
     EXPECT_NE(messageTexts.back().find(r.file), std::string::npos) << messageTexts.back();
     if (r.limit) {
       EXPECT_NE(messageTexts.back().find(r.limit), std::string::npos) << messageTexts.back();

@@ -11,6 +11,7 @@
 #include "cad/files/graph_file_format.h"
 #include "cad/files/tests/files_fixture.h"
 #include "cad/store/layers.h"
+#include "cad/words/messages.h"
 #include "common/vb_error.h"
 #include "common/vb_file_handle.h"
 
@@ -89,7 +90,7 @@ TEST_F(FilesTest, AFileTheStoreOrALayerCannotHoldIsRefusedBeforeTheDrawingChange
       EXPECT_EQ(PointsOn(p, 2), 32767);
       continue;
     }
-    EXPECT_EQ(messages, std::vector<int16_t>{1000});
+    EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPastTheStore});
     if (messageTexts.empty()) continue;
     EXPECT_NE(messageTexts[0].find(Path("Big.Gph")), std::string::npos) << messageTexts[0];
     EXPECT_NE(messageTexts[0].find(c.limit), std::string::npos) << messageTexts[0];
@@ -120,7 +121,7 @@ TEST_F(FilesTest, AJournalReplayedPastTheStoreLeavesNoPartUnderTheFilesName) {
   messageTexts.clear();
   Open("Big.Gph");
   ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back(), 1000);
+  EXPECT_EQ(messages.back(), words::kMsgPastTheStore);
   EXPECT_NE(messageTexts.back().find(Path("Big.Gph")), std::string::npos) << messageTexts.back();
   EXPECT_NE(messageTexts.back().find("65,532 elements"), std::string::npos) << messageTexts.back();
   EXPECT_EQ(p.files.GraphFileName, Path("Shown.Gph"));
