@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cad/files/files_internal.h"
-#include "cad/files/graph_files.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/grading/size_grid.h"
 #include "cad/grading/size_switch.h"
 #include "cad/grading/undo.h"
@@ -89,6 +89,9 @@ struct DrawingHold::Held {
   // The drawing area's user scale.
   bool canvas = false;
   std::array<double, 4> canvasScale{};
+  // The main window's caption, which names the drawing.
+  bool mainWindow = false;
+  std::string caption;
   // The picture window.
   bool pictureWindow = false, pictureShown = false;
   std::array<float, 4> pictureGeometry{};
@@ -112,6 +115,10 @@ struct DrawingHold::Held {
     if (const platform::Canvas* c = p.drawing.devices.CadPict) {
       canvas = true;
       canvasScale = {c->ScaleLeft, c->ScaleTop, c->ScaleWidth, c->ScaleHeight};
+    }
+    if (ui::Form* m = p.os ? ui::FindForm(p.os->windows, geomutil::kMainWindow) : nullptr) {
+      mainWindow = true;
+      caption = m->caption;
     }
     if (ui::Form* w = LoadedPictureWindow(p)) {
       pictureWindow = true;
@@ -167,7 +174,12 @@ struct DrawingHold::Held {
     }
   }
 
-  // The picture window as it stood.
+  // The caption and the picture window as they stood.
+  void ShowWindows(Program& p) const {
+    if (ui::Form* m = p.os ? ui::FindForm(p.os->windows, geomutil::kMainWindow) : nullptr; m && mainWindow)
+      m->caption = caption;
+    ShowPicture(p);
+  }
   void ShowPicture(Program& p) const {
     ui::Form* w = LoadedPictureWindow(p);
     if (!w || !pictureWindow) return;
@@ -239,7 +251,6 @@ void DrawingHold::GiveBack() {
   std::error_code ec;
   fs::remove_all(held->folder, ec);
 
-  ShowFileNameInCaption(p);
   grading::RefreshSizeForm(p);
   grading::FillSizeCombos(p);
   try {
@@ -249,7 +260,7 @@ void DrawingHold::GiveBack() {
     if (fault.empty()) fault = e.description;
   }
   ShowPaperSize(p);
-  held->ShowPicture(p);
+  held->ShowWindows(p);
   store::ClearDrawingArea(p);
   store::RedrawAll(p);
   LetFileEventsRun(p);

@@ -834,7 +834,6 @@ bool OpenGraphFile(Program& p, int16_t mode, std::optional<vb::Error>* refusal) 
     f.GraphFileName = name;
     UpdateRecentGraphMenu(p, -1);
     f.GraphFileName = previousName;
-    ShowFileNameInCaption(p);
     words::ShowPopupWindow(p, 0);
     return false;
   };
