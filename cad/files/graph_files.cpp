@@ -861,7 +861,15 @@ bool OpenGraphFile(Program& p, int16_t mode, std::optional<vb::Error>* refusal) 
     if (!hold->Ready()) return refuse(f.GraphFileName, vb::Error(vb::kErrPathFileAccess, hold->Why()));
   }
   const int32_t refusals = p.store.StoreRefusals;
+  // A store that fills is told once, as this file's refusal, naming it.
+  struct Quiet {
+    store::ElementStore& s;
+    const int16_t was;
+    explicit Quiet(store::ElementStore& st) : s(st), was(st.StoreFullQuiet) { s.StoreFullQuiet = 1; }
+    ~Quiet() { s.StoreFullQuiet = was; }
+  };
   try {
+    const Quiet quiet(p.store);
     ShowFileNameInCaption(p);
     words::LoadFileFormWords(p, kWordGroup, kWordReading);
     LetEventsRun(p);

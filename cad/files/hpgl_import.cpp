@@ -439,14 +439,18 @@ bool WriteLines(const std::vector<std::string>& lines, std::string* why) {
 }
 
 // Reads the run and writes its graph file; false once told why not.
-bool ReadAndWrite(Program& p, Program* events, std::span<const HpglSource> sources, HpglPlotReading& reading) {
+// With `hold` the drawing it holds comes back before a fault is told.
+bool ReadAndWrite(Program& p, Program* events, std::span<const HpglSource> sources, HpglPlotReading& reading,
+                  DrawingHold* hold = nullptr) {
   HpglPlotFault fault;
   if (!ReadHpglPlot(events, sources, PlotScale(p), &reading, &fault)) {
+    if (hold) hold->GiveBack();
     words::ShowMessage(p, kMsgUnreadable, Describe(fault));
     return false;
   }
   std::string why;
   if (!WriteLines(GraphLines(p, reading), &why)) {
+    if (hold) hold->GiveBack();
     words::ShowMessage(p, kMsgNotWritten, std::string(kWorkGraph) + ": " + why);
     return false;
   }
@@ -508,7 +512,7 @@ void ImportHpglPlot(Program& p) {
   ShowFileNameInCaption(p);
   // It reads the settings again: its unit and plotter resolution, and its
   // opening state records, are the ones now in force.
-  if (!ReadAndWrite(p, nullptr, sources, reading)) return;
+  if (!ReadAndWrite(p, nullptr, sources, reading, &hold)) return;
   const int32_t red = geomutil::PenColour(kPreviewPen, p.shell.layout.BackgroundColour);
   for (const auto& [x1, y1, x2, y2] : reading.strokes) store::DrawLine(p, x1, y1, x2, y2, red);
   f.HpglFilePath = sources.back().name;

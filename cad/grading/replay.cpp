@@ -529,8 +529,10 @@ bool Replay(Program& p, ReplayRun& run) {
       if (!EndOfCommand(p, run)) return false;
     }
   } catch (const std::exception&) {
-    // Every run-time failure of a record or a re-issued command.
-    words::ShowMessage(p, kMsgReplayFailure);
+    // Every run-time failure of a record or a re-issued command; one that
+    // follows a full store has the store's refusal for its cause, told
+    // already.
+    if (p.store.StoreFullWarned == 0) words::ShowMessage(p, kMsgReplayFailure);
     return false;
   }
   return true;

@@ -237,6 +237,7 @@ TEST_P(RefusalTest, ARefusedOpenOrImportLeavesTheDrawingShownAsItWas) {
     answers.erase(words::kMsgOpenOverUnsaved);
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back(), r.refusal) << ::testing::PrintToString(messages);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), int16_t{16}), 0) << "a full store is told once, as the file's";
     EXPECT_NE(messageTexts.back().find(r.file), std::string::npos) << messageTexts.back();
     if (r.limit) {
       EXPECT_NE(messageTexts.back().find(r.limit), std::string::npos) << messageTexts.back();
