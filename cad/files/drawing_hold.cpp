@@ -17,6 +17,7 @@
 #include "cad/store/formula_lists.h"
 #include "cad/store/layers.h"
 #include "cad/store/redraw.h"
+#include "cad/store/size_cache.h"
 #include "cad/words/messages.h"
 #include "common/vb_error.h"
 #include "common/vb_number.h"
@@ -50,6 +51,20 @@ ui::Form* LoadedPictureWindow(Program& p) { return p.os ? ui::FindForm(p.os->win
 
 }  // namespace
 
+namespace {
+
+// The cache as it stands; without its pool when `withPool` is false.
+store::SizeGeometryCache WithoutPool(store::SizeGeometryCache& c, bool withPool) {
+  if (withPool) return c;
+  std::vector<store::PoolRecord> pool;
+  pool.swap(c.Pool);
+  store::SizeGeometryCache copy = c;
+  c.Pool.swap(pool);
+  return copy;
+}
+
+}  // namespace
+
 // Everything of the Program that holds the drawing or follows from it; the
 // session's windows, words, devices and messages stay as they are.
 struct DrawingHold::Held {
@@ -61,6 +76,9 @@ struct DrawingHold::Held {
   store::ElementStore store;
   store::LayerTable layers;
   store::LayerJournals journals;
+  // The size geometry cache; its pool of a million records only while it
+  // holds a size's geometry (an empty cache is given back emptied).
+  bool sizeCacheInUse = false;
   store::SizeGeometryCache sizeCache;
   store::ViewRect viewWindow;
   float pickSize = 0;
@@ -102,7 +120,8 @@ struct DrawingHold::Held {
 
   explicit Held(Program& p)
       : command(p.command), sizeTable(p.sizeTable), grading(p.grading), files(p.files), dxf(p.dxf), store(p.store),
-        layers(p.layers), journals(p.journals), sizeCache(p.sizeCache), viewWindow(p.drawing.ViewWindow),
+        layers(p.layers), journals(p.journals), sizeCacheInUse(store::SizeCacheInUse(p)),
+        sizeCache(WithoutPool(p.sizeCache, sizeCacheInUse)), viewWindow(p.drawing.ViewWindow),
         pickSize(p.drawing.PickSize), tempPoints(p.drawing.TempPoints), gridShown(p.drawing.GridShown),
         elementTexts(p.elementTexts), settings(p.settings), texts(p.geomutil.Texts),
         unitsPerPixel(p.geomutil.UnitsPerPixel), keyboard(p.keyboard), viewScale(p.viewScale), drafting(p.drafting),
@@ -137,7 +156,15 @@ struct DrawingHold::Held {
     p.store = store;
     p.layers = layers;
     p.journals = journals;
-    p.sizeCache = sizeCache;
+    if (sizeCacheInUse) {
+      p.sizeCache = sizeCache;
+    } else {
+      std::vector<store::PoolRecord> pool;
+      pool.swap(p.sizeCache.Pool);
+      p.sizeCache = sizeCache;
+      p.sizeCache.Pool.swap(pool);
+      if (!p.sizeCache.Pool.empty()) store::ResetSizeGeometryCache(p);
+    }
     p.drawing.ViewWindow = viewWindow;
     p.drawing.PickSize = pickSize;
     p.drawing.TempPoints = tempPoints;
