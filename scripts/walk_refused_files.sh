@@ -8,6 +8,7 @@
 # file and the limit, and the piece stands as it was behind it and after it.
 #
 #   bash scripts/walk_refused_files.sh [OUT]   # screenshots into OUT (default a new temporary folder)
+#   WALK_CHINESE=1 bash scripts/walk_refused_files.sh [OUT]   # the same in Chinese
 #
 # Needs the build and ../shared/tools/xdisplay.sh (XDISPLAY_SH names
 # another). The program gets a drive and a HOME of its own.
@@ -25,6 +26,15 @@ PROTAMSU_DRIVE_C=$(mktemp -d)
 export HOME
 HOME=$(mktemp -d)
 "$ROOT/build/cad/app/tamsu_lay_data" "$ROOT/build/data" >/dev/null
+if [ "${WALK_CHINESE:-0}" = 1 ]; then  # the language switch: the first character of Setup.set's ninth line
+  python3 - "$PROTAMSU_DRIVE_C/ProTamsu/DazEdev/Setup/Setup.set" <<'PY'
+import sys
+path = sys.argv[1]
+lines = open(path, "rb").read().split(b"\n")
+if lines[8][:1] == b"1": lines[8] = b"0" + lines[8][1:]
+open(path, "wb").write(b"\n".join(lines))
+PY
+fi
 python3 - "$PROTAMSU_DRIVE_C" "$ROOT/cad/dxf/tests/fixtures/skirt_sizes.dxf" <<'PY'
 import os, sys
 drive, skirt = sys.argv[1], sys.argv[2]
@@ -61,8 +71,9 @@ shot() {  # shot NAME: a screenshot OUT/NN-NAME.png
 }
 at() { xd_click $((MX + $1)) $((MY + $2)) "${3:-1}"; sleep 0.4; }  # a click in the main window, below its title
 
-at 246 8      # Garment
-at 272 28     # New Piece
+if [ "${WALK_CHINESE:-0}" = 1 ]; then GARMENT=175; else GARMENT=246; fi  # the menu's words are narrower in Chinese
+at "$GARMENT" 8                 # Garment
+at $((GARMENT + 26)) 28         # New Piece
 at 17 438     # Rectangle
 for v in 0,0 200 100; do xd_type "$v"; xd_key Return; done
 xd_key Escape
@@ -73,7 +84,7 @@ shot graph-file-window
 for file in Big.Gph Replayed.Gph; do
   at 58 158   # Load
   shot "unsaved-question-$file"
-  xd_key alt+y
+  xd_key Return  # Yes, the default button
   sleep 1
   shot "open-dialog-$file"
   xd_type "$file"
@@ -90,10 +101,10 @@ xd_type "$PROTAMSU_DRIVE_C/ProTamsu/Dxf/Many.dxf"
 xd_key Return
 sleep 2
 shot name-question
-xd_key alt+n
+xd_key Escape  # No
 sleep 1
 shot unsaved-question-dxf
-xd_key alt+y
+xd_key Return  # Yes
 sleep 8
 shot refused-dxf
 xd_key Return
