@@ -7,11 +7,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "cad/dxf/aama_reader.h"
 #include "cad/dxf/acad_import.h"
+#include "cad/dxf/dxf_import_internal.h"
 #include "cad/files/exchange_bounds.h"
 #include "cad/files/graph_file_format.h"
 #include "cad/files/rule_file.h"
@@ -25,7 +27,9 @@ namespace {
 
 namespace files = tamsu::files;
 
-constexpr size_t kFileBytes = size_t{48} << 20;
+// The size the readers were measured at: the ratios move with it, as
+// buffers grown by doubling land differently.
+constexpr size_t kFileBytes = size_t{200} << 20;
 
 protamsu::testing::TempDrive& Drive() {
   static protamsu::testing::TempDrive drive{"bench_readers", {"ProTamsu/Temp"}};
@@ -35,7 +39,8 @@ protamsu::testing::TempDrive& Drive() {
 // Writes the file (the bytes go before the child is forked) and reports the
 // child's peak growth for `work` over it.
 template <class Work>
-void Measure(benchmark::State& state, const std::string& windowsPath, std::string bytes, Work work) {
+protamsu::testing::ForkedPeak Measure(benchmark::State& state, const std::string& windowsPath, std::string bytes,
+                                      Work work) {
   Drive();
   {
     std::ofstream out(platform::HostPath(windowsPath), std::ios::binary);
@@ -46,15 +51,17 @@ void Measure(benchmark::State& state, const std::string& windowsPath, std::strin
   bytes.shrink_to_fit();
   protamsu::testing::ForkedPeak peak;
   for (auto _ : state) peak = protamsu::testing::PeakOfForked(work);
+  std::error_code ec;
+  std::filesystem::remove(platform::HostPath(windowsPath), ec);  // the disk is shared
   const double peakMb = static_cast<double>(peak.grownKb) / 1024;
   state.counters["file_MB"] = fileMb;
   state.counters["peak_MB"] = peakMb;
   state.counters["peak_per_file"] = peakMb / fileMb;
+  return peak;
 }
 
-std::string ReadAll(const std::string& windowsPath) {
-  return vb::FileHandle(platform::HostPath(windowsPath), vb::FileHandle::Open::Read).ReadAll();
-}
+// The bytes of a file as the DXF imports read them.
+std::string ReadAll(const std::string& windowsPath) { return tamsu::dxf::ReadBytes(windowsPath).value_or(""); }
 
 // A drawing of one journaled layer whose journal runs to the file's size.
 void BM_GraphFileLongJournal(benchmark::State& state) {
@@ -74,7 +81,9 @@ BENCHMARK(BM_GraphFileLongJournal)->Iterations(1)->Unit(benchmark::kMillisecond)
 
 std::string Pair(const char* code, const std::string& value) { return std::string(code) + "\r\n" + value + "\r\n"; }
 
-// The ACAD import over a drawing of many LINE entities.
+// The ACAD import's entity reader over a drawing of many vertices. The
+// import itself tells a drawing past the store before it reads it, as this
+// one is: the reader's own weight is measured here, the check's below.
 void BM_AcadImport(benchmark::State& state) {
   std::string bytes = Pair("  0", "SECTION") + Pair("  2", "ENTITIES");
   // Polylines of 10,000 vertices: a command each, far from the limit of commands.
@@ -101,7 +110,8 @@ void BM_AcadImport(benchmark::State& state) {
 }
 BENCHMARK(BM_AcadImport)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The rule file of an AAMA import: its header read and its rules checked.
+// The rule file of an AAMA import as the import takes it: past the block
+// check, read, its header read and its rules checked.
 void BM_RuleFile(benchmark::State& state) {
   std::string bytes = "ANSI/AAMA VERSION: 1.0.0\r\nUnits:Metric\r\nGrade Rule Table:Rule\r\nSample Size:M\r\n"
                       "Number of Sizes: 3 \r\nSize List:    S    M    L\r\nRules Displayed as: Incremental\r\n";
@@ -110,6 +120,7 @@ void BM_RuleFile(benchmark::State& state) {
   bytes += "END\r\n";
   const std::string path = "C:\\ProTamsu\\Temp\\Big.rul";
   Measure(state, path, std::move(bytes), [&] {
+    if (!files::exchange::DxfBlockPastTheStore(path).empty()) return int64_t{-2};
     const std::string read = ReadAll(path);
     try {
       tamsu::dxf::AamaHeader h;
@@ -123,7 +134,8 @@ void BM_RuleFile(benchmark::State& state) {
 }
 BENCHMARK(BM_RuleFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The same file as the open's rule table indexes it for its pieces' rules.
+// The same file as the open's rule table reads and indexes it for its
+// pieces' rules.
 void BM_RuleTableIndex(benchmark::State& state) {
   std::string bytes = "ANSI/AAMA VERSION: 1.0.0\r\nNumber of Sizes: 3 \r\nSize List:    S    M    L\r\n";
   for (int k = 1; bytes.size() < kFileBytes; ++k)
@@ -132,14 +144,15 @@ void BM_RuleTableIndex(benchmark::State& state) {
   const std::string path = "C:\\ProTamsu\\Temp\\Index.rul";
   Measure(state, path, std::move(bytes), [&] {
     files::RuleFileIndex index;
-    files::IndexRuleFile(index, ReadAll(path));
+    files::ReadRuleFileIndex(index, path);
     return static_cast<int64_t>(index.byNumber.size());
   });
 }
 BENCHMARK(BM_RuleTableIndex)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The block check, read a piece at a time, over the forms that once passed
-// it: its peak holds no more than a piece, whatever the file's size.
+// it: its peak holds no more than a piece, whatever the file's size, and
+// each is refused ("refused" 1) as soon as it passes the store.
 void BM_BlockCheck(benchmark::State& state) {
   const int form = static_cast<int>(state.range(0));
   const std::string z = form == 2 ? "00" : "  0";
@@ -154,9 +167,10 @@ void BM_BlockCheck(benchmark::State& state) {
   if (form != 1) bytes += Pair(z.c_str(), "ENDBLK");
   bytes += Pair(z.c_str(), "ENDSEC") + Pair(z.c_str(), "EOF");
   const std::string path = "C:\\ProTamsu\\Temp\\Blocks.dxf";
-  Measure(state, path, std::move(bytes), [&] {
-    return static_cast<int64_t>(files::exchange::DxfBlockPastTheStore(path).size());
+  const protamsu::testing::ForkedPeak peak = Measure(state, path, std::move(bytes), [&] {
+    return static_cast<int64_t>(!files::exchange::DxfBlockPastTheStore(path).empty());
   });
+  state.counters["refused"] = static_cast<double>(peak.verdict);
   static const char* const kForms[] = {"nested BLOCK", "no BLOCKS section", "codes 00", "LINE entities",
                                        "many small blocks"};
   state.SetLabel(kForms[form]);

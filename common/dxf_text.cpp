@@ -1,12 +1,12 @@
 // common: DXF line pairs in and out, and the line-end repair (dxf_text.h).
 #include "common/dxf_text.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <locale.h>
 #include <optional>
 #include <filesystem>
 #include <system_error>
@@ -49,6 +49,37 @@ bool IsDecimalShape(std::string_view t) {
   return i == t.size();
 }
 
+// The plain decimals nearly every value is ("-12.3456"): sign, at most 15
+// digits and a point, no exponent. The digits as a whole number (exact
+// below 2^53) divided by an exact power of ten round once, to the double
+// nearest the decimal: the value strtod gives.
+bool PlainDecimal(std::string_view t, double* out) {
+  static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  size_t i = 0;
+  bool negative = false;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+  uint64_t m = 0;
+  int digits = 0, decimals = 0;
+  bool point = false;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (IsDigit(c)) {
+      if (++digits > 15) return false;
+      m = m * 10 + static_cast<uint64_t>(c - '0');
+      decimals += point;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (digits == 0) return false;
+  const double v = static_cast<double>(m) / kTens[decimals];
+  *out = negative ? -v : v;
+  return true;
+}
+
 }  // namespace
 
 bool IsGroupCodeLine(std::string_view line) {
@@ -69,13 +100,26 @@ std::string RepairDoubleDot(std::string_view value) {
 }
 
 bool ParseDxfNumber(std::string_view text, double* out) {
-  const std::string_view t = TrimBlanks(text);
+  std::string_view t = TrimBlanks(text);
+  if (PlainDecimal(t, out)) return true;
   if (!IsDecimalShape(t)) return false;
+  // from_chars reads the decimal shape as strtod does, correctly rounded
+  // both, but takes no "+" and follows no locale (strtod would stop at the
+  // "." of "12.5" where the user's locale writes "12,5").
+  if (t.front() == '+') t.remove_prefix(1);
+  double v = 0;
+  const std::from_chars_result r = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+  if (r.ec == std::errc() && r.ptr == t.data() + t.size()) {
+    *out = v;
+    return true;
+  }
+  // Out of range (or any other refusal): strtod's answer in the C locale,
+  // an overflow refused and an underflow taken as the zero it gives.
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
   const std::string s(t);
-  errno = 0;
-  const double v = std::strtod(s.c_str(), nullptr);
-  if (!std::isfinite(v)) return false;  // 1E999 overflows
-  *out = v;
+  const double w = cLocale ? strtod_l(s.c_str(), nullptr, cLocale) : std::strtod(s.c_str(), nullptr);
+  if (!std::isfinite(w)) return false;  // 1E999 overflows
+  *out = w;
   return true;
 }
 
@@ -123,13 +167,33 @@ DxfPairReader DxfPairReader::FromBytes(std::string bytes) {
 
 DxfPairReader DxfPairReader::Over(std::string_view bytes) { return DxfPairReader(vb::TextReader::OverBytes(bytes)); }
 
+namespace {
+
+// The line at `pos` without its end, `pos` moved past the end: as Line
+// Input # reads it (CR LF, CR or LF).
+std::string_view TakeLine(std::string_view d, size_t& pos) {
+  const char* const p = d.data();
+  const size_t n = d.size();
+  size_t i = pos;
+  while (i < n && p[i] != '\r' && p[i] != '\n') ++i;
+  const std::string_view line(p + pos, i - pos);
+  if (i < n && p[i] == '\r') ++i;
+  if (i < n && p[i] == '\n') ++i;
+  pos = i;
+  return line;
+}
+
+}  // namespace
+
+// The lines are read where they stand in the reader's bytes: only the value
+// is copied, into the pair's own string.
 bool DxfPairReader::Next(DxfPair& pair) {
-  while (!reader_.Eof()) {
-    const std::string codeLine = reader_.LineInput();
+  const std::string_view d = reader_.Bytes();
+  while (pos_ < d.size()) {
+    const std::string_view digits = TrimBlanks(TakeLine(d, pos_));
     ++line_;
-    if (!IsGroupCodeLine(codeLine)) continue;
-    if (reader_.Eof()) return false;  // a code with no value line
-    const std::string_view digits = TrimBlanks(codeLine);
+    if (!IsGroupCodeLine(digits)) continue;
+    if (pos_ >= d.size()) return false;  // a code with no value line
     int64_t code = 0;
     for (char c : digits) {
       code = code * 10 + (c - '0');
@@ -139,7 +203,16 @@ bool DxfPairReader::Next(DxfPair& pair) {
       }
     }
     pair.code = static_cast<int32_t>(code);
-    pair.value = RepairDoubleDot(TrimBlanks(reader_.LineInput()));
+    // As RepairDoubleDot: the first ".." loses one ".".
+    const std::string_view value = TrimBlanks(TakeLine(d, pos_));
+    size_t dots = 0;
+    while (dots + 1 < value.size() && !(value[dots] == '.' && value[dots + 1] == '.')) ++dots;
+    if (dots + 1 < value.size()) {
+      pair.value.assign(value.substr(0, dots));
+      pair.value.append(value.substr(dots + 1));
+    } else {
+      pair.value.assign(value);
+    }
     ++line_;
     pair.line = line_;
     pair.numeric = false;

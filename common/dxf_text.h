@@ -90,7 +90,8 @@ class DxfPairReader {
 
  private:
   explicit DxfPairReader(vb::TextReader reader) : reader_(std::move(reader)) {}
-  vb::TextReader reader_;
+  vb::TextReader reader_;  // holds the bytes; Next reads them from pos_
+  size_t pos_ = 0;
   int64_t line_ = 0;
   DxfSectionWatch* watch_ = nullptr;
 };

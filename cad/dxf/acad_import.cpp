@@ -13,6 +13,7 @@
 #include "cad/dxf/dxf_import.h"
 #include "cad/dxf/dxf_import_internal.h"
 #include "cad/files/drawing_hold.h"
+#include "cad/files/exchange_bounds.h"
 #include "cad/files/graph_file_format.h"
 #include "cad/files/graph_files.h"
 #include "cad/geomutil/text_util.h"
@@ -293,6 +294,12 @@ void ImportAcadDxf(Program& p) {
   const std::string& path = d.ExchangeFilePath;
   files::JournalLines entities;
   {
+    // A drawing past the store is told before it is read whole: opened, it
+    // would keep what fitted as if it were the file.
+    files::exchange::StoreTally tally;
+    tally.drafted = true;
+    if (const std::string why = files::exchange::DxfPastTheStore(path, tally); !why.empty())
+      return words::ShowMessage(p, kMsgUnreadable, Describe({path, 0, why}));
     std::optional<std::string> bytes = ReadBytes(path);
     if (!bytes) return words::ShowMessage(p, kMsgUnreadable, Describe({path, 0, "the file cannot be read"}));
     if (Failure f; !CheckDxfSource(path, *bytes, ::dxf::DxfNeeds::Entities, f))

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,6 +32,7 @@
 #include "cad/words/words.h"
 #include "common/dxf_text.h"
 #include "common/vb_error.h"
+#include "common/vb_file_handle.h"
 #include "common/vb_string.h"
 #include "common/vb_text_file.h"
 #include "platform/files.h"
@@ -84,16 +83,15 @@ bool CheckDxfSource(const std::string& path, const std::string& bytes, ::dxf::Dx
   return false;
 }
 
-// The bytes of a file; none when it cannot be read.
+// The bytes of a file; none when it cannot be read. Taken at the file's
+// size (a regular file only: a fifo would wait for a writer), not grown as
+// they are read.
 std::optional<std::string> ReadBytes(const std::string& windowsPath) {
-  std::error_code ec;
-  const std::filesystem::path host = platform::HostPath(windowsPath);
-  if (!std::filesystem::is_regular_file(host, ec)) return std::nullopt;
-  std::ifstream in(host, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
+  try {
+    return vb::FileHandle(platform::HostPath(windowsPath), vb::FileHandle::Open::Read).ReadAll();
+  } catch (const vb::Error&) {
+    return std::nullopt;
+  }
 }
 
 namespace {
@@ -155,9 +153,11 @@ bool ParseRun(Program& p, const std::vector<std::string>& paths, ImportedRun& ru
   o.fixPosition = d.FixPositionOption != 0;
   o.tools = p.tools;
   std::vector<DxfSource> sources;
+  // Every file of the run goes into the one store.
+  files::exchange::StoreTally tally{d.SameSampleOption != 0, 0};
   for (const std::string& path : paths) {
     std::string why;
-    std::optional<std::string> bytes = ReadImportSource(p, path, "New.Dxf", &why);
+    std::optional<std::string> bytes = ReadImportSource(p, path, "New.Dxf", &why, &tally);
     if (!bytes) {
       failure = {path, 0, why};
       return false;
@@ -312,8 +312,10 @@ void ImportAamaDxf(Program& p) {
 // A file of the run, through the "Rally" repair when it is on: the copy in
 // the Temp folder is read, the user's file stays as it is.
 std::optional<std::string> ReadImportSource(Program& p, const std::string& path, std::string_view repairSuffix,
-                                            std::string* why) {
-  if (*why = files::exchange::DxfBlockPastTheStore(path); !why->empty()) return std::nullopt;  // before it is read whole
+                                            std::string* why, files::exchange::StoreTally* tally) {
+  files::exchange::StoreTally alone{p.dxf.SameSampleOption != 0, 0};
+  // Before it is read whole.
+  if (*why = files::exchange::DxfPastTheStore(path, tally ? *tally : alone); !why->empty()) return std::nullopt;
   if (p.dxf.RallyFileOption != 0) {
     const std::string copy = std::string(store::kTempFolder) + UpToFirstDot(path) + std::string(repairSuffix);
     try {

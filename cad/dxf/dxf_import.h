@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cad/dxf/aama_reader.h"
+#include "cad/files/exchange_bounds.h"
 
 namespace tamsu {
 struct Program;
@@ -55,9 +56,11 @@ struct ImportedRun {
 
 // A file of the run, through the "Rally" repair when it is on: the copy in
 // the Temp folder is read, the user's file stays as it is. None, with the
-// reason, when it cannot be read.
+// reason, when it cannot be read, or when with the run's files before it
+// (counted into `tally`; the file alone without one) it holds more than
+// the store can take, told before it is read whole.
 std::optional<std::string> ReadImportSource(Program& p, const std::string& path, std::string_view repairSuffix,
-                                            std::string* why);
+                                            std::string* why, files::exchange::StoreTally* tally = nullptr);
 // The DXF file dialog of the exchanges (p.os needed; a save dialog when
 // `save`), seeded with the last exchange file in its folder, else the graph
 // folder, the pop-up windows hidden meanwhile; its choice becomes

@@ -19,6 +19,13 @@ namespace {
 
 constexpr size_t kPiece = size_t{1} << 20;
 
+// A line without its blanks.
+std::string_view Trimmed(std::string_view line) {
+  const size_t a = line.find_first_not_of(" \t");
+  if (a == std::string_view::npos) return {};
+  return line.substr(a, line.find_last_not_of(" \t") - a + 1);
+}
+
 // A line without its blanks, in capitals.
 std::string Word(std::string_view line) {
   const size_t a = line.find_first_not_of(" \t");
@@ -42,24 +49,63 @@ std::optional<int32_t> Code(std::string_view line) {
   return std::stoi(std::string(t));
 }
 
+// The elements a piece takes besides its points.
+constexpr int64_t kPieceServiceElements = 5;
+
+// 65532 as "65,532".
+std::string Thousands(int64_t n) {
+  std::string digits = std::to_string(n);
+  for (size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
+
 // Follows the file as group code and value pairs, as the readers take it: an
 // entity begins at the value of a group 0, a block's name is the value of
-// its group 2. A value is never taken for a code, whatever it holds (a
-// layer named "0"). Each VERTEX and POINT becomes at least one element, a
-// LINE two (its ends); a BLOCK met before its ENDBLK goes on counting into
-// the block it stands in, since the store holds both.
+// its group 2, a section's the value of the group 2 after SECTION. A value
+// is never taken for a code, whatever it holds (a layer named "0"). Each
+// VERTEX and POINT becomes at least one element, a LINE two (its ends),
+// in a block or outside any (the pieces of a file without blocks); the
+// HEADER and TABLES sections hold none. A block of an outline (three
+// points or more) becomes a piece, which takes its service elements
+// besides. A BLOCK met before its ENDBLK goes on counting into the block it
+// stands in, since the store holds both.
 struct BlockCounter {
+  StoreTally& tally;
   std::optional<int32_t> code;  // the code whose value the next line is
   std::string entity;           // the current entity's name, in capitals
-  bool inBlock = false, named = false;
-  int64_t entities = 0;
+  bool inBlock = false, named = false, noPieces = false;
+  int64_t entities = 0;  // in the block read
+  int64_t outline = 0;   // the points of its outline, up to three
+  int64_t outside = 0;   // outside any block
+  int64_t inFile = 0;    // in this file of the run
   std::string name, why;
 
   void Count(int64_t n) {
-    entities += n;
-    if (entities > kMostStoredElements && why.empty())
-      why = "the block \"" + name + "\" holds more points than the store can take (" +
-            std::to_string(kMostStoredElements) + ")";
+    if (noPieces) return;
+    tally.elements += n;
+    inFile += n;
+    (inBlock ? entities : outside) += n;
+    if (!why.empty()) return;
+    const std::string past = " more points than the store can take (" + Thousands(kMostStoredElements) + " elements)";
+    if (!tally.blocksMerge) {
+      if (tally.elements > kMostStoredElements)
+        why = (tally.elements > inFile ? "with the files read before it, the run holds"
+                                       : "its blocks and entities together hold") +
+              past;
+      // A block past the store alone is named.
+      if (entities > kMostStoredElements) why = "the block \"" + name + "\" holds" + past;
+    } else if (entities > kMostStoredElements) {
+      why = "the block \"" + name + "\" holds" + past;
+    } else if (outside > kMostStoredElements) {
+      why = "its entities outside any block hold" + past;
+    }
+  }
+
+  void Outline(int64_t n) {
+    Count(n);
+    if (!inBlock || outline >= 3 || tally.drafted) return;
+    outline += n;
+    if (outline >= 3) Count(kPieceServiceElements);
   }
 
   void Line(std::string_view line) {
@@ -72,14 +118,19 @@ struct BlockCounter {
     const int32_t c = *code;
     code.reset();
     if (c == 0) {
+      // The ACAD import takes the names as written; the others in capitals.
       entity = Word(line);
-      if (entity == "BLOCK" && !inBlock) inBlock = true, named = false, entities = 0, name.clear();
+      if (tally.drafted && entity != Trimmed(line)) entity.clear();
+      if (entity == "BLOCK" && !inBlock) inBlock = true, named = false, entities = outline = 0, name.clear();
       else if (entity == "ENDBLK") inBlock = false;
-      else if (inBlock && (entity == "VERTEX" || entity == "POINT")) Count(1);
-      else if (inBlock && entity == "LINE") Count(2);
+      else if (entity == "VERTEX" || entity == "LINE") Outline(entity == "LINE" ? 2 : 1);
+      else if (entity == "POINT" && !tally.drafted) Count(1);
     } else if (c == 2 && entity == "BLOCK" && inBlock && !named) {
       name = std::string(line);
       named = true;
+    } else if (c == 2 && entity == "SECTION") {
+      const std::string section = Word(line);
+      noPieces = section == "HEADER" || section == "TABLES";
     }
   }
 };
@@ -94,7 +145,12 @@ void Append(std::string& line, const std::string& piece, size_t from, size_t n) 
 }  // namespace
 
 std::string DxfBlockPastTheStore(const std::string& windowsPath) {
-  BlockCounter count;
+  StoreTally tally;
+  return DxfPastTheStore(windowsPath, tally);
+}
+
+std::string DxfPastTheStore(const std::string& windowsPath, StoreTally& tally) {
+  BlockCounter count{tally, {}, {}, false, false, false, 0, 0, 0, 0, {}, {}};
   try {
     const vb::FileHandle f(platform::HostPath(windowsPath), vb::FileHandle::Open::Read);
     // CR LF, CR and LF alone each end a line, as the readers split them,

@@ -1,18 +1,38 @@
 // cad/files: the exchange imports' first look at a file, before it is read
-// whole. A DXF block holds one piece of one size, and each of its VERTEX
-// and POINT entities becomes at least one element of the store: a block of
-// more of them than the store gives out can never be imported, however the
-// rest of the file reads.
+// whole. A DXF block holds one piece of one size, and the entities outside
+// any block pieces of their own; each VERTEX and POINT entity becomes at
+// least one element of the store, a LINE two, and a block's piece its
+// service elements besides. An import run replaces the
+// drawing, every piece of every file of the run on the one layer it
+// imports to: a run of more of them than the store gives out can never be
+// imported, however the rest of the files read. With Same Sample on, the
+// blocks of a piece's sizes become one piece: then each block (and what
+// stands outside any) must fit. The ACAD import drafts every VERTEX and
+// LINE into the one layer likewise.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace tamsu::files::exchange {
 
-// Reads the file at `windowsPath` a megabyte at a time. The reason, naming
-// the block, when one BLOCK ... ENDBLK holds more VERTEX and POINT entities
-// than the store can take; "" otherwise, also when the file cannot be read
-// (the reader that follows tells that).
+// What the files of one import run put into the store, counted as each is
+// looked at.
+struct StoreTally {
+  bool blocksMerge = false;  // Same Sample: a piece's sizes merge into one piece
+  int64_t elements = 0;      // over the run's files so far
+  // The ACAD import: every entity a drafting command of the one layer, no
+  // block a piece; it reads entity names as written and passes POINT over.
+  bool drafted = false;
+};
+
+// Reads the file at `windowsPath` a megabyte at a time, adding its entities
+// to `tally`. The reason, naming the limit passed (and the block, when one
+// block passes it alone), when the run comes to more elements than the
+// store can take; "" otherwise, also when the file cannot be read (the
+// reader that follows tells that).
+std::string DxfPastTheStore(const std::string& windowsPath, StoreTally& tally);
+// A run of the one file, its blocks not merged.
 std::string DxfBlockPastTheStore(const std::string& windowsPath);
 
 }  // namespace tamsu::files::exchange

@@ -24,17 +24,24 @@ class JournalLines {
       chunks_.back().reserve(std::max(kChunk, line.size()));
     }
     std::string& c = chunks_.back();
-    starts_.push_back((static_cast<uint64_t>(chunks_.size() - 1) << 32) | c.size());
+    // The starts too go into blocks that never move: a vector of them grown
+    // by doubling would hold three times their size while it moves. The
+    // first block grows as a small journal needs it.
+    if (starts_.empty() || starts_.back().size() == kStartBlock) {
+      starts_.emplace_back();
+      if (starts_.size() > 1) starts_.back().reserve(kStartBlock);
+    }
+    starts_.back().push_back((static_cast<uint64_t>(chunks_.size() - 1) << 32) | c.size());
+    ++count_;
     c += line;
   }
-  size_t size() const { return starts_.size(); }
-  bool empty() const { return starts_.empty(); }
+  size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
   std::string_view operator[](size_t k) const {
-    const uint64_t at = starts_[k];
+    const uint64_t at = Start(k);
     const std::string& c = chunks_[at >> 32];
     const size_t begin = at & 0xFFFFFFFFu;
-    const size_t end = k + 1 < starts_.size() && (starts_[k + 1] >> 32) == (at >> 32) ? (starts_[k + 1] & 0xFFFFFFFFu)
-                                                                                       : c.size();
+    const size_t end = k + 1 < count_ && (Start(k + 1) >> 32) == (at >> 32) ? (Start(k + 1) & 0xFFFFFFFFu) : c.size();
     return std::string_view(c).substr(begin, end - begin);
   }
   std::vector<std::string> Strings() const {
@@ -45,8 +52,12 @@ class JournalLines {
 
  private:
   static constexpr size_t kChunk = size_t{1} << 20;
+  static constexpr size_t kStartBlock = size_t{1} << 16;
+  uint64_t Start(size_t k) const { return starts_[k / kStartBlock][k % kStartBlock]; }
   std::vector<std::string> chunks_;
-  std::vector<uint64_t> starts_;  // a line's piece (high half) and its place in it
+  // A line's piece (high half) and its place in it, kStartBlock a block.
+  std::vector<std::vector<uint64_t>> starts_;
+  size_t count_ = 0;
 };
 
 }  // namespace tamsu::files

@@ -5,9 +5,6 @@
 #include <cfloat>
 #include <cmath>
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "cad/digitizer/digitizer.h"
@@ -18,6 +15,7 @@
 #include "cad/program.h"
 #include "cad/words/messages.h"
 #include "common/vb_error.h"
+#include "common/vb_file_handle.h"
 #include "common/vb_string.h"
 #include "common/vb_value.h"
 #include "platform/paths.h"
@@ -132,31 +130,112 @@ bool HoldsNumberPastRange(std::string_view line) {
 
 uint64_t TextHash(std::string_view text) { return std::hash<std::string_view>{}(text); }
 
-void IndexRuleFile(RuleFileIndex& index, std::string bytes) {
-  index.lines = JournalLines();
-  index.byText.clear();
-  index.byNumber.clear();
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = bytes.size();
-    index.lines.push_back(std::string_view(bytes).substr(start, end - start));
-    start = end;
-    if (start < bytes.size() && bytes[start] == '\r') ++start;
-    if (start < bytes.size() && bytes[start] == '\n') ++start;
+namespace {
+
+// The file's lines as it is read a piece at a time: CR LF, CR and LF each
+// end a line, wherever a piece ends, and a last line without its end
+// counts. Only a line begun in one piece and ended in another is copied
+// on its own.
+struct LineCut {
+  JournalLines& lines;
+  std::string carry;     // a line begun in an earlier piece
+  bool afterCr = false;  // the piece before ended with the CR of a line end
+
+  void Take(std::string_view piece) {
+    if (piece.empty()) return;
+    size_t from = afterCr && piece[0] == '\n' ? 1 : 0;
+    afterCr = false;
+    while (from < piece.size()) {
+      const size_t end = piece.find_first_of("\r\n", from);
+      if (end == std::string_view::npos) {
+        carry.append(piece.substr(from));
+        return;
+      }
+      if (carry.empty()) {
+        lines.push_back(piece.substr(from, end - from));
+      } else {
+        carry.append(piece.substr(from, end - from));
+        lines.push_back(carry);
+        carry = std::string();
+      }
+      from = end + 1;
+      if (piece[end] == '\r') {
+        if (from == piece.size()) afterCr = true;
+        else if (piece[from] == '\n') ++from;
+      }
+    }
   }
-  bytes = std::string();  // the lines hold the text now
+  void End() {
+    if (!carry.empty()) lines.push_back(carry);
+    carry = std::string();
+  }
+};
+
+// Where each rule's DELTA lines stand, once the lines are in. The entries
+// are counted first and taken at their size. A text of one word goes into
+// byNumber only when it holds a blank: only such a text can hold its
+// values on the same line, which is all byNumber is searched for.
+void IndexLines(RuleFileIndex& index) {
+  size_t texts = 0, spaced = 0;
   for (size_t i = 0; i < index.lines.size(); ++i) {
     const std::string_view line = index.lines[i];
     if (HoldsNumberPastRange(line)) index.unreadable = true;
     const size_t delta = line.find(kDelta);
     if (delta == std::string::npos) continue;
+    ++texts;
+    if (RuleText(line, delta).find(' ') != std::string::npos) ++spaced;
+  }
+  index.byText.reserve(texts);
+  index.byNumber.reserve(spaced);
+  for (size_t i = 0; i < index.lines.size(); ++i) {
+    const std::string_view line = index.lines[i];
+    const size_t delta = line.find(kDelta);
+    if (delta == std::string::npos) continue;
     const std::string text = RuleText(line, delta);
     index.byText.push_back({TextHash(text), i});
-    index.byNumber.push_back({TextHash(FirstWord(text)), i});
+    if (text.find(' ') != std::string::npos) index.byNumber.push_back({TextHash(FirstWord(text)), i});
   }
   std::sort(index.byText.begin(), index.byText.end());
   std::sort(index.byNumber.begin(), index.byNumber.end());
+}
+
+void ClearIndex(RuleFileIndex& index) {
+  index.lines = JournalLines();
+  index.byText.clear();
+  index.byNumber.clear();
+}
+
+}  // namespace
+
+void IndexRuleFile(RuleFileIndex& index, std::string bytes) {
+  ClearIndex(index);
+  LineCut cut{index.lines, {}, false};
+  cut.Take(bytes);
+  cut.End();
+  bytes = std::string();  // the lines hold the text now
+  IndexLines(index);
+}
+
+void ReadRuleFileIndex(RuleFileIndex& index, const std::string& windowsPath, size_t pieceBytes) {
+  ClearIndex(index);
+  try {
+    // Only regular files: opening a fifo would wait for a writer that may never come.
+    const vb::FileHandle f(platform::HostPath(windowsPath), vb::FileHandle::Open::Read);
+    LineCut cut{index.lines, {}, false};
+    const size_t n = std::max<size_t>(pieceBytes, 1);
+    for (int64_t at = 0;;) {
+      const std::string piece = f.ReadAt(at, n);
+      at += static_cast<int64_t>(piece.size());
+      cut.Take(piece);
+      if (piece.size() < n) break;
+    }
+    cut.End();
+  } catch (const vb::Error&) {
+    ClearIndex(index);
+    index.unreadable = true;
+    return;
+  }
+  IndexLines(index);
 }
 
 std::optional<RuleValues> FindRule(const RuleFileIndex& index, std::string_view rule, int16_t sizeCount, float scale) {
@@ -241,18 +320,7 @@ const RuleFileIndex* RuleFile(Program& p) {
   if (index.path != path) {
     index = {};
     index.path = path;
-    std::error_code ec;
-    const std::filesystem::path host = platform::HostPath(path);
-    // The kind first: opening a fifo would wait for a writer that may never come.
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(host, ec)) in.open(host, std::ios::binary);
-    if (!in.is_open() || !in) {
-      index.unreadable = true;
-    } else {
-      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (in.bad()) index.unreadable = true;
-      else IndexRuleFile(index, std::move(bytes));
-    }
+    ReadRuleFileIndex(index, path);
   }
   return index.unreadable ? nullptr : &index;
 }

@@ -14,6 +14,7 @@
 // 2 x SizeCount are ignored; numbers are read with "." in every locale.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,6 +39,11 @@ struct RuleValues {
   std::vector<float> x, y;
 };
 void IndexRuleFile(RuleFileIndex& index, std::string bytes);
+// The file at `windowsPath` indexed as IndexRuleFile does, read a piece of
+// `pieceBytes` at a time so that its bytes are never held beside its
+// lines; unreadable (and empty) when it is no regular file or cannot be
+// read.
+void ReadRuleFileIndex(RuleFileIndex& index, const std::string& windowsPath, size_t pieceBytes = size_t{1} << 20);
 std::optional<RuleValues> FindRule(const RuleFileIndex& index, std::string_view rule, int16_t sizeCount, float scale);
 
 // A RULE label's value as the rule table's name: a bare file name only;

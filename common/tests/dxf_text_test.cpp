@@ -4,10 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "common/tests/error_of.h"
+#include "testing/comma_locale.h"
 #include "testing/temp_drive.h"
 
 namespace {
@@ -56,6 +63,10 @@ TEST(DxfText, ValuesAreRepairedAndNumbersTakenOnlyFromCodes10To79) {
       {"10\ninf\n", 10, "inf", false, 0.0f},
       {"10\n1e999\n", 10, "1e999", false, 0.0f},
       {"1\na..b..c\n", 1, "a.b..c", false, 0.0f},
+      {"10\n5..\n", 10, "5.", true, 5.0f},
+      {"10\n..\n", 10, ".", false, 0.0f},
+      {"10\n.\n", 10, ".", false, 0.0f},
+      {"10\n  -1...5 \n", 10, "-1..5", false, 0.0f},
       {"99999999999\nx\n", dxf::kCodeTooLarge, "x", false, 0.0f},
   };
   for (const Case& c : cases) {
@@ -66,6 +77,113 @@ TEST(DxfText, ValuesAreRepairedAndNumbersTakenOnlyFromCodes10To79) {
     EXPECT_EQ(pairs[0].numeric, c.numeric) << c.file;
     EXPECT_EQ(pairs[0].number, c.number) << c.file;
   }
+}
+
+// Every form a DXF number takes or is refused in, read to the same bits as
+// the C library's strtod reads the trimmed text (which the table's values
+// also state), in both precisions.
+TEST(DxfText, NumbersReadToStrtodsBitsOrAreRefused) {
+  const double kNotRead = 99;  // what a refusal leaves in place
+  struct Case {
+    const char* text;
+    bool read;
+    double value;  // the double read
+    bool single;   // read as a single too
+  } cases[] = {
+      {"12.5", true, 12.5, true},
+      {" 12.5", true, 12.5, true},
+      {"\t12.5 \t", true, 12.5, true},
+      {"+3", true, 3, true},
+      {"-3", true, -3, true},
+      {"-0", true, -0.0, true},
+      {"+0", true, 0, true},
+      {"-0.0", true, -0.0, true},
+      {".5", true, 0.5, true},
+      {"-.5e-1", true, -0.05, true},
+      {"5.", true, 5, true},
+      {"1e5", true, 1e5, true},
+      {"1E+02", true, 100, true},
+      {"1.5e-3", true, 1.5e-3, true},
+      {"0012.50", true, 12.5, true},
+      {"0.1", true, 0.1, true},
+      {"123456789012345678901234567890", true, 123456789012345678901234567890.0, true},
+      {"0.30000000000000004", true, 0.30000000000000004, true},
+      {"2.2250738585072011e-308", true, 2.2250738585072011e-308, true},  // the largest subnormal
+      {"4.9e-324", true, 4.9e-324, true},                                // the smallest
+      {"1e-400", true, 0, true},    // underflows to the zero strtod gives
+      {"-1e-400", true, -0.0, true},
+      {"1.7976931348623157e308", true, 1.7976931348623157e308, false},  // no single holds it
+      {"3.4028234e38", true, 3.4028234e38, true},                       // rounds to the largest single
+      {"3.4028236e38", true, 3.4028236e38, false},
+      {"1e400", false, 0, false},   // overflow
+      {"-1e400", false, 0, false},
+      {"1e999", false, 0, false},
+      {"", false, 0, false},
+      {"  ", false, 0, false},
+      {".", false, 0, false},
+      {"-", false, 0, false},
+      {"+", false, 0, false},
+      {"1e", false, 0, false},
+      {"1e+", false, 0, false},
+      {"e5", false, 0, false},
+      {".e1", false, 0, false},
+      {"+-1", false, 0, false},
+      {"--1", false, 0, false},
+      {"inf", false, 0, false},
+      {"-inf", false, 0, false},
+      {"infinity", false, 0, false},
+      {"nan", false, 0, false},
+      {"NaN", false, 0, false},
+      {"0x10", false, 0, false},
+      {"0x1p3", false, 0, false},
+      {"0X1.8P1", false, 0, false},
+      {"1,5", false, 0, false},
+      {"12abc", false, 0, false},
+      {"1.5.2", false, 0, false},
+      {"1e5.0", false, 0, false},
+      {"1 2", false, 0, false},
+      {"1d5", false, 0, false},
+      {"12.5x", false, 0, false},
+  };
+  const auto bits = [](double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  for (const Case& c : cases) {
+    double d = kNotRead;
+    EXPECT_EQ(dxf::ParseDxfNumber(c.text, &d), c.read) << '"' << c.text << '"';
+    if (c.read) {
+      std::string trimmed(c.text);
+      trimmed.erase(0, trimmed.find_first_not_of(" \t"));
+      EXPECT_EQ(bits(d), bits(std::strtod(trimmed.c_str(), nullptr))) << '"' << c.text << '"';
+      EXPECT_EQ(bits(d), bits(c.value)) << '"' << c.text << '"';
+    } else {
+      EXPECT_EQ(d, kNotRead) << '"' << c.text << '"';
+    }
+    float f = static_cast<float>(kNotRead);
+    EXPECT_EQ(dxf::ParseDxfNumber(c.text, &f), c.single) << '"' << c.text << '"';
+    if (c.single) {
+      EXPECT_EQ(f, static_cast<float>(c.value)) << '"' << c.text << '"';
+      EXPECT_EQ(std::signbit(f), std::signbit(c.value)) << '"' << c.text << '"';
+    }
+  }
+}
+
+// A DXF writes "12.5" whatever the reading computer's locale: one that
+// writes "12,5" reads it as 12.5 still.
+TEST(DxfText, NumbersAreReadWithAPointInAnyLocale) {
+  const std::string commaLocale = protamsu::testing::CommaLocale();
+  if (commaLocale.empty()) GTEST_SKIP() << "no locale with a decimal comma can be had";
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  std::setlocale(LC_ALL, commaLocale.c_str());
+  double d = 0;
+  const bool read = dxf::ParseDxfNumber("12.5", &d);
+  const bool comma = dxf::ParseDxfNumber("12,5", &d);
+  std::setlocale(LC_ALL, saved.c_str());
+  EXPECT_TRUE(read);
+  EXPECT_EQ(d, 12.5);
+  EXPECT_FALSE(comma);
 }
 
 TEST(DxfText, ComputedNumbersAreWrittenWithFourDecimals) {

@@ -1609,6 +1609,12 @@ const AutoRow kAutoRows[] = {
 
 }  // namespace
 
+bool AutoLayRulesSet(const Program& p) {
+  const AutoLayState& a = p.autoLay;
+  auto any = [](const auto& cells) { return std::any_of(cells.begin(), cells.end(), [](auto v) { return v != 0; }); };
+  return any(a.TurnMode.cells) || any(a.NoLay.cells) || a.LargeOnly != 0 || !a.ReArrange.empty() || p.ranges.Count > 0;
+}
+
 void RunAutoMarkCommand(Program& p) {
   Prepare(p);
   const std::string& keyword = p.steps.MarkerCommandKeyword;

@@ -88,6 +88,10 @@ namespace marker::command {
 // keyword, the empty one included, only prepares.
 void RunAutoMarkCommand(Program& p);
 
+// Whether a rule of the automatic lay is set: a turn, a kind left out,
+// "Large Only", a "ReArrange" or a range group.
+bool AutoLayRulesSet(const Program& p);
+
 // Whether no two laid pieces share more than 1e-5 of the smaller one's
 // area beyond their allowances, by exact intersection of their outlines (on
 // integers of a millionth of a unit), each with its edges moved in by half

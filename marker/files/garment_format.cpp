@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "common/vb_error.h"
+#include "marker/files/number_record.h"
 
 namespace marker::files {
 
@@ -73,8 +74,10 @@ GarmentPiece ReadCurrentPiece(vb::TextReader& r) {
   r.Input(piece.ymin, piece.ymax, tag);
   for (;;) {
     GarmentPoint pt;
-    int16_t code = 0;
-    r.Input(pt.x, pt.y, code);
+    NumberRecord<3> record(r);  // x, y, code: Input # of each, plain decimals at once
+    pt.x = record.Single(0);
+    pt.y = record.Single(1);
+    int16_t code = record.Integer(2);
     if (code == -1) break;
     if (code < 0) continue;
     if (code >= 1000) pt.style = static_cast<int16_t>(code / 1000), code %= 1000;

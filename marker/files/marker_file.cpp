@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 #include <limits>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "common/vb_value.h"
 #include "marker/files/assort_flags.h"
 #include "marker/files/garments.h"
+#include "marker/files/number_record.h"
 #include "marker/files/piece_set.h"
 #include "marker/placement/placement.h"
 #include "marker/program.h"
@@ -113,6 +115,25 @@ void WriteMatchGroups(Program& p, vb::TextWriter& w) {
   }
 }
 
+// The kinds of line j's garment: those of the code the line was made from.
+// The lists of kinds go by it, not by code j: a code laid in several lines
+// (one a garment), or lines of some codes only, put other codes at j, and a
+// list that ran to code j's kinds left a line's copies out of the file, so
+// that the next build after the reopen made that line without its pieces.
+// A line of no code has a kind a slot.
+template <class Set>
+int16_t LineCodeOf(Set& m, int16_t j) {
+  const AssortLine& line = m.Line(j);
+  for (int16_t c = 1; c <= std::min<int16_t>(m.GarmentCodeCount, kMaxMarkerCodes); ++c)
+    if (m.Code(c).CodeGarmentBase == line.LineGarmentBase && m.Code(c).CodeName == line.LineCodeName) return c;
+  return 0;
+}
+template <class Set>
+int16_t LineKindCount(Set& m, int16_t j) {
+  const int16_t c = LineCodeOf(m, j);
+  return std::min<int16_t>(c > 0 ? m.Code(c).CodeKindCount : m.Line(j).LinePieceCount, kMaxKinds);
+}
+
 void WriteRecords(Program& p, vb::TextWriter& w) {
   MarkerPieceSet& m = p.pieces;
   shell::MarkerSettings& s = p.shell.settings;
@@ -157,7 +178,7 @@ void WriteRecords(Program& p, vb::TextWriter& w) {
   w.Write(d.LabelLayoutMode);
   auto kindList = [&](CellTable<int16_t>& table) {
     for (int16_t line = 1; line <= m.AssortLineCount; ++line) {
-      const int16_t kinds = line <= kMaxMarkerCodes ? m.Code(line).CodeKindCount : 0;
+      const int16_t kinds = LineKindCount(m, line);
       for (int16_t k = 1; k <= kinds; ++k)
         if (table(k, line) != 0) w.Write(line, k, table(k, line));
     }
@@ -365,44 +386,6 @@ int32_t In32(vb::TextReader& r) { return r.InputLong(); }
 float InF(vb::TextReader& r) { return r.InputSingle(); }
 std::string InS(vb::TextReader& r) { return r.InputString(); }
 
-// A record of N number fields, the plain ones read at once from the reader's
-// bytes and any other through the field reader, after which the plain
-// reading goes on; its fields are taken in order, each once. Plain decimals
-// are below 1e8 in size, inside the Single range, so CSng of one is the
-// nearest float; a whole one inside the Integer (Long) range is its own CInt
-// (CLng).
-template <int N>
-class NumberRecord {
- public:
-  explicit NumberRecord(vb::TextReader& r) : r_(r), plain_(r.PlainNumbers(v_, N)) {}
-  float Single(int k) {
-    if (k < plain_) return static_cast<float>(v_[k]);
-    const float v = InF(r_);
-    ReadOnAfter(k);
-    return v;
-  }
-  int16_t Integer(int k) { return Whole<int16_t>(k, In16, vb::CInt); }
-  int32_t Long(int k) { return Whole<int32_t>(k, In32, vb::CLng); }
-
- private:
-  void ReadOnAfter(int k) { plain_ = k + 1 + r_.PlainNumbers(v_ + k + 1, N - k - 1); }
-  template <class T>
-  T Whole(int k, T (*field)(vb::TextReader&), T (*convert)(double)) {
-    if (k >= plain_) {
-      const T v = field(r_);
-      ReadOnAfter(k);
-      return v;
-    }
-    const double v = v_[k];
-    constexpr double kLeast = std::numeric_limits<T>::min(), kMost = std::numeric_limits<T>::max();
-    return v >= kLeast && v <= kMost && v == static_cast<T>(v) ? static_cast<T>(v) : convert(v);
-  }
-
-  vb::TextReader& r_;
-  double v_[N];
-  int plain_;
-};
-
 // A record of two Singles, read in order.
 void InSinglePair(vb::TextReader& r, float& a, float& b) {
   NumberRecord<2> record(r);
@@ -589,8 +572,47 @@ void ReadKindList(vb::TextReader& r, StagedCells<int16_t>& table, bool& present)
 void DefaultKindList(Stage& q, StagedCells<int16_t>& table) {
   StagedPieceSet& m = q.pieces;
   for (int16_t a = 1; a <= m.AssortLineCount; ++a) {
-    const int16_t kinds = a <= kMaxMarkerCodes ? m.Code(a).CodeKindCount : 0;
+    const int16_t kinds = LineKindCount(m, a);
     for (int16_t k = 1; k <= kinds; ++k) table(k, a) = 1;
+  }
+}
+
+// A line of a code with slots but no copies in the file's list lost them to
+// the writer's fault (LineKindCount); a line of no code is never built again
+// and keeps none. Its copies are those of a line of the same
+// garment whose copies make as many slots (the kinds of a garment are the
+// same pieces in every line), or one a kind where its slots are one a kind;
+// else they stay lost.
+void MendLostKindCopies(Stage& q) {
+  StagedPieceSet& m = q.pieces;
+  // The cells as the commit leaves them over the emptied table, the last
+  // write of each.
+  std::map<std::pair<int16_t, int16_t>, int16_t> read;
+  for (const auto& w : m.KindCopies.writes) read[{w.code, w.kind}] = w.value;
+  auto copies = [&](int16_t a, int16_t kinds) {
+    std::vector<int16_t> v;
+    int32_t slots = 0;
+    for (int16_t k = 1; k <= kinds; ++k) {
+      const auto it = read.find({a, k});
+      v.push_back(it == read.end() ? int16_t{0} : it->second);
+      slots += v.back();
+    }
+    return std::pair{v, slots};
+  };
+  for (int16_t a = 1; a <= m.AssortLineCount; ++a) {
+    const int16_t kinds = LineKindCount(m, a), slots = m.Line(a).LinePieceCount;
+    if (slots <= 0 || LineCodeOf(m, a) == 0 || copies(a, kinds).second != 0) continue;
+    std::vector<int16_t> mended(static_cast<size_t>(kinds), kinds == slots ? int16_t{1} : int16_t{0});
+    for (int16_t b = 1; b <= m.AssortLineCount; ++b) {
+      if (b == a || m.Line(b).LineGarmentBase != m.Line(a).LineGarmentBase || LineKindCount(m, b) != kinds) continue;
+      const auto [other, made] = copies(b, kinds);
+      if (made == slots && m.Line(b).LinePieceCount == slots) {
+        mended = other;
+        break;
+      }
+    }
+    for (int16_t k = 1; k <= kinds; ++k)
+      if (mended[static_cast<size_t>(k - 1)] != 0) m.KindCopies(k, a) = mended[static_cast<size_t>(k - 1)];
   }
 }
 
@@ -730,6 +752,7 @@ void ReadCurrentTail(Stage& q, vb::TextReader& r, ReadOutcome& out) {
     out.partial = e.description;
   }
   if (!copiesRead) DefaultKindList(q, m.KindCopies);
+  else MendLostKindCopies(q);
   if (!quantitiesRead) DefaultKindList(q, m.KindQuantity);
   out.versionsMissing = stage < 27;
   if (q.display.LabelLayoutMode == -1) q.display.LabelLayoutMode = 3;

@@ -7,6 +7,7 @@
 
 #include "common/vb_number.h"
 #include "common/vb_value.h"
+#include "marker/command/auto_lay.h"
 #include "marker/command/engine.h"
 #include "marker/command/step_picks.h"
 #include "marker/command/view_command.h"
@@ -1110,10 +1111,13 @@ void ReleaseAllPieces(Program& p) {
   files::MarkerPieceSet& m = p.pieces;
   if (m.MarkerPieceCount == 0) return;
   // Outside the automatic lay its rules, kind rules and range groups go
-  // with the pieces.
+  // with the pieces, and the user is told: a lay after it no longer keeps
+  // them.
   command::MarkerStepTable& s = p.steps;
   const std::string keyword = s.MarkerCommandKeyword;
-  if (keyword.rfind("Auto_", 0) != 0) {
+  const bool releasing = keyword.rfind("Auto_", 0) != 0;
+  const bool rulesGo = releasing && command::AutoLayRulesSet(p);
+  if (releasing) {
     for (const char* release : {"Auto_ReleaseRt", "Auto_ReleaseCd", "Auto_ReleaseGp"}) {
       s.MarkerCommandKeyword = release;
       command::ExecuteMarkerCommand(p);
@@ -1144,6 +1148,7 @@ void ReleaseAllPieces(Program& p) {
   UpdateStockCountLabels(p);
   placement::UpdateMarkerLength(p);
   view::ResetMarkerFrame(p);
+  if (rulesGo) words::MarkerMessage(p, words::kMkMsgAutoRulesReleased);
 }
 
 }  // namespace marker::shell

@@ -102,6 +102,7 @@ const std::vector<Row>& Catalogue() {
       {kMkMsgPlotNothing, ui::kOkOnly + ui::kExclamation, {R(152), V(Item::ExtraLine)}},
       {kMkMsgPlotNoFile, ui::kOkOnly + ui::kExclamation, {R(161), LB, R(162)}},
       {kMkMsgStaleBusy, ui::kOkOnly + ui::kInformation, {R(187), LB, R(188), Lit(" "), V(Item::Extra)}},
+      {kMkMsgAutoRulesReleased, ui::kOkOnly + ui::kInformation, {R(189), LB, R(190)}},
       {kMkMsgNcViewPanel, ui::kOkOnly + ui::kExclamation, {R(163), LB, R(164)}},
       {kMkMsgPlotNotWritten, kError, {R(173), Lit(" "), V(Item::Extra), LB, R(174)}},
       {kMkMsgNothingLaid, ui::kOkOnly + ui::kExclamation, {R(158), V(Item::ExtraLine)}},

@@ -16,6 +16,7 @@
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
+#include <clocale>
 #include <functional>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -1860,6 +1861,10 @@ QtWindows::QtWindows(int& argc, char** argv) : impl_(std::make_unique<Impl>(*thi
     font.setPixelSize(11);
     QApplication::setFont(font);
   }
+  // Qt gives the C library the user's locale; under one with a decimal
+  // comma strtod would stop at the point of "12.5" and printf write "12,5"
+  // into every file. The files' numbers are written with a point.
+  std::setlocale(LC_NUMERIC, "C");
   QMenuBar probe;
   probe.addMenu("File");
   impl_->menuHeight = probe.sizeHint().height();

@@ -2,6 +2,7 @@
 // any locale, repetitions, replay, the undo and formula lists, the free
 // layers, the trace comparison and the digitized-piece block.
 #include "cad/command/tests/command_fixture.h"
+#include "testing/comma_locale.h"
 #include "testing/word_files.h"
 
 namespace tamsu::command {
@@ -80,7 +81,8 @@ struct CommaPoint : std::numpunct<char> {
 TEST_F(CommandTest, NumbersKeepTheirPointUnderACommaLocale) {
   const std::string savedC = std::setlocale(LC_ALL, nullptr);
   const std::locale savedCpp = std::locale::global(std::locale(std::locale::classic(), new CommaPoint));
-  if (!std::setlocale(LC_ALL, "de_DE.UTF-8")) std::setlocale(LC_ALL, "fr_FR.UTF-8");
+  const std::string commaLocale = protamsu::testing::CommaLocale();
+  if (!commaLocale.empty()) std::setlocale(LC_ALL, commaLocale.c_str());
   Define("Dat_Test", {{kStepValue}, {kStepValue}});
   Type(0.25f);
   Type(12345.5f);

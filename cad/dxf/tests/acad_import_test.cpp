@@ -266,6 +266,20 @@ TEST_F(AcadTest, BadFilesChangeNothingAndNameFileAndLine) {
   DrawEveryForm();
   std::string manyVertices = "0\r\nPOLYLINE\r\n";
   for (int k = 0; k <= 10240; ++k) manyVertices += "0\r\nVERTEX\r\n10\r\n1\r\n20\r\n2\r\n";
+  // Polylines that each fit and lines, together past the store: told before
+  // the drawing is read, never opened in part.
+  const auto pastTheStore = [](int polylines, int lines, const char* point, const char* vertex) {
+    std::string b = "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
+    for (int k = 0; k < polylines; ++k) {
+      b += "0\r\nPOLYLINE\r\n";
+      for (int v = 0; v < 10000; ++v)
+        b += std::string("0\r\n") + vertex + "\r\n10\r\n" + std::to_string(v) + "\r\n20\r\n2\r\n";
+      b += "0\r\nSEQEND\r\n";
+    }
+    for (int k = 0; k < lines; ++k) b += "0\r\nLINE\r\n10\r\n0\r\n20\r\n0\r\n11\r\n1\r\n21\r\n1\r\n";
+    for (int k = 0; k < 70000 && point; ++k) b += std::string("0\r\n") + point + "\r\n10\r\n1\r\n20\r\n1\r\n";
+    return b + "0\r\nENDSEC\r\n0\r\nEOF\r\n";
+  };
   const struct {
     const char* what;
     std::string bytes;  // "" : the file is missing
@@ -277,6 +291,8 @@ TEST_F(AcadTest, BadFilesChangeNothingAndNameFileAndLine) {
       {"radius not a number", Entities({"0", "CIRCLE", "40", ""}), "(8)"},
       {"bulge not a number", Entities({"0", "LWPOLYLINE", "10", "1", "20", "1", "42", "1,5"}), "(12)"},
       {"a polyline of 10,241 points", manyVertices + "0\r\nSEQEND\r\n", "(61450)"},
+      {"7 polylines of 10,000 points", pastTheStore(7, 0, nullptr, "VERTEX"), "store can take (65,532 elements)"},
+      {"6 polylines and 2,767 lines", pastTheStore(6, 2767, nullptr, "VERTEX"), "store can take (65,532 elements)"},
   };
   for (const auto& c : kCases) {
     fs::remove(dxfFolder / "Draw.dxf");
@@ -296,6 +312,16 @@ TEST_F(AcadTest, BadFilesChangeNothingAndNameFileAndLine) {
     EXPECT_NE(messageTexts[0].find(c.said), std::string::npos) << c.what << ": " << messageTexts[0];
     EXPECT_EQ(Take(), before) << c.what;
     EXPECT_FALSE(fs::exists(temp / "DXFTemp.Gph")) << c.what;
+  }
+  // What the import passes over does not count: POINT entities, names not
+  // written in capitals.
+  for (const auto& [what, bytes] : {std::pair{"70,000 POINTs", pastTheStore(6, 0, "POINT", "VERTEX")},
+                                    std::pair{"vertex in small letters", pastTheStore(7, 0, nullptr, "vertex")}}) {
+    messages.clear();
+    messageTexts.clear();
+    Import(bytes);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), 273), 0)
+        << what << ": " << ::testing::PrintToString(messageTexts);
   }
   // A good file: the unsaved drawing is asked about once it was read; No
   // keeps it.

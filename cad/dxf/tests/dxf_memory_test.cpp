@@ -7,10 +7,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cad/dxf/tests/dxf_export_fixture.h"
+#include "cad/dxf/dxf_import.h"
 #include "cad/dxf/tiip_import.h"
 #include "cad/words/messages.h"
+#include "platform/paths.h"
 #include "testing/peak_memory.h"
 #include "testing/sanitized.h"
 
@@ -84,6 +87,47 @@ TEST_F(RoundTripTest, PiecesTogetherPastTheStoreAreNotImportedInPart) {
   EXPECT_EQ(p.layers.LayerObjectFirst[7], 0) << "no part of the file is kept";
   EXPECT_EQ(store::DumpStore(p), before);
   EXPECT_EQ(p.files.GraphFileName, Path("Shown.Gph"));
+  EXPECT_FALSE(fs::exists(dxfFolder / "Many.Gph"));
+  EXPECT_EQ(Bytes("Shown.Gph"), shown);
+}
+
+// Blocks that each fit, together past the store by their points alone: told
+// before the file is read whole, naming the file and the limit, before the
+// drawing's name is asked; no work file is written and the drawing on
+// screen and its saved file stay as they were.
+TEST_F(RoundTripTest, BlocksTogetherPastTheStoreAreToldBeforeTheFileIsRead) {
+  const std::string skirt = testing::FixtureBytes("skirt_sizes.dxf");
+  const size_t begin = skirt.find("  0\r\nBLOCK\r\n"), end = skirt.find("  0\r\nENDSEC", begin);
+  std::string front = skirt.substr(begin, skirt.find("  0\r\nBLOCK\r\n", begin + 1) - begin);
+  // Twelve vertices an outline: with its notch and its piece's five
+  // service elements, 18 elements a block at the least.
+  std::string more;
+  for (int k = 1; k <= 8; ++k)
+    more += "  0\r\nVERTEX\r\n  8\r\n1\r\n 10\r\n0\r\n 20\r\n" + std::to_string(20 - 2 * k) + "\r\n";
+  front.insert(front.find("  0\r\nSEQEND"), more);
+  std::string blocks;
+  for (int k = 0; k < 3700; ++k) {
+    std::string b = front;
+    b.replace(b.find("FRONT"), 5, "F" + std::to_string(k));
+    b.replace(b.find("SIZE: S"), 7, "SIZE: M");
+    blocks += b;
+  }
+  PutDxf("Many.dxf", skirt.substr(0, begin) + blocks + skirt.substr(end));
+  DrawEveryForm();
+  Save("Shown.Gph");
+  const std::string shown = Bytes("Shown.Gph"), layers = store::DumpStore(p);
+  std::error_code ec;
+  fs::remove(platform::HostPath(kDxfWorkGraph), ec);
+  answers[7] = ui::kAnswerYes;  // named after the DXF, were it asked
+  t.windows.ExpectFile(DxfPath("Many.dxf"));
+  ImportAamaDxf(p);
+  EXPECT_EQ(messages, std::vector<int16_t>{273});
+  ASSERT_FALSE(messageTexts.empty());
+  EXPECT_NE(messageTexts.back().find(DxfPath("Many.dxf")), std::string::npos) << messageTexts.back();
+  EXPECT_NE(messageTexts.back().find("65,532 elements"), std::string::npos) << messageTexts.back();
+  EXPECT_EQ(store::DumpStore(p), layers) << "the drawing on screen stays";
+  EXPECT_EQ(p.files.GraphFileName, Path("Shown.Gph"));
+  EXPECT_FALSE(fs::exists(platform::HostPath(kDxfWorkGraph))) << "no work file written";
   EXPECT_FALSE(fs::exists(dxfFolder / "Many.Gph"));
   EXPECT_EQ(Bytes("Shown.Gph"), shown);
 }

@@ -192,8 +192,9 @@ TEST_P(RefusalTest, ARefusedOpenOrImportLeavesTheDrawingShownAsItWas) {
        "could not be replayed"},
       {"an AAMA DXF whose blocks together pass the store", DxfPath("Many.dxf"), tooMany,
        [&] { ClickGraphWindow("LoadAAMAGraph", DxfPath("Many.dxf")); }, words::kMsgPastTheStore, "65,532"},
+      // Told before the file is read, as the block check counts them.
       {"a TIIP DXF whose blocks together pass the store", DxfPath("Many.dxf"), tooManyTiip,
-       [&] { ClickGraphWindow("LoadTIIPGraph", DxfPath("Many.dxf")); }, words::kMsgPastTheStore, "65,532"},
+       [&] { ClickGraphWindow("LoadTIIPGraph", DxfPath("Many.dxf")); }, 273, "65,532"},
       {"an AAMA DXF cut in half", DxfPath("Cut.dxf"), skirt.substr(0, skirt.size() / 2),
        [&] { ClickGraphWindow("LoadAAMAGraph", DxfPath("Cut.dxf")); }, 273, nullptr},
       {"a TIIP DXF cut in half", DxfPath("Cut.dxf"),
@@ -206,12 +207,13 @@ TEST_P(RefusalTest, ARefusedOpenOrImportLeavesTheDrawingShownAsItWas) {
          run.Type("0");
        },
        273, nullptr},
+      // Told before the file is read, as the entity check counts them.
       {"an R12 DXF of polylines together past the store", DxfPath("Long.dxf"), LongPolylines(7, 10000),
        [&] {
          ClickGraphWindow("LoadACADGraph", DxfPath("Long.dxf"));
          run.Type("0");
        },
-       words::kMsgPastTheStore, "65,532"},
+       273, "65,532"},
       {"a Lectra file of no Lectra kind", "C:\\ProTamsu\\Lectra\\Bad.iba", "not a Lectra piece",
        [&] {
          ui::Form& f = ui::Load(t.ui, "OutsideFrm");

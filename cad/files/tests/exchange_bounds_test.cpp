@@ -1,10 +1,13 @@
-// The exchange imports' first look at a DXF file: a block of more points
-// than the store gives out is told, naming the block, before the file is
-// read whole; a file whose blocks fit is let through whatever its line
-// ends and however its lines fall on the pieces it is read in.
+// The exchange imports' first look at a DXF file: a file (or a run of
+// files) of more points than the store gives out is told before it is read
+// whole, naming the block when one block passes it alone; a file that fits
+// is let through whatever its line ends and however its lines fall on the
+// pieces it is read in. With Same Sample the sizes' blocks merge, so only
+// each block must fit.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "cad/files/exchange_bounds.h"
 #include "cad/files/graph_file_format.h"
@@ -15,6 +18,10 @@ namespace {
 
 using testing::FilesTest;
 
+// A block's piece takes five service elements besides its points: the
+// most points a one-block file brings.
+constexpr int64_t kRoom = kMostStoredElements - 5;
+
 TEST_F(FilesTest, ADxfBlockOfMorePointsThanTheStoreIsToldBeforeTheFileIsRead) {
   const struct {
     const char* name;
@@ -24,19 +31,27 @@ TEST_F(FilesTest, ADxfBlockOfMorePointsThanTheStoreIsToldBeforeTheFileIsRead) {
     bool elsewhere;      // the entities stand in ENTITIES, no block
     bool split;          // another block ends before, its entities counted apart
     int64_t padding;     // comment lines before the block, to cross the megabyte pieces
-    bool told;
+    const char* told;  // in the reason: the block named, "together", "outside"; nullptr: let through
     bool straddle = false;  // "VER" at the end of the first megabyte, "TEX" in the next
+    bool merge = false;     // Same Sample
   } kCases[] = {
-      {"the store's count", "\r\n", kMostStoredElements, 0, false, false, 0, false},
-      {"one more", "\r\n", kMostStoredElements + 1, 0, false, false, 0, true},
-      {"one more with a POINT", "\r\n", kMostStoredElements, 1, false, false, 0, true},
-      {"LF", "\n", kMostStoredElements + 1, 0, false, false, 0, true},
-      {"CR", "\r", kMostStoredElements + 1, 0, false, false, 0, true},
-      {"past a megabyte of comments", "\r\n", kMostStoredElements + 1, 0, false, false, 200000, true},
-      {"fits past a megabyte of comments", "\r\n", kMostStoredElements, 0, false, false, 200000, false},
-      {"outside any block", "\r\n", kMostStoredElements + 1, 0, true, false, 0, false},
-      {"two blocks that each fit", "\r\n", kMostStoredElements + 1, 0, false, true, 0, false},
-      {"a VERTEX across a megabyte's end", "\r\n", kMostStoredElements + 1, 0, false, false, 0, true, true},
+      {"the store's count", "\r\n", kRoom, 0, false, false, 0, nullptr},
+      {"one more", "\r\n", kRoom + 1, 0, false, false, 0, "the block \"Front-M\""},
+      {"one more with a POINT", "\r\n", kRoom, 1, false, false, 0, "the block \"Front-M\""},
+      {"LF", "\n", kRoom + 1, 0, false, false, 0, "the block \"Front-M\""},
+      {"CR", "\r", kRoom + 1, 0, false, false, 0, "the block \"Front-M\""},
+      {"past a megabyte of comments", "\r\n", kRoom + 1, 0, false, false, 200000, "the block \"Front-M\""},
+      {"fits past a megabyte of comments", "\r\n", kRoom, 0, false, false, 200000, nullptr},
+      {"no BLOCKS section", "\r\n", kMostStoredElements + 1, 0, true, false, 0, "together"},
+      {"no BLOCKS section, the store's count", "\r\n", kMostStoredElements, 0, true, false, 0, nullptr},
+      {"two blocks that each fit", "\r\n", kRoom + 1, 0, false, true, 0, "together"},
+      {"a VERTEX across a megabyte's end", "\r\n", kRoom + 1, 0, false, false, 0, "the block \"Front-M\"",
+       true},
+      {"Same Sample: two blocks that each fit", "\r\n", kRoom + 1, 0, false, true, 0, nullptr, false, true},
+      {"Same Sample: one block past the store", "\r\n", kRoom + 1, 0, false, false, 0,
+       "the block \"Front-M\"", false, true},
+      {"Same Sample: no BLOCKS section", "\r\n", kMostStoredElements + 1, 0, true, false, 0, "outside any block", false,
+       true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -65,10 +80,11 @@ TEST_F(FilesTest, ADxfBlockOfMorePointsThanTheStoreIsToldBeforeTheFileIsRead) {
       ASSERT_EQ(bytes.compare(want, 6, "VERTEX"), 0);
     }
     tempDrive.Put(drive / "ProTamsu" / "Big.dxf", bytes);
-    const std::string why = exchange::DxfBlockPastTheStore("C:\\ProTamsu\\Big.dxf");
+    exchange::StoreTally tally{c.merge, 0};
+    const std::string why = exchange::DxfPastTheStore("C:\\ProTamsu\\Big.dxf", tally);
     if (c.told) {
-      EXPECT_NE(why.find("\"Front-M\""), std::string::npos) << why;
-      EXPECT_NE(why.find("store"), std::string::npos) << why;
+      EXPECT_NE(why.find(c.told), std::string::npos) << why;
+      EXPECT_NE(why.find("store can take (65,532 elements)"), std::string::npos) << why;
     } else {
       EXPECT_EQ(why, "");
     }
@@ -80,7 +96,7 @@ TEST_F(FilesTest, ADxfBlockOfMorePointsThanTheStoreIsToldBeforeTheFileIsRead) {
 // a value is never a code, a code may be written with a leading zero, a
 // LINE brings two points, and a BLOCK inside a block counts into it.
 TEST_F(FilesTest, TheBlockCheckReadsCodesAndValuesAsTheReadersDo) {
-  constexpr int64_t n = kMostStoredElements;
+  constexpr int64_t n = kRoom;
   const struct {
     const char* name;
     const char* zero;    // how the group code 0 is written
@@ -92,6 +108,7 @@ TEST_F(FilesTest, TheBlockCheckReadsCodesAndValuesAsTheReadersDo) {
   } kCases[] = {
       {"a layer named 0", "  0", "0", "VERTEX", n + 1, false, true},
       {"codes written 00", "00", "1", "VERTEX", n + 1, false, true},
+      {"codes with blanks after them", "0  ", "1", "VERTEX", n + 1, false, true},
       {"LINE entities past the store", "  0", "1", "LINE", n / 2 + 1, false, true},
       {"LINE entities that fit", "  0", "1", "LINE", n / 2, false, false},
       {"a BLOCK inside the block", "  0", "1", "VERTEX", n + 1, true, true},
@@ -114,6 +131,49 @@ TEST_F(FilesTest, TheBlockCheckReadsCodesAndValuesAsTheReadersDo) {
       EXPECT_NE(why.find("the block \"Front-M\""), std::string::npos) << why;
     } else {
       EXPECT_EQ(why, "");
+    }
+  }
+}
+
+// A run is one store: many small blocks, or files that each fit, are told
+// as together they pass it, before the file that passes it is read whole.
+TEST_F(FilesTest, ARunOfManySmallBlocksOrFilesPastTheStoreIsTold) {
+  const auto pair = [](const std::string& code, const std::string& value) { return code + "\r\n" + value + "\r\n"; };
+  // `blocks` blocks of 11 vertices each, 16 elements with their piece's.
+  const auto file = [&](int64_t blocks) {
+    std::string bytes = pair("  0", "SECTION") + pair("  2", "BLOCKS");
+    for (int64_t b = 0; b < blocks; ++b) {
+      bytes += pair("  0", "BLOCK") + pair("  8", "1") + pair("  2", "P" + std::to_string(b)) + pair("  0", "POLYLINE");
+      for (int k = 0; k < 11; ++k) bytes += pair("  0", "VERTEX") + pair(" 10", "1.5") + pair(" 20", "0");
+      bytes += pair("  0", "SEQEND") + pair("  0", "ENDBLK");
+    }
+    return bytes + pair("  0", "ENDSEC") + pair("  0", "EOF");
+  };
+  const struct {
+    const char* name;
+    std::vector<int64_t> files;  // the blocks of each file of the run
+    bool merge;                  // Same Sample
+    const char* told;            // in the reason for the last file; nullptr: every file let through
+  } kCases[] = {
+      {"6,366 small blocks", {6366}, false, "its blocks and entities together"},
+      {"4,095 small blocks, the store's count less 12", {4095}, false, nullptr},
+      {"4,096 small blocks", {4096}, false, "its blocks and entities together"},
+      {"Same Sample: 6,366 small blocks", {6366}, true, nullptr},
+      {"two files of a run that each fit", {2500, 2500}, false, "with the files read before it"},
+      {"Same Sample: two files of a run", {2500, 2500}, true, nullptr},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    exchange::StoreTally tally{c.merge, 0};
+    for (size_t f = 0; f < c.files.size(); ++f) {
+      tempDrive.Put(drive / "ProTamsu" / "Run.dxf", file(c.files[f]));
+      const std::string why = exchange::DxfPastTheStore("C:\\ProTamsu\\Run.dxf", tally);
+      if (c.told && f + 1 == c.files.size()) {
+        EXPECT_NE(why.find(c.told), std::string::npos) << why;
+        EXPECT_NE(why.find("store can take (65,532 elements)"), std::string::npos) << why;
+      } else {
+        EXPECT_EQ(why, "") << "file " << f;
+      }
     }
   }
 }

@@ -5,6 +5,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 
 #include <array>
 #include <chrono>
@@ -19,6 +22,7 @@
 #include "marker/files/piece_set.h"
 #include "marker/placement/placement.h"
 #include "marker/view/views.h"
+#include "marker/words/words.h"
 #include "platform/qt/form_check.h"
 
 namespace {
@@ -68,6 +72,31 @@ void PiecesInStock(marker::Program& p, int16_t count) {
   p.fabric.FabricWidth = 60;
   p.fabric.MarkerLengthLimit = 60000;
   marker::view::ResetMarkerFrame(p);
+}
+
+// Piece k made `factor` times as tall across the fabric.
+void Widen(marker::Program& p, int16_t k, float factor) {
+  files::MarkerPiece& mp = p.pieces.Piece(k);
+  files::PointStore& st = p.pieces.MarkerPointStore;
+  for (int32_t i = 0; i < mp.OutlineCount; ++i) st.SourceY[files::PointStore::At(mp.FirstPoint + i)] *= factor;
+  st.SourceChanged();
+  mp.YMin *= factor, mp.YMax *= factor;
+  placement::PlacePieceGeometry(p, k);
+  placement::ComputePieceAreaPerimeter(p, k);
+}
+
+// Record n of the message words, as the box shows it.
+std::string MessageRecord(VudoWindow& w, int16_t n) {
+  std::string text;
+  marker::words::RunMarkerWordLoader(w.P(), marker::words::kDomainMakMess,
+                                     [&] { text = marker::words::ReadMarkerWord(w.P(), n); });
+  return w.Shown(text);
+}
+
+int Laid(marker::Program& p) {
+  int laid = 0;
+  for (int16_t k = 1; k <= p.pieces.MarkerPieceCount; ++k) laid += p.pieces.Piece(k).LaidFlag != 0 ? 1 : 0;
+  return laid;
 }
 
 class VudoAutoLayWindowTest : public ::testing::TestWithParam<VudoWindow::Language> {};
@@ -237,6 +266,145 @@ TEST_P(VudoAutoLayWindowTest, ARangeGroupPushedToBothEdgesStaysThroughStartLay) 
   EXPECT_NEAR(a.PlacedYMin, 0, 1e-4);
   EXPECT_NEAR(b.PlacedYMax, 60, 1e-4);
   EXPECT_GT(a.PlacedXMax, past) << "left where the user laid it";
+}
+
+// Relay from the File menu: answered No it changes nothing and "Start Lay"
+// keeps a "Rot.(Fix)" typed in the panel; answered Yes a box says the rules
+// went with the pieces, and the next lay turns nothing.
+TEST_P(VudoAutoLayWindowTest, RelayTellsThatTheRulesGoWithThePieces) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  VudoWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  marker::Program& p = w.P();
+  constexpr int16_t kPieces = 6;
+  PiecesInStock(p, kPieces);
+  p.autoLay.StartRounds = 0;
+  ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+  ASSERT_TRUE(w.ClickControl("AutoFrm", "RotFix"));
+  for (const char* typed : {"N", "2", "90"}) {
+    w.FocusOn(w.Widget(w.Main(), "Kbd"));
+    w.Type(typed);
+    w.Key(Qt::Key_Return);
+  }
+  ASSERT_EQ(p.autoLay.TurnMode(2, 1), placement::kAutoTurnFixAngle);
+  ASSERT_TRUE(w.ClickControl("AutoFrm", "StartLay"));
+  ASSERT_EQ(Laid(p), kPieces);
+  ASSERT_EQ(p.pieces.Piece(2).PieceAngle, 90) << "Rot.(Fix) holds";
+  const std::string laid = files::DumpMarker(p);
+  w.ForgetBoxes();
+  w.AnswerBox(QMessageBox::No);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "Relay"));
+  ASSERT_EQ(w.Boxes().size(), 1u);
+  EXPECT_EQ(w.Boxes()[0], MessageRecord(w, 46));
+  EXPECT_EQ(files::DumpMarker(p), laid) << "No changes nothing";
+  // "Optimal" lays every piece anew, by the rules.
+  p.autoLay.SearchSeconds = 0.3f;
+  ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+  ASSERT_TRUE(w.ClickControl("AutoFrm", "Optimal"));
+  EXPECT_EQ(Laid(p), kPieces);
+  EXPECT_EQ(p.pieces.Piece(2).PieceAngle, 90) << "the next lay keeps Rot.(Fix)";
+  w.FocusOn(w.Widget(w.Main(), "Kbd"));
+  w.Type("N");
+  w.Key(Qt::Key_Return);
+  ASSERT_EQ(p.steps.StepCount, 0);
+
+  w.ForgetBoxes();
+  w.AnswerBox(QMessageBox::Yes);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "Relay"));
+  ASSERT_EQ(w.Boxes().size(), 2u);
+  EXPECT_EQ(w.Boxes()[1], MessageRecord(w, 189) + "\n" + MessageRecord(w, 190)) << "the rules go, and the user is told";
+  EXPECT_EQ(Laid(p), 0);
+  ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+  ASSERT_TRUE(w.ClickControl("AutoFrm", "StartLay"));
+  EXPECT_EQ(Laid(p), kPieces);
+  EXPECT_EQ(p.pieces.Piece(2).PieceAngle, 0) << "as the box said";
+  EXPECT_EQ(w.Boxes().size(), 2u);
+}
+
+// One piece too tall for the fabric, the panel's time 1 s: every way out
+// of "Continue" and "Optimal" (the time over, no shorter lay, Escape in
+// the search, a pass taken) tells the piece left in stock, and no laid
+// piece goes back to stock.
+TEST_P(VudoAutoLayWindowTest, EveryWayOutOfContinueAndOptimalTellsThePiecesLeftInStock) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  VudoWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  marker::Program& p = w.P();
+  constexpr int16_t kPieces = 8;
+  PiecesInStock(p, kPieces);
+  Widen(p, 3, 25);
+  ASSERT_GT(p.pieces.Piece(3).YMax - p.pieces.Piece(3).YMin, p.fabric.FabricWidth);
+  p.autoLay.SearchThreads = 2;
+  ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+  auto typeTime = [&](const char* text) {
+    auto* box = qobject_cast<QLineEdit*>(w.Widget(*w.Form("AutoFrm"), "SearchTime"));
+    ASSERT_NE(box, nullptr);
+    w.Click(box);
+    w.Key(Qt::Key_A, Qt::ControlModifier);
+    w.Type(text);
+    w.Key(Qt::Key_Return);
+  };
+  typeTime("1");
+  ASSERT_EQ(p.autoLay.SearchSeconds, 1);
+  const std::string told = MessageRecord(w, 97) + "\n" + MessageRecord(w, 98) + " 1";
+  auto expectTold = [&](const std::string& way) {
+    ASSERT_FALSE(w.Boxes().empty()) << way << ": nothing said";
+    EXPECT_EQ(w.Boxes().back(), told) << way;
+    EXPECT_EQ(Laid(p), kPieces - 1) << way;
+    EXPECT_EQ(p.pieces.Piece(3).LaidFlag, 0) << way;
+    EXPECT_EQ(p.pieces.SlotStock(3, 1), 1) << way;
+    for (int16_t s = 1; s <= kPieces; ++s)
+      if (s != 3) {
+        EXPECT_EQ(p.pieces.SlotStock(s, 1), 0) << way << ", stock of piece " << s;
+      }
+    w.ForgetBoxes();
+  };
+  auto escapeIn = [&](int ms) {
+    QTimer::singleShot(ms, [&] {
+      QWidget* focus = w.Focus();
+      QTest::keyClick(focus ? focus : w.Widget(w.Main(), "Kbd"), Qt::Key_Escape);
+    });
+  };
+  struct Way {
+    const char* name;
+    const char* button;
+    const char* seconds;
+    bool escape;
+  };
+  for (const Way& way : {Way{"Continue from the stock", "ContiLay", "1", false}, Way{"Continue on its own lay", "ContiLay", "1", false},
+                         Way{"Continue stopped by Escape", "ContiLay", "8", true}, Way{"Optimal", "Optimal", "1", false},
+                         Way{"Optimal stopped by Escape", "Optimal", "8", true}}) {
+    SCOPED_TRACE(way.name);
+    if (!w.Visible("AutoFrm")) {
+      ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+    }
+    typeTime(way.seconds);
+    w.ForgetBoxes();
+    w.FocusOn(w.Widget(w.Main(), "Kbd"));
+    if (way.escape) escapeIn(1500);
+    const auto begin = std::chrono::steady_clock::now();
+    ASSERT_TRUE(w.ClickControl("AutoFrm", way.button));
+    if (way.escape) {
+      EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 6) << "Escape stopped it";
+    }
+    expectTold(way.name);
+    if (p.steps.StepCount == 1) {
+      // Optimal's pass question: a pass taken tells again, a pass declined ends.
+      w.FocusOn(w.Widget(w.Main(), "Kbd"));
+      w.Type("Y");
+      w.Key(Qt::Key_Return);
+      expectTold(std::string(way.name) + ", its pass");
+      w.FocusOn(w.Widget(w.Main(), "Kbd"));
+      w.Type("N");
+      w.Key(Qt::Key_Return);
+      EXPECT_EQ(Laid(p), kPieces - 1);
+      EXPECT_EQ(p.steps.StepCount, 0);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, VudoAutoLayWindowTest, ::testing::Values(VudoWindow::English, VudoWindow::Chinese),

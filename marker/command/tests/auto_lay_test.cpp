@@ -379,6 +379,76 @@ TEST_F(AutoLay, EachRuleChangesTheLayAsItSays) {
   }
 }
 
+// Relay takes every piece off the fabric and, as it does, the automatic
+// lay's rules: a box says so, and only then. Answered No it changes
+// nothing, and the next lay keeps the rules; after a Yes a rule set again
+// holds for the next lay.
+TEST_F(AutoLay, RelayTellsItReleasesTheRulesAndANoKeepsThemForTheNextLay) {
+  Load(1);
+  const int16_t yes = ui::kAnswerYes, no = ui::kAnswerNo;
+  // Slots of a shirt: 1, 2 fronts, 3 to 6 backs, 7, 8 sleeves.
+  const struct {
+    const char* name;
+    std::vector<std::pair<const char*, std::vector<std::string>>> commands;
+    std::function<bool()> holds;  // whether the lay on the fabric keeps the rule
+  } kRules[] = {
+      {"Rot.(Fix)", {{"Auto_RotFix", {"Y", "7", "90"}}},
+       [&] { return Slots(p)[{1, 7}].angles == std::vector<float>{90} && Slots(p)[{2, 7}].angles == std::vector<float>{90}; }},
+      {"Revers(Fix)", {{"Auto_ReverFix", {"N", "1"}}}, [&] { return Slots(p)[{1, 1}].angles == std::vector<float>{180}; }},
+      {"No Laying", {{"Auto_NoLay", {"7"}}}, [&] { return Slots(p)[{1, 7}].laid == 0 && Slots(p)[{2, 7}].laid == 0; }},
+      {"Large Only", {{"Auto_LargeOnly", {"4"}}}, [&] { return Slots(p)[{1, 8}].laid == 0 && Slots(p)[{1, 1}].laid == 0; }},
+      {"ReArrange", {{"Auto_ReArrange", {"7", "1"}}}, [&] { return p.autoLay.ReArrange.size() == 1; }},
+      {"a range group", {}, [&] { return p.ranges.Count == 1; }},
+  };
+  auto relay = [&](int16_t answer) {
+    messages.shown.clear();
+    messages.answer = answer;
+    ui::test::ClickMenu(t.ui, run->Window(), "Relay");
+    messages.answer = 0;
+  };
+  for (const auto& r : kRules) {
+    for (const int16_t answer : {no, yes}) {
+      SCOPED_TRACE(std::string(r.name) + (answer == yes ? ", Yes" : ", No"));
+      Run("Auto_ReleaseRt");
+      Run("Auto_ReleaseCd");
+      Run("Auto_ReleaseGp");
+      for (const auto& [keyword, typed] : r.commands) Run(keyword, typed);
+      StartLayAnew();
+      if (r.commands.empty()) {
+        p.ranges.Count = 1;
+        p.ranges.Groups[1][0] = 2, p.ranges.Groups[1][1] = 1, p.ranges.Groups[1][2] = 2;
+      }
+      ASSERT_TRUE(r.holds());
+      const std::string before = run->Dump();
+      relay(answer);
+      if (answer == no) {
+        EXPECT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgRelay});
+        EXPECT_EQ(run->Dump(), before) << "No changes nothing";
+        EXPECT_TRUE(AutoLayRulesSet(p));
+        StartLayAnew();
+        EXPECT_TRUE(r.holds()) << "the next lay keeps the rule";
+        continue;
+      }
+      EXPECT_EQ(messages.Numbers(), (std::vector<int16_t>{marker::words::kMkMsgRelay, marker::words::kMkMsgAutoRulesReleased}));
+      EXPECT_EQ(Laid(), 0);
+      EXPECT_FALSE(AutoLayRulesSet(p)) << "the box told the truth";
+      // Set again, the rule holds for the next lay.
+      for (const auto& [keyword, typed] : r.commands) Run(keyword, typed);
+      if (r.commands.empty()) continue;
+      Run("Auto_StartLay");
+      EXPECT_TRUE(r.holds()) << "a rule set after Relay";
+    }
+  }
+  // With no rule set Relay says nothing more than its question.
+  Run("Auto_ReleaseRt");
+  Run("Auto_ReleaseCd");
+  Run("Auto_StartLay");
+  relay(yes);
+  EXPECT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgRelay});
+  EXPECT_EQ(Laid(), 0);
+  messages.shown.clear();
+}
+
 TEST_F(AutoLay, ReArrangeLaysAKindFirst) {
   Load(1);
   // Room for one column of backs: by area the backs come first and the
@@ -1564,6 +1634,50 @@ TEST_F(AutoLay, ReleaseAllAndAResetAssortmentReachTheRules) {
     Run("");  // the next run prepares
     EXPECT_EQ(p.autoLay.TurnMode(1, 1), 0) << open;
     EXPECT_EQ(p.autoLay.NoLay(7, 1), 0) << open;
+  }
+}
+
+// "Continue" on random sets too long for the marker's length, with and
+// without turns and a match on the lattice, some of Start Lay's pieces put
+// back in stock: every piece it lays stays laid, and the notice and the
+// stock counts name every piece left in stock.
+TEST_F(AutoLay, ContinueTellsEveryPieceItLeavesInStockAndTakesNoLaidPieceBack) {
+  for (uint32_t seed : {3u, 29u, 55u}) {
+    for (int variant = 0; variant < 4; ++variant) {
+      SCOPED_TRACE(std::to_string(seed) + " v" + std::to_string(variant));
+      p = marker::Program{};
+      SetUp();
+      p.autoLay.OrderTrials = 4;
+      p.autoLay.SearchSeconds = 0.5f;
+      const int16_t pieces = 14;
+      RandomPieces(seed, pieces, variant % 2 == 0);
+      if (variant >= 2) {
+        MatchGroupTable& t = p.match;
+        t.GroupCount = 1;
+        t.CodeValue[0] = 0, t.CodeValue[1] = 1 * 100 + 2;
+        t.Mode[1] = 3;
+        t.EntrySlot[1] = 1, t.EntrySlot[2] = 2;
+        p.lattice.XPitch = 10, p.lattice.YPitch = 12;
+      }
+      p.fabric.MarkerLengthLimit = 22;
+      Run("Auto_StartLay");
+      BackToStock(2, 3);
+      messages.shown.clear();
+      std::vector<int16_t> laidBefore;
+      for (int16_t k = 1; k <= pieces; ++k)
+        if (p.pieces.Piece(k).LaidFlag != 0) laidBefore.push_back(k);
+      Run("Auto_ContiLay");
+      int left = 0;
+      for (int16_t k = 1; k <= pieces; ++k) left += p.pieces.Piece(k).LaidFlag == 0;
+      for (int16_t k : laidBefore) EXPECT_NE(p.pieces.Piece(k).LaidFlag, 0) << "piece " << k << " taken back";
+      int told = 0;
+      for (const auto& [n, extra] : messages.shown)
+        if (n == marker::words::kMkMsgAutoInStock) told = std::atoi(extra.c_str());
+      EXPECT_EQ(told, left) << "the notice counts every piece left in stock";
+      int stock = 0;
+      for (int16_t k = 1; k <= pieces; ++k) stock += p.pieces.SlotStock(k, 1);
+      EXPECT_EQ(stock, left) << "the stock strip counts them too";
+    }
   }
 }
 

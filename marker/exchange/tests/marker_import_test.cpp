@@ -2,6 +2,7 @@
 // and laid where their INSERTs put them.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -169,6 +170,89 @@ TEST_F(MarkerImportTest, RallyReadsALineFeedFileThroughItsRepairedCopy) {
   Import(crlf, [&] { t.windows.ExpectMessage(6, "M.Gar"); });
   EXPECT_FALSE(std::filesystem::exists(Host("Mak/MNew.Dxf")));
   EXPECT_EQ(p.exchange.MarkerExchangePath, "C:\\ProTamsu\\Mak\\M.dxf");
+}
+
+// The whole outcome of an import as text: every file it left beside the
+// marker file, byte for byte, and every piece as laid, its placed points too.
+std::string Outcome(MarkerImportTest& f) {
+  std::string out;
+  for (const auto& [name, bytes] : exchange_test::Folder(f.Host("Mak")))
+    if (name != "M.dxf") out += "== " + name + "\n" + bytes + "\n";
+  const auto num = [](double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.9g", v);
+    return std::string(buf);
+  };
+  files::MarkerPieceSet& m = f.p.pieces;
+  out += "== marker: width " + num(f.p.fabric.FabricWidth) + ", codes " + std::to_string(m.GarmentCodeCount) +
+         ", lines " + std::to_string(m.AssortLineCount) + ", pieces " + std::to_string(m.MarkerPieceCount) + "\n";
+  for (int j = 1; j <= m.AssortLineCount; ++j)
+    out += "line " + std::to_string(j) + " " + m.Line(j).LineCodeName + " garments " +
+           std::to_string(m.Line(j).LineGarmentCount) + " pieces " + std::to_string(m.Line(j).LinePieceCount) + "\n";
+  for (int n = 1; n <= m.MarkerPieceCount; ++n) {
+    const files::MarkerPiece& pc = m.Piece(n);
+    out += "piece " + std::to_string(n) + " " + pc.PieceNote + " laid " + std::to_string(pc.LaidFlag) + " at " +
+           num(pc.PosX) + "," + num(pc.PosY) + " angle " + num(pc.PieceAngle) + " mirror " +
+           std::to_string(pc.MirrorFlags) + " box " + num(pc.PlacedXMin) + "," + num(pc.PlacedYMin) + " " +
+           num(pc.PlacedXMax) + "," + num(pc.PlacedYMax) + " grain " + num(pc.GrainAngle) + "\n";
+    const files::PointStore& s = m.MarkerPointStore;
+    for (int32_t i = pc.FirstPoint; i < pc.FirstPoint + pc.OutlineCount + pc.InnerCount; ++i) {
+      const size_t at = files::PointStore::At(i);
+      out += " " + num(s.PlacedX[at]) + "," + num(s.PlacedY[at]) + ":" + std::to_string(s.PlacedKind[at]) + "\n";
+    }
+  }
+  return out;
+}
+
+// A marker that holds the number forms the readers meet (signs, a leading
+// point, a trailing point, exponents, blanks about a value, a repaired
+// "..", right-aligned codes, a stray line), each kind of piece record and
+// INSERTs turned and mirrored: what the import makes of it, compared whole.
+std::string MixedMarker() {
+  Dxf d;
+  d.P(999, "written for the import's outcome");
+  d.Section("BLOCKS");
+  for (const char* size : {"S", "M"}) {
+    const bool m = size[0] == 'M';
+    for (const char* piece : {"FRONT", "BACK"}) {
+      const bool back = piece[0] == 'B';
+      d.Block(std::string(piece) + "-" + size);
+      d.P(0, "POLYLINE").P(8, "1").P(66, "1").P(70, "1");
+      const char* xs[] = {"0", "+40.", m ? "4.4e1" : "4e1", " 20.25 ", ".5", "-0"};
+      const char* ys[] = {"-0.0", "0", m ? "33.5" : "3.2E+01", "..45", back ? "1.25E+01" : "12.5", "0"};
+      for (int i = 0; i < 6; ++i) d.P(0, "VERTEX").P(8, "1").P(10, xs[i]).P(20, ys[i]);
+      d.P(0, "SEQEND").P(8, "1");
+      d.Polyline("14", {{2, 2}, {38, 2}, {36, 28}, {2, 2}});
+      d.Line("8", 10, 5, 10, 20).Line("4", 40, 10, 42.5, 10);
+      d.Point("13", 15.125, 8.0625).Line("7", 5, 15, 35, m ? 17 : 15);
+      d.Text("1", 5, 5, 1, std::string("Piece Name: ") + piece).Text("1", 5, 7, 1, "Category: Cotton");
+      d.Text("1", 5, 9, 1, "Annotation: Fold").Text("1", 6, 11, 2.5, "Free text");
+      d.Text("1", 0, 0, 1, std::string("Size: ") + size).EndBlk();
+    }
+  }
+  d.EndSec().Section("ENTITIES").Text("1", 0, 0, 1, "WIDTH: 1.5e2");
+  d.text += "  0\r\nINSERT\r\n  8\r\n1\r\n  2\r\nFRONT-S\r\n 10\r\n  100.5\r\nstray line\r\n 20\r\n50\r\n";
+  MarkerImportTest::Insert(d, "BACK-S", 200, 60, 90);
+  MarkerImportTest::Insert(d, "FRONT-M", 100, 120, 30, -1);
+  d.P(0, "INSERT").P(8, "1").P(2, "BACK-M").P(10, "300").P(20, "1.5e2").P(41, "-1").P(42, "-1").P(50, "-45");
+  MarkerImportTest::Insert(d, "Nowhere", 1, 1);
+  return d.EndSec().Eof().text;
+}
+
+TEST_F(MarkerImportTest, TheOutcomeOfAnImportIsItsGoldenFile) {
+  struct Case {
+    const char* golden;
+    std::string text;
+  } cases[] = {
+      {"marker_import_mixed.golden", MixedMarker()},
+      {"marker_import_skirt.golden", exchange_test::Fixture("skirt_aama.dxf")},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(Host("Mak"));
+    std::filesystem::create_directories(Host("Mak"));
+    Import(c.text);
+    ExpectGolden(Outcome(*this), c.golden);
+  }
 }
 
 TEST_F(MarkerImportTest, AFileWithoutPiecesLeavesAnEmptyMarker) {

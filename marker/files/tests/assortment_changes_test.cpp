@@ -3,6 +3,7 @@
 // garment, kind and copy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -12,13 +13,16 @@
 #include "marker/command/engine.h"
 #include "marker/exchange/exchange.h"
 #include "marker/files/file_panels.h"
+#include "marker/files/marker_file.h"
 #include "marker/files/marker_lists.h"
 #include "marker/files/piece_set.h"
 #include "marker/placement/placement.h"
 #include "marker/program.h"
 #include "marker/shell/command_panels.h"
 #include "marker/shell/main_window.h"
+#include "marker/shell/hand_placing.h"
 #include "marker/shell/panels.h"
+#include "marker/shell/stock_panel.h"
 #include "marker/words/messages.h"
 #include "platform/services.h"
 #include "platform/ui_test_backend.h"
@@ -237,3 +241,185 @@ TEST_F(AssortmentChangeTest, AShrinkRebuildsThePiecesWhereTheyLay) {
 }
 
 }  // namespace
+
+// A marker whose lines hold copied kinds, laid but for a few pieces, saved
+// and opened again: every line keeps its slots, every stock count is the
+// pieces of its slot still in stock, each of them is taken from its stock
+// picture and laid, and a copy after the reopen leaves the other lines as
+// they were.
+struct CopiedKindsReopenTest : AssortmentChangeTest {
+  struct Copy {
+    int32_t line, slot, copies;  // the panel's choices, from 0
+  };
+  struct Left {
+    int16_t line, garment, slot;  // a piece left in stock
+  };
+  struct Case {
+    const char* name;
+    bool onePerGarment;
+    bool arranged;  // "Arrange Pcs": the pictures by area
+    int32_t m, l;  // garments of M and L
+    std::vector<Copy> copies;
+    std::vector<Left> left;
+    Copy after;  // a copy made after the reopen
+  };
+  using Places = std::vector<std::tuple<float, float, int16_t>>;
+
+  ui::Form& CopyPanel() {
+    int16_t code = 2400;
+    marker::shell::ShowSidePanel(p, code);
+    return *ui::FindForm(t.ui, "CpyPcsFrm");
+  }
+  void MakeCopy(const Copy& k) {
+    ui::Form& panel = CopyPanel();
+    Select(panel, "CodeCmb", k.line);
+    Select(panel, "PatIdCmb", k.slot);
+    Select(panel, "CpyNoCmb", k.copies);
+    Click(panel, "CpyPcs");
+  }
+  // The piece of (line, garment, slot).
+  int16_t Number(int16_t j, int16_t g, int16_t s) {
+    files::MarkerPieceSet& m = p.pieces;
+    int32_t n = 0;
+    for (int16_t i = 1; i < j; ++i) n += m.Line(i).LinePieceCount * m.Line(i).LineGarmentCount;
+    return static_cast<int16_t>(n + (g - 1) * m.Line(j).LinePieceCount + s);
+  }
+  Places LinePlaces(int16_t j) {
+    Places v;
+    for (int16_t g = 1; g <= p.pieces.Line(j).LineGarmentCount; ++g)
+      for (int16_t s = 1; s <= p.pieces.Line(j).LinePieceCount; ++s) {
+        const files::MarkerPiece& mp = p.pieces.Piece(Number(j, g, s));
+        v.emplace_back(mp.PosX, mp.PosY, mp.LaidFlag);
+      }
+    return v;
+  }
+  std::vector<int16_t> SlotCounts() {
+    std::vector<int16_t> v;
+    for (int16_t j = 1; j <= p.pieces.AssortLineCount; ++j) v.push_back(p.pieces.Line(j).LinePieceCount);
+    return v;
+  }
+  // The stock picture that shows slot s of line j.
+  int16_t PictureOf(int16_t j, int16_t s) {
+    for (int16_t pic = 1; pic <= p.pieces.Line(j).LinePieceCount; ++pic)
+      if (p.pieces.StockSlotOrder(pic, j) == s) return pic;
+    return 0;
+  }
+  // Every stock count and the label of its picture: the pieces of the slot in stock.
+  void ExpectStockCounts(const std::string& when) {
+    files::MarkerPieceSet& m = p.pieces;
+    for (int16_t j = 1; j <= m.AssortLineCount; ++j) {
+      marker::shell::ChooseStockCode(p, j);
+      for (int16_t s = 1; s <= m.Line(j).LinePieceCount; ++s) {
+        int16_t in = 0;
+        for (int16_t g = 1; g <= m.Line(j).LineGarmentCount; ++g) in += m.Piece(Number(j, g, s)).LaidFlag == 0 ? 1 : 0;
+        EXPECT_EQ(m.SlotStock(s, j), in) << when << ", line " << j << " slot " << s;
+        const int16_t pic = PictureOf(j, s);
+        ASSERT_NE(pic, 0) << when << ", line " << j << " slot " << s << " has a picture";
+        EXPECT_EQ(marker::shell::MarkerWindow(p).Get("N", pic).caption, std::to_string(in)) << when << ", line " << j << " slot " << s;
+      }
+    }
+  }
+  void Check(const Case& c);
+};
+
+void CopiedKindsReopenTest::Check(const Case& c) {
+  files::MarkerPieceSet& m = p.pieces;
+  p.shell.settings.GarOneArtOneCor = c.onePerGarment ? 1 : 0;
+  m.MarkerModified = 0;  // the case before is given up
+  p.shell.DspArrange = c.arranged ? 1 : 0;
+  t.windows.ExpectFile("C:\\ProTamsu\\Gar\\Shirt.Gar");
+  Click(Garments(), "LoadGarPcs");
+  Assort(c.m, c.l);
+  for (const Copy& k : c.copies) MakeCopy(k);
+  std::vector<int16_t> stocked;
+  for (const Left& l : c.left) stocked.push_back(Number(l.line, l.garment, l.slot));
+  for (int16_t n = 1; n <= m.MarkerPieceCount; ++n)
+    if (std::find(stocked.begin(), stocked.end(), n) == stocked.end()) Lay(n, 15.0f * static_cast<float>(n), 40);
+  marker::placement::RecountStockPieces(p);
+  marker::placement::UpdateMarkerLength(p);
+  const std::vector<int16_t> slots = SlotCounts();
+  std::vector<Places> laid;
+  for (int16_t j = 1; j <= m.AssortLineCount; ++j) laid.push_back(LinePlaces(j));
+  m.MarkerFileName = "C:\\ProTamsu\\Temp\\Copies.Mak";
+  ASSERT_TRUE(files::WriteMarkerFile(p));
+  const std::string saved = Get("Temp/Copies.Mak");
+  m.MarkerModified = 0;  // saved
+  t.windows.ExpectFile(m.MarkerFileName);
+  files::OpenMarkerFile(p);
+  ASSERT_TRUE(files::WriteMarkerFile(p));
+  EXPECT_EQ(Get("Temp/Copies.Mak"), saved) << "a save right after the load";
+  ASSERT_EQ(SlotCounts(), slots);
+  for (int16_t j = 1; j <= m.AssortLineCount; ++j) EXPECT_EQ(LinePlaces(j), laid[static_cast<size_t>(j - 1)]) << "line " << j;
+  ExpectStockCounts("reopened");
+  for (const Left& l : c.left) {
+    marker::shell::ChooseStockCode(p, l.line);
+    marker::shell::StockPictureClick(p, PictureOf(l.line, l.slot));
+    EXPECT_EQ(p.steps.CarryState, 1) << "line " << l.line << " slot " << l.slot << " taken";
+    ASSERT_EQ(m.CurrentMarkerPiece, Number(l.line, l.garment, l.slot));
+    files::MarkerPiece& mp = m.Piece(m.CurrentMarkerPiece);
+    mp.PosX = 900, mp.PosY = 40;  // and dropped
+    marker::placement::PlacePieceGeometry(p, m.CurrentMarkerPiece);
+    p.steps.CarryState = 0, m.CurrentMarkerPiece = 0;
+  }
+  ExpectStockCounts("every piece laid");
+  const int16_t copied = static_cast<int16_t>(c.after.line + 1);
+  std::vector<Places> others;
+  for (int16_t j = 1; j <= m.AssortLineCount; ++j) others.push_back(LinePlaces(j));
+  MakeCopy(c.after);
+  for (int16_t j = 1; j <= m.AssortLineCount; ++j)
+    if (j != copied) {
+      EXPECT_EQ(LinePlaces(j), others[static_cast<size_t>(j - 1)]) << "line " << j << " after a copy in line " << copied;
+    }
+}
+
+TEST_F(CopiedKindsReopenTest, EveryStockPieceStaysCountedAndTakable) {
+  // Shirt's slots a garment: 1, 2 fronts, 3 to 6 backs, 7, 8 sleeves.
+  const Case kCases[] = {
+      {"a back copied in M, the copy in stock", false, false, 1, 1, {{0, 2, 5}}, {{1, 1, 7}}, {1, 0, 2}},
+      {"a back copied in M, the back copied in stock", false, false, 1, 1, {{0, 2, 5}}, {{1, 1, 3}}, {1, 0, 2}},
+      {"the first kind copied in L", false, false, 1, 1, {{1, 0, 3}}, {{2, 1, 3}, {1, 1, 1}}, {0, 6, 3}},
+      {"the last kind copied in M", false, false, 1, 1, {{0, 7, 3}}, {{1, 1, 9}}, {1, 7, 1}},
+      {"two kinds copied in L", false, false, 1, 1, {{1, 0, 3}, {1, 8, 4}}, {{2, 1, 2}, {2, 1, 8}}, {0, 2, 1}},
+      {"two garments a line, the second's copy in stock", false, false, 2, 2, {{0, 2, 5}}, {{1, 2, 7}, {2, 2, 1}}, {1, 7, 3}},
+      {"a size in two lines, L after them", true, false, 2, 1, {{2, 7, 3}}, {{3, 1, 9}, {2, 1, 4}}, {0, 0, 1}},
+      {"the pictures arranged by area, copies of two kinds", false, true, 1, 2, {{0, 0, 3}, {1, 7, 4}}, {{1, 1, 3}, {2, 2, 9}}, {1, 2, 1}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Check(c);
+  }
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+// A file an older save wrote, whose list of kind copies left out the lines
+// past the codes' count: where such a line's slots are one a kind, it is
+// read with one copy a kind, and a copy in another line keeps its pieces.
+TEST_F(CopiedKindsReopenTest, ALineLeftOutOfTheCopiesListKeepsItsPieces) {
+  files::MarkerPieceSet& m = p.pieces;
+  p.shell.settings.GarOneArtOneCor = 1;
+  t.windows.ExpectFile("C:\\ProTamsu\\Gar\\Shirt.Gar");
+  Click(Garments(), "LoadGarPcs");
+  Assort(2, 1);
+  ASSERT_EQ(m.AssortLineCount, 3);
+  for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) Lay(n, 15.0f * static_cast<float>(n), 40);
+  m.MarkerFileName = "C:\\ProTamsu\\Temp\\Old.Mak";
+  ASSERT_TRUE(files::WriteMarkerFile(p));
+  std::string text = Get("Temp/Old.Mak");
+  for (const char* record : {"3,1,2\r\n", "3,2,4\r\n", "3,3,2\r\n"}) {
+    const size_t at = text.find(record);
+    ASSERT_NE(at, std::string::npos) << record;
+    text.erase(at, std::string(record).size());
+  }
+  ASSERT_EQ(text.find("3,1,2\r\n"), std::string::npos);
+  Put("Temp/Old.Mak", text);
+  m.MarkerModified = 0;
+  t.windows.ExpectFile(m.MarkerFileName);
+  files::OpenMarkerFile(p);
+  EXPECT_EQ(m.KindCopies(1, 3), 2);
+  EXPECT_EQ(m.KindCopies(2, 3), 4);
+  EXPECT_EQ(m.KindCopies(3, 3), 2);
+  const Places l = LinePlaces(3);
+  MakeCopy({0, 2, 5});
+  EXPECT_EQ(LinePlaces(3), l);
+  EXPECT_TRUE(messages.shown.empty());
+}

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "common/vb_error.h"
+#include "common/vb_text_file.h"
 #include "marker/command/assortment.h"
+#include "marker/files/garment_format.h"
 #include "marker/files/piece_set.h"
 #include "testing/marker_fixture.h"
 
@@ -40,6 +45,50 @@ struct GarmentTest : protamsu::testing::MarkerFixture {
     ASSERT_TRUE(marker::command::RunAssortment(p));
   }
 };
+
+// A point record is read as Input # reads each of its fields, in any of the
+// forms Input # takes: blanks about a field, an exponent, a quoted number,
+// #TRUE#, an empty line before a field, a code with a half (to even) or
+// with its style and digit. A field that is no number is refused.
+TEST(GarmentPoints, EveryFormOfAPointRecordReadsAsInputReadsIt) {
+  const std::string head = "0,1,100\r\n0,1,100\r\n";
+  // Blank lines after the piece: room for the reader to take a record's
+  // plain fields at once.
+  const std::string tail = "0,0,-1\r\n" + std::string(200, ' ') + "\r\n";
+  const struct {
+    const char* record;
+    float x, y;
+    int16_t kind, style, digit;
+  } cases[] = {
+      {"12.5,-3.25,2", 12.5f, -3.25f, 2, 0, 0},
+      {" 12.5 , -3.25 ,  2 ", 12.5f, -3.25f, 2, 0, 0},
+      {"1.25E+01,-325e-2,2", 12.5f, -3.25f, 2, 0, 0},
+      {"\"12.5\",-3.25,\"2\"", 12.5f, -3.25f, 2, 0, 0},
+      {"12.5\r\n\r\n-3.25\r\n2", 12.5f, -3.25f, 2, 0, 0},
+      {"#TRUE#,#FALSE#,1", -1, 0, 1, 0, 0},
+      {"0.1,100000000,2.5", 0.1f, 1e8f, 2, 0, 0},
+      {"0.1,1,3.5", 0.1f, 1, 4, 0, 0},
+      {"5,6,2126", 5, 6, 26, 2, 1},
+      {"-0,.5,12", 0.0f, 0.5f, 12, 0, 0},  // Val gives 0, not -0
+  };
+  for (const auto& c : cases) {
+    vb::TextReader r = vb::TextReader::FromBytes(head + c.record + "\r\n" + tail);
+    const std::vector<files::GarmentPiece> pieces = files::ReadGarmentSizeFile(r, 8, 1, 10);
+    ASSERT_EQ(pieces.size(), 1u) << c.record;
+    const std::vector<files::GarmentPoint>& pts = c.kind <= 9 ? pieces[0].outline : pieces[0].inner;
+    ASSERT_EQ(pts.size(), 1u) << c.record;
+    EXPECT_EQ(pts[0].x, c.x) << c.record;
+    EXPECT_EQ(std::signbit(pts[0].x), std::signbit(c.x)) << c.record;
+    EXPECT_EQ(pts[0].y, c.y) << c.record;
+    EXPECT_EQ(pts[0].kind, c.kind) << c.record;
+    EXPECT_EQ(pts[0].style, c.style) << c.record;
+    EXPECT_EQ(pts[0].digit, c.digit) << c.record;
+  }
+  for (const char* bad : {"12.5,x,2", "12.5,-3.25,40000", "1e39,0,2"}) {
+    vb::TextReader r = vb::TextReader::FromBytes(head + bad + "\r\n" + tail);
+    EXPECT_THROW(files::ReadGarmentSizeFile(r, 8, 1, 10), vb::Error) << bad;
+  }
+}
 
 TEST_F(GarmentTest, TheGoldenGarmentLoadsAndBuildsItsAssortment) {
   p.shell.settings.LoadRotateFlag = 1;

@@ -849,7 +849,9 @@ uint64_t Fnv(const std::string& bytes) {
 // The files a table of markers is written to, and the marker each reads
 // back to, are those this program has always written and read: hashes of
 // the bytes and of the state after the read, taken before the writer and
-// reader were made faster.
+// reader were made faster. (The random markers' files since lose the copies
+// their lines kept of kinds their garments do not have: a line's copies go
+// by its own garment's kinds.)
 TEST_F(MarkerFileTest, MarkerFilesAndTheirReadsAreTheBytesTheyAlwaysWere) {
   const struct {
     const char* what;
@@ -857,9 +859,9 @@ TEST_F(MarkerFileTest, MarkerFilesAndTheirReadsAreTheBytesTheyAlwaysWere) {
     uint64_t file, read;
   } kMarkers[] = {
       {"laid garments", 0, 0x8db8035658569b46ull, 0xb42723697809bc38ull},
-      {"random 1", 1, 0xb7b377688713dd59ull, 0xf3b5784ba448c47full},
-      {"random 2", 77, 0xbb5cca634ac23431ull, 0xfe0f14dc4138ac64ull},
-      {"random 3", 4242, 0x85cced26bee531ecull, 0x91ce05a431dd0716ull},
+      {"random 1", 1, 0xe05ea9d41fa32508ull, 0xf3b5784ba448c47full},
+      {"random 2", 77, 0x64aed3e24a07ebf8ull, 0xfe0f14dc4138ac64ull},
+      {"random 3", 4242, 0x6e6a06d2f032e09full, 0x91ce05a431dd0716ull},
   };
   for (const auto& c : kMarkers) {
     SCOPED_TRACE(c.what);

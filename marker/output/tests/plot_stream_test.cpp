@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -332,6 +335,55 @@ TEST_F(PlotStreamTest, ABusyHandOverAnsweredAbortWritesNothing) {
   EXPECT_EQ(messages.Numbers(), std::vector<int16_t>{29});
   EXPECT_EQ(Dora("Current.Plt"), "(none)");
   EXPECT_EQ(Dora("SetPlot.Stp"), before);
+}
+
+// A busy mark whose holder (SetPlot.own) has ended is cleared with a notice
+// naming the process, and the plot goes on; a holder that runs keeps the
+// mark, and the plot asks as for any busy hand-over.
+TEST_F(PlotStreamTest, ABusyMarkOfAnEndedHolderIsClearedWithANotice) {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string ended = std::to_string(child), self = std::to_string(getpid());
+  const struct {
+    const char* what;
+    std::string holder;  // SetPlot.own; "" this process marks itself
+    bool stale;
+  } cases[] = {
+      {"the holder has ended", ended + ",\"12345\"\r\n", true},
+      {"its pid runs a later process", self + ",\"1\"\r\n", true},
+      {"the holder runs", "", false},
+  };
+  for (const auto& c : cases) {
+    FixtureMarker();
+    Plotter(1, 2);
+    Busy(1);
+    if (c.holder.empty()) platform::PlotHandOver(1000).MarkHolder();
+    else Put("DazEdev/Dora/SetPlot.own", c.holder);
+    const std::string before = Dora("SetPlot.Stp"), holder = Dora("SetPlot.own");
+    std::filesystem::remove(Host("DazEdev/Dora/Out.Plt"));
+    p.shell.settings.MkPlotOnlySaveFlag = 1;
+    p.shell.settings.MkPlotFileName = "C:\\ProTamsu\\DazEdev\\Dora\\Out.Plt";
+    messages.shown.clear();
+    messages.answer = 3;  // asked: Abort
+    Command("PracPlot", 1);
+    RunMarkerPlot(p);
+    if (c.stale) {
+      ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgStaleBusy}) << c.what;
+      EXPECT_EQ(messages.shown[0].second, c.holder.substr(0, c.holder.find(','))) << c.what;
+      EXPECT_NE(Dora("Out.Plt"), "(none)") << c.what;
+      EXPECT_EQ(Count(Lines(Dora("Out.Plt")), "SP0;"), 1) << c.what;
+      EXPECT_EQ(HandOver().PlotHandOverBusy, 0) << c.what;
+      EXPECT_EQ(Dora("SetPlot.own"), "(none)") << c.what;
+    } else {
+      EXPECT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgHandOverBusy}) << c.what;
+      EXPECT_EQ(Dora("Out.Plt"), "(none)") << c.what;
+      EXPECT_EQ(Dora("SetPlot.Stp"), before) << c.what;
+      EXPECT_EQ(Dora("SetPlot.own"), holder) << c.what;
+    }
+    std::filesystem::remove(Host("DazEdev/Dora/SetPlot.own"));
+  }
 }
 
 // A plot file that cannot be written is told as such, its cause on the

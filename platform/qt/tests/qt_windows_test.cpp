@@ -24,12 +24,15 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 #include "common/vb_error.h"
 #include "platform/canvas.h"
+#include "testing/comma_locale.h"
 #include "testing/temp_drive.h"
 
 namespace fs = std::filesystem;
@@ -37,6 +40,33 @@ using namespace platform::ui;
 using platform::qt::QtWindows;
 
 namespace {
+
+// Qt hands the C library the user's locale as the application starts; the
+// programs' files must still read and write their numbers with a point.
+TEST(QtLocale, NumbersKeepTheirPointUnderACommaLocale) {
+  const std::string comma = protamsu::testing::CommaLocale();
+  if (comma.empty()) GTEST_SKIP() << "no locale with a decimal comma can be had";
+  if (QApplication::instance()) GTEST_SKIP() << "the application was started before the locale was set";
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const char* before = std::getenv("LC_ALL");
+  const std::string saved = before ? before : "";
+  setenv("LC_ALL", comma.c_str(), 1);
+  double read = 0;
+  char written[32] = {};
+  {
+    int argc = 1;
+    char name[] = "qt_locale_test";
+    char* argv[] = {name, nullptr};
+    QtWindows qt(argc, argv);
+    read = std::strtod("12.5", nullptr);
+    std::snprintf(written, sizeof written, "%.2f", 12.5);
+  }
+  if (before) setenv("LC_ALL", saved.c_str(), 1);
+  else unsetenv("LC_ALL");
+  std::setlocale(LC_ALL, "C");
+  EXPECT_EQ(read, 12.5);
+  EXPECT_STREQ(written, "12.50");
+}
 
 struct QtTest : ::testing::Test {
   static inline int argc = 1;
