@@ -12,6 +12,7 @@
 #include "cad/command/command.h"
 #include "cad/dxf/dxf_import.h"
 #include "cad/dxf/dxf_import_internal.h"
+#include "cad/files/drawing_hold.h"
 #include "cad/files/exchange_bounds.h"
 #include "cad/files/graph_file_format.h"
 #include "cad/files/graph_files.h"
@@ -315,12 +316,20 @@ void ImportAcadDxf(Program& p) {
   if (!WriteGraphFile(p, entities, sections, &why))
     return words::ShowMessage(p, kMsgNotWritten, std::string(kDxfWorkGraph) + ": " + why);
   if (!files::MayReplaceDrawing(p)) return;
+  // Refused as it is put in place, the file leaves the drawing of before.
+  files::DrawingHold hold(p);
+  if (!hold.Ready()) return words::ShowMessage(p, words::kMsgPreparedError, path + p.shell.LineBreak + hold.Why());
 
   s.CurveSectionCount = sections;
   p.files.GraphFileName = kDxfWorkGraph;
   files::ResetDrawingForOpen(p);
   command::SelectLayer(p, kImportLayer, 0);
-  files::OpenGraphFile(p, 3);
+  if (std::optional<vb::Error> refused; !files::OpenGraphFile(p, 3, &refused)) {
+    hold.GiveBack();
+    if (refused) files::TellRefusedFile(p, path, *refused);
+    return;
+  }
+  hold.Keep();
   // The work file is no drawing of the user's: the drawing takes the DXF's
   // name, unsaved until a Save writes it.
   files::UpdateRecentGraphMenu(p, -1);

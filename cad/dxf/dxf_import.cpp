@@ -12,6 +12,7 @@
 #include "cad/command/executors.h"
 #include "cad/dxf/aama_reader.h"
 #include "cad/dxf/dxf_import_internal.h"
+#include "cad/files/drawing_hold.h"
 #include "cad/files/exchange_bounds.h"
 #include "cad/files/graph_file_format.h"
 #include "cad/files/graph_files.h"
@@ -418,6 +419,12 @@ void PutImportInPlace(Program& p, const ImportedRun& run, const std::string& gra
     return;
   }
   if (!files::MayReplaceDrawing(p)) return;
+  // The pieces come in whole or not at all: a file refused as it is put in
+  // place (the store or a layer full, a replayed step that fails) gives the
+  // drawing of before back, and leaves no drawing named after the DXF.
+  files::DrawingHold hold(p);
+  if (!hold.Ready())
+    return words::ShowMessage(p, words::kMsgPreparedError, p.dxf.ExchangeFilePath + p.shell.LineBreak + hold.Why());
 
   // Opened from the work file; the drawing takes its own name once it came in whole.
   p.files.GraphFileName = kDxfWorkGraph;
@@ -433,25 +440,17 @@ void PutImportInPlace(Program& p, const ImportedRun& run, const std::string& gra
   p.files.ExchangeImportMode = run.header.rule.empty() ? int16_t{1} : int16_t{2};
   p.files.ExchangeScale = run.header.scale;
   p.files.RuleFile = {};  // the rule table is read anew for this open
-  // The pieces come in whole or not at all: a store that refused an
-  // element leaves part of the file, which is neither kept under its name
-  // nor written beside the DXF.
-  const int32_t refusalsBefore = p.store.StoreRefusals;
-  files::OpenGraphFile(p, 3);
+  std::optional<vb::Error> refused;
+  const bool opened = files::OpenGraphFile(p, 3, &refused);
   p.files.ExchangeImportMode = 0;
-  if (p.store.StoreRefusals != refusalsBefore) {
-    files::ResetDrawingForOpen(p);
-    p.files.GraphFileName.clear();
-    files::ShowFileNameInCaption(p);
-    p.store.DrawingChanged = 0;
-    words::ShowMessage(p, words::kMsgPreparedError,
-                       p.dxf.ExchangeFilePath +
-                           ": the pieces together pass what the drawing holds (65,532 elements, 32,767 points or "
-                           "objects a layer); nothing is imported.");
+  if (!opened) {
+    hold.GiveBack();
+    if (refused) files::TellRefusedFile(p, p.dxf.ExchangeFilePath, *refused);
     return;
   }
   if (named) {
     if (!WriteLines(target, lines, &why)) {
+      hold.GiveBack();
       words::ShowMessage(p, kMsgNotWritten, target + ": " + why);
       return;
     }
@@ -460,6 +459,7 @@ void PutImportInPlace(Program& p, const ImportedRun& run, const std::string& gra
     files::ShowFileNameInCaption(p);
     files::UpdateRecentGraphMenu(p, 1);
   }
+  hold.Keep();
   p.sizeTable.ImportedTable = 1;  // a later Open reads its own, whatever file it names
   files::TellUnreadableRuleFile(p);
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordDone);

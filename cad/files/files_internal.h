@@ -14,5 +14,8 @@ namespace tamsu::files {
 
 // Lets pending window events run.
 void LetFileEventsRun(Program& p);
+// The paper size of the settings on the plot window's button, when the
+// window is shown.
+void ShowPaperSize(Program& p);
 
 }  // namespace tamsu::files

@@ -67,6 +67,7 @@ struct FilesState {
   std::string ImportFilePath;
   RuleFileIndex RuleFile;  // the rule table of the import being opened, read once
   int16_t MergeLastPoint = 0, MergeLastObject = 0;  // the layer's last point and object before the merge
+  int16_t DrawingHolds = 0;  // drawings set aside by the opens and imports in progress (drawing_hold.h)
 
   // What the garment files hold (the graph-file window's boxes, 0 or 1);
   // kept in CadPara.Stp.

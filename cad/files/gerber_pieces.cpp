@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cad/command/command.h"
+#include "cad/files/drawing_hold.h"
 #include "cad/files/files_internal.h"
 #include "cad/files/files_state.h"
 #include "cad/files/graph_file_format.h"
@@ -924,6 +925,9 @@ void ImportGerberPieces(Program& p, int16_t mode) {
   std::string why;
   if (!WriteWorkFile(plan.workFile, lines, why)) return words::ShowMessage(p, kMsgNotWritten, plan.workFile + ": " + why);
   if (!MayReplaceDrawing(p)) return;
+  // Refused as it is put in place, the run leaves the drawing of before.
+  DrawingHold hold(p);
+  if (!hold.Ready()) return words::ShowMessage(p, words::kMsgPreparedError, *chosen + p.shell.LineBreak + hold.Why());
 
   ResetDrawingForOpen(p);
   if (p.layers.CurrentLayer != layer) command::SelectLayer(p, layer, 0);
@@ -937,7 +941,12 @@ void ImportGerberPieces(Program& p, int16_t mode) {
   grading::RefreshSizeForm(p);
   grading::FillSizeCombos(p);
   f.GraphFileName = plan.workFile;
-  OpenGraphFile(p, 3);
+  if (std::optional<vb::Error> refused; !OpenGraphFile(p, 3, &refused)) {
+    hold.GiveBack();
+    if (refused) TellRefusedFile(p, *chosen, *refused);
+    return;
+  }
+  hold.Keep();
   f.GraphFileName = plan.drawingName;
   ShowFileNameInCaption(p);
   // The open took the drawing line's names; the run keeps the last piece's.

@@ -301,7 +301,7 @@ GraphFile Parse(TextReader& r) {
   const auto count = [&elements](size_t n) {
     elements += static_cast<int64_t>(n);
     if (elements > kMostStoredElements)
-      vb::Raise(vb::kErrOverflow, "The drawing holds more elements than the store can take.");
+      vb::Raise(kErrPastTheStore, "The drawing holds more than the 65,532 elements the store can take.");
   };
   while (!r.Eof()) {
     r.MarkRecord();

@@ -56,6 +56,12 @@ inline constexpr int16_t kImportGraphVersion = 8;
 // The elements the store can give out after a reset: a file of more
 // element records cannot be opened.
 inline constexpr int32_t kMostStoredElements = 65532;
+// The refusals an open tells in words of their own (TellRefusedFile): a file
+// the store or a layer cannot hold (VB's "Out of memory": the store is the
+// drawing's memory), and a journal whose replay ended before its end (VB's
+// "Can't perform requested operation").
+inline constexpr int32_t kErrPastTheStore = 7;
+inline constexpr int32_t kErrReplayCut = 17;
 inline constexpr std::string_view kSetupBlockEndLine = "999,\"End Save Setup File\"";
 inline constexpr std::string_view kSizeBlockEndLine = "999,\"End Save Size File\"";
 inline constexpr std::string_view kJournalBlockEnd = "\"0-0\"";

@@ -9,6 +9,7 @@
 
 #include "cad/command/command.h"
 #include "cad/command/journal.h"
+#include "cad/files/drawing_hold.h"
 #include "cad/files/files_internal.h"
 #include "cad/files/graph_file_format.h"
 #include "cad/geomutil/macro_renumber.h"
@@ -63,6 +64,8 @@ constexpr int16_t kWordReading = 1, kWordRead = 2, kWordSaving = 10, kWordSaved 
 constexpr int16_t kPictureWindow = 7;  // in the pop-up stack
 constexpr int16_t kMsgLayerInUse = 1;
 constexpr int16_t kMsgSaveSizeFile = 70;
+constexpr std::string_view kPastTheStore =
+    "The drawing's layers replay past what the store can take (65,532 elements, 32,767 points or objects a layer).";
 void LetEventsRun(Program& p) { LetFileEventsRun(p); }
 
 ui::Form* MainForm(Program& p) { return p.os ? ui::FindForm(p.os->windows, geomutil::kMainWindow) : nullptr; }
@@ -109,9 +112,13 @@ void ReportFailure(Program& p, const vb::Error& e) {
   words::ShowMessage(p, words::kMsgDrawingNotSaved, p.files.GraphFileName + p.shell.LineBreak + e.description);
 }
 
-// A drawing that could not be opened: its name, then what was wrong.
-void ReportOpenFailure(Program& p, const std::string& name, const vb::Error& e) {
-  words::ShowMessage(p, words::kMsgPreparedError, name + p.shell.LineBreak + e.description);
+// A drawing that could not be opened, or the fault for a caller that tells
+// it itself.
+void ReportOpenFailure(Program& p, const std::string& name, const vb::Error& e, std::optional<vb::Error>* refusal) {
+  if (refusal)
+    refusal->emplace(e);
+  else
+    TellRefusedFile(p, name, e);
 }
 
 /* ---- Writing ---------------------------------------------------------- */
@@ -343,10 +350,7 @@ void ReadSettingsSection(Program& p, const GraphFile& g) {
   } catch (const vb::Error&) {
     // The rest of this section only is abandoned.
   }
-  if (!p.os) return;
-  if (ui::Form* plot = ui::FindForm(p.os->windows, "PlotFrm"); plot && plot->visible)
-    if (ui::Control* b = plot->Find("InputPaperLw"))
-      b->caption = "L" + vb::CStr(vb::CLng(s.PaperLength)) + ",W" + vb::CStr(vb::CLng(s.PaperWidth));
+  ShowPaperSize(p);
 }
 
 void ReadSizeSection(Program& p, const GraphFile& g, int16_t mode) {
@@ -434,7 +438,7 @@ void ReadPoints(Program& p, const GraphItem& item) {
   const int16_t l = p.layers.CurrentLayer;
   for (const GraphRecord& r : item.points) {
     const int16_t e = store::AddPoint(p, r.type, r.x, r.y, r.value, 1);
-    if (e == 0) vb::Raise(vb::kErrOverflow, "The drawing holds more elements than the store can take.");
+    if (e == 0) vb::Raise(kErrPastTheStore, "The drawing holds more than the 65,532 elements the store can take.");
     TakeRecord(s, e, r);
     RaiseCounter(p.layers.LayerPointCounter[l], r.number);
   }
@@ -444,7 +448,7 @@ void ReadObject(Program& p, const GraphObject& o) {
   ElementStore& s = p.store;
   store::BeginObject(p, o.kind);
   const int16_t h = s.CurrentObject;
-  if (h == 0) vb::Raise(vb::kErrOverflow, "The drawing holds more elements than the store can take.");
+  if (h == 0) vb::Raise(kErrPastTheStore, "The drawing holds more than the 65,532 elements the store can take.");
   s.ElemNumber[h] = o.number >= -32768 && o.number <= 32767 ? static_cast<int16_t>(o.number) : int16_t{0};
   RaiseCounter(p.layers.LayerObjectCounter[p.layers.CurrentLayer], o.number);
   s.ElemX[h] = o.x;
@@ -491,7 +495,7 @@ void ReadObject(Program& p, const GraphObject& o) {
     const int16_t made = store::AddObjectVertex(p, v.type, v.x, v.y, value, 0);
     if (made == 0) {
       p.command.MacroLayer = macro;
-      vb::Raise(vb::kErrOverflow, "The drawing holds more elements than the store can take.");
+      vb::Raise(kErrPastTheStore, "The drawing holds more than the 65,532 elements the store can take.");
     }
     TakeRecord(s, made, v);
   }
@@ -523,13 +527,13 @@ void CheckRecordsFit(const Program& p, const GraphFile& g, bool replacing) {
   const auto take = [&](int64_t n) {
     room -= n;
     if (room >= 0) return;
-    vb::Raise(vb::kErrOverflow,
+    vb::Raise(kErrPastTheStore,
               replacing ? "The drawing holds more than the 65,532 elements the store can take."
                         : "The drawing and the file together hold more elements than the store can take (65,532).");
   };
   const auto number = [](int32_t& counter, int32_t own, int16_t n, const char* what) {
     if (counter >= kMostNumbers)
-      vb::Raise(vb::kErrOverflow, "Layer " + vb::CStr(n) + " holds more than 32,767 " + what + ".");
+      vb::Raise(kErrPastTheStore, "Layer " + vb::CStr(n) + " holds more than 32,767 " + what + ".");
     counter = std::max(counter + 1, own > kMostNumbers ? 0 : own);
   };
   for (const GraphItem& item : g.items) {
@@ -569,7 +573,7 @@ void ReplayLayer(Program& p, int16_t version) {
   LetEventsRun(p);
   c.ReplayState = {c.JournalLayer, c.JournalLayer};
   c.JournalLayer = c.MacroLayer = 0;
-  grading::ReplayLayerMacro(p);
+  const bool whole = grading::ReplayLayerMacro(p);
   c.ReplayState = {0, 0};
   c.JournalLayer = c.MacroLayer = n;
   tempMac.End();
@@ -585,6 +589,10 @@ void ReplayLayer(Program& p, int16_t version) {
     p.workspace.Selection.SelCount = p.grading.ReplaySelectionCount;
     command::CancelCommand(p);
   }
+  // Rebuilt in part, the layer is no drawing of the file.
+  if (p.store.StoreFullWarned != 0) vb::Raise(kErrPastTheStore, std::string(kPastTheStore));
+  if (!whole)
+    vb::Raise(kErrReplayCut, "The journal of layer " + vb::CStr(n) + " could not be replayed to its end.");
 }
 
 // The lowest journaled layer holding neither points nor objects; 0 none.
@@ -731,8 +739,26 @@ void ApplyRecords(Program& p, const GraphFile& g, const std::array<std::vector<s
 
 }  // namespace
 
+void TellRefusedFile(Program& p, const std::string& name, const vb::Error& e) {
+  const std::string told = name + p.shell.LineBreak + e.description;
+  if (e.number == kErrPastTheStore)
+    words::ShowMessage(p, words::kMsgPastTheStore, told);
+  else if (e.number == kErrReplayCut)
+    words::ShowMessage(p, words::kMsgReplayCut, told);
+  else
+    words::ShowMessage(p, words::kMsgPreparedError, told);
+}
+
 void LetFileEventsRun(Program& p) {
   if (p.os) ui::DoEvents(p.os->windows);
+}
+
+void ShowPaperSize(Program& p) {
+  if (!p.os) return;
+  const settings::Settings& s = p.settings;
+  if (ui::Form* plot = ui::FindForm(p.os->windows, "PlotFrm"); plot && plot->visible)
+    if (ui::Control* b = plot->Find("InputPaperLw"))
+      b->caption = "L" + vb::CStr(vb::CLng(s.PaperLength)) + ",W" + vb::CStr(vb::CLng(s.PaperWidth));
 }
 
 std::string GraphFileWithExtension(std::string_view name) {
@@ -791,16 +817,26 @@ bool MayReplaceDrawing(Program& p) {
   return p.messages.MessageAnswer == ui::kAnswerYes;
 }
 
-void OpenGraphFile(Program& p, int16_t mode) {
-  if (p.command.BusyMode != 0) return;
+bool OpenGraphFile(Program& p, int16_t mode, std::optional<vb::Error>* refusal) {
+  if (p.command.BusyMode != 0) return false;
   FilesState& f = p.files;
-  if ((mode == 0 || mode == 1) && !MayReplaceDrawing(p)) return;
+  if ((mode == 0 || mode == 1) && !MayReplaceDrawing(p)) return false;
   const std::string previousName = f.GraphFileName;
   if (mode == 1 || mode == 2) {
     const std::optional<std::string> chosen = ChooseGraphFile(p, false);
-    if (!chosen) return;
+    if (!chosen) return false;
     f.GraphFileName = *chosen;
   }
+  // A file refused: its name off the recent drawings, the name of the
+  // drawing shown back on it.
+  const auto refuse = [&](const std::string& name, const vb::Error& why) {
+    ReportOpenFailure(p, name, why, refusal);
+    f.GraphFileName = name;
+    UpdateRecentGraphMenu(p, -1);
+    f.GraphFileName = previousName;
+    words::ShowPopupWindow(p, 0);
+    return false;
+  };
   // The whole file is read and checked before the drawing changes.
   GraphFile g;
   std::array<std::vector<std::string>, 6> rescue;
@@ -814,45 +850,50 @@ void OpenGraphFile(Program& p, int16_t mode) {
           if (item.rescueFlags[static_cast<size_t>(n - 7)] != 0) rescue[static_cast<size_t>(n - 7)] = ReadLines(LayerRescueFile(n));
     CheckRecordsFit(p, g, mode == 0 || mode == 1);
   } catch (const vb::Error& e) {
-    ReportOpenFailure(p, f.GraphFileName, e);
-    UpdateRecentGraphMenu(p, -1);
-    f.GraphFileName = previousName;  // the drawing shown is still the one of this name
-    words::ShowPopupWindow(p, 0);
-    return;
+    return refuse(f.GraphFileName, e);
   }
-  ShowFileNameInCaption(p);
-  words::LoadFileFormWords(p, kWordGroup, kWordReading);
-  LetEventsRun(p);
-  if (mode == 0 || mode == 1) ResetDrawingForOpen(p);
-  f.GraphFileVersion = g.version == 0 ? kGraphWriteVersion : g.version;
-  ReadSettingsSection(p, g);
-  ReadSizeSection(p, g, mode);
-  ReadPictureSection(p, g);
-  if (p.drawing.output.ViewProcessMode != 0) LetEventsRun(p);
+  // What only the replay of the journals shows refuses the file after the
+  // drawing changed: the drawing of before is set aside, and given back
+  // then. A caller that tells the refusal itself holds the drawing itself.
+  std::optional<DrawingHold> hold;
+  if (!refusal) {
+    hold.emplace(p);
+    if (!hold->Ready()) return refuse(f.GraphFileName, vb::Error(vb::kErrPathFileAccess, hold->Why()));
+  }
   const int32_t refusals = p.store.StoreRefusals;
+  // A store that fills is told once, as this file's refusal, naming it.
+  struct Quiet {
+    store::ElementStore& s;
+    const int16_t was;
+    explicit Quiet(store::ElementStore& st) : s(st), was(st.StoreFullQuiet) { s.StoreFullQuiet = 1; }
+    ~Quiet() { s.StoreFullQuiet = was; }
+  };
   try {
+    const Quiet quiet(p.store);
+    ShowFileNameInCaption(p);
+    words::LoadFileFormWords(p, kWordGroup, kWordReading);
+    LetEventsRun(p);
+    if (mode == 0 || mode == 1) ResetDrawingForOpen(p);
+    f.GraphFileVersion = g.version == 0 ? kGraphWriteVersion : g.version;
+    ReadSettingsSection(p, g);
+    ReadSizeSection(p, g, mode);
+    ReadPictureSection(p, g);
+    if (p.drawing.output.ViewProcessMode != 0) LetEventsRun(p);
     ApplyRecords(p, g, rescue);
     // A journal whose replay the store or a layer could not take whole
     // (message 16) opened in part.
-    if (p.store.StoreRefusals != refusals && (mode == 0 || mode == 1))
-      vb::Raise(vb::kErrOverflow, "The drawing's layers replay past what the store can take (65,532 elements, "
-                                  "32,767 points or objects a layer).");
+    if (p.store.StoreRefusals != refusals)
+      vb::Raise(kErrPastTheStore, std::string(kPastTheStore));
   } catch (const vb::Error& e) {
     p.command.BusyMode = 0;
-    ReportOpenFailure(p, f.GraphFileName, e);
-    UpdateRecentGraphMenu(p, -1);
-    words::ShowPopupWindow(p, 0);
+    const std::string name = f.GraphFileName;
+    // The part read is no drawing of the file's name: the drawing shown
+    // before comes back before the box tells why.
+    if (hold) hold->GiveBack();
     f.GraphFileVersion = kGraphWriteVersion;
-    if (mode == 0 || mode == 1) {
-      // The part read is no drawing of the file's name: a Save would write
-      // it over the whole file.
-      ResetDrawingForOpen(p);
-      f.GraphFileName.clear();
-      ShowFileNameInCaption(p);
-      p.store.DrawingChanged = 0;
-    }
-    return;
+    return refuse(name, e);
   }
+  if (hold) hold->Keep();
   p.store.CurrentObject = 0;
   if (p.shell.UndoWindowOpen) store::LoadUndoList(p);
   if (p.shell.FormulaWindowOpen) store::LoadFormulaList(p);
@@ -861,6 +902,7 @@ void OpenGraphFile(Program& p, int16_t mode) {
   LetEventsRun(p);
   p.store.DrawingChanged = 0;
   UpdateRecentGraphMenu(p, 1);
+  return true;
 }
 
 /* ---- The caption and the recent drawings ------------------------------ */

@@ -7,7 +7,8 @@
 // cannot be read) keeps the old file and the drawing's unsaved mark, and
 // shows message 1000. An open reads and checks the whole file before it
 // changes anything: a missing or damaged file leaves the drawing as it was
-// (message 1000, its name off the recent list). A cancelled dialog changes
+// (message 1000, its name off the recent list), and so does one refused
+// only as it is put in place (OpenGraphFile). A cancelled dialog changes
 // nothing.
 #pragma once
 
@@ -17,6 +18,7 @@
 #include <string_view>
 
 #include "cad/files/files_state.h"
+#include "common/vb_error.h"
 
 namespace tamsu {
 struct Program;
@@ -28,7 +30,18 @@ namespace tamsu::files {
 // message 6 first when the drawing has unsaved changes (for every caller),
 // and replace the drawing; 2 and 3 add the file to it. Modes 0 and 3 read
 // GraphFileName as the caller set it, 1 and 2 ask in the Open dialog.
-void OpenGraphFile(Program& p, int16_t mode);
+// True when the file came in whole. A file refused after the drawing
+// changed (its journals replay past the store, a replayed step fails or a
+// question of the replay is answered No) gives back the drawing of before
+// the open (drawing_hold.h), then is told (TellRefusedFile). With `refusal`
+// nothing is told and no drawing held: the caller (an import, which changed
+// the drawing before) holds it, and gets the fault to tell once it gave its
+// drawing back.
+bool OpenGraphFile(Program& p, int16_t mode, std::optional<vb::Error>* refusal = nullptr);
+// Tells why the file `name` was refused: message 385 for a file the store or
+// a layer cannot hold, 386 for a journal whose replay ended early, else
+// message 1000; each names the file, then what was wrong.
+void TellRefusedFile(Program& p, const std::string& name, const vb::Error& e);
 // Saves the drawing to a graph file chosen in the Save dialog.
 void SaveGraphFile(Program& p);
 // The drawing or the size table has changes that replacing the drawing

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cad/command/command.h"
+#include "cad/files/drawing_hold.h"
 #include "cad/files/files_internal.h"
 #include "cad/files/graph_file_format.h"
 #include "cad/files/graph_files.h"
@@ -438,14 +439,18 @@ bool WriteLines(const std::vector<std::string>& lines, std::string* why) {
 }
 
 // Reads the run and writes its graph file; false once told why not.
-bool ReadAndWrite(Program& p, Program* events, std::span<const HpglSource> sources, HpglPlotReading& reading) {
+// With `hold` the drawing it holds comes back before a fault is told.
+bool ReadAndWrite(Program& p, Program* events, std::span<const HpglSource> sources, HpglPlotReading& reading,
+                  DrawingHold* hold = nullptr) {
   HpglPlotFault fault;
   if (!ReadHpglPlot(events, sources, PlotScale(p), &reading, &fault)) {
+    if (hold) hold->GiveBack();
     words::ShowMessage(p, kMsgUnreadable, Describe(fault));
     return false;
   }
   std::string why;
   if (!WriteLines(GraphLines(p, reading), &why)) {
+    if (hold) hold->GiveBack();
     words::ShowMessage(p, kMsgNotWritten, std::string(kWorkGraph) + ": " + why);
     return false;
   }
@@ -495,6 +500,9 @@ void ImportHpglPlot(Program& p) {
   HpglPlotReading reading;
   if (!ReadAndWrite(p, &p, sources, reading)) return;
   if (!MayReplaceDrawing(p)) return;
+  // Refused as it is put in place, the plot leaves the drawing of before.
+  DrawingHold hold(p);
+  if (!hold.Ready()) return words::ShowMessage(p, words::kMsgPreparedError, *chosen + p.shell.LineBreak + hold.Why());
 
   ResetDrawingForOpen(p);
   command::SelectLayer(p, kImportLayer, 0);
@@ -504,12 +512,17 @@ void ImportHpglPlot(Program& p) {
   ShowFileNameInCaption(p);
   // It reads the settings again: its unit and plotter resolution, and its
   // opening state records, are the ones now in force.
-  if (!ReadAndWrite(p, nullptr, sources, reading)) return;
+  if (!ReadAndWrite(p, nullptr, sources, reading, &hold)) return;
   const int32_t red = geomutil::PenColour(kPreviewPen, p.shell.layout.BackgroundColour);
   for (const auto& [x1, y1, x2, y2] : reading.strokes) store::DrawLine(p, x1, y1, x2, y2, red);
   f.HpglFilePath = sources.back().name;
   f.GraphFileName = std::string(kWorkGraph);
-  OpenGraphFile(p, 3);
+  if (std::optional<vb::Error> refused; !OpenGraphFile(p, 3, &refused)) {
+    hold.GiveBack();
+    if (refused) TellRefusedFile(p, *chosen, *refused);
+    return;
+  }
+  hold.Keep();
   UpdateRecentGraphMenu(p, -1);  // the work file is no drawing of the user's
   f.GraphFileName = name;
   ShowFileNameInCaption(p);

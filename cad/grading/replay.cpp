@@ -328,7 +328,7 @@ void StartReplay(Program& p) {
   p.files.merge.MergeObjectOffset = 0;
 }
 
-void Replay(Program& p, ReplayRun& run);
+bool Replay(Program& p, ReplayRun& run);
 
 // Formulas edited in the formula window while the layer was regenerated go
 // into its journal, and the window lists them anew.
@@ -413,7 +413,7 @@ void RegisterReplayRecord(Program& p, int16_t code, ReplayRecord handler) {
   p.grading.replayRecords.entries[static_cast<size_t>(code - kReplayLowestCode)] = handler;
 }
 
-void ReplayLayerMacro(Program& p) {
+bool ReplayLayerMacro(Program& p) {
   auto& c = p.command;
   // Whatever the caller left, a re-issued command journals nothing. The
   // pieces it rebuilds turn the numbering on from the MacroLayer, 0 here,
@@ -457,7 +457,10 @@ void ReplayLayerMacro(Program& p) {
   // written once, for what the replay leaves.
   store::TempMacHold tempMac(p);
   StartReplay(p);
-  Replay(p, run);
+  bool whole = Replay(p, run);
+  // A store that refused an element leaves the layer in part, whatever the
+  // commands answered.
+  if (p.store.StoreFullWarned != 0) whole = false;
   EndReplay(p, run);
   c.MacroLayer = macroLayer;
   c.JournalLayer = journalLayer;
@@ -468,11 +471,12 @@ void ReplayLayerMacro(Program& p) {
   } catch (const vb::Error& e) {
     words::ShowMessage(p, words::kMsgPreparedError, e.description);
   }
+  return whole;
 }
 
 namespace {
 
-void Replay(Program& p, ReplayRun& run) {
+bool Replay(Program& p, ReplayRun& run) {
   std::optional<vb::TextReader> journal;
   try {
     const vb::ParsedText* parsed = p.grading.ParsedJournal;
@@ -480,8 +484,9 @@ void Replay(Program& p, ReplayRun& run) {
     else journal.emplace(store::LayerMacroFile(p.layers.CurrentLayer));
   } catch (const vb::Error& e) {
     // A journaled layer that has no command yet has no journal either.
-    if (e.number != vb::kErrFileNotFound) words::ShowMessage(p, kMsgReplayFailure);
-    return;
+    if (e.number == vb::kErrFileNotFound) return true;
+    words::ShowMessage(p, kMsgReplayFailure);
+    return false;
   }
   // Lent to the commands that read their blocks on; given back on every way out.
   struct Lend {
@@ -518,15 +523,19 @@ void Replay(Program& p, ReplayRun& run) {
         ++run.SkippedLines;
         continue;
       }
-      if (!handler(p, run, fields)) break;
+      if (!handler(p, run, fields)) return false;
       if (*code < 0) continue;
       CountFormulaStep(p, run, *code);
-      if (!EndOfCommand(p, run)) break;
+      if (!EndOfCommand(p, run)) return false;
     }
   } catch (const std::exception&) {
-    // Every run-time failure of a record or a re-issued command.
-    words::ShowMessage(p, kMsgReplayFailure);
+    // Every run-time failure of a record or a re-issued command; one that
+    // follows a full store has the store's refusal for its cause, told
+    // already.
+    if (p.store.StoreFullWarned == 0) words::ShowMessage(p, kMsgReplayFailure);
+    return false;
   }
+  return true;
 }
 
 }  // namespace

@@ -48,8 +48,10 @@ struct ReplayRun {
 // has emptied the layer, closed its journal for appending, turned
 // journaling off (MacroLayer 0, ReplayState set) and holds BusyMode 4. Every
 // failure ends the replay with its message (80 to 86); what the commands
-// before it built stays.
-void ReplayLayerMacro(Program& p);
+// before it built stays. True when the journal was replayed to its end (or a
+// demo was stopped); false when a failure, a question answered No or a full
+// store ended it early.
+bool ReplayLayerMacro(Program& p);
 
 // What the user has in hand when a replay starts: the side journal of a
 // hatch or workspace selection in progress and the colours and line type

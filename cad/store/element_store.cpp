@@ -84,7 +84,7 @@ void RefuseFullStore(Program& p) {
   ++s.StoreRefusals;
   if (s.StoreFullWarned == 0) {
     s.StoreFullWarned = 1;
-    words::ShowMessage(p, kMsgStoreFull);
+    if (s.StoreFullQuiet == 0) words::ShowMessage(p, kMsgStoreFull);
   }
 }
 

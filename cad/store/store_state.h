@@ -310,6 +310,7 @@ struct ElementStore {
   int32_t FreeElementCount = 0;
   int16_t StoreFullWarned = 0;  // message 16 shown for the refusal in progress
   int32_t StoreRefusals = 0;    // every element refused, for a caller that must know
+  int16_t StoreFullQuiet = 0;   // a caller tells a full store itself (an open): message 16 is not shown
   int16_t DrawingChanged = 0;   // 1 after any allocation or free; the graph-file reader and writer clear it
   // 1 once this run changed the drawing: an allocation, a free, a drawing
   // opened or a new drawing. Shut-down restores the last run's work files

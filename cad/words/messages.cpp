@@ -86,6 +86,8 @@ const std::vector<Row>& Catalogue() {
       {375, kExclamation, {R(750), LB, R(751)}},  // "Only Save" with no plot file: nothing written
       {376, kQuestion, {R(752), LB, V(Item::Extra), LB, R(753)}},  // the molds' plot over a file that exists
       {377, kExclamation, {R(754), LB, R(755)}},  // "Print 1:1" at a corner whose page holds nothing
+      {385, kError, {R(770), LB, V(Item::Extra), LB, R(771)}},  // a file past the store, and what it passes
+      {386, kError, {R(772), LB, V(Item::Extra), LB, R(773)}},  // a file whose journal replays in part
       {7, kQuestion, {R(50), Lit("  "), V(Item::ImportedName), Lit(")"), LB, R(51), LB, R(52)}},
       {10, kRetry, {R(60), LB, R(61)}},
       {11, kError, {R(63)}},

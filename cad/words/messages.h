@@ -43,6 +43,8 @@ inline constexpr int16_t kMsgNoMold = 340;             // "Mold" found no mold t
 inline constexpr int16_t kMsgPictureNotSaved = 351;    // a picture file could not be written, its name as extra
 inline constexpr int16_t kMsgNoPictureSize = 352;      // a picture is asked before it has a size
 inline constexpr int16_t kMsgStaleBusy = 381;          // a busy mark of an ended sender was cleared, its process as extra
+inline constexpr int16_t kMsgPastTheStore = 385;       // a file the store cannot hold: the file and what it passes as extra
+inline constexpr int16_t kMsgReplayCut = 386;          // a file whose journal replays in part: the file and the layer as extra
 // A layer journal line the formula list cannot read; the extra is the layer,
 // the command and the line, separated by tabs.
 inline constexpr int16_t kMsgJournalLineUnreadable = 362;

@@ -18,7 +18,9 @@
 #include <vector>
 
 #include "cad/app/tests/real_window.h"
+#include "cad/store/draw_elements.h"
 #include "cad/store/element_store.h"
+#include "cad/store/redraw.h"
 #include "cad/store/store_debug.h"
 
 namespace {
@@ -192,6 +194,96 @@ TEST_P(RealWindowImportTest, AFileOfEverySizeNamingARuleTableGivesEachPieceOnceW
     h = h == p.layers.LayerObjectLast[7] ? int16_t{0} : tamsu::store::NextObjectHeader(p.store, h);
   EXPECT_EQ(pieces, 2) << "Back and Yoke, each once";
   EXPECT_EQ(tamsu::store::CheckRing(p), "");
+}
+
+// A point list of `n` points on `layer` in a graph file.
+std::string PointLayer(int layer, int n) {
+  std::string s = "1,0,0," + std::to_string(layer) + ",0,0\r\n8,0,0,0,0,0\r\n";
+  for (int k = 0; k < n; ++k) s += "21,0,0," + std::to_string(k % 500) + ",1.5,0\r\n";
+  return s + "0,0,0,0,0,0\r\n";
+}
+
+// A drawn piece, unsaved, and files the drawing cannot take chosen in the
+// dialogs of File > Graphy File: a drawing past the store, one whose journal
+// replays past it, and an AAMA DXF whose pieces together pass it. Each is
+// told in its box, naming the file and the limit in the user's words, and
+// the drawing area shows the piece as before, as a full redraw shows it.
+TEST_P(RealWindowImportTest, AFileTheDrawingCannotTakeLeavesThePieceOnTheScreen) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(tamsu::app::testing::RectanglePiece(w));
+  tamsu::Program& p = w.P();
+  ASSERT_NE(p.store.DrawingChanged, 0);
+  const std::string head = "6,\"\",\"\",\"\"\r\n0,0,0,\"\",\"\",\"\"\r\n";
+  Put(w, "ProTamsu/Graph/Big.Gph", head + PointLayer(1, 32767) + PointLayer(2, 32767));
+  Put(w, "ProTamsu/Graph/Replayed.Gph",
+      head + PointLayer(1, 32766) + PointLayer(2, 32766) +
+          "1,0,0,8,0,0\r\n0,\"Pt_Absolute\",1,1,1\r\n101,3,4,\"3,4\"\r\n0,\"UsPcs=0\",0,0,0\r\n\"0-0\"\r\n");
+  std::string skirt = DxfFixture("skirt_sizes.dxf");
+  ASSERT_FALSE(skirt.empty());
+  const size_t begin = skirt.find("  0\r\nBLOCK\r\n"), end = skirt.find("  0\r\nENDSEC", begin);
+  const std::string front = skirt.substr(begin, skirt.find("  0\r\nBLOCK\r\n", begin + 1) - begin);
+  std::string blocks;
+  for (int k = 0; k < 7000; ++k) {
+    std::string b = front;
+    b.replace(b.find("FRONT"), 5, "F" + std::to_string(k));
+    b.replace(b.find("SIZE: S"), 7, "SIZE: M");
+    blocks += b;
+  }
+  Put(w, "ProTamsu/Dxf/Many.dxf", skirt.substr(0, begin) + blocks + skirt.substr(end));
+
+  const std::string store = tamsu::store::DumpStore(p), caption = w.Main().caption;
+  const QImage shown = w.Drawing();
+  const struct {
+    const char* file;  // on the drive
+    std::function<void()> choose;
+  } kFiles[] = {
+      {"ProTamsu/Graph/Big.Gph",
+       [&w] {
+         ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
+         w.AnswerBox(QMessageBox::Yes);  // the unsaved piece may go
+         w.AnswerFileDialog("ProTamsu/Graph/Big.Gph");
+         ASSERT_TRUE(w.ClickControl("GFileFrm", "LoadGraph"));
+       }},
+      {"ProTamsu/Graph/Replayed.Gph",
+       [&w] {
+         ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
+         w.AnswerBox(QMessageBox::Yes);
+         w.AnswerFileDialog("ProTamsu/Graph/Replayed.Gph");
+         ASSERT_TRUE(w.ClickControl("GFileFrm", "LoadGraph"));
+       }},
+      {"ProTamsu/Dxf/Many.dxf",
+       [&w] {
+         OpenDxfFrame(w);
+         w.AnswerBox(QMessageBox::No);   // the drawing keeps the work file's name
+         w.AnswerBox(QMessageBox::Yes);  // the unsaved piece may go
+         w.AnswerFileDialog("ProTamsu/Dxf/Many.dxf");
+         ASSERT_TRUE(w.ClickControl("GFileFrm", "LoadAAMAGraph"));
+       }},
+  };
+  for (const auto& f : kFiles) {
+    SCOPED_TRACE(f.file);
+    w.ForgetBoxes();
+    f.choose();
+    w.ForgetAnswers();
+    ASSERT_FALSE(w.Boxes().empty());
+    const std::string& box = w.Boxes().back();
+    EXPECT_NE(box.find(fs::path(f.file).filename().string()), std::string::npos) << box;
+    EXPECT_NE(box.find("65,532"), std::string::npos) << box;
+    EXPECT_EQ(HasNonAscii(box), w.language() == RealWindow::Chinese) << box;
+    EXPECT_TRUE(tamsu::store::DumpStore(p) == store) << "the piece as it was in the store";
+    EXPECT_EQ(w.Main().caption, caption);
+    EXPECT_NE(p.store.DrawingChanged, 0) << "still unsaved";
+    const QImage after = w.Drawing();
+    EXPECT_TRUE(after == shown) << "the piece as it was shown";
+    tamsu::store::ClearDrawingArea(p);
+    tamsu::store::RedrawAll(p);
+    EXPECT_TRUE(after == w.Drawing()) << "the picture of a full redraw";
+  }
+  EXPECT_FALSE(fs::exists(w.Drive() / "ProTamsu/Dxf/Many.Gph"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RealWindowImportTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),

@@ -13,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "cad/digitizer/digitizer.h"
 #include "cad/dxf/dxf_import.h"
+#include "cad/files/exchange_pieces.h"
 #include "cad/files/file_windows.h"
 #include "cad/files/tests/files_fixture.h"
+#include "cad/translate/translate.h"
 #include "platform/ui_dialogs.h"
 #include "platform/ui_model.h"
 #include "testing/replay_harness.h"
@@ -54,6 +57,11 @@ struct DxfImportTest : files::testing::FilesTest {
     FilesTest::SetUp();
     RegisterDxfImport(p);
     files::RegisterFileWindows(p);
+    // The pieces of a work graph file are built by the replay of its
+    // journal: an import that cannot build them is refused whole.
+    digitizer::RegisterDigitizeCommands(p);
+    translate::RegisterTranslationCommands(p);
+    files::RegisterExchangeRecords(p);
     fs::create_directories(dxfFolder);
     p.messages.Recorder = &answerer;
     messages.clear();

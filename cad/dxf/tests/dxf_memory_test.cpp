@@ -12,6 +12,7 @@
 #include "cad/dxf/tests/dxf_export_fixture.h"
 #include "cad/dxf/dxf_import.h"
 #include "cad/dxf/tiip_import.h"
+#include "cad/words/messages.h"
 #include "platform/paths.h"
 #include "testing/peak_memory.h"
 #include "testing/sanitized.h"
@@ -58,7 +59,7 @@ TEST_F(RoundTripTest, AFileOfMorePointsThanAPieceHoldsIsRefusedUnderThreeTimesIt
 
 // Pieces that each fit but together pass the store: the import takes none
 // of them, keeps no part under the file's name and writes no drawing
-// beside the DXF; the drawing saved before stays as it was.
+// beside the DXF; the drawing shown before is back under its own name.
 TEST_F(RoundTripTest, PiecesTogetherPastTheStoreAreNotImportedInPart) {
   const std::string skirt = testing::FixtureBytes("skirt_sizes.dxf");
   const size_t begin = skirt.find("  0\r\nBLOCK\r\n"), end = skirt.find("  0\r\nENDSEC", begin);
@@ -75,15 +76,17 @@ TEST_F(RoundTripTest, PiecesTogetherPastTheStoreAreNotImportedInPart) {
   Save("Shown.Gph");
   const std::string shown = Bytes("Shown.Gph");
   p.store.DrawingChanged = 0;
+  const std::string before = store::DumpStore(p);
   answers[7] = ui::kAnswerYes;  // named after the DXF
   t.windows.ExpectFile(DxfPath("Many.dxf"));
   ImportAamaDxf(p);
   ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back(), 1000) << ::testing::PrintToString(messages);
+  EXPECT_EQ(messages.back(), words::kMsgPastTheStore) << ::testing::PrintToString(messages);
   EXPECT_NE(messageTexts.back().find(DxfPath("Many.dxf")), std::string::npos) << messageTexts.back();
   EXPECT_NE(messageTexts.back().find("65,532 elements"), std::string::npos) << messageTexts.back();
   EXPECT_EQ(p.layers.LayerObjectFirst[7], 0) << "no part of the file is kept";
-  EXPECT_EQ(p.files.GraphFileName, "");
+  EXPECT_EQ(store::DumpStore(p), before);
+  EXPECT_EQ(p.files.GraphFileName, Path("Shown.Gph"));
   EXPECT_FALSE(fs::exists(dxfFolder / "Many.Gph"));
   EXPECT_EQ(Bytes("Shown.Gph"), shown);
 }

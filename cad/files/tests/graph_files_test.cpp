@@ -344,6 +344,34 @@ TEST_F(FilesTest, AMissingTruncatedOrDamagedFileLeavesTheDrawing) {
   EXPECT_EQ(p.files.GraphFileName, Path("Blank.Gph"));
 }
 
+// The drawing's work files are set aside before an open changes anything:
+// a disk that cannot take their copies refuses the open, naming the file,
+// and the drawing, its journals and its texts stay as they were.
+TEST_F(FilesTest, AnOpenThatCannotSetTheDrawingAsideChangesNothing) {
+  DrawEveryForm();
+  Save("Good.Gph");
+  const std::string before = store::DumpStore(p), journal = Read("Layer8.Mac"), texts = Read("Text.fil");
+  ASSERT_GT(texts.size(), 100u);
+  messages.clear();
+  messageTexts.clear();
+  {
+    const protamsu::testing::FullDisk disk(100);
+    Open("Good.Gph");
+  }
+  ASSERT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+  EXPECT_NE(messageTexts[0].find(Path("Good.Gph")), std::string::npos) << messageTexts[0];
+  EXPECT_NE(messageTexts[0].find("cannot be set aside"), std::string::npos) << messageTexts[0];
+  EXPECT_EQ(store::DumpStore(p), before);
+  EXPECT_EQ(Read("Layer8.Mac"), journal);
+  EXPECT_EQ(Read("Text.fil"), texts);
+  EXPECT_FALSE(fs::exists(temp / "Held1")) << "no copy left behind";
+  // With room for the copies the same file opens.
+  messages.clear();
+  Open("Good.Gph");
+  EXPECT_TRUE(messages.empty()) << messageTexts[0];
+  EXPECT_EQ(store::CheckRing(p), "");
+}
+
 // Each case damages one record of a good file: a service record of a type
 // its object does not keep there (its attribute would be taken as the
 // section's end, an element anywhere in the ring), or a version the reader

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cad/files/tests/files_fixture.h"
+#include "cad/words/messages.h"
 #include "testing/peak_memory.h"
 #include "testing/sanitized.h"
 
@@ -34,7 +35,7 @@ TEST_F(FilesTest, AFileOfMoreRowsThanTheStoreHoldsIsRefusedUnderThreeTimesItsSiz
   const protamsu::testing::ForkedPeak peak = protamsu::testing::PeakOfForked([&] {
     p.files.GraphFileName = Path("Huge.Gph");
     OpenGraphFile(p, 0);
-    return static_cast<int64_t>(messages.size() == 1 && messages[0] == 1000 &&
+    return static_cast<int64_t>(messages.size() == 1 && messages[0] == words::kMsgPastTheStore &&
                                 messageTexts[0].find("Huge.Gph") != std::string::npos);
   });
   EXPECT_EQ(peak.verdict, 1) << "refused with one message naming the file";

@@ -11,6 +11,7 @@
 #include "cad/files/graph_file_format.h"
 #include "cad/files/tests/files_fixture.h"
 #include "cad/store/layers.h"
+#include "cad/words/messages.h"
 #include "common/vb_error.h"
 #include "common/vb_file_handle.h"
 
@@ -89,7 +90,7 @@ TEST_F(FilesTest, AFileTheStoreOrALayerCannotHoldIsRefusedBeforeTheDrawingChange
       EXPECT_EQ(PointsOn(p, 2), 32767);
       continue;
     }
-    EXPECT_EQ(messages, std::vector<int16_t>{1000});
+    EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPastTheStore});
     if (messageTexts.empty()) continue;
     EXPECT_NE(messageTexts[0].find(Path("Big.Gph")), std::string::npos) << messageTexts[0];
     EXPECT_NE(messageTexts[0].find(c.limit), std::string::npos) << messageTexts[0];
@@ -105,7 +106,7 @@ TEST_F(FilesTest, AFileTheStoreOrALayerCannotHoldIsRefusedBeforeTheDrawingChange
 
 // Records that fit, and a journaled layer whose replay the store cannot
 // take: the drawing read in part is not kept under the file's name, where a
-// Save would write it over the whole file.
+// Save would write it over the whole file; the drawing shown before is back.
 TEST_F(FilesTest, AJournalReplayedPastTheStoreLeavesNoPartUnderTheFilesName) {
   DrawEveryForm();
   Save("Shown.Gph");
@@ -115,16 +116,16 @@ TEST_F(FilesTest, AJournalReplayedPastTheStoreLeavesNoPartUnderTheFilesName) {
   const std::string bytes = kHead + PointLayer(1, 32766) + PointLayer(2, 32766) + shown.substr(journal);
   PutGraph("Big.Gph", bytes);
   p.store.DrawingChanged = 0;
+  const std::string before = store::DumpStore(p);
   messages.clear();
   messageTexts.clear();
-  p.files.GraphFileName = Path("Big.Gph");
-  OpenGraphFile(p, 0);
+  Open("Big.Gph");
   ASSERT_FALSE(messages.empty());
-  EXPECT_EQ(messages.back(), 1000);
+  EXPECT_EQ(messages.back(), words::kMsgPastTheStore);
   EXPECT_NE(messageTexts.back().find(Path("Big.Gph")), std::string::npos) << messageTexts.back();
   EXPECT_NE(messageTexts.back().find("65,532 elements"), std::string::npos) << messageTexts.back();
-  EXPECT_EQ(p.files.GraphFileName, "");
-  EXPECT_EQ(PointsOn(p, 1), 0) << "no part of the file is kept";
+  EXPECT_EQ(p.files.GraphFileName, Path("Shown.Gph"));
+  EXPECT_EQ(store::DumpStore(p), before) << "no part of the file is kept";
   EXPECT_EQ(Bytes("Big.Gph"), bytes);
   EXPECT_EQ(Bytes("Shown.Gph"), shown);
 }
