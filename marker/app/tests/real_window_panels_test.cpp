@@ -283,6 +283,89 @@ const Case kCases[] = {
        // The NC window's title is its word, then the cutter file's name.
        EXPECT_NE(batch, nc.substr(0, nc.find("  "))) << nc;
      }},
+    {"Batch into NC asks before the marker in work is dropped, then writes each marker's NC file and names it",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+       w.P().autoLay.StartRounds = 2;  // a short search after the rows
+       ASSERT_TRUE(w.ClickControl("AutoFrm", "StartLay"));
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Marker/Laid.Mak");
+       ASSERT_TRUE(w.ClickControl("MarkFileFrm", "SaveMarker"));
+       // The marker in work changed since: every piece back in stock.
+       w.AnswerBox(QMessageBox::Yes);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "Relay"));
+       auto laid = [&] {
+         int16_t n = 0;
+         for (int16_t k = 1; k <= w.P().pieces.MarkerPieceCount; ++k) n += w.P().pieces.Piece(k).LaidFlag != 0;
+         return n;
+       };
+       ASSERT_EQ(laid(), 0);
+       ASSERT_NE(w.P().pieces.MarkerModified, 0);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
+       ASSERT_TRUE(w.ClickControl("PlotFrm", "ModifyNCCut"));
+       ASSERT_TRUE(w.ClickControl("ModNcCutFrm", "BatchIntoNC"));
+       ASSERT_TRUE(w.Visible("BatchCutFrm"));
+       w.AnswerFileDialog("ProTamsu/Marker/Laid.Mak");  // the next dialog is cancelled: the list ends
+       ASSERT_TRUE(w.ClickControl("BatchCutFrm", "MarkFilName"));
+       auto shown = [&] {
+         auto* l = qobject_cast<QLabel*>(w.Widget(*w.Form("BatchCutFrm"), "DspCurrent", 0));
+         return l ? l->text().toStdString() : std::string("<no label>");
+       };
+       const fs::path nc = w.Drive() / "ProTamsu/DazEdev/Dora/Laid.NC";
+       // No: the marker in work stays as it is, nothing is written.
+       w.ForgetBoxes();
+       w.AnswerBox(QMessageBox::No);
+       ASSERT_TRUE(w.ClickControl("BatchCutFrm", "TransToCut"));
+       ASSERT_EQ(w.Boxes().size(), 1u) << "the question before the marker in work is dropped";
+       EXPECT_EQ(w.BoxButtons()[0].size(), 2u) << w.Boxes()[0];  // Yes and No
+       EXPECT_EQ(laid(), 0) << "the picked marker is not loaded";
+       EXPECT_FALSE(fs::exists(nc));
+       EXPECT_EQ(shown(), "");
+       // Yes: the marker is read and its NC file written and named.
+       w.ForgetBoxes();
+       w.AnswerBox(QMessageBox::Yes);
+       ASSERT_TRUE(w.ClickControl("BatchCutFrm", "TransToCut"));
+       ASSERT_EQ(w.Boxes().size(), 1u);
+       EXPECT_EQ(laid(), w.P().pieces.MarkerPieceCount);
+       EXPECT_TRUE(fs::exists(nc));
+       EXPECT_NE(shown().find("Laid.NC"), std::string::npos) << shown();
+       w.ForgetBoxes();
+     }},
+    {"Edit Screen's Piece Stock Top shows the stock strip over the fabric at once, as a Redraw shows it",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "ScreenMnu"));
+       ASSERT_TRUE(w.Visible("ScrnFrm"));
+       for (const int top : {1, 0}) {
+         SCOPED_TRACE(top);
+         ASSERT_TRUE(w.ClickControl("ScrnFrm", "StockPcsTopChk"));
+         ASSERT_EQ(w.P().shell.screen.StockPanelTop, top);
+         QWidget* strip = w.Widget(w.Main(), "ArrPcs");
+         QWidget* fabric = w.Widget(w.Main(), "FabricPict");
+         ASSERT_TRUE(strip && fabric);
+         EXPECT_EQ(strip->geometry().top() < fabric->geometry().top(), top == 1);
+         for (int16_t s = 1; s <= 3; ++s) {
+           QWidget* picture = w.Widget(w.Main(), "ArrP", s);
+           ASSERT_NE(picture, nullptr) << s;
+           EXPECT_TRUE(picture->isVisible() && w.Whole(picture)) << s;
+         }
+         // The strip, its code buttons and the fabric as a Redraw draws them
+         // (the rest of the window shows the pressed button).
+         const char* kShown[] = {"ArrPcs", "ArrCod", "FabricPict"};
+         std::vector<QImage> now;
+         for (const char* c : kShown) now.push_back(w.Picture(c));
+         ASSERT_TRUE(w.ClickToolButton("ParaToolbar", 20));
+         for (size_t i = 0; i < now.size(); ++i) {
+           const QImage redrawn = w.Picture(kShown[i]);
+           ASSERT_EQ(now[i].size(), redrawn.size()) << kShown[i];
+           int differ = 0;
+           for (int y = 0; y < redrawn.height(); ++y)
+             for (int x = 0; x < redrawn.width(); ++x) differ += now[i].pixel(x, y) != redrawn.pixel(x, y);
+           EXPECT_EQ(differ, 0) << kShown[i] << ": pixels the Redraw changed";
+         }
+       }
+     }},
     {"Start Match's prompt says its picks become a group only at Fix Match",
      [](VudoWindow& w) {
        OpenShirt(w);
