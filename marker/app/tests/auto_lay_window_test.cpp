@@ -239,6 +239,46 @@ TEST_P(VudoAutoLayWindowTest, ARangeGroupPushedToBothEdgesStaysThroughStartLay) 
   EXPECT_GT(a.PlacedXMax, past) << "left where the user laid it";
 }
 
+// The pieces picked after "Start Range" are drawn as picked; the Redraw
+// button draws them so too, before End Range and after an Escape, and the
+// group End Range makes is drawn as a redraw draws it.
+TEST_P(VudoAutoLayWindowTest, RangePicksLookTheSameAfterARedraw) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  VudoWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  marker::Program& p = w.P();
+  PiecesInStock(p, 6);
+  p.autoLay.StartRounds = 2;
+  ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+  ASSERT_TRUE(w.ClickControl("AutoFrm", "StartLay"));
+  const QImage laid = w.Picture("FabricPict");
+  auto centre = [&](int16_t k) {
+    const files::MarkerPiece& mp = p.pieces.Piece(k);
+    return w.FabricPixel((mp.PlacedXMin + mp.PlacedXMax) / 2, (mp.PlacedYMin + mp.PlacedYMax) / 2);
+  };
+  auto sameAfterRedraw = [&](const char* when) {
+    const QImage before = w.Picture("FabricPict");
+    ASSERT_TRUE(w.ClickToolButton("ParaToolbar", 20));
+    EXPECT_TRUE(w.Picture("FabricPict") == before) << when << ": the Redraw changed the screen";
+  };
+  ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+  ASSERT_TRUE(w.ClickControl("AutoFrm", "StartRangeGp"));
+  w.ClickFabric(centre(1));
+  EXPECT_FALSE(w.Picture("FabricPict") == laid) << "the pick is shown";
+  sameAfterRedraw("one pick");
+  w.ClickFabric(centre(2));
+  sameAfterRedraw("two picks");
+  w.KeyOnFabric(Qt::Key_Escape);
+  sameAfterRedraw("after Escape");
+  ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+  ASSERT_TRUE(w.ClickControl("AutoFrm", "EndRangeGp"));
+  ASSERT_EQ(p.ranges.Count, 1);
+  sameAfterRedraw("the group made");
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, VudoAutoLayWindowTest, ::testing::Values(VudoWindow::English, VudoWindow::Chinese),
                          [](const auto& info) { return info.param == VudoWindow::English ? "English" : "Chinese"; });
 
