@@ -46,8 +46,14 @@ void ShowMarkerForm(Program& p, int16_t n) {
   if (p.words.NcCutFormOpen != 0) {
     ui::Form* nc = LoadedForm(p, "ModNcCutFrm");
     if (!nc) return;
-    if (n == kHideAllForms) ui::Hide(p.os->windows, *nc);
-    else if (n == kShowAllForms) ui::Show(p.os->windows, *nc);
+    if (n == kHideAllForms) {
+      ui::Hide(p.os->windows, *nc);
+    } else if (n == kShowAllForms) {
+      ui::Show(p.os->windows, *nc);
+      // The batch window opened from the NC window stays in front of it:
+      // its buttons would lie under the NC window.
+      if (ui::Form* batch = LoadedForm(p, "BatchCutFrm"); batch && batch->visible) ui::Show(p.os->windows, *batch);
+    }
     return;
   }
   const vb::WindowPass pass = vb::UpdateWindowStack(s.Entries, s.Count, kHighestFormNumber, n);

@@ -308,6 +308,9 @@ const Case kCases[] = {
        ASSERT_TRUE(w.Visible("BatchCutFrm"));
        w.AnswerFileDialog("ProTamsu/Marker/Laid.Mak");  // the next dialog is cancelled: the list ends
        ASSERT_TRUE(w.ClickControl("BatchCutFrm", "MarkFilName"));
+       // After the file dialog the batch window is the one in front, not the NC window over it.
+       EXPECT_EQ(QApplication::activeWindow(), w.Window("BatchCutFrm"))
+           << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
        auto shown = [&] {
          auto* l = qobject_cast<QLabel*>(w.Widget(*w.Form("BatchCutFrm"), "DspCurrent", 0));
          return l ? l->text().toStdString() : std::string("<no label>");
@@ -383,7 +386,12 @@ const Case kCases[] = {
        ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
        ASSERT_TRUE(w.Visible("PlotFrm"));
        ASSERT_TRUE(w.ClickControl("PlotFrm", "Drovix"));
-       EXPECT_TRUE(w.Visible("DrovixFrm"));
+       ASSERT_TRUE(w.Visible("DrovixFrm"));
+       // A title of its own, not the Plot window's.
+       const std::string plot = w.Window("PlotFrm")->windowTitle().trimmed().toStdString();
+       const std::string batch = w.Window("DrovixFrm")->windowTitle().trimmed().toStdString();
+       EXPECT_FALSE(batch.empty());
+       EXPECT_NE(batch, plot);
      }},
     {"Measure's Interval along a laid piece's outline shows its length on the message row, in the unit",
      [](VudoWindow& w) {
