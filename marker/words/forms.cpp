@@ -46,13 +46,21 @@ void ShowMarkerForm(Program& p, int16_t n) {
   if (p.words.NcCutFormOpen != 0) {
     ui::Form* nc = LoadedForm(p, "ModNcCutFrm");
     if (!nc) return;
+    // The batch NC window opened from the NC window goes and comes with it,
+    // shown after it so that it stays in front: its buttons would lie
+    // under the NC window.
+    ui::Form* batch = LoadedForm(p, "BatchCutFrm");
+    int16_t& batchHidden = p.words.BatchCutHidden;
     if (n == kHideAllForms) {
+      if (batch && batch->visible) {
+        ui::Hide(p.os->windows, *batch);
+        batchHidden = 1;
+      }
       ui::Hide(p.os->windows, *nc);
     } else if (n == kShowAllForms) {
       ui::Show(p.os->windows, *nc);
-      // The batch window opened from the NC window stays in front of it:
-      // its buttons would lie under the NC window.
-      if (ui::Form* batch = LoadedForm(p, "BatchCutFrm"); batch && batch->visible) ui::Show(p.os->windows, *batch);
+      if (batch && batchHidden != 0) ui::Show(p.os->windows, *batch);
+      batchHidden = 0;
     }
     return;
   }
