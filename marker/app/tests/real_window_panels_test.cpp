@@ -369,6 +369,32 @@ const Case kCases[] = {
          }
        }
      }},
+    {"Setup's English box switches the Drawing page's font frame to the other language and back",
+     [](VudoWindow& w) {
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "SetMnu"));
+       auto* tabs = qobject_cast<QTabBar*>(w.Widget(*w.Form("SetFrm"), "SSTab"));
+       ASSERT_NE(tabs, nullptr);
+       w.Click(tabs, tabs->tabRect(1).center());
+       const char* kControls[] = {"Frame19", "EnglishVer", "PcsStyFont", "DspFont", "Chk"};
+       const std::vector<std::string> kEnglish = {"Font", "English", "PcsStyle", "Display", ".8=1 in"};
+       auto shown = [&] {
+         std::vector<std::string> out;
+         for (const char* c : kControls) out.push_back(w.Shown(w.Form("SetFrm")->Get(c).caption));
+         return out;
+       };
+       const bool english = w.language() == VudoWindow::English;
+       auto expectLanguage = [&](bool inEnglish) {
+         const std::vector<std::string> now = shown();
+         for (size_t i = 0; i < now.size(); ++i)
+           if (inEnglish) EXPECT_EQ(now[i], kEnglish[i]) << kControls[i];
+           else EXPECT_NE(now[i], kEnglish[i]) << kControls[i] << " keeps its English word";
+       };
+       expectLanguage(english);
+       for (const bool back : {false, true}) {
+         ASSERT_TRUE(w.ClickControl("SetFrm", "EnglishVer"));
+         expectLanguage(back ? english : !english);
+       }
+     }},
     {"Start Match's prompt says its picks become a group only at Fix Match",
      [](VudoWindow& w) {
        OpenShirt(w);
