@@ -509,6 +509,9 @@ void ChangeMarkerUnit(Program& p, float factor) {
   for (auto& row : p.measures.Y)
     for (float& v : row) scale(v);
   for (float* v : {&p.values.MarkNotchDepth, &p.values.MarkNotchWidth, &p.values.MeasuredInterval}) scale(*v);
+  // The plotter's paper is typed in the unit too, and a marker read converts
+  // it from the unit before: kept the same size here as well.
+  scale(s.PlotPaperLength), scale(s.PlotPaperWidth);
   if (p.canvases.FabricPict) {
     view::ResetFabricView(p);
     view::RedrawMarker(p);

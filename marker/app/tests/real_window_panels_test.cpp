@@ -146,6 +146,35 @@ const Case kCases[] = {
        ASSERT_EQ(after.size(), before.size());
        for (size_t i = 0; i < before.size(); ++i) EXPECT_NEAR(after[i], before[i], 0.05f) << i;
      }},
+    {"a unit change keeps the plotter's paper the same size, through an open of a marker saved in the other unit",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Marker/Cm.Mak");
+       ASSERT_TRUE(w.ClickControl("MarkFileFrm", "SaveMarker"));
+       const auto& s = w.P().shell.settings;
+       auto millimetres = [&] {
+         return std::pair{s.PlotPaperLength * s.MarkerUnitFactor, s.PlotPaperWidth * s.MarkerUnitFactor};
+       };
+       const auto paper = millimetres();
+       ASSERT_GT(paper.first, 0);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "SetMnu"));
+       auto* tabs = qobject_cast<QTabBar*>(w.Widget(*w.Form("SetFrm"), "SSTab"));
+       ASSERT_NE(tabs, nullptr);
+       w.Click(tabs, tabs->tabRect(1).center());
+       for (const char* unit : {"in / 25.4", "m / 1000"}) {
+         ASSERT_TRUE(w.ChooseEntry("SetFrm", "SpecUnit", unit)) << unit;
+         EXPECT_NEAR(millimetres().first, paper.first, 0.01f) << unit;
+         EXPECT_NEAR(millimetres().second, paper.second, 0.01f) << unit;
+       }
+       // The centimetre marker opened while the unit is metres.
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Marker/Cm.Mak");
+       ASSERT_TRUE(w.ClickControl("MarkFileFrm", "LoadMarker"));
+       ASSERT_FLOAT_EQ(s.MarkerUnitFactor, 10);
+       EXPECT_NEAR(millimetres().first, paper.first, 0.01f);
+       EXPECT_NEAR(millimetres().second, paper.second, 0.01f);
+     }},
     {"a marker whose size has a copied piece opens again, in a new start too, with the strip its checked code "
      "button names and the piece left in stock shown",
      [](VudoWindow& w) {
