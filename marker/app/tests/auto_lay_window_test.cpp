@@ -240,8 +240,9 @@ TEST_P(VudoAutoLayWindowTest, ARangeGroupPushedToBothEdgesStaysThroughStartLay) 
 }
 
 // The pieces picked after "Start Range" are drawn as picked; the Redraw
-// button draws them so too, before End Range and after an Escape, and the
-// group End Range makes is drawn as a redraw draws it.
+// button draws them so too, before End Range and after an Escape; the
+// group End Range makes, and its pieces after Release, are drawn as a
+// redraw draws them.
 TEST_P(VudoAutoLayWindowTest, RangePicksLookTheSameAfterARedraw) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the real window runs in the normal pass";
@@ -276,6 +277,12 @@ TEST_P(VudoAutoLayWindowTest, RangePicksLookTheSameAfterARedraw) {
   ASSERT_TRUE(w.ClickControl("AutoFrm", "EndRangeGp"));
   ASSERT_EQ(p.ranges.Count, 1);
   sameAfterRedraw("the group made");
+  const QImage grouped = w.Picture("FabricPict");
+  ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+  ASSERT_TRUE(w.ClickControl("AutoFrm", "ReleaseGp"));
+  EXPECT_EQ(p.ranges.Count, 0);
+  EXPECT_FALSE(w.Picture("FabricPict") == grouped) << "the released pieces are drawn in their own colours";
+  sameAfterRedraw("the groups released");
   EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
 }
 
