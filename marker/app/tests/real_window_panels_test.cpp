@@ -134,6 +134,21 @@ const Case kCases[] = {
        ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
        w.AnswerFileDialog("ProTamsu/Marker/Inch.Mak");
        ASSERT_TRUE(w.ClickControl("MarkFileFrm", "SaveMarker"));
+       // Opened again in inches and saved again: the same bytes.
+       auto bytes = [&](const char* name) {
+         std::ifstream in(w.Drive() / "ProTamsu/Marker" / name, std::ios::binary);
+         std::stringstream all;
+         all << in.rdbuf();
+         return all.str();
+       };
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Marker/Inch.Mak");
+       ASSERT_TRUE(w.ClickControl("MarkFileFrm", "LoadMarker"));
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Marker/Inch2.Mak");
+       ASSERT_TRUE(w.ClickControl("MarkFileFrm", "SaveMarker"));
+       ASSERT_FALSE(bytes("Inch.Mak").empty());
+       EXPECT_EQ(bytes("Inch2.Mak"), bytes("Inch.Mak")) << "the save after the reopen";
        // Back in centimetres, the marker read again from its file.
        ASSERT_TRUE(w.ChooseMenu("FileMnu", "SetMnu"));
        w.Click(tabs, tabs->tabRect(1).center());
