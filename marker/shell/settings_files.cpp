@@ -522,6 +522,8 @@ void ChangeMarkerUnit(Program& p, float factor) {
   placement::UpdateMarkerLength(p);
   if (p.canvases.FabricPict) {
     view::ResetFabricView(p);
+    // The overview too is drawn anew: it kept the old figures' lines.
+    view::ClearMarkerViews(p);
     view::RedrawMarker(p);
   }
 }

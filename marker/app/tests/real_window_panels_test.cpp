@@ -127,6 +127,12 @@ const Case kCases[] = {
        w.Click(tabs, tabs->tabRect(1).center());
        ASSERT_TRUE(w.ChooseEntry("SetFrm", "SpecUnit", "in / 25.4"));
        EXPECT_FLOAT_EQ(w.P().shell.settings.MarkerUnitFactor, 25.4f);
+       {  // the fabric and the overview as a Redraw draws them
+         const QImage fabric = w.Picture("FabricPict"), overview = w.Picture("oView");
+         ASSERT_TRUE(w.ClickToolButton("ParaToolbar", 20));
+         EXPECT_TRUE(w.Picture("FabricPict") == fabric);
+         EXPECT_TRUE(w.Picture("oView") == overview) << "the overview after the unit change";
+       }
        // The length field shows the marker's length in the new unit.
        const std::string shown = w.Main().Get("UseMess").Panel(1).text;
        EXPECT_EQ(shown.rfind("0 ", 0), std::string::npos) << shown;
