@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTabBar>
 
@@ -187,6 +188,10 @@ const Case kCases[] = {
          ASSERT_TRUE(w.ChooseEntry("SetFrm", "SpecUnit", unit)) << unit;
          EXPECT_NEAR(millimetres().first, paper.first, 0.01f) << unit;
          EXPECT_NEAR(millimetres().second, paper.second, 0.01f) << unit;
+         // The page's boxes show it in the new unit.
+         auto* length = qobject_cast<QLineEdit*>(w.Widget(*w.Form("SetFrm"), "PlotPaperL"));
+         ASSERT_NE(length, nullptr);
+         EXPECT_NEAR(length->text().toDouble(), s.PlotPaperLength, 0.01) << unit << " " << length->text().toStdString();
        }
        // The centimetre marker opened while the unit is metres.
        ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
