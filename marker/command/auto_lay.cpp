@@ -260,6 +260,11 @@ void ReleaseGroups(Program& p) {
   PieceRangeGroups& r = p.ranges;
   for (int16_t g = 1; g <= std::min(r.Count, kMaxRangeGroups); ++g) r.Groups[static_cast<size_t>(g)].fill(0);
   r.Count = 0;
+  // The pieces drawn as a group's are drawn in their own colours again.
+  if (p.shell.FormLoadingFlag == 0) {
+    view::ClearMarkerViews(p);
+    view::RedrawMarker(p);
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -191,7 +191,7 @@ constexpr BatchWindow kCutWindow = {"BatchCutFrm",     24,      "Display NC Cut 
                                     {"Translate to NC Cut", nullptr}, "EndTrans", "End Translate"};
 
 void Design(Program& p, ui::Form& f, const BatchWindow& w) {
-  f.caption = w.formNumber == 21 ? "Plotter" : "Batch into NC";
+  f.caption = w.formNumber == 21 ? "Batch Dora" : "Batch into NC";
   f.borderStyle = ui::BorderStyle::FixedDialog;
   Add(f, ui::Kind::CommandButton, "MarkFilName", "Vudo File Name", 8, 8, 130, 26);
   ui::Control& all = Add(f, ui::Kind::Frame, "Frame1", "Display All File Name", 8, 42, 405, 50);

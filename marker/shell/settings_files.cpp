@@ -8,6 +8,7 @@
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
 #include "common/vb_value.h"
+#include "marker/placement/placement.h"
 #include "marker/program.h"
 #include "marker/shell/shipped_setup.h"
 #include "marker/shell/toolbars.h"
@@ -509,8 +510,20 @@ void ChangeMarkerUnit(Program& p, float factor) {
   for (auto& row : p.measures.Y)
     for (float& v : row) scale(v);
   for (float* v : {&p.values.MarkNotchDepth, &p.values.MarkNotchWidth, &p.values.MeasuredInterval}) scale(*v);
+  // The plotter's paper is typed in the unit too, and a marker read converts
+  // it from the unit before: kept the same size here as well.
+  scale(s.PlotPaperLength), scale(s.PlotPaperWidth);
+  // What is derived from the points is derived again, as a marker read does,
+  // so that a save now writes what a save after opening that file writes.
+  for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) {
+    placement::ComputePieceAreaPerimeter(p, n);
+    placement::PlacePieceGeometry(p, n);
+  }
+  placement::UpdateMarkerLength(p);
   if (p.canvases.FabricPict) {
     view::ResetFabricView(p);
+    // The overview too is drawn anew: it kept the old figures' lines.
+    view::ClearMarkerViews(p);
     view::RedrawMarker(p);
   }
 }

@@ -314,6 +314,10 @@ void ClickUnit(Program& p, ui::Control& list) {
     s.UnitName = kUnits[k].name;
   }
   SetMarkerUnit(p);
+  // The paper's boxes show its size in the new unit.
+  Quiet q(p);
+  Text(p, Find(p, "PlotPaperL"), Display(p, s.PlotPaperLength));
+  Text(p, Find(p, "PlotPaperW"), Display(p, s.PlotPaperWidth));
 }
 
 void ClickEighths(Program& p, ui::Control& box) {

@@ -386,6 +386,14 @@ void RedrawMarker(Program& p) {
     const int16_t drawing = InRangeGroup(p, i) ? (Selected(p, i) ? -1 : -2) : 1;
     DrawMarkerPiece(p, i, drawing);
   }
+  // The pieces picked since "Start Range" stay shown as picked, over their
+  // neighbours as each pick draws them, until "End Range" makes them a group.
+  const placement::MarkerSelection& picks = p.selection;
+  if (p.autoLay.RangePickCount > 0 && picks.Count == p.autoLay.RangePickCount)
+    for (int16_t i = 1; i <= std::min(picks.Count, placement::kMaxSelection); ++i) {
+      const int16_t k = picks.Pieces[static_cast<size_t>(i)];
+      if (k >= 1 && k <= m.MarkerPieceCount && m.Piece(k).LaidFlag >= 1 && !InRangeGroup(p, k)) DrawMarkerPiece(p, k, -1);
+    }
   if (mode >= 4) return;
   command::MatchGroupTable& g = p.match;
   for (int16_t k = 1; k <= std::min(g.PickCount, command::kMaxMatchPicks); ++k) {

@@ -46,8 +46,22 @@ void ShowMarkerForm(Program& p, int16_t n) {
   if (p.words.NcCutFormOpen != 0) {
     ui::Form* nc = LoadedForm(p, "ModNcCutFrm");
     if (!nc) return;
-    if (n == kHideAllForms) ui::Hide(p.os->windows, *nc);
-    else if (n == kShowAllForms) ui::Show(p.os->windows, *nc);
+    // The batch NC window opened from the NC window goes and comes with it,
+    // shown after it so that it stays in front: its buttons would lie
+    // under the NC window.
+    ui::Form* batch = LoadedForm(p, "BatchCutFrm");
+    int16_t& batchHidden = p.words.BatchCutHidden;
+    if (n == kHideAllForms) {
+      if (batch && batch->visible) {
+        ui::Hide(p.os->windows, *batch);
+        batchHidden = 1;
+      }
+      ui::Hide(p.os->windows, *nc);
+    } else if (n == kShowAllForms) {
+      ui::Show(p.os->windows, *nc);
+      if (batch && batchHidden != 0) ui::Show(p.os->windows, *batch);
+      batchHidden = 0;
+    }
     return;
   }
   const vb::WindowPass pass = vb::UpdateWindowStack(s.Entries, s.Count, kHighestFormNumber, n);

@@ -46,6 +46,7 @@ constexpr std::string_view kCaptions15[] = {
 constexpr std::string_view kCaptions74[] = {"Frame15", "Label1", "Label2", "Label3", "Label4",
                                             "Label5",  "Label6", "Load",   "Save",   "DelFile"};
 constexpr int16_t kPlotPathLabel = 540;
+constexpr int16_t kFontWords = 553;  // the font frame, its boxes and buttons, and the eighths box
 
 struct Entry {
   int16_t record;  // 0: the text alone
@@ -119,6 +120,9 @@ void SetupWindow(Program& p) {
   record = 74;
   for (std::string_view n : kCaptions74) Caption(f, n, ReadMarkerWord(p, record++));
   Caption(f, "Label7", ReadMarkerWord(p, kPlotPathLabel));
+  record = kFontWords;
+  for (std::string_view n : {"Frame19", "EnglishVer", "PcsStyFont", "DspFont", "Chk"})
+    Caption(f, n, ReadMarkerWord(p, record++));
   for (const List& l : kWordLists) {
     ui::Control* list = Find(f, l.name);
     if (list) ui::ClearList(*list);

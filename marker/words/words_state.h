@@ -46,6 +46,7 @@ struct WordsState {
   MarkerMessages messages;
   MarkerFormStack forms;
   int16_t NcCutFormOpen = 0;  // 1 while the NC cut window ModNcCutFrm is loaded
+  int16_t BatchCutHidden = 0;  // 1 while the batch NC window is hidden with the NC window
   // The information window's header texts; 3 to 5 also make the overlap
   // report of a marker save.
   std::array<std::string, 6> InfoGridWords{};

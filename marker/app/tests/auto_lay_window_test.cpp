@@ -268,6 +268,53 @@ TEST_P(VudoAutoLayWindowTest, ARangeGroupPushedToBothEdgesStaysThroughStartLay) 
   EXPECT_GT(a.PlacedXMax, past) << "left where the user laid it";
 }
 
+// The pieces picked after "Start Range" are drawn as picked; the Redraw
+// button draws them so too, before End Range and after an Escape; the
+// group End Range makes, and its pieces after Release, are drawn as a
+// redraw draws them.
+TEST_P(VudoAutoLayWindowTest, RangePicksLookTheSameAfterARedraw) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  VudoWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  marker::Program& p = w.P();
+  PiecesInStock(p, 6);
+  p.autoLay.StartRounds = 2;
+  ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+  ASSERT_TRUE(w.ClickControl("AutoFrm", "StartLay"));
+  const QImage laid = w.Picture("FabricPict");
+  auto centre = [&](int16_t k) {
+    const files::MarkerPiece& mp = p.pieces.Piece(k);
+    return w.FabricPixel((mp.PlacedXMin + mp.PlacedXMax) / 2, (mp.PlacedYMin + mp.PlacedYMax) / 2);
+  };
+  auto sameAfterRedraw = [&](const char* when) {
+    const QImage before = w.Picture("FabricPict");
+    ASSERT_TRUE(w.ClickToolButton("ParaToolbar", 20));
+    EXPECT_TRUE(w.Picture("FabricPict") == before) << when << ": the Redraw changed the screen";
+  };
+  ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+  ASSERT_TRUE(w.ClickControl("AutoFrm", "StartRangeGp"));
+  w.ClickFabric(centre(1));
+  EXPECT_FALSE(w.Picture("FabricPict") == laid) << "the pick is shown";
+  sameAfterRedraw("one pick");
+  w.ClickFabric(centre(2));
+  sameAfterRedraw("two picks");
+  w.KeyOnFabric(Qt::Key_Escape);
+  sameAfterRedraw("after Escape");
+  ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+  ASSERT_TRUE(w.ClickControl("AutoFrm", "EndRangeGp"));
+  ASSERT_EQ(p.ranges.Count, 1);
+  sameAfterRedraw("the group made");
+  const QImage grouped = w.Picture("FabricPict");
+  ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+  ASSERT_TRUE(w.ClickControl("AutoFrm", "ReleaseGp"));
+  EXPECT_EQ(p.ranges.Count, 0);
+  EXPECT_FALSE(w.Picture("FabricPict") == grouped) << "the released pieces are drawn in their own colours";
+  sameAfterRedraw("the groups released");
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+}
+
 // Relay from the File menu: answered No it changes nothing and "Start Lay"
 // keeps a "Rot.(Fix)" typed in the panel; answered Yes a box says the rules
 // went with the pieces, and the next lay turns nothing.

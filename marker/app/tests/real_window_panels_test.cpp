@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTabBar>
 
@@ -127,6 +128,12 @@ const Case kCases[] = {
        w.Click(tabs, tabs->tabRect(1).center());
        ASSERT_TRUE(w.ChooseEntry("SetFrm", "SpecUnit", "in / 25.4"));
        EXPECT_FLOAT_EQ(w.P().shell.settings.MarkerUnitFactor, 25.4f);
+       {  // the fabric and the overview as a Redraw draws them
+         const QImage fabric = w.Picture("FabricPict"), overview = w.Picture("oView");
+         ASSERT_TRUE(w.ClickToolButton("ParaToolbar", 20));
+         EXPECT_TRUE(w.Picture("FabricPict") == fabric);
+         EXPECT_TRUE(w.Picture("oView") == overview) << "the overview after the unit change";
+       }
        // The length field shows the marker's length in the new unit.
        const std::string shown = w.Main().Get("UseMess").Panel(1).text;
        EXPECT_EQ(shown.rfind("0 ", 0), std::string::npos) << shown;
@@ -134,6 +141,21 @@ const Case kCases[] = {
        ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
        w.AnswerFileDialog("ProTamsu/Marker/Inch.Mak");
        ASSERT_TRUE(w.ClickControl("MarkFileFrm", "SaveMarker"));
+       // Opened again in inches and saved again: the same bytes.
+       auto bytes = [&](const char* name) {
+         std::ifstream in(w.Drive() / "ProTamsu/Marker" / name, std::ios::binary);
+         std::stringstream all;
+         all << in.rdbuf();
+         return all.str();
+       };
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Marker/Inch.Mak");
+       ASSERT_TRUE(w.ClickControl("MarkFileFrm", "LoadMarker"));
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Marker/Inch2.Mak");
+       ASSERT_TRUE(w.ClickControl("MarkFileFrm", "SaveMarker"));
+       ASSERT_FALSE(bytes("Inch.Mak").empty());
+       EXPECT_EQ(bytes("Inch2.Mak"), bytes("Inch.Mak")) << "the save after the reopen";
        // Back in centimetres, the marker read again from its file.
        ASSERT_TRUE(w.ChooseMenu("FileMnu", "SetMnu"));
        w.Click(tabs, tabs->tabRect(1).center());
@@ -145,6 +167,39 @@ const Case kCases[] = {
        const std::vector<float> after = millimetres();
        ASSERT_EQ(after.size(), before.size());
        for (size_t i = 0; i < before.size(); ++i) EXPECT_NEAR(after[i], before[i], 0.05f) << i;
+     }},
+    {"a unit change keeps the plotter's paper the same size, through an open of a marker saved in the other unit",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Marker/Cm.Mak");
+       ASSERT_TRUE(w.ClickControl("MarkFileFrm", "SaveMarker"));
+       const auto& s = w.P().shell.settings;
+       auto millimetres = [&] {
+         return std::pair{s.PlotPaperLength * s.MarkerUnitFactor, s.PlotPaperWidth * s.MarkerUnitFactor};
+       };
+       const auto paper = millimetres();
+       ASSERT_GT(paper.first, 0);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "SetMnu"));
+       auto* tabs = qobject_cast<QTabBar*>(w.Widget(*w.Form("SetFrm"), "SSTab"));
+       ASSERT_NE(tabs, nullptr);
+       w.Click(tabs, tabs->tabRect(1).center());
+       for (const char* unit : {"in / 25.4", "m / 1000"}) {
+         ASSERT_TRUE(w.ChooseEntry("SetFrm", "SpecUnit", unit)) << unit;
+         EXPECT_NEAR(millimetres().first, paper.first, 0.01f) << unit;
+         EXPECT_NEAR(millimetres().second, paper.second, 0.01f) << unit;
+         // The page's boxes show it in the new unit.
+         auto* length = qobject_cast<QLineEdit*>(w.Widget(*w.Form("SetFrm"), "PlotPaperL"));
+         ASSERT_NE(length, nullptr);
+         EXPECT_NEAR(length->text().toDouble(), s.PlotPaperLength, 0.01) << unit << " " << length->text().toStdString();
+       }
+       // The centimetre marker opened while the unit is metres.
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Marker/Cm.Mak");
+       ASSERT_TRUE(w.ClickControl("MarkFileFrm", "LoadMarker"));
+       ASSERT_FLOAT_EQ(s.MarkerUnitFactor, 10);
+       EXPECT_NEAR(millimetres().first, paper.first, 0.01f);
+       EXPECT_NEAR(millimetres().second, paper.second, 0.01f);
      }},
     {"a marker whose size has a copied piece opens again, in a new start too, with the strip its checked code "
      "button names and the piece left in stock shown",
@@ -283,6 +338,118 @@ const Case kCases[] = {
        // The NC window's title is its word, then the cutter file's name.
        EXPECT_NE(batch, nc.substr(0, nc.find("  "))) << nc;
      }},
+    {"Batch into NC asks before the marker in work is dropped, then writes each marker's NC file and names it",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
+       w.P().autoLay.StartRounds = 2;  // a short search after the rows
+       ASSERT_TRUE(w.ClickControl("AutoFrm", "StartLay"));
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Marker/Laid.Mak");
+       ASSERT_TRUE(w.ClickControl("MarkFileFrm", "SaveMarker"));
+       // The marker in work changed since: every piece back in stock.
+       w.AnswerBox(QMessageBox::Yes);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "Relay"));
+       auto laid = [&] {
+         int16_t n = 0;
+         for (int16_t k = 1; k <= w.P().pieces.MarkerPieceCount; ++k) n += w.P().pieces.Piece(k).LaidFlag != 0;
+         return n;
+       };
+       ASSERT_EQ(laid(), 0);
+       ASSERT_NE(w.P().pieces.MarkerModified, 0);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
+       ASSERT_TRUE(w.ClickControl("PlotFrm", "ModifyNCCut"));
+       ASSERT_TRUE(w.ClickControl("ModNcCutFrm", "BatchIntoNC"));
+       ASSERT_TRUE(w.Visible("BatchCutFrm"));
+       w.AnswerFileDialog("ProTamsu/Marker/Laid.Mak");  // the next dialog is cancelled: the list ends
+       ASSERT_TRUE(w.ClickControl("BatchCutFrm", "MarkFilName"));
+       // After the file dialog the batch window is the one in front, not the NC window over it.
+       EXPECT_EQ(QApplication::activeWindow(), w.Window("BatchCutFrm"))
+           << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
+       auto shown = [&] {
+         auto* l = qobject_cast<QLabel*>(w.Widget(*w.Form("BatchCutFrm"), "DspCurrent", 0));
+         return l ? l->text().toStdString() : std::string("<no label>");
+       };
+       const fs::path nc = w.Drive() / "ProTamsu/DazEdev/Dora/Laid.NC";
+       // No: the marker in work stays as it is, nothing is written.
+       w.ForgetBoxes();
+       w.AnswerBox(QMessageBox::No);
+       ASSERT_TRUE(w.ClickControl("BatchCutFrm", "TransToCut"));
+       ASSERT_EQ(w.Boxes().size(), 1u) << "the question before the marker in work is dropped";
+       EXPECT_EQ(w.BoxButtons()[0].size(), 2u) << w.Boxes()[0];  // Yes and No
+       EXPECT_EQ(laid(), 0) << "the picked marker is not loaded";
+       EXPECT_FALSE(fs::exists(nc));
+       EXPECT_EQ(shown(), "");
+       // Yes: the marker is read and its NC file written and named.
+       w.ForgetBoxes();
+       w.AnswerBox(QMessageBox::Yes);
+       ASSERT_TRUE(w.ClickControl("BatchCutFrm", "TransToCut"));
+       ASSERT_EQ(w.Boxes().size(), 1u);
+       EXPECT_EQ(laid(), w.P().pieces.MarkerPieceCount);
+       EXPECT_TRUE(fs::exists(nc));
+       EXPECT_NE(shown().find("Laid.NC"), std::string::npos) << shown();
+       w.ForgetBoxes();
+     }},
+    {"Edit Screen's Piece Stock Top shows the stock strip over the fabric at once, as a Redraw shows it",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "ScreenMnu"));
+       ASSERT_TRUE(w.Visible("ScrnFrm"));
+       for (const int top : {1, 0}) {
+         SCOPED_TRACE(top);
+         ASSERT_TRUE(w.ClickControl("ScrnFrm", "StockPcsTopChk"));
+         ASSERT_EQ(w.P().shell.screen.StockPanelTop, top);
+         QWidget* strip = w.Widget(w.Main(), "ArrPcs");
+         QWidget* fabric = w.Widget(w.Main(), "FabricPict");
+         ASSERT_TRUE(strip && fabric);
+         EXPECT_EQ(strip->geometry().top() < fabric->geometry().top(), top == 1);
+         for (int16_t s = 1; s <= 3; ++s) {
+           QWidget* picture = w.Widget(w.Main(), "ArrP", s);
+           ASSERT_NE(picture, nullptr) << s;
+           EXPECT_TRUE(picture->isVisible() && w.Whole(picture)) << s;
+         }
+         // The strip, its code buttons and the fabric as a Redraw draws them
+         // (the rest of the window shows the pressed button).
+         const char* kShown[] = {"ArrPcs", "ArrCod", "FabricPict"};
+         std::vector<QImage> now;
+         for (const char* c : kShown) now.push_back(w.Picture(c));
+         ASSERT_TRUE(w.ClickToolButton("ParaToolbar", 20));
+         for (size_t i = 0; i < now.size(); ++i) {
+           const QImage redrawn = w.Picture(kShown[i]);
+           ASSERT_EQ(now[i].size(), redrawn.size()) << kShown[i];
+           int differ = 0;
+           for (int y = 0; y < redrawn.height(); ++y)
+             for (int x = 0; x < redrawn.width(); ++x) differ += now[i].pixel(x, y) != redrawn.pixel(x, y);
+           EXPECT_EQ(differ, 0) << kShown[i] << ": pixels the Redraw changed";
+         }
+       }
+     }},
+    {"Setup's English box switches the Drawing page's font frame to the other language and back",
+     [](VudoWindow& w) {
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "SetMnu"));
+       auto* tabs = qobject_cast<QTabBar*>(w.Widget(*w.Form("SetFrm"), "SSTab"));
+       ASSERT_NE(tabs, nullptr);
+       w.Click(tabs, tabs->tabRect(1).center());
+       const char* kControls[] = {"Frame19", "EnglishVer", "PcsStyFont", "DspFont", "Chk"};
+       const std::vector<std::string> kEnglish = {"Font", "English", "PcsStyle", "Display", ".8=1 in"};
+       auto shown = [&] {
+         std::vector<std::string> out;
+         for (const char* c : kControls) out.push_back(w.Shown(w.Form("SetFrm")->Get(c).caption));
+         return out;
+       };
+       const bool english = w.language() == VudoWindow::English;
+       auto expectLanguage = [&](bool inEnglish) {
+         const std::vector<std::string> now = shown();
+         for (size_t i = 0; i < now.size(); ++i)
+           if (inEnglish) EXPECT_EQ(now[i], kEnglish[i]) << kControls[i];
+           else EXPECT_NE(now[i], kEnglish[i]) << kControls[i] << " keeps its English word";
+       };
+       expectLanguage(english);
+       for (const bool back : {false, true}) {
+         ASSERT_TRUE(w.ClickControl("SetFrm", "EnglishVer"));
+         expectLanguage(back ? english : !english);
+       }
+     }},
     {"Start Match's prompt says its picks become a group only at Fix Match",
      [](VudoWindow& w) {
        OpenShirt(w);
@@ -300,7 +467,12 @@ const Case kCases[] = {
        ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
        ASSERT_TRUE(w.Visible("PlotFrm"));
        ASSERT_TRUE(w.ClickControl("PlotFrm", "Drovix"));
-       EXPECT_TRUE(w.Visible("DrovixFrm"));
+       ASSERT_TRUE(w.Visible("DrovixFrm"));
+       // A title of its own, not the Plot window's.
+       const std::string plot = w.Window("PlotFrm")->windowTitle().trimmed().toStdString();
+       const std::string batch = w.Window("DrovixFrm")->windowTitle().trimmed().toStdString();
+       EXPECT_FALSE(batch.empty());
+       EXPECT_NE(batch, plot);
      }},
     {"Measure's Interval along a laid piece's outline shows its length on the message row, in the unit",
      [](VudoWindow& w) {

@@ -128,7 +128,7 @@ TEST_F(SettingsWindowTest, TheWordsFillEachListOnceAndSetFontsOnlyWithAFontName)
   EXPECT_EQ(C("Frame8").fontName, "Kept");
   EXPECT_FLOAT_EQ(C("SpecUnit").fontSize, 5);
   EXPECT_EQ(C("Frame8").caption, Word("MakFile", 28));
-  EXPECT_EQ(C("Chk").caption, ".8=1 in");
+  EXPECT_EQ(C("Chk").caption, Word("MakFile", 557));  // the eighths box speaks the language too
 }
 
 TEST_F(SettingsWindowTest, SaveLoadSaveWritesTheSameBytesInEitherLanguage) {
