@@ -35,7 +35,7 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr std::string_view kAcadFilter = "AutoCAD.Dxf File|*.Dxf|All File|*.*|";
-constexpr int16_t kFileWordGroup = 4, kFileWordWait = 1, kFileWordDone = 2;
+constexpr int16_t kFileWordGroup = 4, kFileWordDone = 2;
 constexpr int16_t kMsgUnreadable = 273;  // the file and line as extra
 constexpr int16_t kMsgNotWritten = 279;  // the graph file and the reason as extra
 constexpr int16_t kImportLayer = 7;
@@ -287,7 +287,7 @@ void ImportAcadDxf(Program& p) {
   const std::optional<std::string> chosen = files::ChooseImportFile(p, kAcadFilter, d.ExchangeFilePath);
   if (!chosen) return;
   d.ExchangeFilePath = *chosen;
-  words::LoadFileFormWords(p, kFileWordGroup, kFileWordWait);
+  const words::ReadingFileStatus waiting(p);
   LetEventsRun(p);
 
   // The whole file is read before anything changes.

@@ -47,7 +47,7 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr std::string_view kDxfFilter = kDxfFileFilter;
-constexpr int16_t kFileWordGroup = 4, kFileWordWait = 1, kFileWordDone = 2, kFileWordRepair = 13;
+constexpr int16_t kFileWordGroup = 4, kFileWordDone = 2, kFileWordRepair = 13;
 constexpr int16_t kSizeWordGroup = 2, kSizeWordCaption = 40;
 constexpr int16_t kMsgNameAfterDxf = 7;
 constexpr int16_t kMsgUnreadable = 273;     // the file and line as extra
@@ -286,7 +286,7 @@ void ImportAamaDxf(Program& p) {
     base.pop_back();
     d.ExchangeFilePath.erase(base.size(), 1);
   }
-  words::LoadFileFormWords(p, kFileWordGroup, kFileWordWait);
+  const words::ReadingFileStatus waiting(p);
   LetEventsRun(p);
 
   // Everything is read before anything changes, and before the drawing's

@@ -638,7 +638,6 @@ namespace {
 namespace ui = platform::ui;
 
 constexpr int16_t kWordTiipOpenTitle = 560;  // File words; the scale follows it
-constexpr int16_t kFileWordGroup = 4, kFileWordWait = 1;
 
 // The path up to the last "." of its file name (all of it without one).
 std::string UpToLastDot(const std::string& path) {
@@ -660,7 +659,7 @@ void ImportTiipDxf(Program& p) {
 
   const std::string folder = geomutil::FolderOfPath(d.ExchangeFilePath);
   const std::string base = UpToLastDot(d.ExchangeFilePath);
-  words::LoadFileFormWords(p, kFileWordGroup, kFileWordWait);
+  const words::ReadingFileStatus waiting(p);
   if (p.os) ui::DoEvents(p.os->windows);
 
   // Everything is read before anything changes, and before the drawing's

@@ -44,7 +44,7 @@ namespace ui = platform::ui;
 
 constexpr std::string_view kPlotFilter = "Dora File|*.Plt|Data File|*.dat|U File|*.u*|All File|*.*|";
 constexpr std::string_view kWorkGraph = "C:\\ProTamsu\\Temp\\HPGLTemp.Gph";
-constexpr int16_t kFileWordGroup = 4, kFileWordReading = 1, kFileWordRead = 2;
+constexpr int16_t kFileWordGroup = 4, kFileWordRead = 2;
 constexpr int16_t kMsgUnreadable = 318;  // the file, its line and what was wrong as extra
 constexpr int16_t kMsgEndedEarly = 330;  // the file, its line and the cut instruction as extra
 constexpr int16_t kMsgNotWritten = 279;  // the import's graph file and the reason as extra
@@ -490,7 +490,7 @@ void ImportHpglPlot(Program& p) {
   const std::optional<std::string> chosen = ChooseImportFile(p, kPlotFilter, f.HpglFilePath, true);
   if (!chosen) return;
   f.HpglFilePath = *chosen;
-  words::LoadFileFormWords(p, kFileWordGroup, kFileWordReading);
+  const words::ReadingFileStatus waiting(p);
   LetFileEventsRun(p);
 
   // Everything is read, and the graph file written, before anything changes.

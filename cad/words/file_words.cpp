@@ -700,4 +700,24 @@ void ShowRuleLoadingStatus(Program& p, int16_t piece, int16_t codes) {
                     std::to_string(codes));
 }
 
+namespace {
+
+std::string* StatusText(Program& p) {
+  ui::Control* op = Find(LoadedForm(p, kMainForm), "OpMess");
+  return op && !op->panels.empty() ? &op->Panel(1).text : nullptr;
+}
+
+}  // namespace
+
+ReadingFileStatus::ReadingFileStatus(Program& p) : p_(p) {
+  if (const std::string* t = StatusText(p)) before_ = *t;
+  LoadFileFormWords(p, 4, 1);
+  if (const std::string* t = StatusText(p)) waiting_ = *t;
+}
+
+ReadingFileStatus::~ReadingFileStatus() {
+  std::string* t = StatusText(p_);
+  if (t && *t == waiting_) *t = before_;
+}
+
 }  // namespace tamsu::words

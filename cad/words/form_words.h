@@ -29,6 +29,21 @@ struct Program;
 namespace tamsu::words {
 
 void LoadFileFormWords(Program& p, int16_t group, int16_t item);
+// "Reading the file, please wait" on the status bar for an import's length:
+// an import refused or ended early gives back the status that stood before,
+// so the wait is not left standing over a drawing kept as it was. One ended
+// with "Finished reading the file" (or any other status) keeps that.
+class ReadingFileStatus {
+ public:
+  explicit ReadingFileStatus(Program& p);
+  ~ReadingFileStatus();
+  ReadingFileStatus(const ReadingFileStatus&) = delete;
+  ReadingFileStatus& operator=(const ReadingFileStatus&) = delete;
+
+ private:
+  Program& p_;
+  std::string before_, waiting_;
+};
 // The prompt bar while an exchange import loads a piece's rules: "Pat. No.
 // = " and the piece's number, then "Size No. = " and the size table's codes.
 void ShowRuleLoadingStatus(Program& p, int16_t piece, int16_t codes);

@@ -236,6 +236,8 @@ TEST_P(RealWindowImportTest, AFileTheDrawingCannotTakeLeavesThePieceOnTheScreen)
   Put(w, "ProTamsu/Dxf/Many.dxf", skirt.substr(0, begin) + blocks + skirt.substr(end));
 
   const std::string store = tamsu::store::DumpStore(p), caption = w.Main().caption;
+  auto status = [&w] { return w.Main().Get("OpMess").Panel(1).text; };
+  const std::string statusBefore = status();
   const QImage shown = w.Drawing();
   const struct {
     const char* file;  // on the drive
@@ -276,6 +278,7 @@ TEST_P(RealWindowImportTest, AFileTheDrawingCannotTakeLeavesThePieceOnTheScreen)
     EXPECT_EQ(HasNonAscii(box), w.language() == RealWindow::Chinese) << box;
     EXPECT_TRUE(tamsu::store::DumpStore(p) == store) << "the piece as it was in the store";
     EXPECT_EQ(w.Main().caption, caption);
+    EXPECT_EQ(status(), statusBefore) << "no wait left standing";
     EXPECT_NE(p.store.DrawingChanged, 0) << "still unsaved";
     const QImage after = w.Drawing();
     EXPECT_TRUE(after == shown) << "the piece as it was shown";
