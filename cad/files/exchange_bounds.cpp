@@ -117,9 +117,10 @@ struct BlockCounter {
     }
   }
 
+  // A plain decimal number; any other form is not known.
   static std::optional<double> Number(std::string_view line) {
     const std::string t(Trimmed(line));
-    if (t.empty()) return std::nullopt;
+    if (t.empty() || t.find_first_not_of("0123456789+-.eE") != std::string::npos) return std::nullopt;
     char* end = nullptr;
     const double v = std::strtod(t.c_str(), &end);
     if (end != t.c_str() + t.size()) return std::nullopt;
