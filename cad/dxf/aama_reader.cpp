@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "cad/dxf/same_sample.h"
+#include "cad/files/exchange_bounds.h"
 #include "cad/geomutil/text_util.h"
 #include "common/dxf_text.h"
 #include "common/vb_string.h"
@@ -586,40 +587,22 @@ void EntityPass::ReadFile(const DxfSource& f, size_t fileIndex) {
 
 void EntityPass::SetLayer(const std::string& name) {
   const std::string n = Upper(name);
-  if (n == "1") {
-    layer_ = 1;
-    if (state12_ == 1) state12_ = 2;
-    return;
-  }
-  if (!n.empty() && n.size() <= 2 && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-    const int v = std::stoi(n);
-    if ((v >= 2 && v <= 14) || v == 84 || v == 85 || v == 87) {
-      layer_ = static_cast<int16_t>(v);
-      return;
-    }
-    if (v == 0) {
-      layer_ = 0;
-      return;
-    }
-  }
-  if (n == "CHART") {
-    layer_ = 0;
-  } else if (n == "OUTLINE") {
-    layer_ = 1;
-  } else if (n == "NOTCH") {
-    layer_ = 4;
-  } else if (n.size() == 7 && n.starts_with("LAYER_") && n[6] >= '1' && n[6] <= '5') {
-    layer_ = static_cast<int16_t>(n[6] - '0');
-  } else if (n == "12_TEXT") {
+  if (n == "12_TEXT") {
     if (o_.importKind == 3) {
       layer_ = 1;
       BeginPiece(x_, y_);
       WritePiece();
       state12_ = 1;
     }
-  } else {
-    layer_ = (polyFlags_ & 1) != 0 ? 1 : 11;
+    return;
   }
+  // The block check before the file is read takes the same layers.
+  if (const int16_t fixed = files::exchange::AamaLayerOfName(n); fixed >= 0) {
+    layer_ = fixed;
+    if (n == "1" && state12_ == 1) state12_ = 2;
+    return;
+  }
+  layer_ = (polyFlags_ & 1) != 0 ? 1 : 11;
 }
 
 void EntityPass::Pair(const DxfPair& pair) {

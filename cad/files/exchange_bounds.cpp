@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -70,6 +72,7 @@ std::string Thousands(int64_t n) {
 // besides. A BLOCK met before its ENDBLK goes on counting into the block it
 // stands in, since the store holds both.
 struct BlockCounter {
+  explicit BlockCounter(StoreTally& t) : tally(t) {}
   StoreTally& tally;
   std::optional<int32_t> code;  // the code whose value the next line is
   std::string entity;           // the current entity's name, in capitals
@@ -79,6 +82,50 @@ struct BlockCounter {
   int64_t outside = 0;   // outside any block
   int64_t inFile = 0;    // in this file of the run
   std::string name, why;
+  // The notches' second elements (aamaNotches): counted when the block ends
+  // whole, as a piece of an outline, no BLOCK inside it.
+  int16_t layer = -1;             // the reader's layer, as the last group 8 gave it; -1 not known
+  bool mayTouch = true;           // the entity stood on a notch layer, or one not known, at some code
+  std::optional<double> x, y;     // the entity's own group 10 and 20
+  int64_t marks = 0;              // in the block read
+  bool nestedBlock = false;
+  enum class Last { None, At, Unknown } last = Last::None;  // the piece's last notch or hole
+  double lastX = 0, lastY = 0;
+
+  // The reader merges a notch into the last one only where both stand at
+  // the same point; numbers this near may be the same once scaled.
+  static bool Near(double a, double b) {
+    const double m = std::max(std::fabs(a), std::fabs(b));
+    return !std::isfinite(m) || m > 1e30 || m < 1e-30 || std::fabs(a - b) <= 1e-5 * m;
+  }
+
+  // The entity read ends: a notch POINT adds a notch, two elements, unless
+  // it may stand where the piece's last notch stands (then the reader moves
+  // that one); a hole POINT always adds one. Any other entity that may
+  // touch the notches leaves the last one unknown.
+  void EndEntity() {
+    if (!tally.aamaNotches || tally.blocksMerge || tally.drafted || noPieces || !inBlock) return;
+    const bool notchLayer = layer == 4 || layer == 13;
+    if (entity == "POINT" && notchLayer && x && y) {
+      const bool merged = layer == 4 && (last == Last::Unknown ||
+                                         (last == Last::At && Near(lastX, *x) && Near(lastY, *y)));
+      if (!merged) ++marks;
+      last = Last::At, lastX = *x, lastY = *y;
+    } else if (mayTouch &&
+               (entity == "POINT" || entity == "VERTEX" || entity == "LINE" || entity == "SPLINE" || entity == "TEXT")) {
+      last = Last::Unknown;
+    }
+  }
+
+  // A plain decimal number; any other form is not known.
+  static std::optional<double> Number(std::string_view line) {
+    const std::string t(Trimmed(line));
+    if (t.empty() || t.find_first_not_of("0123456789+-.eE") != std::string::npos) return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(t.c_str(), &end);
+    if (end != t.c_str() + t.size()) return std::nullopt;
+    return v;
+  }
 
   void Count(int64_t n) {
     if (noPieces) return;
@@ -108,6 +155,11 @@ struct BlockCounter {
     if (outline >= 3) Count(kPieceServiceElements);
   }
 
+  void EndBlock() {
+    if (inBlock && !nestedBlock && outline >= 3 && marks > 0) Count(marks);
+    inBlock = false;
+  }
+
   void Line(std::string_view line) {
     if (!code) {
       // A line where a code should stand that is none: the readers after
@@ -118,16 +170,29 @@ struct BlockCounter {
     const int32_t c = *code;
     code.reset();
     if (c == 0) {
+      EndEntity();
+      x.reset(), y.reset();
+      mayTouch = layer == 4 || layer == 13 || layer < 0;
       // The ACAD import takes the names as written; the others in capitals.
       entity = Word(line);
       if (tally.drafted && entity != Trimmed(line)) entity.clear();
-      if (entity == "BLOCK" && !inBlock) inBlock = true, named = false, entities = outline = 0, name.clear();
-      else if (entity == "ENDBLK") inBlock = false;
+      if (entity == "BLOCK") last = Last::None;  // the reader begins the piece anew
+      if (entity == "BLOCK" && inBlock) nestedBlock = true;
+      if (entity == "BLOCK" && !inBlock)
+        inBlock = true, named = false, entities = outline = marks = 0, nestedBlock = false, name.clear();
+      else if (entity == "ENDBLK") EndBlock();
       else if (entity == "VERTEX" || entity == "LINE") Outline(entity == "LINE" ? 2 : 1);
       else if (entity == "POINT" && !tally.drafted) Count(1);
     } else if (c == 2 && entity == "BLOCK" && inBlock && !named) {
       name = std::string(line);
       named = true;
+    } else if (c == 8) {
+      layer = AamaLayerOfName(Word(line));
+      mayTouch = mayTouch || layer == 4 || layer == 13 || layer < 0;
+    } else if (c == 10) {
+      x = Number(line);
+    } else if (c == 20) {
+      y = Number(line);
     } else if (c == 2 && entity == "SECTION") {
       const std::string section = Word(line);
       noPieces = section == "HEADER" || section == "TABLES";
@@ -144,13 +209,27 @@ void Append(std::string& line, const std::string& piece, size_t from, size_t n) 
 
 }  // namespace
 
+int16_t AamaLayerOfName(std::string_view n) {
+  if (n == "1") return 1;
+  if (!n.empty() && n.size() <= 2 && std::all_of(n.begin(), n.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    const int v = std::stoi(std::string(n));
+    if ((v >= 2 && v <= 14) || v == 84 || v == 85 || v == 87) return static_cast<int16_t>(v);
+    if (v == 0) return 0;
+  }
+  if (n == "CHART") return 0;
+  if (n == "OUTLINE") return 1;
+  if (n == "NOTCH") return 4;
+  if (n.size() == 7 && n.starts_with("LAYER_") && n[6] >= '1' && n[6] <= '5') return static_cast<int16_t>(n[6] - '0');
+  return -1;
+}
+
 std::string DxfBlockPastTheStore(const std::string& windowsPath) {
   StoreTally tally;
   return DxfPastTheStore(windowsPath, tally);
 }
 
 std::string DxfPastTheStore(const std::string& windowsPath, StoreTally& tally) {
-  BlockCounter count{tally, {}, {}, false, false, false, 0, 0, 0, 0, {}, {}};
+  BlockCounter count{tally};
   try {
     const vb::FileHandle f(platform::HostPath(windowsPath), vb::FileHandle::Open::Read);
     // CR LF, CR and LF alone each end a line, as the readers split them,
@@ -180,6 +259,7 @@ std::string DxfPastTheStore(const std::string& windowsPath, StoreTally& tally) {
       if (piece.size() < kPiece) break;
     }
     if (open) count.Line(carry);
+    if (count.why.empty()) count.EndEntity();
   } catch (const vb::Error&) {
     return {};
   }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tamsu::files::exchange {
 
@@ -24,7 +25,15 @@ struct StoreTally {
   // The ACAD import: every entity a drafting command of the one layer, no
   // block a piece; it reads entity names as written and passes POINT over.
   bool drafted = false;
+  // The AAMA import of the buttons, its notches not made marks of the
+  // outline: a notch or hole POINT of a block takes two elements, a point
+  // and its mark, where it adds one to the piece.
+  bool aamaNotches = false;
 };
+
+// The layer the AAMA reader takes from a group 8 name, in capitals, whatever
+// came before it: -1 where it depends on the entity or the kind of import.
+int16_t AamaLayerOfName(std::string_view upperName);
 
 // Reads the file at `windowsPath` a megabyte at a time, adding its entities
 // to `tally`. The reason, naming the limit passed (and the block, when one

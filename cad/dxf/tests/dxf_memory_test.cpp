@@ -57,15 +57,22 @@ TEST_F(RoundTripTest, AFileOfMorePointsThanAPieceHoldsIsRefusedUnderThreeTimesIt
   }
 }
 
-// Pieces that each fit but together pass the store: the import takes none
-// of them, keeps no part under the file's name and writes no drawing
+// Pieces that each fit but together pass the store, by the outlines'
+// closing points that the look before reading cannot tell: the import takes
+// none of them, keeps no part under the file's name and writes no drawing
 // beside the DXF; the drawing shown before is back under its own name.
 TEST_F(RoundTripTest, PiecesTogetherPastTheStoreAreNotImportedInPart) {
   const std::string skirt = testing::FixtureBytes("skirt_sizes.dxf");
   const size_t begin = skirt.find("  0\r\nBLOCK\r\n"), end = skirt.find("  0\r\nENDSEC", begin);
-  const std::string front = skirt.substr(begin, skirt.find("  0\r\nBLOCK\r\n", begin + 1) - begin);
+  std::string front = skirt.substr(begin, skirt.find("  0\r\nBLOCK\r\n", begin + 1) - begin);
+  // Without its notch a block takes 10 elements (its four vertices, the
+  // outline's closing point and five service elements), 9 of them seen
+  // before reading: 6,554 blocks pass the store.
+  const std::string notch = "  0\r\nPOINT\r\n  8\r\n4\r\n 10\r\n10\r\n 20\r\n0\r\n";
+  ASSERT_NE(front.find(notch), std::string::npos);
+  front.erase(front.find(notch), notch.size());
   std::string blocks;
-  for (int k = 0; k < 6366; ++k) {
+  for (int k = 0; k < 6554; ++k) {
     std::string b = front;
     b.replace(b.find("FRONT"), 5, "F" + std::to_string(k));
     b.replace(b.find("SIZE: S"), 7, "SIZE: M");  // every piece of the size shown
@@ -91,45 +98,51 @@ TEST_F(RoundTripTest, PiecesTogetherPastTheStoreAreNotImportedInPart) {
   EXPECT_EQ(Bytes("Shown.Gph"), shown);
 }
 
-// Blocks that each fit, together past the store by their points alone: told
-// before the file is read whole, naming the file and the limit, before the
-// drawing's name is asked; no work file is written and the drawing on
-// screen and its saved file stay as they were.
+// Blocks that each fit, together past the store: told before the file is
+// read whole, naming the file and the limit, before the drawing's name is
+// asked; no work file is written and the drawing on screen and its saved
+// file stay as they were. Each block of the skirt's takes 12 elements, 11
+// of them seen before reading (its notch a point and its mark); one of 12
+// vertices 18 at the least.
 TEST_F(RoundTripTest, BlocksTogetherPastTheStoreAreToldBeforeTheFileIsRead) {
   const std::string skirt = testing::FixtureBytes("skirt_sizes.dxf");
   const size_t begin = skirt.find("  0\r\nBLOCK\r\n"), end = skirt.find("  0\r\nENDSEC", begin);
-  std::string front = skirt.substr(begin, skirt.find("  0\r\nBLOCK\r\n", begin + 1) - begin);
-  // Twelve vertices an outline: with its notch and its piece's five
-  // service elements, 18 elements a block at the least.
+  const std::string front = skirt.substr(begin, skirt.find("  0\r\nBLOCK\r\n", begin + 1) - begin);
+  std::string longer = front;
   std::string more;
   for (int k = 1; k <= 8; ++k)
     more += "  0\r\nVERTEX\r\n  8\r\n1\r\n 10\r\n0\r\n 20\r\n" + std::to_string(20 - 2 * k) + "\r\n";
-  front.insert(front.find("  0\r\nSEQEND"), more);
-  std::string blocks;
-  for (int k = 0; k < 3700; ++k) {
-    std::string b = front;
-    b.replace(b.find("FRONT"), 5, "F" + std::to_string(k));
-    b.replace(b.find("SIZE: S"), 7, "SIZE: M");
-    blocks += b;
+  longer.insert(longer.find("  0\r\nSEQEND"), more);
+  for (const auto& [block, count] : {std::pair{longer, 3700}, std::pair{front, 6366}}) {
+    SCOPED_TRACE(count);
+    std::string blocks;
+    for (int k = 0; k < count; ++k) {
+      std::string b = block;
+      b.replace(b.find("FRONT"), 5, "F" + std::to_string(k));
+      b.replace(b.find("SIZE: S"), 7, "SIZE: M");
+      blocks += b;
+    }
+    PutDxf("Many.dxf", skirt.substr(0, begin) + blocks + skirt.substr(end));
+    messages.clear();
+    messageTexts.clear();
+    DrawEveryForm();
+    Save("Shown.Gph");
+    const std::string shown = Bytes("Shown.Gph"), layers = store::DumpStore(p);
+    std::error_code ec;
+    fs::remove(platform::HostPath(kDxfWorkGraph), ec);
+    answers[7] = ui::kAnswerYes;  // named after the DXF, were it asked
+    t.windows.ExpectFile(DxfPath("Many.dxf"));
+    ImportAamaDxf(p);
+    EXPECT_EQ(messages, std::vector<int16_t>{273});
+    ASSERT_FALSE(messageTexts.empty());
+    EXPECT_NE(messageTexts.back().find(DxfPath("Many.dxf")), std::string::npos) << messageTexts.back();
+    EXPECT_NE(messageTexts.back().find("65,532 elements"), std::string::npos) << messageTexts.back();
+    EXPECT_EQ(store::DumpStore(p), layers) << "the drawing on screen stays";
+    EXPECT_EQ(p.files.GraphFileName, Path("Shown.Gph"));
+    EXPECT_FALSE(fs::exists(platform::HostPath(kDxfWorkGraph))) << "no work file written";
+    EXPECT_FALSE(fs::exists(dxfFolder / "Many.Gph"));
+    EXPECT_EQ(Bytes("Shown.Gph"), shown);
   }
-  PutDxf("Many.dxf", skirt.substr(0, begin) + blocks + skirt.substr(end));
-  DrawEveryForm();
-  Save("Shown.Gph");
-  const std::string shown = Bytes("Shown.Gph"), layers = store::DumpStore(p);
-  std::error_code ec;
-  fs::remove(platform::HostPath(kDxfWorkGraph), ec);
-  answers[7] = ui::kAnswerYes;  // named after the DXF, were it asked
-  t.windows.ExpectFile(DxfPath("Many.dxf"));
-  ImportAamaDxf(p);
-  EXPECT_EQ(messages, std::vector<int16_t>{273});
-  ASSERT_FALSE(messageTexts.empty());
-  EXPECT_NE(messageTexts.back().find(DxfPath("Many.dxf")), std::string::npos) << messageTexts.back();
-  EXPECT_NE(messageTexts.back().find("65,532 elements"), std::string::npos) << messageTexts.back();
-  EXPECT_EQ(store::DumpStore(p), layers) << "the drawing on screen stays";
-  EXPECT_EQ(p.files.GraphFileName, Path("Shown.Gph"));
-  EXPECT_FALSE(fs::exists(platform::HostPath(kDxfWorkGraph))) << "no work file written";
-  EXPECT_FALSE(fs::exists(dxfFolder / "Many.Gph"));
-  EXPECT_EQ(Bytes("Shown.Gph"), shown);
 }
 
 }  // namespace

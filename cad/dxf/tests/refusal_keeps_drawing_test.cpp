@@ -88,7 +88,7 @@ std::string ManyBlocks(const std::string& dxf, const std::string& name, int n, c
 }
 
 // The roads of the table below.
-constexpr size_t kRoadsInTable = 14;
+constexpr size_t kRoadsInTable = 15;
 
 struct RefusalTest : DxfImportTest, ::testing::WithParamInterface<size_t> {
   const fs::path lectra = drive / "ProTamsu" / "Lectra";
@@ -164,6 +164,12 @@ TEST_P(RefusalTest, ARefusedOpenOrImportLeavesTheDrawingShownAsItWas) {
   // the store.
   const std::string skirt = FixtureBytes("skirt_sizes.dxf"), tiip = FixtureBytes("tiip_front.dxf");
   const std::string tooMany = ManyBlocks(skirt, "FRONT", 6366, "M"), tooManyTiip = ManyBlocks(tiip, "FRONT", 7000);
+  // Without its notch, past the store only by the outlines' closing points,
+  // which the block check does not see: refused once read.
+  const std::string notch = "  0\r\nPOINT\r\n  8\r\n4\r\n 10\r\n10\r\n 20\r\n0\r\n";
+  std::string noNotch = skirt;
+  noNotch.erase(noNotch.find(notch), notch.size());
+  const std::string tooManyOnceRead = ManyBlocks(noNotch, "FRONT", 6554, "M");
   const std::string kHead = "6,\"\",\"\",\"\"\r\n0,0,0,\"\",\"\",\"\"\r\n";
 
   const struct Road {
@@ -190,9 +196,11 @@ TEST_P(RefusalTest, ARefusedOpenOrImportLeavesTheDrawingShownAsItWas) {
       {"a .Gph added to the drawing whose journal fails", Path("Bad.Gph"),
        replaced("0,\"Pt_Absolute\",1,1,2", "0,\"Pt_Absolute\",99,1,2"), [&] { Open("Bad.Gph", 2); }, words::kMsgReplayCut,
        "could not be replayed"},
-      {"an AAMA DXF whose blocks together pass the store", DxfPath("Many.dxf"), tooMany,
+      {"an AAMA DXF whose blocks pass the store once read", DxfPath("Many.dxf"), tooManyOnceRead,
        [&] { ClickGraphWindow("LoadAAMAGraph", DxfPath("Many.dxf")); }, words::kMsgPastTheStore, "65,532"},
       // Told before the file is read, as the block check counts them.
+      {"an AAMA DXF whose blocks together pass the store", DxfPath("Many.dxf"), tooMany,
+       [&] { ClickGraphWindow("LoadAAMAGraph", DxfPath("Many.dxf")); }, 273, "65,532"},
       {"a TIIP DXF whose blocks together pass the store", DxfPath("Many.dxf"), tooManyTiip,
        [&] { ClickGraphWindow("LoadTIIPGraph", DxfPath("Many.dxf")); }, 273, "65,532"},
       {"an AAMA DXF cut in half", DxfPath("Cut.dxf"), skirt.substr(0, skirt.size() / 2),

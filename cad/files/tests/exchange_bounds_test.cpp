@@ -137,15 +137,28 @@ TEST_F(FilesTest, TheBlockCheckReadsCodesAndValuesAsTheReadersDo) {
 
 // A run is one store: many small blocks, or files that each fit, are told
 // as together they pass it, before the file that passes it is read whole.
+// The AAMA import's notch POINT takes a point and its mark, two elements,
+// but where it stands on the notch before it, which it moves; its rule
+// and size texts take none.
 TEST_F(FilesTest, ARunOfManySmallBlocksOrFilesPastTheStoreIsTold) {
   const auto pair = [](const std::string& code, const std::string& value) { return code + "\r\n" + value + "\r\n"; };
-  // `blocks` blocks of 11 vertices each, 16 elements with their piece's.
-  const auto file = [&](int64_t blocks) {
+  // `blocks` blocks of 11 vertices each, 16 elements with their piece's;
+  // with `notches`, blocks of 4 vertices, that many notch POINTs at one
+  // corner and the texts of a piece of the skirt (11 elements with one).
+  const auto file = [&](int64_t blocks, int notches) {
     std::string bytes = pair("  0", "SECTION") + pair("  2", "BLOCKS");
     for (int64_t b = 0; b < blocks; ++b) {
       bytes += pair("  0", "BLOCK") + pair("  8", "1") + pair("  2", "P" + std::to_string(b)) + pair("  0", "POLYLINE");
-      for (int k = 0; k < 11; ++k) bytes += pair("  0", "VERTEX") + pair(" 10", "1.5") + pair(" 20", "0");
-      bytes += pair("  0", "SEQEND") + pair("  0", "ENDBLK");
+      for (int k = 0; k < (notches > 0 ? 4 : 11); ++k)
+        bytes += pair("  0", "VERTEX") + pair("  8", "1") + pair(" 10", k % 3 ? "10" : "0") + pair(" 20", "0");
+      bytes += pair("  0", "SEQEND");
+      for (int k = 0; k < notches; ++k)
+        bytes += pair("  0", "POINT") + pair("  8", "4") + pair(" 10", k % 2 ? "10.0" : "10") + pair(" 20", "0");
+      if (notches > 0)
+        bytes += pair("  0", "TEXT") + pair("  8", "1") + pair(" 10", "10") + pair(" 20", "20") + pair(" 40", "0.1") +
+                 pair("  1", "#5") + pair("  0", "TEXT") + pair("  8", "1") + pair(" 10", "1") + pair(" 20", "1") +
+                 pair(" 40", "0.3") + pair("  1", "SIZE: M");
+      bytes += pair("  0", "ENDBLK");
     }
     return bytes + pair("  0", "ENDSEC") + pair("  0", "EOF");
   };
@@ -154,6 +167,8 @@ TEST_F(FilesTest, ARunOfManySmallBlocksOrFilesPastTheStoreIsTold) {
     std::vector<int64_t> files;  // the blocks of each file of the run
     bool merge;                  // Same Sample
     const char* told;            // in the reason for the last file; nullptr: every file let through
+    int notches = 0;             // notch POINTs a block
+    bool aama = false;           // the AAMA import, its notches not marks of the outline
   } kCases[] = {
       {"6,366 small blocks", {6366}, false, "its blocks and entities together"},
       {"4,095 small blocks, the store's count less 12", {4095}, false, nullptr},
@@ -161,12 +176,19 @@ TEST_F(FilesTest, ARunOfManySmallBlocksOrFilesPastTheStoreIsTold) {
       {"Same Sample: 6,366 small blocks", {6366}, true, nullptr},
       {"two files of a run that each fit", {2500, 2500}, false, "with the files read before it"},
       {"Same Sample: two files of a run", {2500, 2500}, true, nullptr},
+      {"6,366 notched blocks", {6366}, false, "its blocks and entities together", 1, true},
+      {"5,957 notched blocks, the store's count less 5", {5957}, false, nullptr, 1, true},
+      {"5,958 notched blocks", {5958}, false, "its blocks and entities together", 1, true},
+      {"a notch on the notch before: 5,461 blocks", {5461}, false, nullptr, 2, true},
+      {"a notch on the notch before: 5,462 blocks", {5462}, false, "its blocks and entities together", 2, true},
+      {"TIIP or notches made marks: 6,366 notched blocks", {6366}, false, nullptr, 1, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     exchange::StoreTally tally{c.merge, 0};
+    tally.aamaNotches = c.aama;
     for (size_t f = 0; f < c.files.size(); ++f) {
-      tempDrive.Put(drive / "ProTamsu" / "Run.dxf", file(c.files[f]));
+      tempDrive.Put(drive / "ProTamsu" / "Run.dxf", file(c.files[f], c.notches));
       const std::string why = exchange::DxfPastTheStore("C:\\ProTamsu\\Run.dxf", tally);
       if (c.told && f + 1 == c.files.size()) {
         EXPECT_NE(why.find(c.told), std::string::npos) << why;
