@@ -3,9 +3,10 @@
 # does: a rectangle piece drawn (Garment > New Piece, "Rectangle"), then
 # File > Graphy File and "Load" with a drawing past the store, "Load" with
 # a drawing whose journal replays past it, and the AAMA import of a DXF
-# whose pieces together pass it; Yes to dropping the unsaved piece each
-# time. A screenshot after each step; look at every one: each box names the
-# file and the limit, and the piece stands as it was behind it and after it.
+# whose pieces together pass it (refused before any question); Yes to
+# dropping the unsaved piece at each open. A screenshot after each step;
+# look at every one: each box names the file and the limit, and the piece
+# stands as it was behind it and after it.
 #
 #   bash scripts/walk_refused_files.sh [OUT]   # screenshots into OUT (default a new temporary folder)
 #   WALK_CHINESE=1 bash scripts/walk_refused_files.sh [OUT]   # the same in Chinese
@@ -100,13 +101,10 @@ shot import-dialog
 xd_type "$PROTAMSU_DRIVE_C/ProTamsu/Dxf/Many.dxf"
 xd_key Return
 sleep 2
-shot name-question
-xd_key Escape  # No
-sleep 1
-shot unsaved-question-dxf
-xd_key Return  # Yes
-sleep 8
+# The pieces together pass the store, which the first look at the file
+# finds: the refusal comes before the name question and nothing is asked.
 shot refused-dxf
 xd_key Return
+sleep 1
 shot after-dxf
 echo "walk: screenshots in $OUT" >&2
