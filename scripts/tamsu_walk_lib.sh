@@ -1,6 +1,6 @@
 # shellcheck shell=bash
-# The helpers the Tamsu walks share (sourced by walk_tamsu.sh and
-# walk_skirt.sh): a real display (Xvfb with openbox, X events by xdotool),
+# The helpers the Tamsu walks share (sourced by walk_tamsu.sh, walk_skirt.sh
+# and walk_refused_files.sh): a real display (Xvfb with openbox, X events by xdotool),
 # Tamsu started on a drive and a HOME of its own, clicks at the default
 # layout's positions from the main window's corner, typing wherever the
 # last click left the keyboard focus, and a numbered screenshot a step.

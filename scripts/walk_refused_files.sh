@@ -13,29 +13,12 @@
 #
 # Needs the build and ../shared/tools/xdisplay.sh (XDISPLAY_SH names
 # another). The program gets a drive and a HOME of its own.
-set -euo pipefail
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT=${1:-$(mktemp -d)}
-mkdir -p "$OUT"
-XDISPLAY_SH=${XDISPLAY_SH:-$ROOT/../shared/tools/xdisplay.sh}
-[ -f "$XDISPLAY_SH" ] || XDISPLAY_SH=$ROOT/../../shared/tools/xdisplay.sh  # from a worktree
-# shellcheck source=/dev/null
-source "$XDISPLAY_SH"
-
-export PROTAMSU_DRIVE_C
-PROTAMSU_DRIVE_C=$(mktemp -d)
-export HOME
-HOME=$(mktemp -d)
-"$ROOT/build/cad/app/tamsu_lay_data" "$ROOT/build/data" >/dev/null
-if [ "${WALK_CHINESE:-0}" = 1 ]; then  # the language switch: the first character of Setup.set's ninth line
-  python3 - "$PROTAMSU_DRIVE_C/ProTamsu/DazEdev/Setup/Setup.set" <<'PY'
-import sys
-path = sys.argv[1]
-lines = open(path, "rb").read().split(b"\n")
-if lines[8][:1] == b"1": lines[8] = b"0" + lines[8][1:]
-open(path, "wb").write(b"\n".join(lines))
-PY
-fi
+[ "${WALK_CHINESE:-0}" = 1 ] && WALK_LANGUAGE=chinese
+# shellcheck source=scripts/tamsu_walk_lib.sh
+source "$(dirname "$0")/tamsu_walk_lib.sh"
+walk_start
+# The files are chosen through the dialogs later, so they are written now.
 python3 - "$PROTAMSU_DRIVE_C" "$ROOT/cad/dxf/tests/fixtures/skirt_sizes.dxf" <<'PY'
 import os, sys
 drive, skirt = sys.argv[1], sys.argv[2]
@@ -55,22 +38,6 @@ front = sk[b:sk.find("  0\r\nBLOCK\r\n", b + 1)]
 blocks = "".join(front.replace("FRONT", "F%d" % k, 1).replace("SIZE: S", "SIZE: M", 1) for k in range(7000))
 open(os.path.join(drive, "ProTamsu/Dxf/Many.dxf"), "wb").write((sk[:b] + blocks + sk[e:]).encode("latin-1"))
 PY
-xd_start
-trap xd_stop EXIT
-XD_LOG="$OUT/tamsu.log" xd_run "$ROOT/build/cad/app/tamsu"
-sleep 3
-MAIN=$(xd_wait_window '^Tamsu$')
-corner() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}'; }
-read -r MX MY < <(corner "$MAIN")
-echo "walk: main window at $MX,$MY" >&2
-
-n=0
-shot() {  # shot NAME: a screenshot OUT/NN-NAME.png
-  sleep 0.8
-  n=$((n + 1))
-  xd_shot "$OUT/$(printf %02d $n)-$1.png"
-}
-at() { xd_click $((MX + $1)) $((MY + $2)) "${3:-1}"; sleep 0.4; }  # a click in the main window, below its title
 
 if [ "${WALK_CHINESE:-0}" = 1 ]; then GARMENT=175; else GARMENT=246; fi  # the menu's words are narrower in Chinese
 at "$GARMENT" 8                 # Garment
