@@ -139,6 +139,27 @@ void BM_RegradeFirstAfterOpening(benchmark::State& state) {
 }
 BENCHMARK(BM_RegradeFirstAfterOpening)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The first grade of a drawing against its tenth, side by side in one run:
+// arg 1 times the first grade of a fresh drawing, arg 10 the tenth of one
+// graded nine times before (untimed). A later grade must not bring each
+// size's earlier copy back from the pool to erase it. Goal: the tenth
+// within 3 % of the first (2,000 commands, 225 sizes).
+void BM_RegradeNth(benchmark::State& state) {
+  const int nth = static_cast<int>(state.range(1));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto d = std::make_unique<Drawing>(false, static_cast<int>(state.range(0)));
+    for (int k = 1; k < nth; ++k) tamsu::grading::GradeCurrentLayer(d->p);
+    state.ResumeTiming();
+    tamsu::grading::GradeCurrentLayer(d->p);
+    state.PauseTiming();
+    d.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RegradeNth)->Args({2000, 1})->Args({2000, 10})->Args({2000, 1})->Args({2000, 10})
+    ->Unit(benchmark::kMillisecond)->Iterations(4);
+
 void BM_RegenerateSize(benchmark::State& state) {
   Drawing d;
   int16_t size = 1;

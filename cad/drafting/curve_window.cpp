@@ -436,6 +436,9 @@ void ResumeCurveCommand(Program& p) {
     for (std::string_view name : kReenabled)
       if (ui::Control* b = f->Find(name)) b->enabled = true;
   if (Chain(p).Count <= 1) {
+    // Nothing to resume: the curve creation is given up, and what it began
+    // (the compare size a per-size command showed) ends with it.
+    if (const command::BusyModeEnd end = c.busyModeEnds[command::kBusyCurveCreation]) end(p);
     EmptyCurveBuffers(p);
     int16_t a = 0, b = 0;
     store::DrawBufferChain(p, p.redraw.PolylineBufferA.Count, a, p.redraw.PolylineBufferB.Count, b);

@@ -17,8 +17,11 @@
 #include "cad/grading/working_values.h"
 #include "cad/grading/value_entry.h"
 #include "cad/program.h"
+#include "cad/store/draw_elements.h"
+#include "cad/store/element_store.h"
 #include "cad/store/journal_file.h"
 #include "cad/store/layers.h"
+#include "cad/store/redraw.h"
 #include "cad/store/size_cache.h"
 #include "cad/words/form_words.h"
 #include "cad/words/messages.h"
@@ -60,8 +63,20 @@ void ReplayCurrentSize(Program& p) {
   c.JournalLayer = c.MacroLayer = p.layers.CurrentLayer;
 }
 
+// Deletes the current layer's elements without drawing them.
+void EmptyLayer(Program& p) {
+  auto& lt = p.layers;
+  const int16_t l = lt.CurrentLayer;
+  while (lt.LayerPointFirst[l] != 0) store::DeletePoint(p, lt.LayerPointFirst[l]);
+  while (lt.LayerObjectFirst[l] != 0) store::DeleteObject(p, lt.LayerObjectFirst[l]);
+  lt.LayerPointCounter[l] = lt.LayerObjectCounter[l] = lt.LayerCommandCount[l] = 0;
+}
+
 // Each size of the UsedSizeList replayed and kept in the size cache, drawn
-// in pen colour size + 1.
+// in pen colour size + 1. A size's old copy is not brought back to be
+// erased: the grade's frame wiped the old pictures once (EraseOldGrade),
+// and a copy brought back from the pool only to be deleted made every
+// grade after the first a tenth slower.
 void ReplayEverySize(Program& p) {
   auto& t = p.sizeTable;
   const ParsedJournalHold journal(p);
@@ -70,8 +85,13 @@ void ReplayEverySize(Program& p) {
     t.CurrentSize = t.UsedSizeList[static_cast<size_t>(i - 1)];
     ShowStatus(p, kWordSizeGrading);
     LetEventsRun(p);
+    const int16_t l = p.layers.CurrentLayer;
+    if (p.sizeCache.VirtualData != 0 && store::SlotHolds(p, t.CurrentSize, l))
+      store::FreeCacheSlot(p, store::CacheSlot(p, t.CurrentSize, l));
+    // In bounds mode this brings back the old copy's list, whose elements
+    // still stand in the store and are deleted here.
     store::SwapSizeGeometry(p, 0);
-    store::DrawLayerElements(p, 0);
+    EmptyLayer(p);
     LetEventsRun(p);
     ReplayCurrentSize(p);
     store::SwapSizeGeometry(p, 1);
@@ -143,7 +163,34 @@ void ShowElapsedTime(Program& p, Clock::time_point start) {
   words::ShowPopupWindow(p, 0);
 }
 
-// The frame of the two user actions; `grade` runs with BusyMode 4.
+// True while some size of a journaled layer is kept from an earlier grade,
+// whose pictures may still stand in the drawing area.
+bool OldGradeKept(Program& p) {
+  for (int16_t l = store::kFirstJournaledLayer; l <= store::kLastJournaledLayer; ++l)
+    for (int16_t s = 1; s <= p.sizeTable.SizeCount; ++s)
+      if (s != p.sizeTable.BaseSize && store::SlotHolds(p, s, l)) return true;
+  return false;
+}
+
+// Wipes an earlier grade's pictures once, before the sizes are drawn
+// again: the drawing area shows every layer in its current size, and the
+// grade then draws its own sizes over it.
+void EraseOldGrade(Program& p) {
+  if (!OldGradeKept(p)) return;
+  auto& sw = p.shell.layout.switches;
+  const int16_t grading = sw.ShowGrading;
+  const int16_t shown = p.shell.ShownGradedSize;
+  sw.ShowGrading = 0;
+  p.shell.ShownGradedSize = 0;
+  store::ClearDrawingArea(p);
+  store::RedrawAll(p);
+  sw.ShowGrading = grading;
+  p.shell.ShownGradedSize = shown;
+}
+
+// The frame of the two user actions; `grade` runs with BusyMode 4. A grade
+// starts the grade measurements again: one taken before it measured the
+// geometry it replaces.
 template <typename Grade>
 void RunGrading(Program& p, int16_t help, int16_t startWord, Grade grade) {
   auto& c = p.command;
@@ -156,6 +203,8 @@ void RunGrading(Program& p, int16_t help, int16_t startWord, Grade grade) {
   const Clock::time_point start = Clock::now();
   ShowStatus(p, startWord);
   LetEventsRun(p);
+  p.grading.GradeMeasureCount = 0;
+  EraseOldGrade(p);
   grade();
   ShowStatus(p, kWordGradingDone);
   LetEventsRun(p);

@@ -2,6 +2,7 @@
 #include "cad/pieces/piece_measure.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "cad/geomutil/mouse_pick.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/picking/nearest_entry.h"
+#include "cad/grading/replay.h"
 #include "cad/grading/size_grid.h"
 #include "cad/grading/size_table.h"
 #include "cad/pieces/piece_geometry.h"
@@ -27,6 +29,7 @@
 #include "common/vb_error.h"
 #include "common/vb_number.h"
 #include "common/vb_string.h"
+#include "common/vb_text_file.h"
 #include "geometry/tools.h"
 #include "platform/services.h"
 #include "platform/ui_model.h"
@@ -212,27 +215,83 @@ bool NewSiNa(Program& p) {
   return true;
 }
 
-// An end of the straight length: the current piece's control point nearest
-// the click when one lies within a control-point pick's reach, so that a
-// click beside a corner measures from the corner, whatever the snap. The
-// step keeps it, and the journal with it: a replay finds it again at once.
-void NearestControlPoint(const Program& p, float& x, float& y) {
+// The ends of the straight length. A typed point is measured where it was
+// typed. A click may be taken to the current piece's nearest control point
+// within a control-point pick's reach at the zoom the user sees, and the
+// control points taken are journaled by number (record -99, before the
+// command's record: 0 for an end left where it was), so that a replay
+// measures the same points in every size at any zoom. A journal written
+// before that record existed takes its clicks to a control point within
+// the reach at zoom 1, the same in every replay.
+constexpr int16_t kMeasureTakenRecord = -99;
+
+bool Clicked(const Program& p, size_t k) {
+  const auto& in = p.command.input;
+  return in.StepSnapKind[k] != geomutil::kSnapTypedCoordinates && in.StepOffsetX[k] == 0 && in.StepOffsetY[k] == 0;
+}
+
+// The control point nearest (x, y) within `reach`; 0 when none.
+int16_t NearestControlPoint(const Program& p, float x, float y, float reach) {
   const store::TempPointList& t = p.drawing.TempPoints;
-  if (p.store.CurrentObject == 0 || t.Count == 0) return;
-  float reach = kControlPointReachPixels * p.geomutil.UnitsPerPixel;
+  if (p.store.CurrentObject == 0 || t.Count == 0 || !(reach > 0)) return 0;
   int16_t k = 0;
   geomutil::NearestListEntry(x, y, t.X, t.Y, static_cast<int16_t>(std::min<int>(t.Count, store::kTempPointListSize)),
                              reach, k);
-  if (k != 0) x = t.X[k], y = t.Y[k];
+  return k;
+}
+
+// The control point of number n; 0 when the list holds none.
+int16_t ControlPointNumbered(const Program& p, int16_t n) {
+  const store::TempPointList& t = p.drawing.TempPoints;
+  if (n == 0 || p.store.CurrentObject == 0) return 0;
+  const int count = std::min<int>(t.Count, store::kTempPointListSize);
+  for (int k = 1; k <= count; ++k)
+    if (t.VertexNumber[k] == n) return static_cast<int16_t>(k);
+  return 0;
+}
+
+// Record -99 hands its two numbers to the coming command as the replay's
+// parameter records do, in the steps' recorded counts, with the third
+// marked as read.
+constexpr size_t kTakenMark = 2;
+
+void TakeMeasureEnds(Program& p, std::array<int16_t, 2>& numbers) {
+  auto& in = p.command.input;
+  const store::TempPointList& t = p.drawing.TempPoints;
+  const bool recorded = Replaying(p) && in.StepRecordedCount[kTakenMark] == kMeasureTakenRecord;
+  for (size_t i = 0; i < 2; ++i) {
+    int16_t k = 0;
+    if (recorded)
+      k = ControlPointNumbered(p, in.StepRecordedCount[i]);
+    else if (Clicked(p, i))
+      k = NearestControlPoint(p, in.StepX[i], in.StepY[i],
+                              kControlPointReachPixels *
+                                  (Replaying(p) ? p.viewScale.BaseUnitsPerPixel : p.geomutil.UnitsPerPixel));
+    if (k == 0) continue;
+    in.StepX[i] = t.X[k], in.StepY[i] = t.Y[k];
+    numbers[i] = t.VertexNumber[k];
+  }
+  if (recorded) in.StepRecordedCount[0] = in.StepRecordedCount[1] = in.StepRecordedCount[kTakenMark] = 0;
 }
 
 bool MeasLeng(Program& p) {
   auto& in = p.command.input;
-  for (size_t k = 0; k < 2; ++k) NearestControlPoint(p, in.StepX[k], in.StepY[k]);
+  std::array<int16_t, 2> numbers{};
+  TakeMeasureEnds(p, numbers);
   const float d = geomutil::VectorLength(in.StepX[1] - in.StepX[0], in.StepY[1] - in.StepY[0]);
   const float value = Verb(p, "AddMeasLeng") ? Base(p) + d : d;
   p.pieces.LastMeasure = value;
   ShowMeasure(p, value);
+  WriteRecord(p, store::JournalLine().Int(kMeasureTakenRecord).Int(numbers[0]).Int(numbers[1]));
+  return true;
+}
+
+// -99: the control points the straight length that follows took.
+bool ReplayMeasureTaken(Program& p, grading::ReplayRun&, vb::TextReader& f) {
+  auto& in = p.command.input;
+  in.StepRecordedCount[0] = f.InputInteger();
+  in.StepRecordedCount[1] = f.InputInteger();
+  in.StepRecordedCount[kTakenMark] = kMeasureTakenRecord;
   return true;
 }
 
@@ -722,6 +781,7 @@ std::string MeasureCodeCaption(Program& p) {
 
 void RegisterMeasureCommands(Program& p) {
   command::RegisterExecutor(p, command::ExecutorId::RunMeaCommand, RunMeaCommand);
+  grading::RegisterReplayRecord(p, kMeasureTakenRecord, ReplayMeasureTaken);
 }
 
 void RunMeaCommand(Program& p) {

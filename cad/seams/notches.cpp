@@ -80,7 +80,7 @@ int16_t NotchPen(float value) { return static_cast<int16_t>(static_cast<int32_t>
 std::vector<int16_t> NotchOf(const Program& p, int16_t v) {
   const store::ElementStore& s = p.store;
   const int16_t h = s.CurrentObject;
-  if (h == 0 || v <= 0 || s.ElemType[v] != store::ElemNotchVertex)
+  if (h == 0 || v == 0 || s.ElemType[v] != store::ElemNotchVertex)
     return {};
   const int16_t last = store::SectionEnd(s, h, 3);
   int16_t first = v;

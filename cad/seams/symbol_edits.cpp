@@ -43,7 +43,7 @@ int16_t PenDigit(float value) { return static_cast<int16_t>(static_cast<int32_t>
 int16_t PickedVertex(const Program& p, int16_t type) {
   const store::ElementStore& s = p.store;
   const int16_t v = p.command.input.StepElement[0];
-  if (s.CurrentObject == 0 || v <= 0) return 0;
+  if (s.CurrentObject == 0 || v == 0) return 0;
   return s.ElemType[v] == type ? v : int16_t{0};
 }
 
@@ -285,7 +285,7 @@ bool ChnPcs(Program& p) {
   store::ElementStore& s = p.store;
   const int16_t h = s.CurrentObject;
   const int16_t other = p.command.input.StepPickObject[0];
-  if (h == 0 || other <= 0 || other == h) return false;
+  if (h == 0 || other == 0 || other == h) return false;
   if (s.ElemType[other] != store::KindPiece && s.ElemType[other] != store::KindDigitizedPiece) return false;
   drafting::OutlineBuffer& o = p.outline;
   o.Count = 0;
@@ -309,7 +309,7 @@ bool ChnText(Program& p) {
   store::ElementStore& s = p.store;
   const int16_t h = s.CurrentObject;
   const int16_t text = p.command.input.StepPickObject[0];
-  if (h == 0 || text <= 0 || text == h || s.ElemType[text] != store::KindText) return false;
+  if (h == 0 || text == 0 || text == h || s.ElemType[text] != store::KindText) return false;
   // The text's strokes captured as the text drawers draw it (erasing it).
   store::OutputDeviceState& out = p.drawing.output;
   const int16_t kept = out.ViewProcessMode;
@@ -339,7 +339,7 @@ bool ChnPat(Program& p) {
   store::ElementStore& s = p.store;
   const int16_t h = s.CurrentObject;
   const int16_t pattern = p.command.input.StepPickObject[0];
-  if (h == 0 || pattern <= 0 || pattern == h || s.ElemType[pattern] != store::KindPattern) return false;
+  if (h == 0 || pattern == 0 || pattern == h || s.ElemType[pattern] != store::KindPattern) return false;
   const auto& st = p.settings;
   const auto& d = p.drafting;
   // The arcs are cut into the same chords in every size.

@@ -144,8 +144,8 @@ void StartSwiftCommand(Program& p, const SwiftCommand& c) {
   for (const Step& s : c.steps) {
     r.StepKinds[i] = s.kind;
     // Step 1 of the control-point commands is a seam point only with
-    // "Modify Seam", the modify palette's choice kept as the Auto Curve mode.
-    r.StepOps[i] = s.op == -53 && p.command.AutoCurveMode == 0 ? int16_t{0} : s.op;
+    // "Modify Seam" chosen on the modify palette.
+    r.StepOps[i] = s.op == -53 && p.pieces.ModifySeamOption == 0 ? int16_t{0} : s.op;
     r.StepPickModes[i] = std::string(s.pick);
     r.StepChecks[i] = std::string(s.check);
     ++i;

@@ -199,7 +199,7 @@ bool ShrinkPiece(Program& p, TransformState& t, int16_t h) {
     const int16_t k = p.command.input.StepElement[0];
     if (k < 1 || k > store::kTempPointListSize) return false;
     const int16_t v = list.VertexElement[k];
-    if (v > 0 && s.ElemType[v] == store::ElemOutlineVertex) t.RefX = s.ElemX[v], t.RefY = s.ElemY[v];
+    if (v != 0 && s.ElemType[v] == store::ElemOutlineVertex) t.RefX = s.ElemX[v], t.RefY = s.ElemY[v];
     else if (k <= list.Count) t.RefX = list.X[k], t.RefY = list.Y[k];
     else return false;
   } else {

@@ -1,6 +1,8 @@
 // cad/command: the help of a command in the help window Hp (help.h): first
 // what the command record holds, then the command's help file over it.
+
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -24,6 +26,16 @@ constexpr float kHelpRowHeight = 270;     // twips a step row
 // The developer folder older help files name their example pictures in.
 constexpr std::string_view kOldDeveloperFolder = "C:\\VbTamsu\\";
 constexpr std::string_view kDeveloperFolder = "C:\\ProTamsu\\DazEdev\\";
+
+// True when `path` starts with `folder`, letters compared as Windows
+// compares them, without case.
+bool StartsWithFolder(std::string_view path, std::string_view folder) {
+  if (path.size() < folder.size()) return false;
+  for (size_t i = 0; i < folder.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(path[i])) != std::toupper(static_cast<unsigned char>(folder[i])))
+      return false;
+  return true;
+}
 
 // The word of the "Type" column; an input kind without one keeps the
 // label's last word.
@@ -179,9 +191,11 @@ void LoadCommandHelpFile(Program& p) {
     SetText(*hp, "TextExplain", f.InputString());
     SetText(*hp, "Textnb", f.InputString());
     std::string example = f.InputString();
-    // Files written on the developer's machine name its own folder.
-    if (example.find(kOldDeveloperFolder) != std::string::npos)
-      example = std::string(kDeveloperFolder) + example.substr(std::min(example.size(), kOldDeveloperFolder.size()));
+    // Files written on the developer's machine name its own folder at the
+    // path's start; the same text elsewhere in a path is a user's own
+    // folder and stays.
+    if (StartsWithFolder(example, kOldDeveloperFolder))
+      example = std::string(kDeveloperFolder) + example.substr(kOldDeveloperFolder.size());
     h.HelpExamplePath = example;
     SetExamplePicture(p, *hp, example);
     if (n == 0) {  // a command without steps: its one prompt belongs to the explanation

@@ -216,6 +216,30 @@ TEST_F(RegradeTest, BoundsModeEndsASizeWhenTheStoreFills) {
   EXPECT_EQ(KeptPoint(9, 2), std::make_pair(20.0f, 1.0f));
 }
 
+// A grade after a grade: the earlier pictures are gone where the sizes moved,
+// each size is rebuilt in the new one, and the grade measurements start
+// again, from every road a grade is started by.
+TEST_F(RegradeTest, ALaterGradeWipesTheEarlierPicturesAndStartsTheMeasuresAgain) {
+  DrawTwoLayers();
+  for (auto grade : {GradeCurrentLayer, GradeAllLayers}) {
+    auto& s = p.sizeTable;
+    for (int16_t z = 1; z <= 5; ++z) s.Value(2, z) = 10.0f * z;
+    grade(p);
+    const auto old = canvas.ToPixel(52, 0);  // layer 9 in XL
+    const int32_t back = canvas.BackColor;
+    ASSERT_NE(canvas.PixelColour(old.x, old.y), back) << "drawn in its size's colour";
+    p.grading.GradeMeasureCount = 3;
+    s.Value(2, 5) = 60;  // XL moves to 62
+    grade(p);
+    EXPECT_EQ(p.grading.GradeMeasureCount, 0);
+    EXPECT_EQ(canvas.PixelColour(old.x, old.y), back) << "the earlier XL is wiped";
+    const auto now = canvas.ToPixel(62, 0);
+    EXPECT_NE(canvas.PixelColour(now.x, now.y), back);
+    EXPECT_EQ(KeptPoint(9, 5), std::make_pair(62.0f, 0.0f));
+    EXPECT_EQ(KeptPoint(9, 4), std::make_pair(42.0f, 0.0f));
+  }
+}
+
 TEST_F(RegradeTest, BusyOrHelpModeGradesNothing) {
   DrawTwoLayers();
   p.command.BusyMode = 1;

@@ -7,6 +7,7 @@
 
 #include "cad/geomutil/tests/pick_fixture.h"
 #include "cad/command/command.h"
+#include "cad/drafting/curve_window.h"
 #include "cad/program.h"
 #include "cad/store/size_cache.h"
 
@@ -144,6 +145,26 @@ TEST_F(CompareSizeTest, AGivenUpCurveCreationLeavesTheBaseSizeShown) {
   p.command.BusyMode = tamsu::command::kBusyCurveCreation;
   tamsu::command::CancelCommand(p);
   EXPECT_EQ(p.command.BusyMode, tamsu::command::kBusyNone);
+  EXPECT_EQ(p.pieces.CompareSizeShown, 0);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 1);
+  EXPECT_EQ(p.store.CurrentObject, a);
+}
+
+// The same given up through the curve window: "Clear Curve", Escape (which
+// only clears the step), then "Finish (Exit)" with no curve to resume.
+TEST_F(CompareSizeTest, FinishingTheCurveWindowWithNoCurveLeavesTheBaseSizeShown) {
+  tamsu::pieces::RegisterCompareSizeOps(p);
+  p.sizeTable.CompareSize = 2;
+  int16_t which = 1;
+  SwitchCompareSize(p, which);
+  ASSERT_EQ(p.pieces.CompareSizeShown, 1);
+  p.command.BusyMode = tamsu::command::kBusyCurveCreation;
+  p.drafting.PendingCurveCommand = "Dat_ModifyUsCoConn";
+  p.work.Chain.Count = 0;
+  tamsu::command::ClearCommand(p);
+  tamsu::drafting::ResumeCurveCommand(p);
+  EXPECT_EQ(p.command.BusyMode, tamsu::command::kBusyNone);
+  EXPECT_EQ(p.command.record.CommandName, "") << "nothing resumed";
   EXPECT_EQ(p.pieces.CompareSizeShown, 0);
   EXPECT_EQ(p.sizeTable.CurrentSize, 1);
   EXPECT_EQ(p.store.CurrentObject, a);

@@ -4,6 +4,7 @@
 // the inclination of a segment, piece areas and points along the outline.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -28,6 +29,8 @@
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "common/vb_number.h"
+#include "common/vb_text_file.h"
+#include "cad/store/journal_file.h"
 #include "cad/pieces/tests/journaled_piece_test.h"
 #include "platform/ui_model.h"
 #include "testing/command_driver.h"
@@ -219,43 +222,90 @@ TEST_F(MeasureTest, AddMeasuresAccumulateWithoutACodeAndAreNotJournaled) {
   EXPECT_FLOAT_EQ(Cell(1, 1), 110);
 }
 
-// The straight length between two clicks beside the corners of a selected
-// W x 300 piece, whatever the snap: from corner to corner, W, in the code of
-// every size the grade replays; clicks away from every control point
-// measure between the clicks.
-TEST_F(MeasureTest, AStraightLengthRunsBetweenTheControlPointsNearestTheClicks) {
+// The straight length on a selected W x 300 piece, W = 200, 220, 240 by
+// size: clicks beside the corners, whatever the snap, measure from corner
+// to corner at the zoom the user clicked at, and the grade measures the same
+// corners at any zoom; clicks away from every control point and typed
+// points are measured where they are.
+TEST_F(MeasureTest, AStraightLengthTakesClicksToControlPointsAndTypedPointsAsTyped) {
   const struct {
     const char* what;
+    bool typed;
     float x1, y1, x2, y2, base, size2;
   } kCases[] = {
-      {"beside the corners", 0.6f, -0.4f, 199.5f, 0.7f, 200, 220},
-      {"beside the corners, the other way", 200.4f, 0.3f, -0.5f, -0.6f, 200, 220},
-      {"away from the corners", 50, 0, 120, 0, 70, 70},
+      {"beside the corners", false, 0.6f, -0.4f, 199.5f, 0.7f, 200, 220},
+      {"beside the corners, the other way", false, 200.4f, 0.3f, -0.5f, -0.6f, 200, 220},
+      {"20 units beside the corners", false, 20, 0, 180, 0, 200, 220},
+      {"away from the corners", false, 50, 0, 120, 0, 70, 70},
+      {"typed near a corner", true, 5, 0, 100, 0, 95, 95},
+      {"typed on the corners", true, 0, 0, 200, 0, 200, 200},
   };
   for (const auto& c : kCases)
-    for (const int16_t snap : {0, 1}) {  // free, the grid
-      SCOPED_TRACE(std::string(c.what) + ", snap " + std::to_string(snap));
-      Fresh();
-      ThreeSizesOfA(200, 20);
-      Build({{"0,0", 1}, {"200,0", 1}, {"200,300", 1}, {"0,300", 1}});
-      Select();
-      run.Define("Mod_Range", {{kStepValue}, {kStepValue}});  // the piece's grade: A wide
-      run.Type("A");
-      run.Type("300");
-      Select();
-      NewSiNa("Hem");
-      p.viewScale.SnapMode = snap;
-      run.Define("Mea_MeasLeng", {{kStepPoint}, {kStepPoint}});
-      run.Click(c.x1, c.y1);
-      run.Click(c.x2, c.y2);
-      EXPECT_NEAR(p.pieces.LastMeasure, c.base, 1e-3);
-      const int16_t hem = p.sizeTable.TargetCode;
-      EXPECT_NEAR(Cell(hem, 1), c.base, 1e-3);
-      ExpectReplayGivesTheSame();
-      p.sizeTable.CurrentSize = 2;
-      replay.Regenerate();
-      EXPECT_NEAR(Cell(hem, 2), c.size2, 1e-3) << "the grade measures the same corners";
+    for (const int16_t snap : {0, 1})  // free, the grid
+      for (const float zoom : {1.0f, 0.25f}) {  // the units a pixel the grade runs at
+        SCOPED_TRACE(std::string(c.what) + ", snap " + std::to_string(snap) + ", zoom " + std::to_string(zoom));
+        Fresh();
+        ThreeSizesOfA(200, 20);
+        Build({{"0,0", 1}, {"200,0", 1}, {"200,300", 1}, {"0,300", 1}});
+        Select();
+        run.Define("Mod_Range", {{kStepValue}, {kStepValue}});  // the piece's grade: A wide
+        run.Type("A");
+        run.Type("300");
+        Select();
+        NewSiNa("Hem");
+        p.viewScale.SnapMode = c.typed ? geomutil::kSnapTypedCoordinates : snap;
+        run.Define("Mea_MeasLeng", {{kStepPoint}, {kStepPoint}});
+        for (const auto& [x, y] : {std::pair{c.x1, c.y1}, std::pair{c.x2, c.y2}}) {
+          if (c.typed) run.Type(vb::CStr(x) + "," + vb::CStr(y));
+          else run.Click(x, y);
+        }
+        EXPECT_NEAR(p.pieces.LastMeasure, c.base, 1e-3);
+        const int16_t hem = p.sizeTable.TargetCode;
+        EXPECT_NEAR(Cell(hem, 1), c.base, 1e-3);
+        ExpectReplayGivesTheSame();
+        p.geomutil.UnitsPerPixel = zoom;
+        p.sizeTable.CurrentSize = 2;
+        replay.Regenerate();
+        EXPECT_NEAR(Cell(hem, 2), c.size2, 1e-3) << "the grade measures the same points";
+      }
+}
+
+// A journal written before the measure journaled the control points it took
+// is read as it was: its clicks go to a control point within the reach at
+// zoom 1, the same at every zoom, and typed points stay.
+TEST_F(MeasureTest, AnOlderJournalsStraightLengthGradesAlikeAtAnyZoom) {
+  for (const float zoom : {1.0f, 0.25f, 4.0f}) {
+    SCOPED_TRACE(zoom);
+    Fresh();
+    ThreeSizesOfA(200, 20);
+    Build({{"0,0", 1}, {"200,0", 1}, {"200,300", 1}, {"0,300", 1}});
+    Select();
+    run.Define("Mod_Range", {{kStepValue}, {kStepValue}});
+    run.Type("A");
+    run.Type("300");
+    Select();
+    NewSiNa("Hem");
+    p.viewScale.SnapMode = 0;
+    run.Define("Mea_MeasLeng", {{kStepPoint}, {kStepPoint}});
+    run.Click(20, 0);
+    run.Click(180, 0);
+    command::CancelCommand(p);
+    // The same journal without the record of the control points taken.
+    std::vector<std::string> lines = run.Journal();
+    const auto taken = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("-99,", 0) == 0; });
+    ASSERT_NE(taken, lines.end());
+    lines.erase(taken);
+    {
+      vb::TextWriter w(store::LayerMacroFile(p.command.JournalLayer));
+      for (const std::string& l : lines) w.Print(l);
+      w.Close();
     }
+    p.geomutil.UnitsPerPixel = zoom;
+    const int16_t hem = p.sizeTable.TargetCode;
+    p.sizeTable.CurrentSize = 2;
+    replay.Regenerate();
+    EXPECT_NEAR(Cell(hem, 2), 220, 1e-3);
+  }
 }
 
 TEST_F(MeasureTest, AnglesOfSegmentsAndAreasOfPieces) {

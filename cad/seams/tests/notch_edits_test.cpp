@@ -276,6 +276,31 @@ TEST_F(NotchEditTest, EachEditPutsItsNotchesAndReplaysAlikeInTwoSizes) {
   }
 }
 
+// The store's ids go round through the negative half with long use: each
+// edit takes a piece, notch or symbol there as it takes one at positive ids.
+TEST_F(NotchEditTest, EachEditTakesAPieceAtNegativeIds) {
+  for (const Edit& e : kEdits) {
+    SCOPED_TRACE(e.name);
+    Fresh();
+    {
+      store::TempMacHold once(p);
+      store::NumberingSuspended numbering(p);
+      for (int n = 0; n < 70000 && p.store.FreeListHead > 0; ++n)
+        store::DeletePoint(p, store::AddPoint(p, 1, 0, 0, 0, 0));
+    }
+    ASSERT_LT(p.store.FreeListHead, 0);
+    Graded(e.seam, e.dart);
+    ASSERT_LT(p.store.CurrentObject, 0) << "the piece stands at negative ids";
+    e.draw(*this);
+    const std::vector<std::array<float, 2>> got = Positions(Notches());
+    ASSERT_EQ(got.size(), e.notches.size());
+    for (size_t k = 0; k < got.size(); ++k) {
+      EXPECT_NEAR(got[k][0], e.notches[k][0], 2e-3) << k;
+      EXPECT_NEAR(got[k][1], e.notches[k][1], 2e-3) << k;
+    }
+  }
+}
+
 // Two 40 x 30 pieces for the walks: A at (0, 0), B at (100, 0); both
 // stretches along their bottoms, walked with `offset`, picked at pickX on
 // B's, proportional or not.

@@ -65,6 +65,18 @@ struct SymbolCommandTest : piecetest::JournaledPieceTest {
     SetUp();
   }
 
+  // The free list turned until its head has a negative id, as long use
+  // leaves it: what is built next stands at negative ids.
+  void TurnFreeList() {
+    {
+      store::TempMacHold once(p);
+      store::NumberingSuspended numbering(p);
+      for (int n = 0; n < 70000 && p.store.FreeListHead > 0; ++n)
+        store::DeletePoint(p, store::AddPoint(p, 1, 0, 0, 0, 0));
+    }
+    ASSERT_LT(p.store.FreeListHead, 0);
+  }
+
   // A 40 x 30 rectangle, selected.
   void Rectangle() {
     Build({{"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
@@ -622,37 +634,45 @@ void SymbolCommandTest_Line(SymbolCommandTest& t, const char* through) {
 }
 
 TEST_F(SymbolCommandTest, SymbolsMoveCopyAndGo) {
-  Rectangle();
-  SymbolCommandTest_Line(*this, "0,10");
-  SymbolCommandTest_Line(*this, "0,20");
-  std::vector<Chain> s = Symbols();
-  ASSERT_EQ(s.size(), 2u);
-  const std::vector<int16_t> numbers = {s[0][0].number, s[0][1].number};
-  run.Define("Sym_MoveSymbol", {{cmd::kStepSymbolVertex}, {P}}, 1);
-  run.Click(40, 10);
-  run.Type("40,5");
-  run.Define("Sym_CopySymbol", {{cmd::kStepSymbolVertex}, {P}}, 1);
-  run.Click(0, 20);
-  run.Type("0,25");
-  run.Click(0, 20);  // picked again: a second copy on the first
-  run.Type("0,25");
-  s = Symbols();
-  ASSERT_EQ(s.size(), 4u);
-  EXPECT_EQ(s[0][0].y, 5);
-  EXPECT_EQ(s[0][1].y, 5);
-  EXPECT_EQ(s[0][0].number, numbers[0]) << "a moved symbol keeps its numbers";
-  EXPECT_EQ(s[0][1].number, numbers[1]);
-  EXPECT_EQ(s[2][0].y, 25);
-  EXPECT_EQ(s[3][0].y, 25);
-  EXPECT_EQ(s[2][1].value, 6);
-  EXPECT_NE(s[2][1].number, 0) << "a copy of a numbered vertex is numbered";
-  EXPECT_NE(s[2][1].number, s[1][1].number);
-  run.Define("Sym_DelOneSymbol", {{cmd::kStepSymbolVertex}}, 1);
-  run.Click(0, 5);
-  s = Symbols();
-  ASSERT_EQ(s.size(), 3u);
-  EXPECT_EQ(s[0][0].y, 20);
-  ExpectReplayAlike();
+  // At negative ids too, where long use leaves the store.
+  for (bool negative : {false, true}) {
+    SCOPED_TRACE(negative ? "negative ids" : "positive ids");
+    if (negative) {
+      Fresh();
+      TurnFreeList();
+    }
+    Rectangle();
+    SymbolCommandTest_Line(*this, "0,10");
+    SymbolCommandTest_Line(*this, "0,20");
+    std::vector<Chain> s = Symbols();
+    ASSERT_EQ(s.size(), 2u);
+    const std::vector<int16_t> numbers = {s[0][0].number, s[0][1].number};
+    run.Define("Sym_MoveSymbol", {{cmd::kStepSymbolVertex}, {P}}, 1);
+    run.Click(40, 10);
+    run.Type("40,5");
+    run.Define("Sym_CopySymbol", {{cmd::kStepSymbolVertex}, {P}}, 1);
+    run.Click(0, 20);
+    run.Type("0,25");
+    run.Click(0, 20);  // picked again: a second copy on the first
+    run.Type("0,25");
+    s = Symbols();
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(s[0][0].y, 5);
+    EXPECT_EQ(s[0][1].y, 5);
+    EXPECT_EQ(s[0][0].number, numbers[0]) << "a moved symbol keeps its numbers";
+    EXPECT_EQ(s[0][1].number, numbers[1]);
+    EXPECT_EQ(s[2][0].y, 25);
+    EXPECT_EQ(s[3][0].y, 25);
+    EXPECT_EQ(s[2][1].value, 6);
+    EXPECT_NE(s[2][1].number, 0) << "a copy of a numbered vertex is numbered";
+    EXPECT_NE(s[2][1].number, s[1][1].number);
+    run.Define("Sym_DelOneSymbol", {{cmd::kStepSymbolVertex}}, 1);
+    run.Click(0, 5);
+    s = Symbols();
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0][0].y, 20);
+    ExpectReplayAlike();
+  }
 }
 
 TEST_F(SymbolCommandTest, DivisionPointsAlongASymbol) {
@@ -715,54 +735,62 @@ TEST_F(SymbolCommandTest, AMirroredHalfClosesAlongTheMirrorLine) {
 }
 
 TEST_F(SymbolCommandTest, OtherThingsBecomeSymbols) {
-  Build({{"50,0", 1}, {"60,0", 1}, {"60,10", 1}});
-  Rectangle();
-  // Another piece: its points, and it goes.
-  run.Define("Sym_ChnPcs", {{cmd::kStepElementPair, "06 Sm Sgm"}}, 1);
-  run.Click(55, 0);
-  cmd::ClearCommand(p);
-  std::vector<Chain> s = Symbols();
-  ASSERT_EQ(s.size(), 1u);
-  EXPECT_EQ(s[0].size(), 4u);
-  EXPECT_EQ(s[0][0].x, 50);
-  EXPECT_EQ(p.layers.LayerObjectFirst[8], p.layers.LayerObjectLast[8]) << "one piece left";
-  ExpectReplayAlike();
+  // At negative ids too, where long use leaves the store.
+  for (bool negative : {false, true}) {
+    SCOPED_TRACE(negative ? "negative ids" : "positive ids");
+    if (negative) {
+      Fresh();
+      TurnFreeList();
+    }
+    Build({{"50,0", 1}, {"60,0", 1}, {"60,10", 1}});
+    Rectangle();
+    // Another piece: its points, and it goes.
+    run.Define("Sym_ChnPcs", {{cmd::kStepElementPair, "06 Sm Sgm"}}, 1);
+    run.Click(55, 0);
+    cmd::ClearCommand(p);
+    std::vector<Chain> s = Symbols();
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].size(), 4u);
+    EXPECT_EQ(s[0][0].x, 50);
+    EXPECT_EQ(p.layers.LayerObjectFirst[8], p.layers.LayerObjectLast[8]) << "one piece left";
+    ExpectReplayAlike();
 
-  // Notches of codes 0, 7 and 0, 9: circles round their first points.
-  const int16_t h = Piece();
-  p.store.CurrentObject = h;
-  const auto notch = [&](float x, float y, float value) {
-    store::AddObjectVertex(p, store::ElemNotchVertex, x, y, value, 0);
-  };
-  notch(10, 10, 0);
-  notch(12, 10, 7);
-  notch(30, 10, 0);
-  notch(30, 13, 9);
-  run.Define("Sym_ChnNotch", {{cmd::kStepNotchVertex}}, 1);
-  run.Click(12, 10);
-  run.Click(30, 13);
-  s = Symbols();
-  ASSERT_EQ(s.size(), 3u);
-  const struct {
-    size_t points;
-    float cx, cy, r;
-  } kCircles[] = {{13, 10, 10, 2}, {17, 30, 10, 3}};
-  for (size_t k = 0; k < 2; ++k) {
-    SCOPED_TRACE(k);
-    const Chain& c = s[k + 1];
-    const auto& w = kCircles[k];
-    ASSERT_EQ(c.size(), w.points);
-    EXPECT_EQ(c[0].value, 0);
-    EXPECT_NEAR(c[0].x, w.cx + w.r, 1e-4);
-    for (size_t i = 0; i < 13; ++i)
-      EXPECT_NEAR(std::hypot(c[i].x - w.cx, c[i].y - w.cy), w.r, 1e-4) << i;
-    EXPECT_NEAR(c[12].x, w.cx + w.r, 1e-4) << "closed";
+    // Notches of codes 0, 7 and 0, 9: circles round their first points.
+    const int16_t h = Piece();
+    p.store.CurrentObject = h;
+    const auto notch = [&](float x, float y, float value) {
+      store::AddObjectVertex(p, store::ElemNotchVertex, x, y, value, 0);
+    };
+    notch(10, 10, 0);
+    notch(12, 10, 7);
+    notch(30, 10, 0);
+    notch(30, 13, 9);
+    run.Define("Sym_ChnNotch", {{cmd::kStepNotchVertex}}, 1);
+    run.Click(12, 10);
+    run.Click(30, 13);
+    s = Symbols();
+    ASSERT_EQ(s.size(), 3u);
+    const struct {
+      size_t points;
+      float cx, cy, r;
+    } kCircles[] = {{13, 10, 10, 2}, {17, 30, 10, 3}};
+    for (size_t k = 0; k < 2; ++k) {
+      SCOPED_TRACE(k);
+      const Chain& c = s[k + 1];
+      const auto& w = kCircles[k];
+      ASSERT_EQ(c.size(), w.points);
+      EXPECT_EQ(c[0].value, 0);
+      EXPECT_NEAR(c[0].x, w.cx + w.r, 1e-4);
+      for (size_t i = 0; i < 13; ++i)
+        EXPECT_NEAR(std::hypot(c[i].x - w.cx, c[i].y - w.cy), w.r, 1e-4) << i;
+      EXPECT_NEAR(c[12].x, w.cx + w.r, 1e-4) << "closed";
+    }
+    EXPECT_EQ(s[2][13].value, 9);
+    EXPECT_NEAR(s[2][14].x, 27, 1e-4);
+    EXPECT_EQ(s[2][15].value, 9);
+    EXPECT_NEAR(s[2][16].y, 7, 1e-4);
+    EXPECT_EQ(store::SectionEnd(p.store, h, 3), 0) << "the notches are gone";
   }
-  EXPECT_EQ(s[2][13].value, 9);
-  EXPECT_NEAR(s[2][14].x, 27, 1e-4);
-  EXPECT_EQ(s[2][15].value, 9);
-  EXPECT_NEAR(s[2][16].y, 7, 1e-4);
-  EXPECT_EQ(store::SectionEnd(p.store, h, 3), 0) << "the notches are gone";
 }
 
 // "Sym_TextAlongLn1" with the piece-text window's three steps: one record
@@ -933,37 +961,45 @@ TEST_F(SymbolCommandTest, ACurveSymbolEditedThroughItsControlPoints) {
 // A pattern's lines and circles become a symbol, its arcs cut into chords
 // by the settings journaled with the command (-26); the pattern goes.
 TEST_F(SymbolCommandTest, APatternBecomesASymbol) {
-  Rectangle();
-  const int16_t piece = p.store.CurrentObject;
-  store::BeginObject(p, store::KindPattern);
-  const int16_t pattern = p.store.CurrentObject;
-  const auto vertex = [&](int16_t type, float x, float y, float value) {
-    float v = value;
-    const int16_t e = store::AddObjectVertex(p, type, x, y, v, 0);
-    p.store.ElemValue[e] = value;
-  };
-  vertex(store::ElemOutlineVertex, 100, 100, 0);
-  vertex(store::ElemOutlineVertex, 110, 100, 1);
-  vertex(store::ElemCircleVertex, 120, 120, 5);
-  geomutil::UpdateObjectBounds(p, pattern);
-  p.store.CurrentObject = piece;
-  p.drafting.ArcStepMode = 2;  // k chords
-  p.drafting.ArcStepValue = 8;
-  run.Define("Sym_ChnPat", {{cmd::kStepElementPair, "04 Sm Sgm Ac Arc Cir"}}, 1);
-  run.Click(105, 100);
-  cmd::ClearCommand(p);
-  const std::vector<Chain> s = Symbols();
-  ASSERT_EQ(s.size(), 2u) << "the line, and the circle from its own start";
-  ASSERT_EQ(s[0].size(), 2u);
-  EXPECT_EQ(s[0][1].value, 6);
-  ASSERT_EQ(s[1].size(), 9u) << "eight chords";
-  for (const Vertex& v : s[1]) EXPECT_NEAR(std::hypot(v.x - 120, v.y - 120), 5, 1e-4);
-  EXPECT_EQ(p.store.CurrentObject, piece);
-  EXPECT_EQ(p.layers.LayerObjectFirst[8], p.layers.LayerObjectLast[8]) << "the pattern is gone";
-  const auto tail = From("-26,");
-  ASSERT_GE(tail.size(), 2u);
-  EXPECT_EQ(tail[0], "-26,45,0.5,0,2,8");
-  EXPECT_EQ(tail[1].substr(0, 14), "0,\"Sym_ChnPat\"");
+  // At negative ids too, where long use leaves the store.
+  for (bool negative : {false, true}) {
+    SCOPED_TRACE(negative ? "negative ids" : "positive ids");
+    if (negative) {
+      Fresh();
+      TurnFreeList();
+    }
+    Rectangle();
+    const int16_t piece = p.store.CurrentObject;
+    store::BeginObject(p, store::KindPattern);
+    const int16_t pattern = p.store.CurrentObject;
+    const auto vertex = [&](int16_t type, float x, float y, float value) {
+      float v = value;
+      const int16_t e = store::AddObjectVertex(p, type, x, y, v, 0);
+      p.store.ElemValue[e] = value;
+    };
+    vertex(store::ElemOutlineVertex, 100, 100, 0);
+    vertex(store::ElemOutlineVertex, 110, 100, 1);
+    vertex(store::ElemCircleVertex, 120, 120, 5);
+    geomutil::UpdateObjectBounds(p, pattern);
+    p.store.CurrentObject = piece;
+    p.drafting.ArcStepMode = 2;  // k chords
+    p.drafting.ArcStepValue = 8;
+    run.Define("Sym_ChnPat", {{cmd::kStepElementPair, "04 Sm Sgm Ac Arc Cir"}}, 1);
+    run.Click(105, 100);
+    cmd::ClearCommand(p);
+    const std::vector<Chain> s = Symbols();
+    ASSERT_EQ(s.size(), 2u) << "the line, and the circle from its own start";
+    ASSERT_EQ(s[0].size(), 2u);
+    EXPECT_EQ(s[0][1].value, 6);
+    ASSERT_EQ(s[1].size(), 9u) << "eight chords";
+    for (const Vertex& v : s[1]) EXPECT_NEAR(std::hypot(v.x - 120, v.y - 120), 5, 1e-4);
+    EXPECT_EQ(p.store.CurrentObject, piece);
+    EXPECT_EQ(p.layers.LayerObjectFirst[8], p.layers.LayerObjectLast[8]) << "the pattern is gone";
+    const auto tail = From("-26,");
+    ASSERT_GE(tail.size(), 2u);
+    EXPECT_EQ(tail[0], "-26,45,0.5,0,2,8");
+    EXPECT_EQ(tail[1].substr(0, 14), "0,\"Sym_ChnPat\"");
+  }
 }
 
 // "Connect" and "Extract" at the outline point nearest the pick, on the
@@ -1009,47 +1045,55 @@ TEST_F(SymbolCommandTest, ConnectAndExtractMarksAtTheOutlinePoint) {
 // A text turned into a symbol of the piece: its strokes captured as drawn,
 // the text gone, the piece current and the replay making the same.
 TEST_F(SymbolCommandTest, ATextBecomesASymbolOfItsStrokes) {
-  drafting::RegisterDrawers(p);
-  drafting::RegisterTextRecords(p);
-  auto& st = p.settings;
-  st.PieceStyleFont.FaceName = "DejaVu Sans";
-  st.TextDirection = 0, st.TextCharSpacing = 0.2f, st.TextLineSpacing = 0.5f;
-  st.TextWidth = 5, st.TextHeight = 7, st.TextAngle = 0;
-  st.TextKind = 0;  // an outline font: its contours are the strokes
-  drafting::PressTextButton(p, "EntTex");
-  run.Type("10,10");
-  run.Type("L");
-  cmd::ClearCommand(p);
-  const int16_t text = p.layers.LayerObjectLast[8];
-  ASSERT_EQ(p.store.ElemType[text], store::KindText);
-  Rectangle();
-  const int16_t piece = Piece();
-  ASSERT_EQ(p.store.CurrentObject, piece);
-  cmd::ClearCommand(p);
-  auto& r = p.command.record;
-  r.CommandName = "Sym_ChnText";
-  r.StepCount = 1;
-  r.StepKinds[0] = cmd::kStepElementPair;
-  r.StepPickModes[0] = "12 Sm Sgm Box";
-  p.command.input.StepPickObject[0] = text;
-  p.command.input.StepPickElement[0] = store::ServiceElement(p.store, text, 4);
-  cmd::BeginCommand(p);
-  cmd::ExecuteCommand(p);
-  EXPECT_EQ(r.CommandDone, 1);
-  cmd::ClearCommand(p);
-  EXPECT_EQ(p.store.CurrentObject, piece);
-  EXPECT_EQ(p.layers.LayerObjectFirst[8], piece) << "the text is gone";
-  const std::vector<Chain> s = Symbols();
-  ASSERT_FALSE(s.empty());
-  size_t points = 0;
-  for (const Chain& c : s) points += c.size();
-  EXPECT_GE(points, 3u) << "the L's two strokes";
-  for (const Chain& c : s)
-    for (const Vertex& v : c) {
-      EXPECT_GE(v.x, 9.9f);
-      EXPECT_LE(v.x, 20);
+  // At negative ids too, where long use leaves the store.
+  for (bool negative : {false, true}) {
+    SCOPED_TRACE(negative ? "negative ids" : "positive ids");
+    if (negative) {
+      Fresh();
+      TurnFreeList();
     }
-  ExpectReplayAlike();
+    drafting::RegisterDrawers(p);
+    drafting::RegisterTextRecords(p);
+    auto& st = p.settings;
+    st.PieceStyleFont.FaceName = "DejaVu Sans";
+    st.TextDirection = 0, st.TextCharSpacing = 0.2f, st.TextLineSpacing = 0.5f;
+    st.TextWidth = 5, st.TextHeight = 7, st.TextAngle = 0;
+    st.TextKind = 0;  // an outline font: its contours are the strokes
+    drafting::PressTextButton(p, "EntTex");
+    run.Type("10,10");
+    run.Type("L");
+    cmd::ClearCommand(p);
+    const int16_t text = p.layers.LayerObjectLast[8];
+    ASSERT_EQ(p.store.ElemType[text], store::KindText);
+    Rectangle();
+    const int16_t piece = Piece();
+    ASSERT_EQ(p.store.CurrentObject, piece);
+    cmd::ClearCommand(p);
+    auto& r = p.command.record;
+    r.CommandName = "Sym_ChnText";
+    r.StepCount = 1;
+    r.StepKinds[0] = cmd::kStepElementPair;
+    r.StepPickModes[0] = "12 Sm Sgm Box";
+    p.command.input.StepPickObject[0] = text;
+    p.command.input.StepPickElement[0] = store::ServiceElement(p.store, text, 4);
+    cmd::BeginCommand(p);
+    cmd::ExecuteCommand(p);
+    EXPECT_EQ(r.CommandDone, 1);
+    cmd::ClearCommand(p);
+    EXPECT_EQ(p.store.CurrentObject, piece);
+    EXPECT_EQ(p.layers.LayerObjectFirst[8], piece) << "the text is gone";
+    const std::vector<Chain> s = Symbols();
+    ASSERT_FALSE(s.empty());
+    size_t points = 0;
+    for (const Chain& c : s) points += c.size();
+    EXPECT_GE(points, 3u) << "the L's two strokes";
+    for (const Chain& c : s)
+      for (const Vertex& v : c) {
+        EXPECT_GE(v.x, 9.9f);
+        EXPECT_LE(v.x, 20);
+      }
+    ExpectReplayAlike();
+  }
 }
 
 // A text of more strokes than one capture holds stays a text: message

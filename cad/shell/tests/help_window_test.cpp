@@ -132,6 +132,23 @@ TEST_F(HelpWindowTest, TheFileGivesTheTextsTheRecordTheRowsAndTheOldFolderIsMove
   EXPECT_EQ(p.command.help.HelpRowCount, 3);
   EXPECT_EQ(p.command.help.HelpExamplePath, "C:\\ProTamsu\\DazEdev\\Example\\Ln_Xaxis.bmp");
   EXPECT_EQ(C("PictExample").picture, p.command.help.HelpExamplePath);
+  // Only a path that starts in the old folder moves; the same text further
+  // in names a folder of the user's own.
+  const struct {
+    const char* written;
+    const char* read;
+  } kPaths[] = {
+      {"D:\\Pics\\C:\\VbTamsu\\Example\\Ln_Xaxis.bmp", "D:\\Pics\\C:\\VbTamsu\\Example\\Ln_Xaxis.bmp"},
+      {"c:\\vbtamsu\\Example\\Ln_Xaxis.bmp", "C:\\ProTamsu\\DazEdev\\Example\\Ln_Xaxis.bmp"},
+      {"C:\\VbTamsuOld\\Ln_Xaxis.bmp", "C:\\VbTamsuOld\\Ln_Xaxis.bmp"},
+      {"C:\\Vb", "C:\\Vb"},
+  };
+  for (const auto& c : kPaths) {
+    HelpFile("Ln_Xaxis", std::string("\"X axis\"\r\n1,1,0\r\n\"Any point\",6,3,\"Ln\",\"Near\"\r\n\"obj\"\r\n"
+                                     "\"expl\"\r\n\"nb\"\r\n\"") + c.written + "\"\r\n");
+    ShowCommandHelp(p);
+    EXPECT_EQ(p.command.help.HelpExamplePath, c.read) << c.written;
+  }
 
   // A command without steps whose file has no steps but one record: its
   // prompt joins the explanation.

@@ -152,6 +152,22 @@ TEST_F(SwiftKeysTest, TheCommandEntriesStartTheirCommands) {
     EXPECT_EQ(r.RepeatStep, c.repeat) << c.entry;
     EXPECT_EQ(r.StepOps[1], c.step2Op) << c.entry;
   }
+  // Step 1 of the control-point commands takes a seam point by "Modify Seam"
+  // alone, whatever Auto Curve says.
+  const struct { int16_t seam, autoCurve, want; } kStep1[] = {{0, 0, 0}, {0, 1, 0}, {1, 0, -53}, {1, 1, -53}};
+  for (int16_t entry : {int16_t{23}, int16_t{24}})
+    for (const auto& c : kStep1) {
+      command::ClearCommand(p);
+      p.command.record.PreselectKind = 0;
+      p.pieces.ModifySeamOption = c.seam;
+      p.command.AutoCurveMode = c.autoCurve;
+      Bind(entry, "Q");
+      Press(81);
+      Bind(entry, "");
+      EXPECT_EQ(p.command.held.StepOps[0], c.want) << entry << " seam " << c.seam << " auto " << c.autoCurve;
+    }
+  p.pieces.ModifySeamOption = 0;
+  p.command.AutoCurveMode = 0;
   // Entry 21 selects a piece, with the pre-selection cleared after its start.
   Bind(21, "S");
   Press(83);

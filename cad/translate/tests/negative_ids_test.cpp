@@ -56,4 +56,27 @@ TEST_F(NegativeIds, APieceAtNegativeIdsTakesThePieceCommands) {
   }
 }
 
+// The part shrink starts at the control point picked, read from the piece's
+// own vertex also at negative ids: the control-point list is only a copy
+// (here made stale on purpose), which a negative id must not fall back to.
+TEST_F(NegativeIds, APartShrinkStartsAtThePickedVertexAtNegativeIds) {
+  Fresh();
+  TurnFreeList();
+  Build({{"0,0", 1}, {"20,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  Select();
+  ASSERT_LT(Last(), 0);
+  const std::vector<Step> steps = {{cmd::kStepControlPoint, "Vtx"}, {N}, {N}, {N}};
+  run.Define("Tan_ShrinkPartX", std::span<const Step>(steps.data(), steps.size()));
+  Answer({"@20,0"});
+  const int16_t k = p.command.input.StepElement[0];
+  ASSERT_GE(k, 1);
+  ASSERT_LT(p.drawing.TempPoints.VertexElement[k], 0);
+  p.drawing.TempPoints.X[k] = 30;
+  Answer({"2", "1", "1"});
+  cmd::ClearCommand(p);
+  EXPECT_FLOAT_EQ(p.store.ElemX[Last()], 0);
+  EXPECT_FLOAT_EQ(p.store.ElemY[Last()], 60) << "the part right of x = 20 doubled";
+  EXPECT_EQ(messages, std::vector<int16_t>{});
+}
+
 }  // namespace
