@@ -49,6 +49,11 @@ inline constexpr int16_t kWordMarkerSaved = 230;
 // folders do not count.
 std::string MarkerSaveName(std::string_view chosen);
 
+// A save to `path` may write over what is there: true when no file is there,
+// when it is `own` (the file the data came from, however the path names
+// it), or when the user answers Yes to message 169 naming it.
+bool MayWriteOver(Program& p, const std::string& path, const std::string& own);
+
 // Writes the marker to MarkerFileName as type 6. False after a fault
 // (message 1000 shown, the old file kept).
 bool WriteMarkerFile(Program& p);
@@ -67,8 +72,9 @@ bool ReadMarkerFile(Program& p);
 void OpenMarkerFile(Program& p);
 
 // "SAVE Marker": nothing without assortment lines; the overlap report when
-// "DispOverArea" is on (the save goes on); the file dialog; the write. A
-// cancel or a failed write changes nothing.
+// "DispOverArea" is on (the save goes on); the file dialog; a file there
+// other than the marker's own is written over only after Yes (message 169);
+// the write. A cancel, a No or a failed write changes nothing.
 void SaveMarkerFile(Program& p);
 
 // Button 9, "Save Temp" and the end of Vudo: writes the marker to
