@@ -16,6 +16,7 @@
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
 #include "common/vb_value.h"
+#include "marker/command/engine.h"
 #include "marker/files/assort_flags.h"
 #include "marker/files/garments.h"
 #include "marker/files/number_record.h"
@@ -1263,6 +1264,8 @@ void SaveMarkerFile(Program& p) {
 }
 
 bool SaveTempMarker(Program& p) {
+  // A piece in hand is put back first: the copy holds the marker as it lies.
+  command::CancelMarkerCommand(p);
   MarkerPieceSet& m = p.pieces;
   if (m.AssortLineCount == 0) return true;
   m.MarkerFileType = kCurrentMarkerType;

@@ -77,8 +77,9 @@ void OpenMarkerFile(Program& p);
 // the write. A cancel, a No or a failed write changes nothing.
 void SaveMarkerFile(Program& p);
 
-// Button 9, "Save Temp" and the end of Vudo: writes the marker to
-// Temp.Mak (nothing without assortment lines). MarkerFileName and
+// Button 9, "Save Temp" and the end of Vudo: cancels the running command
+// first (a piece in hand goes back where it was taken), then writes the
+// marker to Temp.Mak (nothing without assortment lines). MarkerFileName and
 // MarkerModified stay.
 bool SaveTempMarker(Program& p);
 
