@@ -1178,6 +1178,7 @@ bool ReadMarkerFile(Program& p) {
     return false;
   }
   Commit(p, q);
+  p.pieces.MarkerModified = 0;
   const float oldUnit = out.oldUnitFactor, newUnit = p.shell.settings.MarkerUnitFactor;
   if (newUnit != 0) {
     p.shell.settings.PlotPaperLength *= oldUnit / newUnit;

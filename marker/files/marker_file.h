@@ -63,8 +63,9 @@ bool WriteMarkerFile(Program& p);
 bool AskBeforeDropping(Program& p);
 
 // Reads MarkerFileName into the marker, then recounts the stock, places
-// every piece again and refreshes the views and captions. False when the
-// file could not be read (message 1000 shown, nothing changed).
+// every piece again and refreshes the views and captions; the marker read
+// is as its file holds it (MarkerModified 0). False when the file could not
+// be read (message 1000 shown, nothing changed).
 bool ReadMarkerFile(Program& p);
 
 // "LOAD Marker": a changed marker with pieces asks message 6 first; the
