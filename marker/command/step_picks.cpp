@@ -153,6 +153,8 @@ void Drop(Program& p) {
   view::DrawMarkerPiece(p, piece, 1);
   s.FeedbackColour = kDropColour;
   p.pieces.MarkerModified = 1;
+  // The length and the efficiency follow the drop whatever command runs it.
+  placement::UpdateMarkerLength(p);
   shell::RefreshMarkerToolbars(p);
   AdvanceMarkerStep(p);
 }

@@ -33,7 +33,7 @@ namespace ui = platform::ui;
 constexpr int16_t kTagStyle = 0, kTagSettings = 107, kTagPicture = 108;
 constexpr int16_t kLastKindTextTag = 100, kLastAddedTextTag = 200;
 constexpr int16_t kPanelStatusLoading = 1, kPanelStatusReady = 3, kGarmentCaption = 10;
-constexpr int16_t kGarmentForm = 2, kMarkerFileForm = 3, kMarkerFileCaption = 10;
+constexpr int16_t kGarmentForm = 2;
 constexpr int16_t kAnswerYes = 6;
 
 // A garment file read whole and checked, with the pieces of its first code.
@@ -238,10 +238,6 @@ void LoadGarmentsIntoMarker(Program& p) {
   if (!MayDropPieces(p)) return;
   CheckedGarment g;
   if (!ChooseGarment(p, 0, g)) return;
-  // A marker made anew from the garment has no file yet: neither the title
-  // nor the Marker File window, nor its save, keeps the last marker's name.
-  p.pieces.MarkerFileName.clear();
-  words::LoadMarkerFileWords(p, kMarkerFileForm, kMarkerFileCaption);
   TakeHeader(p, g);
   shell::InitMarkerScale(p);
   ClearMarkerCodeTables(p, kClearAll);

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <filesystem>
+#include <system_error>
 #include <limits>
 #include <map>
 #include <string>
@@ -14,6 +16,7 @@
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
 #include "common/vb_value.h"
+#include "marker/command/engine.h"
 #include "marker/files/assort_flags.h"
 #include "marker/files/garments.h"
 #include "marker/files/number_record.h"
@@ -31,6 +34,7 @@
 #include "marker/words/forms.h"
 #include "marker/words/messages.h"
 #include "marker/words/words.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/ui_dialogs.h"
 
@@ -1114,6 +1118,17 @@ std::string MarkerSaveName(std::string_view chosen) {
   return name + ".Mak";
 }
 
+bool MayWriteOver(Program& p, const std::string& path, const std::string& own) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path target = platform::HostPath(path);
+  // Nothing there, or a folder, which the write refuses with its own message.
+  if (!fs::exists(target, ec) || fs::is_directory(target, ec)) return true;
+  if (!own.empty() && fs::equivalent(target, platform::HostPath(own), ec)) return true;
+  words::MarkerMessage(p, words::kMkMsgReplaceFile, path);
+  return p.words.messages.MarkerMessageAnswer == ui::kAnswerYes;
+}
+
 bool WriteMarkerFile(Program& p) {
   Status(p, kStatusWriting);
   placement::RecountStockPieces(p);
@@ -1163,6 +1178,7 @@ bool ReadMarkerFile(Program& p) {
     return false;
   }
   Commit(p, q);
+  p.pieces.MarkerModified = 0;
   const float oldUnit = out.oldUnitFactor, newUnit = p.shell.settings.MarkerUnitFactor;
   if (newUnit != 0) {
     p.shell.settings.PlotPaperLength *= oldUnit / newUnit;
@@ -1235,8 +1251,10 @@ void SaveMarkerFile(Program& p) {
   }
   std::string chosen;
   if (!ChooseMarkerFile(p, true, chosen)) return;
+  const std::string target = MarkerSaveName(chosen);
+  if (!MayWriteOver(p, target, m.MarkerFileName)) return;
   const std::string before = m.MarkerFileName;
-  m.MarkerFileName = MarkerSaveName(chosen);
+  m.MarkerFileName = target;
   ShowMarkerFileCaption(p);
   if (!WriteMarkerFile(p)) {
     m.MarkerFileName = before;
@@ -1247,6 +1265,8 @@ void SaveMarkerFile(Program& p) {
 }
 
 bool SaveTempMarker(Program& p) {
+  // A piece in hand is put back first: the copy holds the marker as it lies.
+  command::CancelMarkerCommand(p);
   MarkerPieceSet& m = p.pieces;
   if (m.AssortLineCount == 0) return true;
   m.MarkerFileType = kCurrentMarkerType;

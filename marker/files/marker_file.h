@@ -49,6 +49,11 @@ inline constexpr int16_t kWordMarkerSaved = 230;
 // folders do not count.
 std::string MarkerSaveName(std::string_view chosen);
 
+// A save to `path` may write over what is there: true when no file is there,
+// when it is `own` (the file the data came from, however the path names
+// it), or when the user answers Yes to message 169 naming it.
+bool MayWriteOver(Program& p, const std::string& path, const std::string& own);
+
 // Writes the marker to MarkerFileName as type 6. False after a fault
 // (message 1000 shown, the old file kept).
 bool WriteMarkerFile(Program& p);
@@ -58,8 +63,9 @@ bool WriteMarkerFile(Program& p);
 bool AskBeforeDropping(Program& p);
 
 // Reads MarkerFileName into the marker, then recounts the stock, places
-// every piece again and refreshes the views and captions. False when the
-// file could not be read (message 1000 shown, nothing changed).
+// every piece again and refreshes the views and captions; the marker read
+// is as its file holds it (MarkerModified 0). False when the file could not
+// be read (message 1000 shown, nothing changed).
 bool ReadMarkerFile(Program& p);
 
 // "LOAD Marker": a changed marker with pieces asks message 6 first; the
@@ -67,12 +73,14 @@ bool ReadMarkerFile(Program& p);
 void OpenMarkerFile(Program& p);
 
 // "SAVE Marker": nothing without assortment lines; the overlap report when
-// "DispOverArea" is on (the save goes on); the file dialog; the write. A
-// cancel or a failed write changes nothing.
+// "DispOverArea" is on (the save goes on); the file dialog; a file there
+// other than the marker's own is written over only after Yes (message 169);
+// the write. A cancel, a No or a failed write changes nothing.
 void SaveMarkerFile(Program& p);
 
-// Button 9, "Save Temp" and the end of Vudo: writes the marker to
-// Temp.Mak (nothing without assortment lines). MarkerFileName and
+// Button 9, "Save Temp" and the end of Vudo: cancels the running command
+// first (a piece in hand goes back where it was taken), then writes the
+// marker to Temp.Mak (nothing without assortment lines). MarkerFileName and
 // MarkerModified stay.
 bool SaveTempMarker(Program& p);
 

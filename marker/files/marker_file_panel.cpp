@@ -27,7 +27,7 @@ namespace ui = platform::ui;
 
 constexpr std::string_view kWindow = "MarkFileFrm";
 constexpr int16_t kFormNumber = 31;
-constexpr int16_t kMarkerWords = 3, kCaptionItem = 10, kHpglPrompts = 20;
+constexpr int16_t kMarkerWords = 3, kHpglPrompts = 20;
 constexpr float kTw = ui::kTwipsPerPixel;
 constexpr float kWidth = 7800, kHeight = 2250;  // twips, the frame height added
 constexpr const char* kDxfEntries[] = {"1",    "1/10",   "1/2.54", "1/25.4", "1/40",   "1/100",
@@ -251,14 +251,15 @@ void DeleteMarkerFile(Program& p) {
   const ui::FileDialogResult chosen = p.os ? p.os->dialogs.FileDialog(request) : ui::FileDialogResult{};
   words::ShowMarkerForm(p, words::kShowAllForms);
   if (!chosen.ok || chosen.fileName.empty()) return;
-  m.MarkerFileName = chosen.fileName;
-  words::LoadMarkerFileWords(p, kMarkerWords, kCaptionItem);
-  words::MarkerMessage(p, words::kMkMsgDeleteFile, m.MarkerFileName);
+  // The open marker keeps its name whatever is deleted: the chosen file is
+  // only named in the question.
+  const std::string& path = chosen.fileName;
+  words::MarkerMessage(p, words::kMkMsgDeleteFile, path);
   if (p.words.messages.MarkerMessageAnswer != ui::kAnswerYes) return;
   std::error_code ec;
-  if (!std::filesystem::remove(platform::HostPath(m.MarkerFileName), ec) || ec)
+  if (!std::filesystem::remove(platform::HostPath(path), ec) || ec)
     words::MarkerMessage(p, words::kMkMsgPreparedError,
-                         m.MarkerFileName + p.words.messages.LineBreak + (ec ? ec.message() : "file not found"));
+                         path + p.words.messages.LineBreak + (ec ? ec.message() : "file not found"));
 }
 
 void RegisterMarkerFilePanel(Program& p) {

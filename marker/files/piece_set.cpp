@@ -5,10 +5,13 @@
 #include <string>
 
 #include "marker/program.h"
+#include "marker/words/words.h"
 
 namespace marker::files {
 
 namespace {
+
+constexpr int16_t kMarkerFileForm = 3, kMarkerFileCaption = 10;  // the Marker File window's caption
 
 void ClearLines(Program& p) {
   MarkerPieceSet& m = p.pieces;
@@ -79,7 +82,14 @@ void Label(std::string& out, const char* name, const LabelRecord& l) {
 }  // namespace
 
 void ClearMarkerCodeTables(Program& p, int16_t strength) {
-  if (strength == kClearAll) ClearCodes(p);
+  if (strength == kClearAll) {
+    ClearCodes(p);
+    // A marker made anew (from a garment, an import, a drawing) has no file
+    // until it is saved: neither the title nor the next save keeps the name
+    // of the marker before.
+    p.pieces.MarkerFileName.clear();
+    words::LoadMarkerFileWords(p, kMarkerFileForm, kMarkerFileCaption);
+  }
   ClearLines(p);
 }
 

@@ -14,7 +14,8 @@ inline constexpr int16_t kClearAll = 0;    // codes, lines and pieces
 inline constexpr int16_t kClearLines = 1;  // lines and pieces; the codes stay
 
 // kClearAll empties the codes (names, bases, style names, the kind texts of
-// their kinds, kind counts, laid garments), then runs the line clear: every
+// their kinds, kind counts, laid garments) and MarkerFileName (a marker made
+// anew has no file; the captions follow), then runs the line clear: every
 // line's garment count, names and its slots' stock, texts and NC marks,
 // the piece count; the pieces' position, angle, mirror, laid and "Fix
 // Assort" values; MkTextCount, the used length; the shrink factors become 1.

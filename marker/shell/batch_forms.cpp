@@ -48,7 +48,9 @@ std::string MarkerName(const std::string& path) {
 // chosen form the list. Both windows show the list in their own box.
 void ChooseMarkerFiles(Program& p, ui::Form& f) {
   std::vector<std::string>& list = p.output.BatchMarkerFiles;
-  std::string& current = p.pieces.MarkerFileName;
+  // Each dialog proposes the file chosen last; the open marker keeps its
+  // name until a batch reads another marker over it.
+  std::string current = p.pieces.MarkerFileName;
   words::ShowMarkerForm(p, words::kHideAllForms);
   list.clear();
   while (p.os) {

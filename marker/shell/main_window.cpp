@@ -77,11 +77,7 @@ void AddMenus(Program& p, ui::Form& f) {
   f.AddMenu("DelStep", "UnDo").Click = [&p](ui::MenuItem&) { UndoPlacementStep(p); };
   f.AddMenu("RetStep", "ReDo").Click = [&p](ui::MenuItem&) { RedoPlacementStep(p); };
   f.AddMenu("ExitCommand", "ExitCmmd").Click = [&p](ui::MenuItem&) { command::EndMarkerCommand(p); };
-  f.AddMenu("SaveTemp", "Save Temp").Click = [&p](ui::MenuItem&) {
-    // The working copy never holds a piece out of stock and not laid.
-    command::CancelMarkerCommand(p);
-    files::SaveTempMarker(p);
-  };
+  f.AddMenu("SaveTemp", "Save Temp").Click = [&p](ui::MenuItem&) { files::SaveTempMarker(p); };
 }
 
 // A picture's raster follows its size; a new size clears it, so the views

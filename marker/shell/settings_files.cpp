@@ -257,6 +257,23 @@ void AfterSettingsRead(Program& p) {
   SetMarkerUnit(p);
 }
 
+// A unit read from a file over `before` converts the marker in memory as
+// the unit list does; the plotter's paper keeps the figures the file gave,
+// and the fabric too unless a marker is in memory, whose fabric is its own.
+void TakeFileUnit(Program& p, float before, float fabricWidth) {
+  MarkerSettings& s = p.shell.settings;
+  const float read = s.MarkerUnitFactor;
+  if (read == before) return;
+  const float paperL = s.PlotPaperLength, paperW = s.PlotPaperWidth;
+  const bool marker = p.pieces.MarkerPieceCount > 0;
+  const float fabric = p.fabric.FabricWidth;
+  s.MarkerUnitFactor = before;
+  if (marker) p.fabric.FabricWidth = fabricWidth;
+  ChangeMarkerUnit(p, read);
+  s.PlotPaperLength = paperL, s.PlotPaperWidth = paperW;
+  if (!marker) p.fabric.FabricWidth = fabric;
+}
+
 void Failed(Program& p, const std::exception& e) {
   words::MarkerMessage(p, words::kMkMsgPreparedError, e.what());
 }
@@ -303,12 +320,15 @@ bool MkReadSettingsFile(Program& p, MarkParaRead markPara) {
   MarkerSettings& s = p.shell.settings;
   if (s.AutoSaveParameters != 0) WriteMarkParaFile(p);
   bool ok = true;
+  const float unit = s.MarkerUnitFactor;
+  const float fabricWidth = p.fabric.FabricWidth;
   try {
     vb::TextReader r(p.shell.SetupFilePath);
     ReadSetupFields(p, r);
   } catch (const vb::Error&) {
     ok = false;
   }
+  TakeFileUnit(p, unit, fabricWidth);
   // At start-up the working options are read even without a readable Setup.set.
   if (markPara == MarkParaRead::Always || (ok && s.AutoSaveParameters != 0)) ReadMarkParaFile(p);
   AfterSettingsRead(p);
@@ -547,7 +567,7 @@ bool ReadSettingsDrawingValues(Program& p, std::string_view path) {
   p.fabric.FabricWidth = fabricWidth;
   if (!ok) return false;
   MarkerSettings& s = p.shell.settings;
-  s.MarkerUnitFactor = read.MarkerUnitFactor;
+  ChangeMarkerUnit(p, read.MarkerUnitFactor);
   s.UnitName = read.UnitName;
   s.AngleFactor = read.AngleFactor;
   s.AngleName = read.AngleName;

@@ -439,7 +439,7 @@ void CmmdToolbarClick(Program& p, int16_t button) {
     }
     case 7: command::CancelMarkerCommand(p); files::OpenMarkerFile(p); return;
     case 8: command::CancelMarkerCommand(p); files::SaveMarkerFile(p); return;
-    case 9: command::CancelMarkerCommand(p); files::SaveTempMarker(p); return;
+    case 9: files::SaveTempMarker(p); return;
     case 23:
       command::EndMarkerCommand(p);
       words::MarkerMessage(p, words::kMkMsgRelay);

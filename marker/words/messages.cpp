@@ -72,6 +72,7 @@ const std::vector<Row>& Catalogue() {
       {kMkMsgOverlapTotal, kError, {V(Item::Prepared), LB, R(66), Lit(":"), V(Item::Extra)}},
       {kMkMsgOverlapPartial, kError, {V(Item::Prepared), LB, R(66), Lit(":"), V(Item::Extra), LB, R(67)}},
       {kMkMsgDeleteFile, kQuestion, {R(80), LB, V(Item::Extra)}},
+      {kMkMsgReplaceFile, kQuestion, {R(191), LB, V(Item::Extra)}},
       {kMkMsgNoMatchGroup, kPlain, {R(106)}},
       {kMkMsgBedRefused, kError, {R(107), LB, V(Item::Extra)}},
       {kMkMsgBatchSkipped, ui::kOkOnly + ui::kExclamation, {R(108), LB, V(Item::Extra), LB, R(109)}},

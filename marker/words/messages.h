@@ -63,6 +63,7 @@ inline constexpr int16_t kMkMsgNothingLaid = 150;   // an NC file or print of a 
 inline constexpr int16_t kMkMsgPlotNoFile = 153;    // Only Save with no plot file chosen: nothing written
 inline constexpr int16_t kMkMsgStaleBusy = 167;     // a busy mark of an ended sender was cleared, its process as extra
 inline constexpr int16_t kMkMsgAutoRulesReleased = 168;  // taking every piece off the fabric released the automatic lay's rules too
+inline constexpr int16_t kMkMsgReplaceFile = 169;   // Yes/No: a save would write over the file `extra` names
 inline constexpr int16_t kMkMsgNcViewPanel = 155;   // a panel refused while the fabric view shows the NC cut path
 inline constexpr int16_t kMkMsgPlotNotWritten = 160;  // a plot file or its hand-over not written, `extra` the cause
 inline constexpr int16_t kMkMsgSetupTextRefused = 134;  // the text `extra` cannot be kept in the settings

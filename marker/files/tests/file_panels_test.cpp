@@ -301,15 +301,18 @@ TEST_F(FilePanelTest, AMarkerSavesAndOpensByteIdenticallyThroughThePanel) {
   EXPECT_EQ(Get("B.Mak"), saved);
 }
 
+// Either answer leaves the open marker its own name: a delete names the
+// file only in its question.
 TEST_F(FilePanelTest, DeletingAMarkerAsksFirstAndNamesIt) {
+  p.pieces.MarkerFileName = "C:\\ProTamsu\\M\\Own.Mak";
   for (int16_t answer : {ui::kAnswerNo, ui::kAnswerYes}) {
     Put("M/A.Mak", "6");
     t.windows.ExpectFile("C:\\ProTamsu\\M\\A.Mak");
     t.windows.ExpectMessage(answer, "C:\\ProTamsu\\M\\A.Mak");
     Click(Markers(), "DelMarker");
     EXPECT_EQ(Exists("M/A.Mak"), answer == ui::kAnswerNo);
-    EXPECT_EQ(p.pieces.MarkerFileName, "C:\\ProTamsu\\M\\A.Mak");
-    EXPECT_NE(marker::shell::MarkerWindow(p).caption.find("C:\\ProTamsu\\M\\A.Mak"), std::string::npos);
+    EXPECT_EQ(p.pieces.MarkerFileName, "C:\\ProTamsu\\M\\Own.Mak");
+    EXPECT_EQ(marker::shell::MarkerWindow(p).caption.find("A.Mak"), std::string::npos);
   }
   t.windows.ExpectFile("C:\\ProTamsu\\M\\Gone.Mak");
   t.windows.ExpectMessage(ui::kAnswerYes, "Gone.Mak");

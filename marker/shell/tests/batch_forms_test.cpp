@@ -119,7 +119,7 @@ TEST_F(BatchFormsTest, TheListKeepsThirtyTwoFilesAndIsSharedByBothWindows) {
   Choose(plot, forty);
   ASSERT_EQ(p.output.BatchMarkerFiles.size(), 32u);
   EXPECT_EQ(p.output.BatchMarkerFiles.back(), forty[31]);
-  EXPECT_EQ(p.pieces.MarkerFileName, forty[39]);
+  EXPECT_EQ(p.pieces.MarkerFileName, "C:\\Marks\\Kept.Mak") << "choosing the list renames no marker";
   const ui::Control& box = plot.Get("DspFilName");
   ASSERT_EQ(box.items.size(), 32u);
   EXPECT_EQ(box.items[0], "1:" + forty[0]);
