@@ -305,9 +305,53 @@ struct ChainTest : ConnectTest {
     }
     drafting::PressCurveWindowButton(p, "ExitPoly");
     ASSERT_EQ(p.command.record.StepOps[0], -128);
-    run.Type(answer);
+    if (!answer.empty()) run.Type(answer);
   }
 };
+
+// While the answer is awaited the preview shows the curve cut at its joins,
+// each stretch carried onto its own piece: from the first piece's first
+// point, pen up at each join's place on the next piece, to the last piece's
+// second point, which replaces the curve's own end.
+TEST_F(ChainTest, ThePreviewCarriesEachStretchOntoItsPiece) {
+  for (int m : {2, 3, 4}) {
+    SCOPED_TRACE(m);
+    Fresh();
+    Row(m);
+    Chain(m, 3, "");
+    const drafting::OutlineBuffer& g = p.redraw.PolylineBufferA;
+    ASSERT_GE(g.Count, 2 * m);
+    std::vector<int16_t> starts;
+    for (int16_t i = 1; i <= g.Count; ++i)
+      if (g.Pen[i] == 0) starts.push_back(i);
+    ASSERT_EQ(starts.size(), static_cast<size_t>(m)) << "one stretch a piece";
+    EXPECT_EQ(starts[0], 1);
+    EXPECT_NEAR(g.X[1], 0, 1e-3);
+    EXPECT_NEAR(g.Y[1], 20, 1e-3);
+    for (int k = 0; k < m; ++k) {
+      const float x0 = static_cast<float>(30 * k), x1 = x0 + 20;
+      const int16_t from = starts[static_cast<size_t>(k)];
+      const int16_t to = k + 1 < m ? static_cast<int16_t>(starts[static_cast<size_t>(k + 1)] - 1) : g.Count;
+      ASSERT_LT(from, to) << k;
+      if (k > 0) {
+        EXPECT_NEAR(g.X[from], x0, 1e-3) << k << ": the join carried onto this piece";
+        EXPECT_NEAR(g.Y[from], 23, 1e-3) << k;
+      }
+      if (k + 1 < m) {
+        EXPECT_NEAR(g.X[to], x1, 1e-3) << k << ": the join in its place on the piece before";
+        EXPECT_NEAR(g.Y[to], 23, 1e-3) << k;
+      }
+      for (int16_t i = from; i <= to; ++i) {
+        EXPECT_GE(g.X[i], x0 - 1e-3) << k << " point " << i;
+        EXPECT_LE(g.X[i], x1 + 1e-3) << k << " point " << i;
+      }
+    }
+    EXPECT_NEAR(g.X[g.Count], 30 * (m - 1) + 20, 1e-3);
+    EXPECT_NEAR(g.Y[g.Count], 20, 1e-3);
+    EXPECT_FALSE(g.X[g.Count - 1] == g.X[g.Count] && g.Y[g.Count - 1] == g.Y[g.Count]) << "the end stands once";
+    run.Type("N");
+  }
+}
 
 TEST_F(ChainTest, EveryPieceTakesItsPartAndTheSeamEndsMeetOnTheCurve) {
   for (int m : {2, 3, 4}) {

@@ -38,6 +38,8 @@ std::ostream& operator<<(std::ostream& o, const Vx& v) {
   return o << "{" << v.type << " (" << v.x << ", " << v.y << ") " << v.value << "}";
 }
 
+std::string At(float x, float y) { return std::to_string(x) + "," + std::to_string(y); }
+
 constexpr int16_t O = store::ElemOutlineVertex, A = store::ElemArcVertex, C = store::ElemCircleVertex;
 
 struct PatternTest : DraftingTest {
@@ -196,6 +198,94 @@ TEST_F(PatternTest, DividingACircleAtNinetyDegreesLeavesTheConstructionLine) {
   EXPECT_EQ(Elements(h), (std::vector<Vx>{{A, 0, 0, 10}, {A, 0, 90, -1}, {A, 0, 0, 10}, {A, 90, 360, -1}}));
   EXPECT_EQ(Points().size(), points);
   ExpectReplayGivesTheSame("divided circle");
+}
+
+// Both elements that cross are divided there: a stretch gets a vertex
+// between its ends in its own colour and style, an arc becomes two arcs
+// meeting at the crossing (not at one of its ends); afterwards the current
+// pattern goes on growing at its end. Each case stands 100 further right.
+TEST_F(PatternTest, DividingAtACrossingCutsBothElementsThere) {
+  constexpr int32_t kOwnAttr = 0x00FF00 * 10 + 3;
+  const struct {
+    const char* what;
+    void (*build)(PatternTest&, float dx);
+    float x, y;
+    std::vector<Vx> first, second;  // about x = 0
+  } kCases[] = {
+      {"two stretches",
+       [](PatternTest& t, float dx) {
+         t.Run({At(dx, 0), At(dx + 20, 0)});
+         t.NewPattern();
+         t.Run({At(dx + 10, -10), At(dx + 10, 10)});
+       },
+       10, 0, {{O, 0, 0, 0}, {O, 10, 0, 1}, {O, 20, 0, 1}}, {{O, 10, -10, 0}, {O, 10, 0, 1}, {O, 10, 10, 1}}},
+      {"an arc and a stretch",
+       [](PatternTest& t, float dx) {
+         PressPaletteButton(t.p, "ArcFrm", "Pos3");
+         for (const std::string& pt : {At(dx + 10, 0), At(dx, 10), At(dx - 10, 0)}) t.run.Type(pt);
+         command::ClearCommand(t.p);
+         t.NewPattern();
+         t.Run({At(dx, -20), At(dx, 20)});
+       },
+       0, 10, {{A, 0, 0, 10}, {A, 0, 90, -1}, {A, 0, 0, 10}, {A, 90, 180, -1}},
+       {{O, 0, -20, 0}, {O, 0, 10, 1}, {O, 0, 20, 1}}},
+      {"an arc at its end",
+       [](PatternTest& t, float dx) {
+         PressPaletteButton(t.p, "ArcFrm", "Pos3");
+         for (const std::string& pt : {At(dx + 10, 0), At(dx, 10), At(dx - 10, 0)}) t.run.Type(pt);
+         command::ClearCommand(t.p);
+         t.NewPattern();
+         t.Run({At(dx + 10, -20), At(dx + 10, 20)});
+       },
+       10, 0, {{A, 0, 0, 10}, {A, 0, 180, -1}}, {{O, 10, -20, 0}, {O, 10, 0, 1}, {O, 10, 20, 1}}},
+  };
+  float dx = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    NewPattern();
+    c.build(*this, dx);
+    const std::vector<int16_t> patterns = Objects(store::KindPattern);
+    ASSERT_GE(patterns.size(), 2u);
+    const int16_t first = patterns[patterns.size() - 2], second = patterns.back();
+    const int16_t kept = p.viewScale.SnapMode;
+    p.viewScale.SnapMode = 0;
+    messages.clear();
+    Del("DivEle", {"@" + std::to_string(dx + c.x + 0.2f) + "," + std::to_string(c.y + 0.1f)});
+    p.viewScale.SnapMode = kept;
+    EXPECT_TRUE(messages.empty());
+    const auto moved = [&](std::vector<Vx> v) {
+      for (Vx& e : v)
+        if (e.value != -1) e.x += dx;  // an arc's angle element holds angles
+      return v;
+    };
+    EXPECT_EQ(Elements(first), moved(c.first));
+    EXPECT_EQ(Elements(second), moved(c.second));
+    // The next stretch goes at the end of the pattern that was current.
+    EXPECT_EQ(p.store.CurrentObject, second);
+    PressSegmentButton(p, "DwSgm");
+    run.Type(At(dx + 30, 30));
+    command::ClearCommand(p);
+    std::vector<Vx> grown = moved(c.second);
+    grown.push_back({O, dx + 30, 30, 1});
+    EXPECT_EQ(Elements(second), grown);
+    dx += 100;
+  }
+  ExpectReplayGivesTheSame("divided stretches and arcs");
+
+  // The new vertex takes the pen of the divided element's vertex.
+  NewPattern();
+  Run({At(dx, 0), At(dx + 20, 0)});
+  const int16_t h = p.store.CurrentObject;
+  const int16_t v = p.store.ElemNext[store::ServiceElement(p.store, h, 4)];
+  p.store.ElemAttr[v] = kOwnAttr;
+  NewPattern();
+  Run({At(dx + 10, -10), At(dx + 10, 10)});
+  const int16_t kept = p.viewScale.SnapMode;
+  p.viewScale.SnapMode = 0;
+  Del("DivEle", {"@" + std::to_string(dx + 10.2f) + ",0.1"});
+  p.viewScale.SnapMode = kept;
+  EXPECT_EQ(Elements(h), (std::vector<Vx>{{O, dx, 0, 0}, {O, dx + 10, 0, 1}, {O, dx + 20, 0, 1}}));
+  EXPECT_EQ(p.store.ElemAttr[p.store.ElemNext[v]], kOwnAttr);
 }
 
 TEST_F(PatternTest, MergeMovesOnePatternBehindTheOther) {

@@ -65,7 +65,11 @@ struct ExchangeTest : shelltest::ShellFixture {
   // The journal: the size list (unless left out) and each block behind its
   // digitize command record, closed by "CE".
   void Journal(const std::vector<std::string>& blocks, bool sizeList = true) {
-    std::string j = sizeList ? std::string(kSizeList) + "\r\n" : std::string();
+    JournalWith(sizeList ? kSizeList : "", blocks);
+  }
+  // The same behind the size-list record `list` (none when empty).
+  void JournalWith(const std::string& list, const std::vector<std::string>& blocks) {
+    std::string j = list.empty() ? std::string() : list + "\r\n";
     int n = 0;
     for (const std::string& b : blocks) j += "0,\"Dgt_BeginDigi\",0,0," + std::to_string(++n) + "\r\n" + b + "\"CE\",0,0,0,0\r\n";
     tempDrive.Put(platform::HostPath(store::LayerMacroFile(8)), j);
@@ -194,6 +198,13 @@ TEST_F(ExchangeTest, ALayout6BlockIsBuiltInItsOwnSizeWithItsMarksAndLabels) {
   p.files.ExchangeSizeList.clear();
   At(1);
   EXPECT_EQ(Pieces(), 1);
+  // A size is one of the import's only as a whole name between commas: S
+  // within XS is not, so the block is built in S; L is, so not in L.
+  JournalWith("-900,\"AAMA SIZE:,XS,M,L,\"", {kLayout6});
+  At(1);
+  EXPECT_EQ(Pieces(), 1) << "S is not XS";
+  At(3);
+  EXPECT_EQ(Pieces(), 0);
   Journal({kLayout6});
   p.digitizer.GradeSourceOption = 2;
   At(1);
@@ -551,6 +562,65 @@ TEST_F(RuleTableTest, StoredRulesAreKeptAsThePreviousValuesAndShownInTheSizeGrid
     EXPECT_EQ(Row("Y0102"), c.y);
   }
   p.command.record.CommandVerb.clear();
+  p.store.CurrentObject = 0;
+}
+
+// Every kind of point of the piece takes its rule into the rows of its own
+// label, from the first entry of its list on; the label records only when
+// the reader asks for them.
+TEST_F(RuleTableTest, EachListsFirstPointTakesItsRuleIntoItsOwnLabelsRows) {
+  tempDrive.Put(Host("Dxf/Skirt.rul"), "DELTA 7 0 0 10 -10 25 -5\r\n");
+  p.sizeTable.CodeCount = 1;
+  p.files.RuleFile = {};
+  Journal({block});
+  At(2);
+  const struct {
+    const char* what;
+    int list;  // 0 grain line, 1 inner line, 2 mark line, 3 item, 4 label record
+    bool labels;
+    const char* x;
+    bool stored;
+  } kCases[] = {
+      {"the grain line's first end", 0, false, "x01G1", true},
+      {"the first inner-line point", 1, false, "x01S1", true},
+      {"the first mark-line point", 2, false, "x01s1", true},
+      {"the first item", 3, false, "x0101", true},
+      {"a label record the reader does not ask for", 4, false, "x01T1", false},
+      {"the first label record", 4, true, "x01T1", true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    p.files.RuleFile = {};
+    p.store.CurrentObject = Piece(1);
+    auto& d = p.digitizer;
+    d.GrainLineCodes = {};
+    p.drawing.TempPoints.Count = 0;
+    p.work.Aux.Count = 0;
+    p.work.Chain.Count = 0;
+    d.DigiMarkList.clear();
+    d.ExchangeLabels.clear();
+    switch (c.list) {
+      case 0: d.GrainLineCodes[0] = 7; break;
+      case 1: p.work.Aux.Count = 2, p.work.Aux.FixedMark[1] = 7, p.work.Aux.FixedMark[2] = 0; break;
+      case 2: p.work.Chain.Count = 2, p.work.Chain.Fixed[1] = 7, p.work.Chain.Fixed[2] = 0; break;
+      case 3: d.DigiMarkList.resize(2), d.DigiMarkList[0].textRecord = 7; break;
+      case 4: d.ExchangeLabels.resize(2), d.ExchangeLabels[0].rule = 7; break;
+    }
+    files::LoadPieceRules(p, c.labels);
+    std::string y = c.x;
+    y[0] = 'y';
+    if (c.stored) {
+      EXPECT_EQ(Row(c.x), (std::vector<float>{0, 1, 1.5f}));
+      EXPECT_EQ(Row(y), (std::vector<float>{0, -1, 0.5f}));
+    } else {
+      EXPECT_EQ(Row(c.x), std::vector<float>{});
+    }
+  }
+  p.work.Aux.Count = 0;
+  p.work.Chain.Count = 0;
+  p.digitizer.GrainLineCodes = {};
+  p.digitizer.DigiMarkList.clear();
+  p.digitizer.ExchangeLabels.clear();
   p.store.CurrentObject = 0;
 }
 

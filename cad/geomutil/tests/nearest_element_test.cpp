@@ -6,6 +6,7 @@
 
 #include "cad/geomutil/picking/nearest_element.h"
 #include "cad/geomutil/tests/pick_fixture.h"
+#include "cad/store/size_cache.h"
 
 namespace geomutiltest {
 namespace {
@@ -63,6 +64,76 @@ TEST_F(NearestElement, TheTieIsTheLaterCandidateAtTheBestDistance) {
   EXPECT_EQ(Pt1(), a);
   EXPECT_EQ(In().StepPickElement3[0], b);
   EXPECT_EQ(Pt2(), c) << "the tie displaces nothing";
+}
+
+// The second pick is the runner-up of the whole search: a best displaced by
+// a nearer candidate becomes it, from the point list or from an object, and
+// a later candidate takes its place only when nearer than it.
+TEST_F(NearestElement, TheSecondPickIsTheRunnerUp) {
+  const struct {
+    const char* what;
+    float later;  // the distance of a third point found after both
+    bool laterIsSecond;
+  } kCases[] = {{"a farther third", 5, false}, {"a third between", 2, true}, {"a third nearer still", 0.5f, false}};
+  for (const auto& c : kCases) {
+    SetUp();
+    const int16_t displaced = Point(3, 0), best = Point(0, 1), later = Point(-c.later, 0);
+    Cursor(0, 0);
+    FindNearestElement(p, 1, {.pointKinds = 1});
+    if (c.later < 1) {
+      EXPECT_EQ(Pt1(), later) << c.what;
+      EXPECT_EQ(Pt2(), best) << c.what << ": the displaced best";
+    } else {
+      EXPECT_EQ(Pt1(), best) << c.what;
+      EXPECT_EQ(Pt2(), c.laterIsSecond ? later : displaced) << c.what;
+    }
+    EXPECT_EQ(Pat2(), 0) << c.what;
+  }
+  // A pattern's vertex displaced by a nearer point keeps its object.
+  SetUp();
+  const int16_t h = Object(KindPattern);
+  const int16_t vertex = Vertex(ElemOutlineVertex, 2, 0, 0);
+  UpdateObjectBounds(p, h);
+  const int16_t pt = Point(0, 1);
+  Cursor(0, 0);
+  FindNearestElement(p, 1, {.pointKinds = 1, .vertexKinds = 1});
+  EXPECT_EQ(Pt1(), pt);
+  EXPECT_EQ(Pat1(), 0);
+  EXPECT_EQ(Pt2(), vertex);
+  EXPECT_EQ(Pat2(), h);
+}
+
+// With a graded size shown the search runs on that size's geometry, and
+// the drawing is back in its base size afterwards. Point 1 lies at the
+// cursor in size 2, point 2 in the base size 1.
+TEST_F(NearestElement, AShownGradedSizeIsSearchedInItsOwnGeometry) {
+  p.sizeTable.SizeCount = 2;
+  p.sizeTable.BaseSize = 1;
+  p.sizeCache.VirtualData = 1;
+  p.layers.CurrentLayer = 8;
+  for (int16_t size : {int16_t{2}, int16_t{1}}) {
+    p.sizeTable.CurrentSize = size;
+    p.layers.LayerPointFirst[8] = p.layers.LayerPointLast[8] = 0;
+    const float x1 = size == 2 ? 0 : 20, x2 = 20 - x1;
+    p.store.ElemNumber[Point(x1, 0)] = 1;
+    p.store.ElemNumber[Point(x2, 0)] = 2;
+    tamsu::store::SwapSizeGeometry(p, 1);
+  }
+  tamsu::store::SwapSizeGeometry(p, 0);  // the base size in the store
+  const struct {
+    int16_t shown;
+    int16_t number;
+  } kCases[] = {{0, 2}, {1, 2}, {2, 1}};
+  for (const auto& c : kCases) {
+    p.shell.ShownGradedSize = c.shown;
+    Cursor(0, 0);
+    FindNearestElement(p, 2, {.pointKinds = 1});
+    EXPECT_EQ(In().StepPickNumber[0], c.number) << "shown " << c.shown;
+    EXPECT_EQ(p.sizeTable.CurrentSize, 1) << c.shown;
+    const int16_t first = p.layers.LayerPointFirst[8];
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(p.store.ElemX[first], 20) << "the base size's geometry is back";
+  }
 }
 
 TEST_F(NearestElement, ReachIsFourHundredPixels) {

@@ -21,8 +21,10 @@ constexpr int16_t P = cmd::kStepPoint, N = cmd::kStepValue;
 
 struct Grain : translatetest::TranslateFixture {
   int16_t h = 0;
-  void Rectangle() {
-    Build({{"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  // 40 by 30 from (dx, 0).
+  void Rectangle(int dx = 0) {
+    const std::string l = std::to_string(dx), r = std::to_string(dx + 40);
+    Build({{l + ",0", 1}, {r + ",0", 1}, {r + ",30", 1}, {l + ",30", 1}});
     Select();
     h = Last();
   }
@@ -134,14 +136,30 @@ TEST_F(LineAcross, LinePcsVtxMarksBothEnds) {
   EXPECT_EQ(o.replayed, o.live);
 }
 
+// The part holding the picked point turns over the line: the run between
+// the line's ends, or the runs before its first end and after its second
+// when the point lies past them (the outline's start is in that part). The
+// second piece stands 100 to the right.
 TEST_F(LineAcross, MirrorPartPcsTurnsThePartOfThePickedPoint) {
-  Rectangle();
-  run.Define("Tan_MirrorPartPcs", {{cmd::kStepPoint},
-                                   {cmd::kStepPoint, "", "Not Same Prev. 1Pt", 21},
-                                   {cmd::kStepControlPoint, "", "", 77}});
-  Answer({"20,-10", "20,40", "@40,0"});
-  EXPECT_EQ(OutlineOf(h), (std::vector<std::pair<float, float>>{{0, 0}, {20, 0}, {0, 0}, {0, 30}, {20, 30}, {0, 30}, {0, 0}}));
-  cmd::ClearCommand(p);
+  const struct {
+    int dx;
+    const char* pick;
+    std::vector<std::pair<float, float>> outline;
+  } kCases[] = {
+      {0, "@40,0", {{0, 0}, {20, 0}, {0, 0}, {0, 30}, {20, 30}, {0, 30}, {0, 0}}},
+      {100, "@100,30", {{140, 0}, {120, 0}, {140, 0}, {140, 30}, {120, 30}, {140, 30}, {140, 0}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.pick);
+    Rectangle(c.dx);
+    run.Define("Tan_MirrorPartPcs", {{cmd::kStepPoint},
+                                     {cmd::kStepPoint, "", "Not Same Prev. 1Pt", 21},
+                                     {cmd::kStepControlPoint, "", "", 77}});
+    const std::string x = std::to_string(c.dx + 20);
+    Answer({x + ",-10", x + ",40", c.pick});
+    EXPECT_EQ(OutlineOf(h), c.outline);
+    cmd::ClearCommand(p);
+  }
   const auto o = replay.LiveAgainstReplay();
   EXPECT_EQ(o.replayed, o.live);
 }

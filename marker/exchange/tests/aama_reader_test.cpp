@@ -73,6 +73,42 @@ TEST(AamaReader, AttributeTextsSetCodesKindsAndLabels) {
   }
 }
 
+// The marker reading's labels: each of the three takes its own texts,
+// never another's; "PIECE" alone names the piece.
+TEST(AamaReader, TheMarkerReadingGivesEachLabelItsOwnTexts) {
+  struct Case {
+    const char* text;
+    std::string name, category, annotation;
+    int16_t quantity;
+  } cases[] = {
+      {"PIECE: FRONT", "FRONT", "", "", 0},
+      {"NAME: FRONT", "FRONT", "", "", 0},
+      {"QUANTITY PER PIECE: 2", "2", "", "", 2},
+      {"QUANTITY: 2,1", "", "", "", 3},
+      {"QUANTITY: 2,0", "", "", "", 2},
+      {"CATEGORY: SHELL", "", "SHELL", "", 0},
+      {"MATERIAL: DENIM", "", "DENIM", "", 0},
+      {"FABRIC: LINING", "", "LINING", "", 0},
+      {"ANNOTATION: CUT 2", "", "", "CUT 2", 0},
+      {"ORIENTATION: UP", "", "", "UP", 0},
+  };
+  for (const Case& c : cases) {
+    Dxf d = Blocks();
+    d.Block("A").Polyline("1", {{0, 0}, {10, 0}, {10, 10}, {0, 0}}, 1);
+    d.Text("1", 1, 2, 0.5, c.text);
+    d.EndBlk();
+    vorlix::ToolsImplementation tools;
+    dxf::DxfPairReader r = dxf::DxfPairReader::FromBytes(Close(d));
+    const ex::ImportedGarment g = ex::ReadAamaGarment(r, tools, 10, 3, ex::AamaReadOptions{true, 1, false});
+    ASSERT_EQ(g.Pieces.size(), 1u) << c.text;
+    EXPECT_EQ(g.Pieces[0].Name.Text, c.name) << c.text;
+    EXPECT_EQ(g.Pieces[0].Category.Text, c.category) << c.text;
+    EXPECT_EQ(g.Pieces[0].Annotation.Text, c.annotation) << c.text;
+    ASSERT_EQ(g.Codes.size(), 1u) << c.text;
+    EXPECT_EQ(g.Codes[0].KindQuantities[0], c.quantity) << c.text;
+  }
+}
+
 TEST(AamaReader, BlocksOfOneSizeShareTheirCode) {
   Dxf d = Blocks();
   d.Square("A", 10, "M").Square("B", 20, "M").Square("C", 5, "");

@@ -47,6 +47,7 @@ TEST(VudoPlacement, RecountsStockFromTheLaidPiecesAndReturnsThoseOffTheFabric) {
     m.Piece(n).PosY = y;
   };
   lay(1, 10, 10);   // line 1 slot 1
+  lay(2, 10, 0);    // y at 0: back to stock
   lay(4, 20, 20);   // line 1 slot 1, garment 2
   lay(5, 0, 20);    // x at 0: back to stock
   lay(6, 10, 150);  // y at the width: back to stock
@@ -58,6 +59,7 @@ TEST(VudoPlacement, RecountsStockFromTheLaidPiecesAndReturnsThoseOffTheFabric) {
   EXPECT_EQ(m.SlotStock(3, 1), 2);
   EXPECT_EQ(m.SlotStock(1, 2), 1);
   EXPECT_EQ(m.SlotStock(2, 2), 0);
+  EXPECT_EQ(m.Piece(2).LaidFlag, 0);
   EXPECT_EQ(m.Piece(5).LaidFlag, 0);
   EXPECT_EQ(m.Piece(6).LaidFlag, 0);
   EXPECT_EQ(m.Piece(8).LaidFlag, 1);

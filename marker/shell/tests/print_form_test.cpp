@@ -149,6 +149,26 @@ bool HasVerticalLine(const platform::PrintedPage& page, double x, double length,
   return false;
 }
 
+// Each check box carries its own caption in both languages: the print path
+// is not the net width.
+TEST_F(PrintFormTest, ThePathAndNetWidthBoxesAreCaptionedEachByItsOwnWord) {
+  const struct {
+    char language;
+    const char *path, *netWidth;
+  } kCases[] = {
+      {'e', "Print Path", "Net Width"},
+      {'c', "\xA6\x43\xA6\x4C\xB8\xF4\xAE\x7C", "\xB2\x62\xBC\x65"},  // "列印路徑", "淨寬" in Big5
+  };
+  for (const auto& c : kCases) {
+    InstallWords(c.language);
+    ui::Form& f = Open();
+    EXPECT_EQ(f.Get("PathPrintChk").caption, c.path) << c.language;
+    EXPECT_EQ(f.Get("NetWidPrintChk").caption, c.netWidth) << c.language;
+    int16_t none = 0;
+    ShowSidePanel(p, none);
+  }
+}
+
 TEST_F(PrintFormTest, TheMiniMarkerPrintsInItsThreeSizesWithRulersAndLabelsAtThePiecesScale) {
   const bool havePdftoppm = std::system("command -v pdftoppm >/dev/null 2>&1") == 0;
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("vudo_print_" + std::to_string(getpid()));

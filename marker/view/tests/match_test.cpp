@@ -58,6 +58,43 @@ TEST(VudoMatch, ADropAgreesWithTheFirstLaidPartner) {
   EXPECT_EQ(p->matched.CurrentMatchMode, 3);
 }
 
+// On slanted fabric the partner's target moves by the slant at the
+// partner's height, and the drop by the slant at its own: the shift is the
+// offset's share of the frame's height, below the frame one offset more,
+// taken modulo the X pitch.
+TEST(VudoMatch, ASlantedFabricShiftsTheMatchedDropBySlantAtItsHeight) {
+  const struct {
+    float frameYMin, offset;
+    float partnerShift;  // the slant at the partner's mark, y 11 - 1
+    float dropShift;     // the slant at the drop's mark, y 30 - 4
+  } cases[] = {
+      {0, 4, 0.4f, 1.04f},     // 10 and 26 of a frame 100 high
+      {20, 4, 5.6f, 0.24f},    // below the frame: -0.4 - 4, then + 10
+      {0, 40, 4, 0.4f},        // 10.4 past the pitch of 10
+  };
+  for (const auto& c : cases) {
+    auto p = Matched(3);
+    p->view.FrameBase = {0, 200, c.frameYMin, c.frameYMin + 100};
+    p->fabric.SlantOffset = c.offset;
+    auto& partner = p->pieces.Piece(1);
+    partner.LaidFlag = 1, partner.PosX = 21, partner.PosY = 11;
+    float x = 40, y = 30;
+    view::ApplyMatchAfterDrop(*p, x, y);
+    EXPECT_NEAR(x, view::LatticeSnap(40, 21 - 2 - c.partnerShift - 3, 10) + c.dropShift, 1e-4) << c.frameYMin << " " << c.offset;
+    EXPECT_FLOAT_EQ(y, view::LatticeSnap(30, 14, 8)) << "y takes no slant";
+    EXPECT_EQ(p->matched.MatchApplied, 1);
+  }
+  // Matched in y only: the slant leaves x where it was dropped.
+  auto p = Matched(1);
+  p->view.FrameBase = {0, 200, 0, 100};
+  p->fabric.SlantOffset = 4;
+  auto& partner = p->pieces.Piece(1);
+  partner.LaidFlag = 1, partner.PosX = 21, partner.PosY = 11;
+  float x = 40, y = 30;
+  view::ApplyMatchAfterDrop(*p, x, y);
+  EXPECT_EQ(x, 40);
+}
+
 TEST(VudoMatch, PartnersInStockLeaveTheDropOrAlignToTheLatticeOrigin) {
   auto p = Matched(2);
   float x = 40, y = 30;
