@@ -83,14 +83,18 @@ StrokePoint& At(DxfExportRun& r, int32_t i) { return r.strokes[static_cast<size_
 // run end that is not in the piece stops the walk at the piece's last
 // element.
 template <class Visit>
-void ForRun(const Program& p, const DxfExportRun& r, int16_t start, int16_t end, Visit visit) {
+void ForRunOf(const Program& p, int16_t header, int16_t start, int16_t end, Visit visit) {
   const store::ElementStore& s = p.store;
-  const int16_t last = store::ObjectEnd(s, r.piece);
+  const int16_t last = store::ObjectEnd(s, header);
   int16_t e = start;
   for (int32_t guard = 0; e != end && e != last && guard < kMaxWalkSteps; ++guard) {
     e = s.ElemNext[e];
     visit(e);
   }
+}
+template <class Visit>
+void ForRun(const Program& p, const DxfExportRun& r, int16_t start, int16_t end, Visit visit) {
+  ForRunOf(p, r.piece, start, end, visit);
 }
 
 // The TIIP writers leave out a piece without an outline run.
@@ -98,14 +102,68 @@ bool Exported(const Program& p, const DxfExportRun& r, int16_t h) {
   return !Tiip(r) || store::SectionEnd(p.store, h, 1) != 0;
 }
 
-// The graded or plain walk of one layer.
+// A layer's object as a walk finds it again: a size visit of the pool
+// rebuilds the layer under new element ids, keeping its objects' numbers
+// and order. The key is the object's number and how many objects of that
+// number stand before it in the layer.
+struct ObjectKey {
+  int16_t number = 0;
+  int32_t before = 0;
+};
+
+std::vector<ObjectKey> LayerObjectKeys(const Program& p, int16_t l) {
+  const store::ElementStore& s = p.store;
+  std::vector<ObjectKey> keys;
+  if (p.layers.LayerObjectFirst[l] == 0) return keys;
+  const int16_t last = p.layers.LayerObjectLast[l];
+  int16_t h = p.layers.LayerObjectFirst[l];
+  for (int32_t guard = 0; guard < kMaxWalkSteps; ++guard) {
+    const auto same = std::count_if(keys.begin(), keys.end(), [&](const ObjectKey& k) { return k.number == s.ElemNumber[h]; });
+    keys.push_back({s.ElemNumber[h], static_cast<int32_t>(same)});
+    if (h == last) break;
+    h = s.ElemNext[store::ObjectEnd(s, h)];
+  }
+  return keys;
+}
+
+// The header of the object of `key` on layer l as the store holds it now; 0
+// when the layer has none.
+int16_t FindObjectByKey(const Program& p, int16_t l, const ObjectKey& key) {
+  const store::ElementStore& s = p.store;
+  if (p.layers.LayerObjectFirst[l] == 0) return 0;
+  const int16_t last = p.layers.LayerObjectLast[l];
+  int16_t h = p.layers.LayerObjectFirst[l];
+  int32_t before = 0;
+  for (int32_t guard = 0; guard < kMaxWalkSteps; ++guard) {
+    if (s.ElemNumber[h] == key.number && before++ == key.before) return h;
+    if (h == last) break;
+    h = s.ElemNext[store::ObjectEnd(s, h)];
+  }
+  return 0;
+}
+
+// With the rule file at the base size, whether every size holds the
+// piece's elements in the same places, asked only of a piece with an
+// unnumbered element in its outline, sew line or marks. The question visits
+// every size: the store then holds the piece under new ids.
+bool PiecePlacesAgree(Program& p, const DxfExportRun& r, int16_t header) {
+  if (!AtBaseWithRules(p, r) || r.diffPoint || !r.rules) return false;
+  const store::ElementStore& s = p.store;
+  bool unnumbered = false;
+  ForRunOf(p, header, store::ServiceElement(s, header, 4), RunStart(p, header, 4),
+           [&](int16_t e) { unnumbered = unnumbered || s.ElemNumber[e] == 0; });
+  return unnumbered && VertexPlacesAgree(p, *r.rules, s.ElemNumber[header]);
+}
+
+// The plain walk of one layer, in the size current. A block may visit the
+// sizes first (PiecePlacesAgree): no element id is kept across it, each
+// object is found again by its key.
 void PlainWalk(Program& p, DxfExportRun& r, PieceWalkWrites writes) {
   const store::ElementStore& s = p.store;
   const int16_t l = p.layers.CurrentLayer;
-  const int16_t first = p.layers.LayerObjectFirst[l], last = p.layers.LayerObjectLast[l];
-  if (first == 0) return;
-  int16_t h = first;
-  for (int32_t guard = 0; guard < kMaxWalkSteps; ++guard) {
+  for (const ObjectKey& key : LayerObjectKeys(p, l)) {
+    int16_t h = FindObjectByKey(p, l, key);
+    if (h == 0) continue;
     const int16_t kind = s.ElemType[h];
     const bool piece = (kind == store::KindPiece || kind == store::KindDigitizedPiece) &&
                        p.shell.layout.switches.ShowPatterns != 0;
@@ -113,7 +171,10 @@ void PlainWalk(Program& p, DxfExportRun& r, PieceWalkWrites writes) {
       if (writes == PieceWalkWrites::Blocks) ++r.piecesWithoutRunA;
     } else if (piece) {
       if (writes == PieceWalkWrites::Blocks) {
-        WritePieceBlock(p, r, h);
+        r.placesAgree = PiecePlacesAgree(p, r, h);
+        h = FindObjectByKey(p, l, key);
+        if (h != 0) WritePieceBlock(p, r, h);
+        r.placesAgree = false;
       } else {
         const float half = (s.ElemY[h] - s.ElemX[h]) / 2;
         const float gap = p.settings.UnitFactor == 10 ? 10.0f : 4.0f;
@@ -122,8 +183,6 @@ void PlainWalk(Program& p, DxfExportRun& r, PieceWalkWrites writes) {
         if (r.lineArrange) r.RowPosition += half;
       }
     }
-    if (h == last) break;
-    h = s.ElemNext[store::ObjectEnd(s, h)];
   }
 }
 
@@ -483,10 +542,7 @@ void WriteOutlinePolyline(Program& p, DxfExportRun& r, int16_t start, int16_t en
   // found in each size by its place: the rules then give its every size as
   // drawn, where the grade points alone would only carry it along. So only
   // where every size holds the piece's vertices in the same places.
-  bool unnumbered = false;
-  ForRun(p, r, start, end, [&](int16_t e) { unnumbered = unnumbered || s.ElemNumber[e] == 0; });
-  const bool everyVertex = unnumbered && AtBaseWithRules(p, r) && !r.diffPoint && r.rules &&
-                           VertexPlacesAgree(p, *r.rules, r.pieceNumber);
+  const bool everyVertex = r.placesAgree;
   int32_t place = 0;
   for (int16_t e = store::ServiceElement(s, r.piece, 4); everyVertex && e != start && place < kMaxWalkSteps; ++place)
     e = s.ElemNext[e];
@@ -519,10 +575,7 @@ void WriteMarkRun(Program& p, DxfExportRun& r, int16_t start, int16_t end) {
   // vertex is), where the sizes hold the piece's elements in the same
   // places; a rule taken from the notch's tip would move its start as the
   // tip moves, off the cut line wherever the line turns.
-  bool unnumbered = false;
-  ForRun(p, r, start, end, [&](int16_t e) { unnumbered = unnumbered || s.ElemNumber[e] == 0; });
-  const bool byPlace = unnumbered && AtBaseWithRules(p, r) && !r.diffPoint && r.rules &&
-                       VertexPlacesAgree(p, *r.rules, r.pieceNumber);
+  const bool byPlace = r.placesAgree;
   int32_t place = 0;
   for (int16_t e = store::ServiceElement(s, r.piece, 4); byPlace && e != start && place < kMaxWalkSteps; ++place)
     e = s.ElemNext[e];

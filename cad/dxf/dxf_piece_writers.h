@@ -86,6 +86,10 @@ struct DxfExportRun {
   // The piece being written: its header, number and block origin.
   int16_t piece = 0, pieceNumber = 0;
   std::string blockName;  // AAMA and R12: its block's name, which names an unnamed piece in its label too
+  // With the rule file: every size holds the piece's elements in the same
+  // places, so an unnumbered point is a grade point found by its place. Asked
+  // before the block is begun, for the question visits the sizes.
+  bool placesAgree = false;
   float cx = 0, cy = 0;
   std::vector<StrokePoint> strokes;  // the stroke buffer, indexed from 1 (entry 0 unused)
   // TIIP: the starts of the V notches the cut line of the piece carries, so
@@ -123,7 +127,9 @@ enum class PieceWalkWrites { Blocks, Inserts };
 // sizes within a piece, through the run's size visit (one of its own when
 // the run has none); afterwards the size current at the start is current
 // again with its geometry on layers 7 to 12. A plain walk writes the size
-// current at the start and swaps nothing. The current layer is walked layer
+// current at the start; with the rule file it visits the sizes before a
+// block whose unnumbered points need their places compared, and finds the
+// layer's objects again after it. The current layer is walked layer
 // by layer and restored, also when an error ends the walk. More than kGradedWalkPieces pieces on a layer or
 // kStrokeBufferPoints points in a run raise error 9. The TIIP blocks are
 // graded whatever is shown, and a TIIP piece without an outline run gets

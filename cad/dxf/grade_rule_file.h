@@ -94,7 +94,8 @@ void AddZeroGradeRule(Program& p, GradeRuleCollection& g, int32_t n);
 // Whether piece `piece` holds the same elements in the same order, of the
 // same types and numbers, in every size the export visits: only then is an
 // unnumbered vertex found by its place the same point in each size. The
-// store holds the size it held before.
+// store holds the size it held before, in pool mode under new element ids:
+// the caller keeps no element id across the call.
 bool VertexPlacesAgree(Program& p, GradeRuleCollection& g, int16_t piece);
 // The rule pass over the kept records (with the pool), "END", and the file
 // renamed into place.

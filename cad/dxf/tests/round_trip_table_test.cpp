@@ -452,6 +452,32 @@ struct RoundTripTableTest : testing::RoundTripTest {
     DraftFront("Front", false);
     DraftFront("Left", true);
   }
+  // A plain triangle of no notch and no seam, 20 + A wide and 25 high from
+  // (x, 0); `mirrored` draws it copied and turned over, its outline the
+  // other way round.
+  void DraftTriangle(const std::string& name, float x, bool mirrored) {
+    cmd::SelectLayer(p, 8, 0);
+    const std::string left = vb::CStr(x), right = vb::CStr(x + 20) + "+A";
+    if (mirrored)
+      Build({{right + ",0", 1}, {left + ",0", 1}, {left + ",25", 1}});
+    else
+      Build({{left + ",0", 1}, {right + ",0", 1}, {left + ",25", 1}});
+    Select(x, 10);
+    Use(translate::GrainPalette(), "Grain2Pos", {vb::CStr(x + 5) + ",5", vb::CStr(x + 5) + ",20", "0"});
+    Use(translate::ContextPalette(), "PcsName", {name});
+  }
+  // The notched front among two plain pieces: first, in the middle or last.
+  void DraftThree(int notchedAt) {
+    int plain = 0;
+    for (int k = 0; k < 3; ++k) {
+      if (k == notchedAt) {
+        DraftFront("Front", false);
+        continue;
+      }
+      DraftTriangle(plain == 0 ? "Tri" : "Flip", 200.0f + 60.0f * static_cast<float>(k), plain == 1);
+      ++plain;
+    }
+  }
   // A new program in place of the one drawn with, set up as SetUp does.
   void Fresh() {
     *prog = Program{};
@@ -460,7 +486,8 @@ struct RoundTripTableTest : testing::RoundTripTest {
     answers.clear();
     SetUp();
   }
-  enum class Drawing { Fronts, Skirt, Bodice, Sleeve };
+  int16_t virtualData = 0;  // the grade window's "Virtual Data": the sizes kept in the pool
+  enum class Drawing { Fronts, Skirt, Bodice, Sleeve, NotchedFirst, NotchedMiddle, NotchedLast };
   void ExpectTrips(Drawing drawing, std::span<const Trip> trips);
   // ezdxf finds each size the file holds: a block named after the piece
   // and the size, its cut line a closed POLYLINE on layer 1 through every
@@ -553,7 +580,8 @@ struct RoundTripTableTest : testing::RoundTripTest {
 };
 
 void RoundTripTableTest::ExpectTrips(Drawing drawing, std::span<const Trip> trips) {
-  const char* const kNames[] = {"fronts, ", "skirt, ", "bodice, ", "sleeve, "};
+  const char* const kNames[] = {"fronts, ",          "skirt, ",           "bodice, ",        "sleeve, ",
+                                "notched first, ", "notched middle, ", "notched last, "};
   for (const Trip& c : trips) {
     for (const bool afterAnother : {false, true}) {
       SCOPED_TRACE(std::string(kNames[static_cast<int>(drawing)]) + c.name +
@@ -564,7 +592,11 @@ void RoundTripTableTest::ExpectTrips(Drawing drawing, std::span<const Trip> trip
         case Drawing::Skirt: DraftSkirt(); break;
         case Drawing::Bodice: DraftBodice(); break;
         case Drawing::Sleeve: DraftSleeve(); break;
+        case Drawing::NotchedFirst: DraftThree(0); break;
+        case Drawing::NotchedMiddle: DraftThree(1); break;
+        case Drawing::NotchedLast: DraftThree(2); break;
       }
+      p.sizeCache.VirtualData = virtualData;
       Grade();
       const std::vector<SizeShapes> drawn = EverySizeOf(8);
       p.dxf.AddRuleOption = c.addRule;
@@ -581,6 +613,7 @@ void RoundTripTableTest::ExpectTrips(Drawing drawing, std::span<const Trip> trip
         rul = off;
       }
       Fresh();
+      p.sizeCache.VirtualData = virtualData;
       PutDxf("Trip.dxf", dxf);
       if (c.addRule) PutDxf("Trip.rul", rul);
       answers[words::kMsgOpenOverUnsaved] = ui::kAnswerYes;
@@ -639,6 +672,19 @@ void RoundTripTableTest::ExpectTrips(Drawing drawing, std::span<const Trip> trip
 // trip.
 TEST_F(RoundTripTableTest, EveryDrawingComesBackAsDrawnInEverySize) {
   for (const Drawing d : {Drawing::Fronts, Drawing::Skirt, Drawing::Bodice, Drawing::Sleeve}) ExpectTrips(d, kTrips);
+}
+
+// A notched piece among plain ones, first, in the middle and last: every
+// piece's block is written by every road, whatever piece had its notches'
+// places compared across the sizes before it.
+// With "Virtual Data" a visit of the sizes rebuilds the layer under new
+// element ids.
+TEST_F(RoundTripTableTest, EveryPieceAfterANotchedOneComesBackByEveryRoad) {
+  for (const int16_t pool : {0, 1}) {
+    SCOPED_TRACE(pool ? "Virtual Data" : "sizes in the store");
+    virtualData = pool;
+    for (const Drawing d : {Drawing::NotchedFirst, Drawing::NotchedMiddle, Drawing::NotchedLast}) ExpectTrips(d, kTrips);
+  }
 }
 
 // With "Add Rule" an unnumbered vertex is a grade point of its own, found
