@@ -480,7 +480,9 @@ TEST_F(FilesTest, ADrawingThatDoesNotOpenByNameLeavesTheNameForTheNextSave) {
     if (c.told != 0) {
       EXPECT_EQ(messages.back(), c.told) << messageTexts.back();
     }
-    if (c.told == 0) EXPECT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+    if (c.told == 0) {
+      EXPECT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+    }
     EXPECT_EQ(p.files.GraphFileName, Path("Good.Gph"));
     EXPECT_EQ(Main().caption, Path("Good.Gph") + " - Tamsu");
     EXPECT_EQ(store::DumpStore(p), shown);
