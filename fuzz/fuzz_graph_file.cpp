@@ -38,8 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // program.
   p.geomutil.Texts = tamsu::geomutil::TextStore{};
   protamsu::fuzz::Put("C:\\ProTamsu\\Temp\\Fuzz.Gph", bytes);
-  p.files.GraphFileName = "C:\\ProTamsu\\Temp\\Fuzz.Gph";
-  tamsu::files::OpenGraphFile(p, 0);
+  tamsu::files::OpenDrawingFile(p, "C:\\ProTamsu\\Temp\\Fuzz.Gph");
   protamsu::fuzz::RequireWholeRing(p);
   return 0;
 }

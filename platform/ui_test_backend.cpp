@@ -114,7 +114,7 @@ FileDialogResult TestWindows::FileDialog(const FileDialogRequest& request) {
   if (s.cancel) return r;
   r.ok = true;
   r.filterIndex = s.number > 0 ? s.number : request.filterIndex;
-  r.fileName = request.save ? SavedFileName(request, s.text, r.filterIndex) : s.text;
+  r.fileName = request.save ? SavedFileName(request, s.text, r.filterIndex) : WithDefaultExtension(s.text, request.defaultExt);
   r.fileTitle = FileTitle(r.fileName);
   return r;
 }

@@ -152,6 +152,7 @@ class QtSession {
   struct SeenDialog {
     std::string title, folder;  // folder: the host folder it opened in
     QStringList filters;
+    std::string proposed;  // the name its name box showed when it opened
   };
   const std::vector<SeenDialog>& FileDialogs() const { return fileDialogs_; }
 
@@ -258,8 +259,9 @@ class QtSession {
       // Answered on the tick after it is first seen, once it has read its folder.
       if (dialog != seenDialog_) {
         seenDialog_ = dialog;
+        auto* shown = dialog->findChild<QLineEdit*>("fileNameEdit");
         fileDialogs_.push_back({dialog->windowTitle().toStdString(), dialog->directory().absolutePath().toStdString(),
-                                dialog->nameFilters()});
+                                dialog->nameFilters(), shown ? shown->text().toStdString() : std::string()});
         return;
       }
       seenDialog_ = nullptr;

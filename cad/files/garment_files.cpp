@@ -23,6 +23,7 @@
 #include "cad/words/popups.h"
 #include "cad/words/words.h"
 #include "common/vb_error.h"
+#include "common/vb_string.h"
 #include "common/vb_text_file.h"
 #include "common/vb_value.h"
 #include "platform/paths.h"
@@ -344,6 +345,14 @@ class FileSet {
     }
     written_.clear();
   }
+  // Before Commit: true when none of the files is there yet, or the user
+  // lets the first one there be replaced (message 387).
+  bool MayReplace(Program& p) const {
+    std::error_code ec;
+    for (const std::string& t : written_)
+      if (std::filesystem::exists(platform::HostPath(t), ec)) return words::MayReplaceFile(p, t);
+    return true;
+  }
 
  private:
   static std::string Staged(const std::string& target) { return target + ".new"; }
@@ -361,9 +370,10 @@ std::optional<std::string> ChooseGarmentFile(Program& p) {
   rq.save = true;
   rq.title = words::FileDialogTitle(p, kTitleGarment);
   rq.filter = std::string(kGarmentFilter);
+  // A drawing not saved yet has no name to give its garment: the user names it.
   std::string name = geomutil::FileNameOfPath(p.files.GraphFileName);
   if (const size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot);
-  rq.fileName = name + ".Gar";
+  if (!name.empty()) rq.fileName = name + ".Gar";
   rq.initDir = p.files.GarmentFilePath.empty() ? p.settings.GarmentFolder : geomutil::FolderOfPath(p.files.GarmentFilePath);
   words::ShowPopupWindow(p, -999);
   const ui::FileDialogResult r = p.os->dialogs.FileDialog(rq);
@@ -590,10 +600,13 @@ template <typename WriteOne>
 void SaveGarments(Program& p, WriteOne writeOne) {
   const std::optional<std::string> chosen = ChooseGarmentFile(p);
   if (!chosen) return;
+  const std::string base = GarmentBaseName(*chosen);
+  // Files named by their extension alone would be hidden, and the next
+  // garment without a name would write over them.
+  if (vb::Trim(geomutil::FileNameOfPath(base)).empty()) return words::ShowMessage(p, words::kMsgGarmentUnnamed);
   p.files.GarmentFilePath = *chosen;
   words::LoadFileFormWords(p, kWordGroup, kWordSaving);
   LetEventsRun(p);
-  const std::string base = GarmentBaseName(*chosen);
   NullSize null{p};
   const GarmentDivision& d = p.garmentDivision;
   const int16_t noted = p.layers.CurrentLayer;
@@ -604,7 +617,8 @@ void SaveGarments(Program& p, WriteOne writeOne) {
     const std::vector<std::string> files = DivisionSet(p, d.FileDivideMode, d.FileDivideLength);
     const std::vector<std::string> groups = DivisionSet(p, d.GroupDivideMode, d.GroupDivideLength);
     for (const std::string& f : files) writeOne(set, base, f, groups);
-    set.Commit();
+    // A No to replacing garments there leaves them as they are.
+    if (set.MayReplace(p)) set.Commit();
   } catch (const vb::Error& e) {
     // Nothing of the new garments stays; the user hears which file failed.
     words::ShowMessage(p, words::kMsgGarmentNotSaved, set.Writing() + p.shell.LineBreak + e.description);

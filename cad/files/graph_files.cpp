@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -99,6 +101,9 @@ std::optional<std::string> ChooseGraphFile(Program& p, bool save) {
   rq.fileName = geomutil::FileNameOfPath(name);
   rq.initDir = name.empty() ? p.settings.GraphFolder : geomutil::FolderOfPath(name);
   rq.fileMustExist = !save;
+  // A name typed without an extension opens the drawing a save of that name
+  // wrote.
+  if (!save) rq.defaultExt = "Gph";
   words::ShowPopupWindow(p, -999);
   const ui::FileDialogResult r = p.os->dialogs.FileDialog(rq);
   words::ShowPopupWindow(p, 0);
@@ -775,21 +780,40 @@ std::string GraphFileWithExtension(std::string_view name) {
 void SaveGraphFile(Program& p) {
   FilesState& f = p.files;
   grading::SizeTable& t = p.sizeTable;
-  if (t.SizeFilePath.find('\\') != std::string::npos && t.SizeModified != 0 && f.IncludeSize == 0) {
-    words::ShowMessage(p, kMsgSaveSizeFile);
-    // A table that could not be written stays as edited and marked.
-    if (p.messages.MessageAnswer == ui::kAnswerYes) {
-      grading::SelectMainSizeTable(p);
-      if (grading::WriteSizeFile(p, 1)) grading::ReadSizeFile(p, 1);
+  // A drawing never names a size file that does not hold its table: a table
+  // not written to its file goes into the drawing for this save, as
+  // "Include Sizes" writes it, and the file stays as it is.
+  bool embedSizes = false;
+  if (t.SizeFilePath.find('\\') != std::string::npos && f.IncludeSize == 0) {
+    if (t.SizeModified != 0) {
+      words::ShowMessage(p, kMsgSaveSizeFile);
+      embedSizes = true;
+      // A table that could not be written stays as edited and marked.
+      if (p.messages.MessageAnswer == ui::kAnswerYes) {
+        grading::SelectMainSizeTable(p);
+        if (grading::WriteSizeFile(p, 1)) embedSizes = !grading::ReadSizeFile(p, 1);
+      }
+    } else if (t.SizeCount != 0) {
+      std::error_code ec;
+      embedSizes = !std::filesystem::is_regular_file(platform::HostPath(t.SizeFilePath), ec);
     }
   }
   const std::optional<std::string> chosen = ChooseGraphFile(p, true);
   if (!chosen) return;  // cancelled: nothing written, the name kept
-  f.GraphFileName = GraphFileWithExtension(*chosen);
+  // Only the drawing's own file is written over unasked.
+  const std::string target = GraphFileWithExtension(*chosen);
+  if (!words::MayReplaceFile(p, target, f.GraphFileName)) return;
+  f.GraphFileName = target;
   words::LoadFileFormWords(p, kWordGroup, kWordSaving);
   LetEventsRun(p);
   ShowFileNameInCaption(p);
   try {
+    struct Embedded {
+      int16_t& flag;
+      const int16_t was;
+      Embedded(int16_t& f, bool on) : flag(f), was(f) { if (on) flag = 1; }
+      ~Embedded() { flag = was; }
+    } embedded(f.IncludeSize, embedSizes);
     vb::TextWriter w(f.GraphFileName, vb::TextWriter::Mode::Replace);
     WriteGraphFile(p, w);
     w.Close();
@@ -817,7 +841,11 @@ bool MayReplaceDrawing(Program& p) {
   return p.messages.MessageAnswer == ui::kAnswerYes;
 }
 
-bool OpenGraphFile(Program& p, int16_t mode, std::optional<vb::Error>* refusal) {
+namespace {
+
+// OpenGraphFile and OpenDrawingFile: mode 0 opens `named`. The drawing's
+// name changes only once the file came in whole.
+bool OpenGraph(Program& p, int16_t mode, const std::string* named, std::optional<vb::Error>* refusal) {
   if (p.command.BusyMode != 0) return false;
   FilesState& f = p.files;
   if ((mode == 0 || mode == 1) && !MayReplaceDrawing(p)) return false;
@@ -826,6 +854,8 @@ bool OpenGraphFile(Program& p, int16_t mode, std::optional<vb::Error>* refusal) 
     const std::optional<std::string> chosen = ChooseGraphFile(p, false);
     if (!chosen) return false;
     f.GraphFileName = *chosen;
+  } else if (named) {
+    f.GraphFileName = *named;
   }
   // A file refused: its name off the recent drawings, the name of the
   // drawing shown back on it.
@@ -904,6 +934,15 @@ bool OpenGraphFile(Program& p, int16_t mode, std::optional<vb::Error>* refusal) 
   UpdateRecentGraphMenu(p, 1);
   return true;
 }
+
+}  // namespace
+
+bool OpenGraphFile(Program& p, int16_t mode, std::optional<vb::Error>* refusal) {
+  assert(mode != 0);  // OpenDrawingFile names its file
+  return OpenGraph(p, mode, nullptr, refusal);
+}
+
+bool OpenDrawingFile(Program& p, std::string path) { return OpenGraph(p, 0, &path, nullptr); }
 
 /* ---- The caption and the recent drawings ------------------------------ */
 

@@ -26,10 +26,11 @@ struct Program;
 
 namespace tamsu::files {
 
-// Opens a graph file. Nothing while BusyMode is not 0. Modes 0 and 1 ask
-// message 6 first when the drawing has unsaved changes (for every caller),
-// and replace the drawing; 2 and 3 add the file to it. Modes 0 and 3 read
-// GraphFileName as the caller set it, 1 and 2 ask in the Open dialog.
+// Opens a graph file. Nothing while BusyMode is not 0. Mode 1 asks message
+// 331 first when the drawing has unsaved changes, and replaces the drawing;
+// 2 and 3 add the file to it. Mode 3 reads GraphFileName as the caller (an
+// import, on its work file) set it; 1 and 2 ask in the Open dialog, where a
+// name typed without an extension takes ".Gph". Mode 0 is OpenDrawingFile.
 // True when the file came in whole. A file refused after the drawing
 // changed (its journals replay past the store, a replayed step fails or a
 // question of the replay is answered No) gives back the drawing of before
@@ -38,11 +39,20 @@ namespace tamsu::files {
 // the drawing before) holds it, and gets the fault to tell once it gave its
 // drawing back.
 bool OpenGraphFile(Program& p, int16_t mode, std::optional<vb::Error>* refusal = nullptr);
+// Opens the graph file `path` in place of the drawing, as mode 1 does with
+// a chosen file (a recent drawing, the rescue file, a drawing a table
+// names). GraphFileName changes only when the file came in whole: a No to
+// message 331 or a refused file leaves the drawing and its name as they
+// were. True when the file came in.
+bool OpenDrawingFile(Program& p, std::string path);
 // Tells why the file `name` was refused: message 385 for a file the store or
 // a layer cannot hold, 386 for a journal whose replay ended early, else
 // message 1000; each names the file, then what was wrong.
 void TellRefusedFile(Program& p, const std::string& name, const vb::Error& e);
-// Saves the drawing to a graph file chosen in the Save dialog.
+// Saves the drawing to a graph file chosen in the Save dialog; a file there
+// other than the drawing's own is replaced only after a Yes to message 387.
+// A size table its size file does not hold (message 70 answered No, or the
+// file not written or not there) is written into the drawing for that save.
 void SaveGraphFile(Program& p);
 // The drawing or the size table has changes that replacing the drawing
 // would lose (what message 6 asks about).

@@ -458,7 +458,9 @@ void ChoosePlotFileName(Program& p, std::string_view title) {
   } catch (const std::exception&) {
     return;
   }
-  if (got.ok && !got.fileName.empty()) p.plot.PlotFileName = got.fileName;
+  // The plots written later replace another file only after a Yes.
+  if (got.ok && !got.fileName.empty() && words::MayReplaceFile(p, got.fileName, p.plot.PlotFileName))
+    p.plot.PlotFileName = got.fileName;
 }
 
 bool SendPlotFileRaw(Program& p, const std::string& path, const std::string& printerName, std::string* error) {

@@ -151,7 +151,8 @@ void ChoosePictureFile(Program& p) {
     words::ShowPopupWindow(p, words::kPopupHideAll);
     const platform::ui::FileDialogResult got = p.os->dialogs.FileDialog(r);
     words::ShowPopupWindow(p, words::kPopupShowAll);
-    if (got.ok && !got.fileName.empty()) {
+    // The picture file written later replaces another file only after a Yes.
+    if (got.ok && !got.fileName.empty() && words::MayReplaceFile(p, got.fileName, name)) {
       name = got.fileName;
       if (ui::Form* f = Window(p)) f->Get("PictFileLab").caption = geomutil::FileNameOfPath(name);
     }

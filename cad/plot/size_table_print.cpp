@@ -245,7 +245,7 @@ void ExportSizeTable(Program& p) {
     chosen.clear();
   }
   words::ShowPopupWindow(p, words::kPopupShowAll);
-  if (chosen.empty()) return;
+  if (chosen.empty() || !words::MayReplaceFile(p, chosen, last)) return;
   last = chosen;
   try {
     WriteSizeCsv(p, chosen);

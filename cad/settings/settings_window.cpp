@@ -498,6 +498,8 @@ bool ChooseSetupFile(Program& p, int16_t titleItem, bool save) {
   }
   words::ShowPopupWindow(p, 0);
   if (!chosen.ok || chosen.fileName.empty()) return false;
+  // A save writes over the settings' own file unasked, another only after a Yes.
+  if (save && !words::MayReplaceFile(p, chosen.fileName, s.SetupFilePath)) return false;
   s.SetupFilePath = chosen.fileName;
   words::LoadFileFormWords(p, 1, 10);
   return true;

@@ -88,11 +88,10 @@ void RunDemo(Program& p) {
   for (int pass = 1; pass <= kDemoPasses && !Stopped(p); ++pass) {
     for (size_t k = 1; k <= list.size() && !Stopped(p); ++k) {
       ShowPass(p, pass, k);
-      p.files.GraphFileName = std::string(kDemoFolder) + list[k - 1];
       p.store.DrawingChanged = 0;
       p.shell.SizeTableChanged = 0;
       p.drawing.output.ViewProcessMode = g.ViewProcessMode = 1;
-      files::OpenGraphFile(p, 0);
+      files::OpenDrawingFile(p, std::string(kDemoFolder) + list[k - 1]);
       p.drawing.output.ViewProcessMode = g.ViewProcessMode = 0;
       if (Stopped(p)) break;
       for (int16_t layer = store::kFirstJournaledLayer; layer <= store::kLastJournaledLayer && !Stopped(p); ++layer) {

@@ -129,7 +129,8 @@ void PlaceAtDrawingArea(Program& p, ui::Form& f) {
 }
 
 // A recent drawing: the file its caption names replaces the drawing (the
-// reader asks about unsaved changes itself).
+// reader asks about unsaved changes itself, and names the drawing after the
+// file only once it came in).
 void OpenRecentDrawing(Program& p, ui::MenuItem& item) {
   command::CancelCommand(p);
   if (p.command.HelpWindowVisible) {
@@ -137,8 +138,7 @@ void OpenRecentDrawing(Program& p, ui::MenuItem& item) {
     return;
   }
   if (p.command.BusyMode != 0 || item.caption.empty()) return;
-  p.files.GraphFileName = item.caption;
-  files::OpenGraphFile(p, 0);
+  files::OpenDrawingFile(p, item.caption);
 }
 
 }  // namespace

@@ -188,8 +188,7 @@ void ClickParaToolbarButton(Program& p, int16_t button) {
     case 40: ShowSizeList(p, f); break;
     case 44:
       // The graph-file reader asks about unsaved changes itself.
-      p.files.GraphFileName = std::string(kRescueFile);
-      files::OpenGraphFile(p, 0);
+      files::OpenDrawingFile(p, std::string(kRescueFile));
       break;
     default: break;
   }

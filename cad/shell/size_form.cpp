@@ -74,6 +74,8 @@ std::optional<std::string> ChooseSizeFile(Program& p, int16_t titleItem, bool sa
   }
   words::ShowPopupWindow(p, 0);
   if (!chosen.ok || chosen.fileName.empty()) return std::nullopt;
+  // A save writes over the table's own file unasked, another only after a Yes.
+  if (save && !words::MayReplaceFile(p, chosen.fileName, t.SizeFilePath)) return std::nullopt;
   t.SizeFilePath = chosen.fileName;
   words::LoadFileFormWords(p, kWordGroup, kWordsFileCaption);
   return chosen.fileName;

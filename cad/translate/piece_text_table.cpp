@@ -481,7 +481,7 @@ void Save(Program& p) {
   if (t.TextRowCount == 0) return;
   ReadGridBack(p);
   const std::optional<std::string> chosen = ChooseTableFile(p, true, t.ContextFilePath, kContextFilter);
-  if (!chosen) return;
+  if (!chosen || !words::MayReplaceFile(p, *chosen, t.ContextFilePath)) return;
   PieceTableFile f;
   f.format = p.files.GraphFileVersion;
   f.graphPath = p.files.GraphFileName;

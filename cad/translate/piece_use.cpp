@@ -349,6 +349,7 @@ void Save(Program& p) {
                       t.RowSecondCount[k]});
   }
   const std::string path = WithTableExtension(*chosen, ".Pcs");
+  if (!words::MayReplaceFile(p, path, t.ManufactureFilePath)) return;
   if (WriteTableFile(p, path, PieceTableFileLines(PieceTableKind::Manufacture, f))) t.ManufactureFilePath = path;
 }
 
@@ -362,15 +363,7 @@ bool OpenNamedDrawing(Program& p, const std::string& path) {
     words::ShowMessage(p, kMsgNamedDrawingMissing, path);
     return false;
   }
-  const std::string previous = p.files.GraphFileName;
-  p.files.GraphFileName = path;
-  files::OpenGraphFile(p, 0);
-  if (p.files.GraphFileName != path || files::UnsavedChanges(p)) {
-    // Not opened (the unsaved drawing kept, or the file refused): the name is the drawing's own.
-    if (p.files.GraphFileName == path) p.files.GraphFileName = previous;
-    return false;
-  }
-  return true;
+  return files::OpenDrawingFile(p, path);
 }
 
 void Load(Program& p) {

@@ -3,6 +3,7 @@
 #include "cad/words/messages.h"
 
 #include <exception>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "cad/words/popups.h"
 #include "cad/words/words.h"
 #include "common/vb_error.h"
+#include "platform/paths.h"
 #include "platform/services.h"
 #include "platform/ui_dialogs.h"
 
@@ -88,6 +90,8 @@ const std::vector<Row>& Catalogue() {
       {377, kExclamation, {R(754), LB, R(755)}},  // "Print 1:1" at a corner whose page holds nothing
       {385, kError, {R(770), LB, V(Item::Extra), LB, R(771)}},  // a file past the store, and what it passes
       {386, kError, {R(772), LB, V(Item::Extra), LB, R(773)}},  // a file whose journal replays in part
+      {kMsgReplaceFile, kQuestion, {R(774), LB, V(Item::Extra), LB, R(775)}},  // a save over a file that exists
+      {kMsgGarmentUnnamed, kExclamation, {R(776), LB, R(777)}},  // a garment given no name
       {7, kQuestion, {R(50), Lit("  "), V(Item::ImportedName), Lit(")"), LB, R(51), LB, R(52)}},
       {10, kRetry, {R(60), LB, R(61)}},
       {11, kError, {R(63)}},
@@ -478,6 +482,18 @@ void ShowMessage(Program& p, int16_t number, std::string_view extra) {
     // The word file is closed by its scope; the reply stays the refusing one.
   }
   ShowPopupWindow(p, 0);
+}
+
+bool MayReplaceFile(Program& p, std::string_view path, std::string_view own) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const fs::path target = platform::HostPath(path);
+  // A folder in the file's place is no file to lose: the write tells why it fails.
+  if (!fs::exists(target, ec) || fs::is_directory(target, ec)) return true;
+  // The names match without regard to case, as the drive's do.
+  if (!own.empty() && fs::equivalent(target, platform::HostPath(own), ec)) return true;
+  ShowMessage(p, kMsgReplaceFile, path);
+  return p.messages.MessageAnswer == ui::kAnswerYes;
 }
 
 }  // namespace tamsu::words

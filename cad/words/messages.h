@@ -45,6 +45,8 @@ inline constexpr int16_t kMsgNoPictureSize = 352;      // a picture is asked bef
 inline constexpr int16_t kMsgStaleBusy = 381;          // a busy mark of an ended sender was cleared, its process as extra
 inline constexpr int16_t kMsgPastTheStore = 385;       // a file the store cannot hold: the file and what it passes as extra
 inline constexpr int16_t kMsgReplayCut = 386;          // a file whose journal replays in part: the file and the layer as extra
+inline constexpr int16_t kMsgReplaceFile = 387;        // a save over a file that exists, its path as extra
+inline constexpr int16_t kMsgGarmentUnnamed = 388;     // a garment given no name: nothing written
 // A layer journal line the formula list cannot read; the extra is the layer,
 // the command and the line, separated by tabs.
 inline constexpr int16_t kMsgJournalLineUnreadable = 362;
@@ -69,6 +71,12 @@ inline constexpr int16_t kMsgChainGap = 169;      // a pattern's parts lie 10,00
 // non-empty `extra` becomes PreparedMessageText first. A number the catalogue
 // does not list shows nothing and changes no reply.
 void ShowMessage(Program& p, int16_t number, std::string_view extra = {});
+
+// Before a save writes `path`: true when no file is there, when it is the
+// file `own` (the one the data came from or was saved to last), or when the
+// user answers Yes to message 387, which names it. A No leaves the file as
+// it is, and the caller writes nothing.
+bool MayReplaceFile(Program& p, std::string_view path, std::string_view own = {});
 
 // The box style of a catalogue message (the platform's flags), or -1 for an
 // input box or a number without a row. For tests and the help window.

@@ -197,8 +197,7 @@ TEST(InstalledExample, VudoOpensTheExampleMarkerAndLaysTheExampleGarment) {
   {
     Tamsu tam(c);
     tamsu::Program& p = *tam.p;
-    p.files.GraphFileName = "C:\\ProTamsu\\Kavrel\\Demo\\ShirtDM.Gph";
-    tamsu::files::OpenGraphFile(p, 0);
+    tamsu::files::OpenDrawingFile(p, "C:\\ProTamsu\\Kavrel\\Demo\\ShirtDM.Gph");
     EXPECT_EQ(p.sizeTable.SizeNames, (std::vector<std::string>{"S", "M", "L"}));
     int pieces = 0;
     // An object's header names its last element; the next object follows it.

@@ -2143,6 +2143,9 @@ FileDialogResult QtWindows::FileDialog(const FileDialogRequest& request) {
   box.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   box.setFileMode(request.save || !request.fileMustExist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   if (request.save && !request.overwritePrompt) box.setOption(QFileDialog::DontConfirmOverwrite);
+  // An open takes a name typed without an extension as one of the file type
+  // (a save gets its extension from the chosen filter, below).
+  if (!request.save && !request.defaultExt.empty()) box.setDefaultSuffix(impl_->Q(request.defaultExt));
   box.setWindowTitle(impl_->Q(request.title.empty() ? (request.save ? "Save As" : "Open") : request.title));
   QStringList filters;
   for (const FileFilter& f : ParseFileFilter(request.filter)) {

@@ -534,9 +534,12 @@ TEST_P(BodiceTest, AGradedBodiceThroughTheWindow) {
   EXPECT_NE(drawn.find("\"Front"), std::string::npos) << drawn;
   const auto again = w.Drive() / "ProTamsu/Graph/again.Gph";
   SaveDrawingFromGraphFiles(w, "ProTamsu/Graph/again.Gph");
+  w.ForgetAnswers();
   EXPECT_EQ(Bytes(again), first) << "saved again, byte for byte";
-  // Each save asks about the size file; New after the save has nothing to lose.
-  EXPECT_EQ(w.Boxes().size(), 2u) << w.Boxes().back();
+  // The first save asks about the size file and puts the table into the
+  // drawing, which carries it from then on; New after the save has nothing
+  // to lose.
+  EXPECT_EQ(w.Boxes().size(), 1u) << w.Boxes().back();
 }
 
 // Undo Last of the layer's first command, as README's walk does it: the
@@ -1302,6 +1305,129 @@ TEST_P(BodiceTest, ARecentDrawingAsksToDropTheUnsavedChanges) {
   }
   EXPECT_EQ(VertexLines(w), drawn) << "No keeps the drawing";
   w.ForgetBoxes();
+}
+
+// A segment from 5,5 to 10,10 typed, the command ended.
+void TypedSegment(RealWindow& w) {
+  ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
+  ASSERT_TRUE(w.ClickControl("SegFrm", "SingleSgm"));
+  TypeLine(w, "5,5");
+  TypeLine(w, "10,10");
+  w.Key(Qt::Key_Escape);
+}
+
+// A recent drawing answered No, and the rescue button answered No, leave
+// the drawing its own name: the toolbar's Save proposes the drawing's own
+// file, not the recent one, and writes it unasked; a Save over the other
+// drawing's file asks, and No leaves that file byte for byte.
+TEST_P(BodiceTest, ADrawingNotOpenedLeavesSaveWithTheDrawingsOwnFile) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  WalkBodice(w, Stage::kOutline);
+  SaveDrawing(w, "ProTamsu/Graph/Big.Gph");
+  w.ForgetAnswers();
+  NewDrawing(w);
+  TypedSegment(w);
+  SaveDrawing(w, "ProTamsu/Graph/Sleeve.Gph");
+  w.ForgetAnswers();
+  TypedSegment(w);  // a change the drawing would lose
+  const auto big = w.Drive() / "ProTamsu/Graph/Big.Gph";
+  const std::string bigBytes = Bytes(big);
+  ASSERT_FALSE(bigBytes.empty());
+  ASSERT_NE(w.Main().Menu("FileName2").caption.find("Big.Gph"), std::string::npos);
+  const std::string own = w.P().files.GraphFileName;
+  ASSERT_NE(own.find("Sleeve.Gph"), std::string::npos) << own;
+  const std::string drawn = VertexLines(w);
+  w.ForgetBoxes();
+  w.AnswerBox(QMessageBox::No);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "FileName2"));
+  w.AnswerBox(QMessageBox::No);
+  ClickToolbarButton(w, "ParaToolbar", 44);  // "Rescue Break File"
+  ASSERT_EQ(w.Boxes().size(), 2u) << "the unsaved changes asked about, each time";
+  EXPECT_EQ(w.P().files.GraphFileName, own);
+  EXPECT_EQ(w.Main().caption.rfind(own + " - ", 0), 0u) << w.Main().caption;
+  EXPECT_EQ(VertexLines(w), drawn);
+
+  w.ForgetBoxes();
+  w.AnswerFileDialog("ProTamsu/Graph/Sleeve.Gph");
+  w.AnswerBox(QMessageBox::No);  // the size file, if asked
+  ClickToolbarButton(w, "CmmdToolbar", 6);
+  w.ForgetAnswers();
+  ASSERT_FALSE(w.FileDialogs().empty());
+  EXPECT_EQ(w.FileDialogs().back().proposed, "Sleeve.Gph");
+  EXPECT_EQ(Bytes(big), bigBytes);
+  for (const std::string& box : w.Boxes()) EXPECT_EQ(box.find("Sleeve.Gph"), std::string::npos) << "its own file asked about: " << box;
+
+  w.ForgetBoxes();
+  w.AnswerFileDialog("ProTamsu/Graph/Big.Gph");
+  w.AnswerBox(QMessageBox::No);
+  w.AnswerBox(QMessageBox::No);
+  ClickToolbarButton(w, "CmmdToolbar", 6);
+  w.ForgetAnswers();
+  ASSERT_FALSE(w.Boxes().empty());
+  const std::string asked = w.Boxes().back();
+  EXPECT_NE(asked.find("Big.Gph"), std::string::npos) << asked;
+  EXPECT_NE(asked.find(w.language() == RealWindow::English ? "exists already" : "已經存在"), std::string::npos) << asked;
+  EXPECT_EQ(Bytes(big), bigBytes) << "No keeps the other drawing's file";
+  EXPECT_EQ(w.P().files.GraphFileName, own);
+}
+
+// A drawing saved as README says (the size table typed, "Save it to its
+// size file too?" No, a name without extension) opens in a program started
+// afresh with nothing of it in memory, by the name typed, and grades as it
+// did.
+TEST_P(BodiceTest, ADrawingSavedWithoutItsSizeFileOpensGradedInAFreshProgram) {
+  std::string saved, graded;
+  {
+    RealWindow first(GetParam());
+    ASSERT_TRUE(first.Started());
+    WalkBodice(first, Stage::kPiece);
+    Grade(first);
+    graded = DrawingDump(first);
+    SaveDrawing(first, "ProTamsu/Graph/Flap");
+    first.ForgetAnswers();
+    saved = Bytes(first.Drive() / "ProTamsu/Graph/Flap.Gph");
+    ASSERT_FALSE(saved.empty());
+    EXPECT_FALSE(std::filesystem::exists(first.Drive() / "ProTamsu/DazEdev/Size/Size.siz")) << "the size file as it was";
+  }
+  RealWindow w(GetParam(), {{"ProTamsu/Graph/Flap.Gph", saved}});
+  ASSERT_TRUE(w.Started());
+  w.ForgetBoxes();
+  OpenDrawing(w, "ProTamsu/Graph/Flap");
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+  EXPECT_NE(w.P().files.GraphFileName.find("Flap.Gph"), std::string::npos) << w.P().files.GraphFileName;
+  EXPECT_EQ(w.P().sizeTable.SizeCount, 5);
+  Grade(w);
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+  EXPECT_EQ(DrawingDump(w), graded);
+}
+
+// "Save Garment" of a drawing not saved yet proposes no name, and a name of
+// the extension alone is refused in the user's words; a name given writes
+// the garment.
+TEST_P(BodiceTest, AGarmentOfADrawingNotSavedYetNeedsAName) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  WalkBodice(w, Stage::kPiece);
+  Grade(w);
+  ASSERT_TRUE(w.P().files.GraphFileName.empty());
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GraphMnu"));
+  w.ForgetBoxes();
+  w.AnswerFileDialog("ProTamsu/Garment/.Gar");
+  w.Click(w.Widget(*w.Form("GFileFrm"), "Frame1"), QPoint(10, 5));
+  ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveMark"));
+  ASSERT_FALSE(w.FileDialogs().empty());
+  EXPECT_EQ(w.FileDialogs().back().proposed, "");
+  ASSERT_EQ(w.Boxes().size(), 1u);
+  EXPECT_NE(w.Boxes().front().find(w.language() == RealWindow::English ? "needs a name" : "需要名稱"), std::string::npos)
+      << w.Boxes().front();
+  for (const auto& e : std::filesystem::recursive_directory_iterator(w.Drive() / "ProTamsu"))
+    EXPECT_NE(e.path().filename().string().front(), '.') << e.path();
+  w.ForgetBoxes();
+  w.AnswerFileDialog("ProTamsu/Garment/Skirt.Gar");
+  ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveMark"));
+  EXPECT_TRUE(std::filesystem::exists(w.Drive() / "ProTamsu/Garment/Skirt.Gar"));
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
 }
 
 // "Segment by dX and dY" with no point to go on from (the segments undone)

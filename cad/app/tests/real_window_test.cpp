@@ -800,12 +800,12 @@ const Case kCases[] = {
        ClickToolbarButton(w, "CmmdToolbar", 5);
        EXPECT_EQ(tamsu::store::DumpStore(w.P()), beforeNew) << "open gives the drawing as saved";
        EXPECT_EQ(w.P().sizeTable.SizeCount, 5);
+       // The drawing carries its table now: its save asks nothing.
        w.AnswerFileDialog("ProTamsu/Graph/walk.Gph");
-       w.AnswerBox(QMessageBox::No);  // the table is still not in a size file of its own
        ClickToolbarButton(w, "CmmdToolbar", 6);
        EXPECT_EQ(bytes(), first) << "saved again, byte for byte";
      },
-     2},  // the size table's question at each save; New after a save asks nothing
+     1},  // the size table's question at the first save; New after a save asks nothing
     {"Save Picture shows the clip in place of the drawing area and saves it as a bitmap an image tool opens",
      [](RealWindow& w) {
        PreparePicture(w, 120, 90);

@@ -1028,7 +1028,7 @@ TEST_F(ExchangeTest, AGradeIdPickFollowsItsSideThroughEveryReplay) {
   files::SaveGraphFile(p);
   p.store.DrawingChanged = 0;
   sizes.CurrentSize = 2;
-  files::OpenGraphFile(p, 0);
+  files::OpenDrawingFile(p, p.files.GraphFileName);
   EXPECT_EQ(pointAt(), "(9, 4)") << "after the reopening";
   EXPECT_TRUE(messages.empty()) << messages[0];
 }

@@ -16,6 +16,7 @@
 #include "cad/files/tests/files_fixture.h"
 #include "cad/grading/size_table.h"
 #include "cad/store/size_cache.h"
+#include "cad/words/messages.h"
 #include "testing/full_disk.h"
 
 namespace tamsu::files {
@@ -23,6 +24,7 @@ namespace {
 
 using testing::FilesTest;
 namespace fs = std::filesystem;
+namespace ui = platform::ui;
 
 // testing/fixtures/garments/<name>, which the marker program's tests read
 // too. With PROTAMSU_WRITE_GOLDEN set the test writes it.
@@ -195,6 +197,45 @@ TEST_F(GarmentTest, DifferentPieceCountsOrACancelledDialogWriteNothing) {
   t.windows.ExpectFileCancel();
   SaveGarmentFiles(p);
   EXPECT_TRUE(fs::is_empty(garments));
+}
+
+// A garment is never written under an empty name (its files would be
+// hidden, and the next unnamed garment would write over them): a drawing
+// not saved yet proposes none, and a name of the extension alone is
+// refused. A garment there is replaced only after a Yes.
+TEST_F(GarmentTest, AGarmentNeedsANameAndAsksBeforeReplacingOne) {
+  Graded();
+  p.files.GraphFileName.clear();
+  for (const char* typed : {"C:\\ProTamsu\\Garment\\.Gar", "C:\\ProTamsu\\Garment\\ .Gar",
+                            "C:\\ProTamsu\\Garment\\"}) {
+    SCOPED_TRACE(typed);
+    messages.clear();
+    Save(typed);
+    EXPECT_EQ(t.windows.log.back().file.fileName, "") << "no name proposed";
+    EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgGarmentUnnamed});
+    EXPECT_TRUE(fs::is_empty(garments));
+  }
+  p.files.GraphFileName = "C:\\ProTamsu\\Graph\\Shirt.Gph";
+  messages.clear();
+  Save("C:\\ProTamsu\\Garment\\Shirt.Gar");
+  EXPECT_EQ(t.windows.log.back().file.fileName, "Shirt.Gar") << "the drawing's name proposed";
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  const std::string gar = Garment("Shirt.Gar"), gam = Garment("Shirt36.Gam");
+  ASSERT_FALSE(gar.empty());
+  // Another drawing's garment of that name: No keeps it, Yes replaces it.
+  Graded(2, 2);
+  for (const int16_t answer : {ui::kAnswerNo, ui::kAnswerYes}) {
+    messages.clear();
+    messageTexts.clear();
+    messageRecorder.answer = answer;
+    Save("C:\\ProTamsu\\Garment\\Shirt.Gar");
+    ASSERT_EQ(messages, std::vector<int16_t>{words::kMsgReplaceFile});
+    EXPECT_NE(messageTexts[0].find("Shirt"), std::string::npos) << messageTexts[0];
+    EXPECT_EQ(Garment("Shirt.Gar") == gar && Garment("Shirt36.Gam") == gam, answer == ui::kAnswerNo);
+    size_t files = 0;
+    for (const auto& e : fs::directory_iterator(garments)) files += e.path().extension() == ".new" ? 100 : 1;
+    EXPECT_EQ(files, 3u) << "no file of the declined garment left beside";
+  }
 }
 
 TEST_F(GarmentTest, WithoutASizeTableTheNullSizeLastsOnlyForTheRun) {

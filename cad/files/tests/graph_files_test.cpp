@@ -28,6 +28,7 @@ namespace {
 
 using testing::FilesTest;
 namespace fs = std::filesystem;
+namespace ui = platform::ui;
 
 std::vector<std::string> Lines(const std::string& bytes) {
   std::vector<std::string> out;
@@ -236,6 +237,61 @@ TEST_F(FilesTest, EmbeddedBlocksCarryTheDrawingsUnitsAndSizesNotThisMachinesDevi
   EXPECT_EQ(Bytes("Again.Gph"), saved);
 }
 
+// A drawing never names a size file that does not hold its table: a table
+// not written to its file goes into the drawing for that save, as "Include
+// Sizes" writes it, the size file stays as it was, and the drawing opens
+// with its sizes when nothing of them is in memory.
+TEST_F(FilesTest, ASizeTableNotInItsFileGoesIntoTheDrawing) {
+  DrawEveryForm();
+  const fs::path sizes = drive / "ProTamsu" / "DazEdev" / "Size";
+  fs::create_directories(sizes / "Folder.siz");
+  const struct {
+    const char* what;
+    const char* file;  // the table's file in the Size folder
+    int16_t modified, answer;
+    bool embedded;
+  } kCases[] = {
+      {"No to saving the size file", "Size.siz", 1, ui::kAnswerNo, true},
+      {"Yes, and the size file cannot be written", "Folder.siz", 1, ui::kAnswerYes, true},
+      {"a table unchanged whose file is not there", "Gone.siz", 0, ui::kAnswerNo, true},
+      {"Yes, and the size file written", "Own.siz", 1, ui::kAnswerYes, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    TwoSizes(p);
+    p.sizeTable.SizeFilePath = std::string("C:\\ProTamsu\\DazEdev\\Size\\") + c.file;
+    p.sizeTable.SizeModified = c.modified;
+    p.files.IncludeSize = 0;
+    messageRecorder.answer = c.answer;
+    Save("Flap.Gph");
+    const std::vector<std::string> lines = Lines(Bytes("Flap.Gph"));
+    ASSERT_GE(lines.size(), 2u);
+    const std::string ref = c.embedded ? std::string(c.file) : p.sizeTable.SizeFilePath;
+    EXPECT_EQ(lines[0], "6,\"C:\\ProTamsu\\DazEdev\\Setup\\Setup.set\",\"" + ref + "\",\"\"");
+    EXPECT_EQ(Bytes("Flap.Gph").find("Waist") != std::string::npos, c.embedded) << "the table in the drawing";
+    EXPECT_EQ(p.files.IncludeSize, 0) << "for that save only";
+    if (std::string(c.file) == "Size.siz") {
+      EXPECT_FALSE(fs::exists(sizes / "Size.siz")) << "the size file stays as it was";
+      EXPECT_EQ(p.sizeTable.SizeModified, 1);
+    }
+    // Nothing of the sizes in memory: the drawing brings its own.
+    grading::ClearSizeTables(p, 1);
+    p.sizeTable.SizeFilePath = "C:\\ProTamsu\\DazEdev\\Size\\Size.siz";
+    if (!c.embedded) fs::remove(sizes / c.file);
+    p.store.DrawingChanged = 0;
+    messages.clear();
+    Open("Flap.Gph");
+    EXPECT_EQ(p.sizeTable.SizeCount, c.embedded ? 2 : 0);
+    if (c.embedded) {
+      EXPECT_EQ(p.sizeTable.Value(1, 2), 74.5f);
+      EXPECT_EQ(grading::CodeName(p, 1), "Waist");
+    }
+    p.files.IncludeSize = 0;
+    p.files.GraphFileName.clear();
+    fs::remove(graph / "Flap.Gph");
+  }
+}
+
 // A golden file opened and saved again gives its own bytes.
 TEST_F(FilesTest, GoldenFilesOpenAndSaveToTheirOwnBytes) {
   for (const char* name : {"Every.Gph", "Embedded.Gph"}) {
@@ -247,6 +303,7 @@ TEST_F(FilesTest, GoldenFilesOpenAndSaveToTheirOwnBytes) {
     p.store.DrawingChanged = 0;
     Open(name);
     EXPECT_TRUE(messages.empty());
+    fs::remove(graph / "Copy.Gph");  // the copy of the file before: another drawing's
     Save("Copy.Gph");
     EXPECT_EQ(Bytes("Copy.Gph"), golden);
   }
@@ -291,14 +348,13 @@ TEST_F(FilesTest, UnsavedChangesAreAskedOnceAndNoKeepsTheDrawing) {
   command::SelectLayer(p, 8, 0);
   const std::string changed = store::DumpStore(p);
   messageRecorder.answer = 7;
-  p.files.GraphFileName = Path("A.Gph");
-  OpenGraphFile(p, 0);
+  OpenDrawingFile(p, Path("A.Gph"));
   EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgOpenOverUnsaved});
   EXPECT_EQ(store::DumpStore(p), changed);
 
   messages.clear();
   messageRecorder.answer = 6;
-  OpenGraphFile(p, 0);
+  OpenDrawingFile(p, Path("A.Gph"));
   EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgOpenOverUnsaved});
   EXPECT_NE(DumpLayer(8).find("point 2 type 21 (5.5, -6.25)"), std::string::npos);
   // The point added after the save is gone; the points saved are back.
@@ -328,13 +384,14 @@ TEST_F(FilesTest, AMissingTruncatedOrDamagedFileLeavesTheDrawing) {
     messageTexts.clear();
     p.files.GraphFileName = Path(name);
     UpdateRecentGraphMenu(p, 1);
-    OpenGraphFile(p, 0);
+    p.files.GraphFileName = Path("Good.Gph");
+    OpenDrawingFile(p, Path(name));
     ASSERT_EQ(messages, std::vector<int16_t>{1000});
     EXPECT_NE(messageTexts[0].find(Path(name)), std::string::npos) << messageTexts[0];
     EXPECT_EQ(store::DumpStore(p), before);
     EXPECT_EQ(Read("Layer8.Mac"), journal);
     EXPECT_NE(Recent(1), Path(name));  // off the recent list
-    EXPECT_EQ(p.files.GraphFileName, Path(name)) << "the name of the drawing shown is kept";
+    EXPECT_EQ(p.files.GraphFileName, Path("Good.Gph")) << "the name of the drawing shown is kept";
   }
   // The drawing with nothing drawn is no damaged file.
   messages.clear();
@@ -370,6 +427,122 @@ TEST_F(FilesTest, AnOpenThatCannotSetTheDrawingAsideChangesNothing) {
   Open("Good.Gph");
   EXPECT_TRUE(messages.empty()) << messageTexts[0];
   EXPECT_EQ(store::CheckRing(p), "");
+}
+
+// A drawing opened by name (a recent drawing) that does not come in keeps
+// the name of the drawing shown: the next Save proposes that drawing's own
+// file and writes it, and the file that did not open stays byte for byte.
+TEST_F(FilesTest, ADrawingThatDoesNotOpenByNameLeavesTheNameForTheNextSave) {
+  DrawEveryForm();
+  Save("Good.Gph");
+  const std::string good = Bytes("Good.Gph");
+  const std::string head = "6,\"\",\"\",\"\"\r\n0,0,0,\"\",\"\",\"\"\r\n";
+  const auto points = [](int layer, int n) {
+    std::string s = "1,0,0," + std::to_string(layer) + ",0,0\r\n8,0,0,0,0,0\r\n";
+    for (int k = 0; k < n; ++k) s += "21,0,0," + std::to_string(k % 500) + ",1.5,0\r\n";
+    return s + "0,0,0,0,0,0\r\n";
+  };
+  std::string stepFails = good;
+  const std::string step = "0,\"Pt_Absolute\",1,1,2";
+  ASSERT_NE(stepFails.find(step), std::string::npos);
+  stepFails.replace(stepFails.find(step), step.size(), "0,\"Pt_Absolute\",99,1,2");
+  const struct {
+    const char* what;
+    std::string bytes;
+    int16_t answer;  // to dropping the unsaved changes
+    bool fullDisk;
+    int16_t told;    // the message of the refusal; 0 none
+  } kCases[] = {
+      {"No to dropping the changes", good, ui::kAnswerNo, false, 0},
+      {"a file past the store", head + points(1, 32767) + points(2, 32767), ui::kAnswerYes, false,
+       words::kMsgPastTheStore},
+      {"a damaged file", good.substr(0, good.size() / 2), ui::kAnswerYes, false, words::kMsgPreparedError},
+      {"a journal that no longer replays", stepFails, ui::kAnswerYes, false, words::kMsgReplayCut},
+      {"a full disk", good, ui::kAnswerYes, true, words::kMsgPreparedError},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    // A change after the save: the drawing has something to lose.
+    command::SelectLayer(p, 2, 0);
+    store::AddPoint(p, store::ElemPoint, 9, 9, 0, 0);
+    command::SelectLayer(p, 8, 0);
+    const std::string shown = store::DumpStore(p);
+    PutGraph("Big.Gph", c.bytes);
+    messages.clear();
+    messageTexts.clear();
+    messageRecorder.answer = c.answer;
+    {
+      const protamsu::testing::FullDisk disk(100, c.fullDisk);
+      EXPECT_FALSE(OpenDrawingFile(p, Path("Big.Gph")));
+    }
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front(), words::kMsgOpenOverUnsaved);
+    if (c.told != 0) {
+      EXPECT_EQ(messages.back(), c.told) << messageTexts.back();
+    }
+    if (c.told == 0) {
+      EXPECT_EQ(messages.size(), 1u) << ::testing::PrintToString(messages);
+    }
+    EXPECT_EQ(p.files.GraphFileName, Path("Good.Gph"));
+    EXPECT_EQ(Main().caption, Path("Good.Gph") + " - Tamsu");
+    EXPECT_EQ(store::DumpStore(p), shown);
+    // The next Save proposes the drawing's own file and writes it unasked.
+    messages.clear();
+    Save("Good.Gph");
+    ASSERT_FALSE(t.windows.log.empty());
+    EXPECT_EQ(t.windows.log.back().file.fileName, "Good.Gph");
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(Bytes("Big.Gph"), c.bytes) << "the file that did not open";
+  }
+  // The same file whole opens, and the drawing takes its name.
+  PutGraph("Big.Gph", good);
+  messageRecorder.answer = ui::kAnswerYes;
+  EXPECT_TRUE(OpenDrawingFile(p, Path("Big.Gph")));
+  EXPECT_EQ(p.files.GraphFileName, Path("Big.Gph"));
+}
+
+// A save asks before it writes over a file other than the drawing's own;
+// No leaves that file as it was and the drawing's name as it was.
+TEST_F(FilesTest, ASaveOverAnotherFileAsksAndNoKeepsIt) {
+  DrawEveryForm();
+  PutGraph("Other.Gph", "another drawing");
+  Save("Mine.Gph");
+  EXPECT_TRUE(messages.empty()) << "a new file is not asked about";
+  messages.clear();
+  Save("Mine.Gph");
+  EXPECT_TRUE(messages.empty()) << "the drawing's own file is not asked about";
+  const struct {
+    const char* typed;  // in the dialog
+    int16_t answer;
+    bool replaced;
+  } kCases[] = {{"Other.Gph", ui::kAnswerNo, false}, {"OTHER", ui::kAnswerNo, false}, {"Other.Gph", ui::kAnswerYes, true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.typed);
+    PutGraph("Other.Gph", "another drawing");
+    messages.clear();
+    messageTexts.clear();
+    messageRecorder.answer = c.answer;
+    p.files.GraphFileName = Path("Mine.Gph");
+    Save(c.typed);
+    ASSERT_EQ(messages, std::vector<int16_t>{words::kMsgReplaceFile});
+    EXPECT_EQ(messageTexts[0], GraphFileWithExtension(Path(c.typed)));
+    EXPECT_EQ(Bytes("Other.Gph") == "another drawing", !c.replaced);
+    EXPECT_EQ(p.files.GraphFileName, c.replaced ? Path("Other.Gph") : Path("Mine.Gph"));
+  }
+}
+
+// The Open dialog takes a name typed without an extension as the drawing a
+// save of that name wrote.
+TEST_F(FilesTest, AnOpenOfANameWithoutExtensionOpensItsGph) {
+  DrawEveryForm();
+  Save("Flap");
+  ASSERT_FALSE(Bytes("Flap.Gph").empty());
+  p.store.DrawingChanged = 0;
+  messages.clear();
+  Open("Flap");
+  EXPECT_TRUE(messages.empty()) << messageTexts.front();
+  EXPECT_EQ(p.files.GraphFileName, Path("Flap.Gph"));
+  EXPECT_EQ(t.windows.log.back().file.defaultExt, "Gph");
 }
 
 // Each case damages one record of a good file: a service record of a type
@@ -414,8 +587,7 @@ TEST_F(FilesTest, DamagedServiceRecordsAndUnknownVersionsLeaveTheDrawingAndNameT
     PutGraph("Bad.Gph", bad);
     messages.clear();
     messageTexts.clear();
-    p.files.GraphFileName = Path("Bad.Gph");
-    OpenGraphFile(p, 0);
+    OpenDrawingFile(p, Path("Bad.Gph"));
     ASSERT_EQ(messages, std::vector<int16_t>{1000});
     EXPECT_NE(messageTexts[0].find(Path("Bad.Gph")), std::string::npos) << messageTexts[0];
     // The line of the damaged record.
@@ -697,8 +869,7 @@ TEST_F(FilesTest, TheRescueFileRestoresEachFlaggedJournal) {
                 "6,\"C:\\ProTamsu\\DazEdev\\Setup\\Setup.set\",\"C:\\ProTamsu\\DazEdev\\Size\\Size.siz\",\"\"\r\n"
                 "0,-1,0,\"Coat\",\"\",\"C:\\ProTamsu\\Graph\\Coat.Gph\"\r\n0,1,0,0,0,0\r\n");
   messageRecorder.answer = 6;
-  p.files.GraphFileName = "C:\\ProTamsu\\Temp\\Temp.Gph";
-  OpenGraphFile(p, 0);
+  OpenDrawingFile(p, "C:\\ProTamsu\\Temp\\Temp.Gph");
   EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgOpenOverUnsaved});
   EXPECT_EQ(DumpLayer(8), layer8);
   EXPECT_EQ(p.layers.LayerObjectFirst[2], 0) << "the free layers are not in the rescue file";

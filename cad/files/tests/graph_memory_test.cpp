@@ -33,8 +33,7 @@ TEST_F(FilesTest, AFileOfMoreRowsThanTheStoreHoldsIsRefusedUnderThreeTimesItsSiz
   bytes.shrink_to_fit();
 
   const protamsu::testing::ForkedPeak peak = protamsu::testing::PeakOfForked([&] {
-    p.files.GraphFileName = Path("Huge.Gph");
-    OpenGraphFile(p, 0);
+    OpenDrawingFile(p, Path("Huge.Gph"));
     return static_cast<int64_t>(messages.size() == 1 && messages[0] == words::kMsgPastTheStore &&
                                 messageTexts[0].find("Huge.Gph") != std::string::npos);
   });
@@ -82,8 +81,7 @@ TEST_F(FilesTest, AFileReadInPiecesOpensAsAWholeFileDoes) {
     PutGraph("Pieces.Gph", bytes);
     messages.clear();
     messageTexts.clear();
-    p.files.GraphFileName = Path("Pieces.Gph");
-    OpenGraphFile(p, 0);
+    OpenDrawingFile(p, Path("Pieces.Gph"));
     if (c.mark) {
       EXPECT_EQ(messages, std::vector<int16_t>{1000}) << "refused, as a whole file's reader refuses it";
       continue;

@@ -82,8 +82,7 @@ TEST_F(FilesTest, AFileTheStoreOrALayerCannotHoldIsRefusedBeforeTheDrawingChange
     if (c.mode == 2) {
       Open("Big.Gph", 2);
     } else {
-      p.files.GraphFileName = Path("Big.Gph");
-      OpenGraphFile(p, 0);
+      OpenDrawingFile(p, Path("Big.Gph"));
     }
     if (c.limit == nullptr) {
       EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messageTexts);
@@ -98,9 +97,7 @@ TEST_F(FilesTest, AFileTheStoreOrALayerCannotHoldIsRefusedBeforeTheDrawingChange
     EXPECT_EQ(Read("Layer8.Mac"), journal);
     EXPECT_EQ(Bytes("Shown.Gph"), shown);
     EXPECT_EQ(Bytes("Big.Gph"), c.bytes);
-    if (c.mode == 0) {
-      EXPECT_EQ(p.files.GraphFileName, Path("Big.Gph")) << "the name of the drawing shown is kept";
-    }
+    EXPECT_EQ(p.files.GraphFileName, Path("Shown.Gph")) << "the name of the drawing shown is kept";
   }
 }
 

@@ -2,6 +2,7 @@
 // as the user starts it (the windows of the other items: windows_open_test).
 #include "cad/shell/menus.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "cad/shell/tool_forms.h"
 #include "cad/shell/toolbars.h"
 #include "cad/store/element_store.h"
+#include "cad/store/store_debug.h"
 #include "cad/command/command.h"
 #include "cad/words/popups.h"
 #include "shell_fixture.h"
@@ -81,6 +83,44 @@ TEST_F(MenusTest, TheRecentDrawingsOpenTheFilesTheyName) {
   Pick("FileName1");
   EXPECT_FALSE(Main().Menu("FileName1").visible);
   EXPECT_NE(p.layers.LayerPointFirst[2], 0) << "the drawing stays";
+}
+
+// A recent drawing that does not open (No to dropping the unsaved changes,
+// or a damaged file) leaves the drawing shown its name: the next Save
+// proposes the drawing's own file, not the recent one.
+TEST_F(MenusTest, ARecentDrawingNotOpenedLeavesTheDrawingItsName) {
+  const fs::path graph = drive / "ProTamsu" / "Graph";
+  fs::create_directories(graph);
+  p.shell.ToolsObject = platform::CreateTools(platform::kClassIdVorlixTools);
+  p.tools = p.shell.ToolsObject.get();
+  ResetDrawingData(p, 0);
+  tamsu::command::SelectLayer(p, 2, 0);
+  tamsu::store::AddPoint(p, tamsu::store::ElemPoint, 1, 2, 0, 0);
+  for (const char* name : {"Big.Gph", "Shirt.Gph"}) {
+    t.windows.ExpectFile(std::string("C:\\ProTamsu\\Graph\\") + name);
+    ClickCmmdToolbarButton(p, 6);
+  }
+  const std::string own = "C:\\ProTamsu\\Graph\\Shirt.Gph";
+  ASSERT_EQ(Main().Menu("FileName2").caption, "C:\\ProTamsu\\Graph\\Big.Gph");
+  tamsu::store::AddPoint(p, tamsu::store::ElemPoint, 3, 4, 0, 0);  // a change to lose
+  const std::string drawn = tamsu::store::DumpStore(p);
+
+  t.windows.ExpectMessage(ui::kAnswerNo);
+  Pick("FileName2");
+  EXPECT_EQ(p.files.GraphFileName, own);
+  EXPECT_EQ(tamsu::store::DumpStore(p), drawn);
+
+  std::ofstream(graph / "Big.Gph", std::ios::binary) << "6,\"\",\"\",\"\"\r\nnot a record\r\n";
+  t.windows.ExpectMessage(ui::kAnswerYes);
+  t.windows.ExpectMessage(ui::kAnswerOk, "Big.Gph");
+  Pick("FileName2");
+  EXPECT_EQ(p.files.GraphFileName, own);
+  EXPECT_EQ(tamsu::store::DumpStore(p), drawn);
+  EXPECT_EQ(Main().caption.rfind(own + " - ", 0), 0u) << Main().caption;
+
+  t.windows.ExpectFile(own);
+  ClickCmmdToolbarButton(p, 6);
+  EXPECT_EQ(t.windows.log.back().file.fileName, "Shirt.Gph");
 }
 
 TEST_F(MenusTest, RoutineItemsActOutsideHelpMode) {

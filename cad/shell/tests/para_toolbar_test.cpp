@@ -183,10 +183,12 @@ TEST_F(ParaToolbarTest, ScopeSizeListAndRescue) {
   EXPECT_FALSE(sizes.visible);
 
   // Rescue opens the rescue copy through the graph-file reader, which asks
-  // about unsaved changes itself; without a rescue copy it says so.
+  // about unsaved changes itself; without a rescue copy it says so, and the
+  // drawing keeps its name.
+  p.files.GraphFileName = "C:\\ProTamsu\\Graph\\Coat.Gph";
   t.windows.ExpectMessage(1, "not found");
   Click(44);
-  EXPECT_EQ(p.files.GraphFileName, "C:\\ProTamsu\\Temp\\Temp.Gph");
+  EXPECT_EQ(p.files.GraphFileName, "C:\\ProTamsu\\Graph\\Coat.Gph");
 }
 
 TEST_F(ParaToolbarTest, ColoursAndTheLineTypeAreJournaledOnJournaledLayersOnly) {

@@ -314,6 +314,7 @@ TEST_F(SizeTablePrintTest, AFailedExportSaysSoAndLeavesTheOldFileWhole) {
   s.CodeCount = 60;
   for (int c = 4; c <= 60; ++c) s.CodeNames.push_back("Code" + std::to_string(c));
   t.windows.ExpectFile(file);
+  t.windows.ExpectMessage(ui::kAnswerYes, "exists already");
   t.windows.ExpectMessage(ui::kAnswerOk, "could not be written");
   {
     const protamsu::testing::FullDisk disk(200);
