@@ -263,6 +263,16 @@ void TakeRun(Program& p, const ImportedRun& run, const std::string& sizeFilePath
   grading::FillSizeCombos(p);
 }
 
+// The size table is held in a file of its own: its path names a folder and
+// a file there that holds the table (not one an import only named). A drawing
+// that includes its sizes then still names a size file the import can hand on.
+bool SizeTableHasFile(Program& p) {
+  const grading::SizeTable& t = p.sizeTable;
+  if (t.ImportedTable != 0 || t.SizeFilePath.find('\\') == std::string::npos) return false;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(platform::HostPath(t.SizeFilePath), ec);
+}
+
 }  // namespace
 
 void ImportAamaDxf(Program& p) {
@@ -270,7 +280,7 @@ void ImportAamaDxf(Program& p) {
   if (p.command.BusyMode != 0) return;
   command::CancelCommand(p);
   if (p.files.IncludeSetup != 0) return words::ShowMessage(p, kMsgNoSetupPath);
-  if (p.files.IncludeSize != 0) return words::ShowMessage(p, kMsgNoSizePath);
+  if (p.files.IncludeSize != 0 && !SizeTableHasFile(p)) return words::ShowMessage(p, kMsgNoSizePath);
   if (!p.os) return;
   DxfState& d = p.dxf;
 
