@@ -156,6 +156,8 @@ bool ParseRun(Program& p, const std::vector<std::string>& paths, ImportedRun& ru
   // Every file of the run goes into the one store.
   files::exchange::StoreTally tally{d.SameSampleOption != 0, 0};
   tally.aamaNotches = o.importKind == 0 && !o.notchOnPiece;
+  tally.aamaLayers = o.importKind != 2;
+  tally.notchesMark = o.notchOnPiece;
   for (const std::string& path : paths) {
     std::string why;
     std::optional<std::string> bytes = ReadImportSource(p, path, "New.Dxf", &why, &tally);
