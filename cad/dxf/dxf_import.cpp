@@ -327,7 +327,8 @@ void ImportAamaDxf(Program& p) {
 std::optional<std::string> ReadImportSource(Program& p, const std::string& path, std::string_view repairSuffix,
                                             std::string* why, files::exchange::StoreTally* tally) {
   files::exchange::StoreTally alone{p.dxf.SameSampleOption != 0, 0};
-  // Before it is read whole.
+  // Before it is read whole, or repaired, which would garble a wide text.
+  if (*why = ::dxf::WideTextFaultOfFile(path); !why->empty()) return std::nullopt;
   if (*why = files::exchange::DxfPastTheStore(path, tally ? *tally : alone); !why->empty()) return std::nullopt;
   if (p.dxf.RallyFileOption != 0) {
     const std::string copy = std::string(store::kTempFolder) + UpToFirstDot(path) + std::string(repairSuffix);
