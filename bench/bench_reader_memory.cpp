@@ -1,24 +1,41 @@
 // The readers' peak memory against the size of the file they read (goal:
 // under three times the file), each run in a forked child so that only its
 // own growth counts (getrusage): a drawing file with a long layer journal,
+// parsed and opened whole with its replay,
 // the ACAD import, the rule file the exchange import checks, and the DXF
 // block check over the forms that once got past it. Counters: the file and
 // the peak growth in MB, and their ratio.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
+#include "cad/command/command.h"
+#include "cad/drafting/drafting.h"
+#include "cad/drafting/executor_frame.h"
 #include "cad/dxf/aama_reader.h"
 #include "cad/dxf/acad_import.h"
 #include "cad/dxf/dxf_import_internal.h"
 #include "cad/files/exchange_bounds.h"
 #include "cad/files/graph_file_format.h"
+#include "cad/files/graph_files.h"
+#include "cad/grading/grading.h"
+#include "cad/grading/replay.h"
+#include "cad/program.h"
+#include "cad/store/element_store.h"
+#include "cad/store/store_state.h"
 #include "cad/files/rule_file.h"
 #include "common/dxf_text.h"
 #include "common/vb_file_handle.h"
+#include "geometry/tools_implementation.h"
+#include "platform/canvas.h"
+#include "platform/printer.h"
+#include "platform/services.h"
+#include "platform/ui_test_backend.h"
 #include "platform/paths.h"
 #include "testing/peak_memory.h"
 #include "testing/temp_drive.h"
@@ -49,6 +66,9 @@ protamsu::testing::ForkedPeak Measure(benchmark::State& state, const std::string
   const double fileMb = static_cast<double>(bytes.size()) / (1 << 20);
   bytes = std::string();
   bytes.shrink_to_fit();
+  // What the file's making freed goes back to the system, so that the child
+  // starts from what is still held.
+  malloc_trim(0);
   protamsu::testing::ForkedPeak peak;
   for (auto _ : state) peak = protamsu::testing::PeakOfForked(work);
   std::error_code ec;
@@ -78,6 +98,63 @@ void BM_GraphFileLongJournal(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_GraphFileLongJournal)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A drawing opened as the user opens it, its layer journal replayed, in a
+// program of its own.
+struct OpenedDrawing {
+  platform::ui::test::TestUi t;
+  platform::Canvas canvas{64, 64};
+  platform::FolderQueue queue{Drive().Host("printed")};
+  platform::Printer printer{queue};
+  platform::RawSpooler spooler{queue};
+  platform::Services os{t.ui, t.windows, canvas, printer, spooler};
+  vorlix::ToolsImplementation tools;
+  std::unique_ptr<tamsu::Program> prog = std::make_unique<tamsu::Program>();
+  tamsu::Program& p = *prog;
+  OpenedDrawing() {
+    p.os = &os;
+    p.tools = &tools;
+    p.drawing.devices.CadPict = &canvas;
+    p.viewScale.BaseUnitsPerPixel = 1;
+    tamsu::store::ResetElementStore(p, 0);
+    tamsu::drafting::RegisterExecutors(p);
+    tamsu::drafting::RegisterDrawers(p);
+    tamsu::grading::RegisterReplayRecords(p);
+    tamsu::grading::RegisterEngineCalls(p);
+    tamsu::command::SelectLayer(p, 8, 0);
+  }
+  // The drawing's elements after the open (a refused one has none).
+  int64_t Open(const std::string& path) {
+    p.files.GraphFileName = path;
+    tamsu::files::OpenGraphFile(p, 0);
+    return tamsu::store::kFreeCountAfterReset - p.store.FreeElementCount;
+  }
+};
+
+// A drawing whose layer journal runs to 20 MB, opened whole: the journal's
+// records before its first command (form 0), or records the replay passes
+// over after each command (form 1).
+void BM_GraphFileOpenLongJournal(benchmark::State& state) {
+  const int form = static_cast<int>(state.range(0));
+  std::string bytes = "6,\"\",\"\",\"\"\r\n0,0,0,\"\",\"\",\"\"\r\n1,0,0,8,0,0\r\n-1,1,255\r\n";
+  constexpr size_t kJournalBytes = size_t{20} << 20;
+  if (form == 0)
+    while (bytes.size() < kJournalBytes) bytes += "-6,0,0\r\n";
+  for (int k = 0; bytes.size() < kJournalBytes; ++k) {
+    bytes += "0,\"Pt_Absolute\",1,1," + std::to_string(k + 1) + "\r\n101," + std::to_string(k % 997) + ",4,\"" +
+             std::to_string(k % 997) + ",4\"\r\n";
+    for (int r = 0; r < 45; ++r) bytes += "50,0,0,0,0,0\r\n";
+  }
+  bytes += "0,\"UsPcs=0 [2027/01/02]\",0,0,0\r\n\"0-0\"\r\n";
+  const std::string path = "C:\\ProTamsu\\Temp\\Journal" + std::to_string(form) + ".Gph";
+  OpenedDrawing drawing;  // the program's own weight is no part of the open's
+  const protamsu::testing::ForkedPeak peak =
+      Measure(state, path, std::move(bytes), [&] { return drawing.Open(path); });
+  state.counters["elements"] = static_cast<double>(peak.verdict);
+  static const char* const kForms[] = {"records before the first command", "records passed over"};
+  state.SetLabel(kForms[form]);
+}
+BENCHMARK(BM_GraphFileOpenLongJournal)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 std::string Pair(const char* code, const std::string& value) { return std::string(code) + "\r\n" + value + "\r\n"; }
 

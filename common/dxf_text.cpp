@@ -1,6 +1,8 @@
 // common: DXF line pairs in and out, and the line-end repair (dxf_text.h).
 #include "common/dxf_text.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/vb_error.h"
 #include "common/vb_file_handle.h"
 #include "platform/paths.h"
 
@@ -229,12 +232,51 @@ bool IsNumberCode(int32_t code) {
          (code >= 210 && code <= 239) || (code >= 270 && code <= 289);
 }
 
+std::string WideTextEncoding(std::string_view head) {
+  const auto at = [&head](size_t k) { return static_cast<unsigned char>(head[k]); };
+  if (head.size() >= 4 && at(0) == 0xFF && at(1) == 0xFE && at(2) == 0 && at(3) == 0) return "UTF-32 (little-endian)";
+  if (head.size() >= 4 && at(0) == 0 && at(1) == 0 && at(2) == 0xFE && at(3) == 0xFF) return "UTF-32 (big-endian)";
+  if (head.size() >= 2 && at(0) == 0xFF && at(1) == 0xFE) return "UTF-16 (little-endian)";
+  if (head.size() >= 2 && at(0) == 0xFE && at(1) == 0xFF) return "UTF-16 (big-endian)";
+  // No mark: the zero bytes of the first characters, which in a DXF are
+  // digits, blanks, line ends and names, the high bytes of a wide encoding.
+  head = head.substr(0, std::min<size_t>(head.size(), 512) / 4 * 4);
+  if (head.empty()) return {};
+  std::array<size_t, 4> zeros{};  // by the byte's place in four
+  for (size_t k = 0; k < head.size(); ++k) zeros[k % 4] += head[k] == '\0' ? 1 : 0;
+  const size_t quarter = head.size() / 4;
+  const auto most = [quarter](size_t n) { return n * 10 >= quarter * 9; };
+  const auto few = [quarter](size_t n) { return n * 10 <= quarter; };
+  if (few(zeros[0]) && most(zeros[1]) && most(zeros[2]) && most(zeros[3])) return "UTF-32 (little-endian)";
+  if (most(zeros[0]) && most(zeros[1]) && most(zeros[2]) && few(zeros[3])) return "UTF-32 (big-endian)";
+  if (few(zeros[0]) && few(zeros[2]) && most(zeros[1]) && most(zeros[3])) return "UTF-16 (little-endian)";
+  if (most(zeros[0]) && most(zeros[2]) && few(zeros[1]) && few(zeros[3])) return "UTF-16 (big-endian)";
+  return {};
+}
+
+std::string WideTextFault(std::string_view head) {
+  const std::string encoding = WideTextEncoding(head);
+  if (encoding.empty()) return {};
+  return "the file is written in " + encoding +
+         ", not in the text of one byte a character it is read as: save it as ASCII (ANSI) text";
+}
+
+std::string WideTextFaultOfFile(std::string_view windowsPath) {
+  try {
+    const vb::FileHandle in(platform::HostPath(windowsPath), vb::FileHandle::Open::Read);
+    return WideTextFault(in.ReadAt(0, 512));
+  } catch (const vb::Error&) {
+    return {};
+  }
+}
+
 bool CheckDxfLayout(std::string_view bytes, DxfNeeds needs, DxfLayoutFault* fault) {
   const auto fail = [fault](int64_t line, std::string what) {
     *fault = {line, std::move(what)};
     return false;
   };
   if (bytes.empty()) return fail(0, "the file is empty");
+  if (std::string wide = WideTextFault(bytes.substr(0, 512)); !wide.empty()) return fail(0, std::move(wide));
   DxfPairReader in = DxfPairReader::Over(bytes);
   DxfPair pair;
   bool any = false, ended = false, naming = false, blocks = false, entities = false;

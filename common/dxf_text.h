@@ -112,8 +112,23 @@ struct DxfLayoutFault {
   int64_t line = 0;  // 1-based; 0 the file as a whole
   std::string what;
 };
+// A DXF is read as text of one byte a character. A file written in a wide
+// encoding (a text editor's "Unicode") holds a zero byte beside each of its
+// characters, and read so it would seem to hold no pair at all: the
+// encoding is named instead, found by its byte-order mark or, without one,
+// by where the zero bytes of `head` (the file's first bytes) stand. "" for
+// a file of single bytes.
+std::string WideTextEncoding(std::string_view head);
+// The reason such a file is refused ("" when it is none), for every DXF
+// reader's message.
+std::string WideTextFault(std::string_view head);
+// The same for the file at `windowsPath`; "" also when it cannot be read
+// (the reader that follows tells that).
+std::string WideTextFaultOfFile(std::string_view windowsPath);
+
 // True when the file holds what `needs` asks; else false with the first
-// fault (its line and what is wrong).
+// fault (its line and what is wrong): a file in a wide encoding is refused
+// so, naming it.
 bool CheckDxfLayout(std::string_view bytes, DxfNeeds needs, DxfLayoutFault* fault);
 // True when group `code` carries a number.
 bool IsNumberCode(int32_t code);

@@ -1,6 +1,7 @@
 // common: sequential text files (see vb_text_file.h for the forms).
 #include "common/vb_text_file.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -105,6 +106,26 @@ static FileHandle OpenTemporaryBeside(const fs::path& target) {
     return file;
   }
 }
+
+int OpenTemporaryFileBeside(const fs::path& target, fs::path& temp) {
+  RemoveStaleTemporaries(target);
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    char suffix[48];
+    std::snprintf(suffix, sizeof suffix, ".%ld.%d.tmp", static_cast<long>(::getpid()), attempt);
+    temp = target;
+    temp += suffix;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      HoldTemporary(temp);
+      return fd;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+void ReleaseTemporaryFile(const fs::path& temp) { ReleaseTemporary(temp); }
 
 TextWriter::TextWriter(std::string_view windowsPath, Mode mode) : mode_(mode), target_(platform::HostPath(windowsPath)) {
   if (mode_ == Mode::Replace) {

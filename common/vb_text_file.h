@@ -156,6 +156,17 @@ class TextWriter {
   int32_t column_ = 0;            // characters on the current line
 };
 
+// The temporary file of a writer that rewrites `target` whole through its
+// own descriptor, named as TextWriter's are ("<target>.<pid>.<n>.tmp"), so
+// that every save of a file clears the temporaries a killed save of it left
+// (those of a process that has ended; never a live process's, never another
+// file's). Created for writing only by its owner, as mkstemp does, and held
+// as this process's own until ReleaseTemporaryFile. -1 (errno set) when no
+// file could be made.
+int OpenTemporaryFileBeside(const std::filesystem::path& target, std::filesystem::path& temp);
+// The temporary renamed into place or removed: no longer this process's own.
+void ReleaseTemporaryFile(const std::filesystem::path& temp);
+
 /* ---- Reading ----------------------------------------------------------- */
 
 class TextReader;

@@ -15,6 +15,7 @@
 #include <numbers>
 
 #include "common/vb_error.h"
+#include "common/vb_text_file.h"
 
 namespace platform {
 
@@ -804,9 +805,14 @@ bool SaveBmp(const RasterImage& image, const std::filesystem::path& file, std::s
     }
   }
   // Into a new file beside the old one, renamed over it once whole: a full
-  // disk or a failed write leaves the old picture as it was.
-  std::string temp = file.string() + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  // disk or a failed write leaves the old picture as it was. The temporary
+  // is the text writer's kind, so a save clears what a killed one left.
+  std::filesystem::path temp;
+  const int fd = vb::OpenTemporaryFileBeside(file, temp);
+  struct Released {
+    const std::filesystem::path& temp;
+    ~Released() { vb::ReleaseTemporaryFile(temp); }
+  } released{temp};
   std::FILE* f = fd < 0 ? nullptr : ::fdopen(fd, "wb");
   if (!f) {
     if (fd >= 0) ::close(fd);
@@ -820,8 +826,8 @@ bool SaveBmp(const RasterImage& image, const std::filesystem::path& file, std::s
     ::unlink(temp.c_str());
     return false;
   }
-  // mkstemp leaves the file readable by its owner alone; a picture is read
-  // like any other file the user writes.
+  // The temporary is readable by its owner alone; a picture is read like
+  // any other file the user writes.
   const mode_t mask = ::umask(0);
   ::umask(mask);
   ::chmod(temp.c_str(), 0666 & ~mask);

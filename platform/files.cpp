@@ -10,6 +10,8 @@
 #include <cstring>
 #include <system_error>
 
+#include "common/vb_text_file.h"
+
 namespace fs = std::filesystem;
 
 namespace platform {
@@ -55,18 +57,19 @@ bool WriteAll(int fd, const char* p, size_t n) {
 
 }  // namespace
 
+// The temporaries are the text writer's own kind, so that a save clears
+// those a killed save of the same file left.
 bool WriteWholeFile(const fs::path& file, std::string_view bytes, unsigned mode, std::string* why) {
-  std::string temp = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());
+  fs::path temp;
+  const int fd = vb::OpenTemporaryFileBeside(file, temp);
   if (fd < 0) return *why = file.string() + " cannot be written: " + std::strerror(errno), false;
   int e = WriteAll(fd, bytes.data(), bytes.size()) ? 0 : errno;
   if (e == 0 && ::fchmod(fd, static_cast<mode_t>(mode)) != 0) e = errno;
   if (::close(fd) != 0 && e == 0) e = errno;
   if (e == 0 && std::rename(temp.c_str(), file.c_str()) != 0) e = errno;
-  if (e != 0) {
-    ::unlink(temp.c_str());
-    return *why = file.string() + " cannot be written: " + std::strerror(e), false;
-  }
+  if (e != 0) ::unlink(temp.c_str());
+  vb::ReleaseTemporaryFile(temp);
+  if (e != 0) return *why = file.string() + " cannot be written: " + std::strerror(e), false;
   return true;
 }
 
@@ -85,10 +88,14 @@ bool CopyFileKeepingTimes(const fs::path& source, const fs::path& target, std::s
       return *why = source.string() + " cannot be copied onto itself", false;
   }
 
-  std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  fs::path temp;
   Fd out;
-  out.fd = ::mkstemp(temp.data());
+  out.fd = vb::OpenTemporaryFileBeside(target, temp);
   if (out.fd < 0) return *why = target.string() + " cannot be written: " + std::strerror(errno), false;
+  struct Released {
+    const fs::path& temp;
+    ~Released() { vb::ReleaseTemporaryFile(temp); }
+  } released{temp};
   int e = 0;
   bool reading = false;  // the error came from the source
   char buffer[1 << 16];

@@ -757,11 +757,13 @@ void EntityPass::Finish() {
       if (!notches_.empty() && (notches_.back().type == 5 || notches_.back().type == 6)) notches_.back().type = 7;
     }
   } else if (e == "POINT") {
-    if (layer_ == 2 || layer_ == 3) {
+    // The block check before the file is read counts by the same uses.
+    const files::exchange::AamaUse use = files::exchange::AamaPointUse(layer_);
+    if (use == files::exchange::AamaUse::Mark) {
       MarkTurnOrCurve();
-    } else if (layer_ == 4) {
+    } else if (use == files::exchange::AamaUse::Notch) {
       AddNotch(x_, y_, angle_);
-    } else if (layer_ == 13) {
+    } else if (use == files::exchange::AamaUse::Hole) {
       if (notches_.size() >= static_cast<size_t>(kMaxNotches)) Fail("a piece passes 5,120 notches and holes");
       notches_.push_back({x_, y_, 3, 0, 0, 0, 0, 0, 0});
       if (notchRun_ == 0) notchRun_ = static_cast<int32_t>(notches_.size());
@@ -771,18 +773,20 @@ void EntityPass::Finish() {
     NewRuns();
     if (o_.importKind == 2) layer_ = digiPolylines_ == 1 ? 7 : digiPolylines_ > 1 ? 11 : layer_;
     const Pt start{x_, y_, 0, 0, 0}, end{x2_, y2_, 0, 2, 0};
-    if (layer_ == 1) {
+    using files::exchange::AamaUse;
+    const AamaUse use = files::exchange::AamaLineUse(layer_);
+    if (use == AamaUse::Boundary) {
       LinePoint(boundary_, start, end, true, true, boundaryRun, boundaryPrev);
-    } else if (layer_ == 6 || layer_ == 7) {
-      TwoPoints& t = layer_ == 6 ? mirror_ : grain_;
+    } else if (use == AamaUse::Mirror || use == AamaUse::Grain) {
+      TwoPoints& t = use == AamaUse::Mirror ? mirror_ : grain_;
       t.p[0] = Pt{start.x, start.y, 0, 0, 0};
       t.p[1] = Pt{end.x, end.y, 0, 0, 0};
       t.count = 2;
-      (layer_ == 6 ? mirrorPending_ : grainPending_) = 2;
-    } else if (layer_ == 85) {
-    } else if (layer_ == 14 || layer_ == 3) {
+      (use == AamaUse::Mirror ? mirrorPending_ : grainPending_) = 2;
+    } else if (use == AamaUse::Nothing) {
+    } else if (use == AamaUse::Sew) {
       LinePoint(sew_, start, end, sewApplied_, false, sewRun, sewPrev);
-    } else if (layer_ == 4) {
+    } else if (use == AamaUse::Notch) {
       // A notch drawn as a short stroke: the notch stands where the stroke
       // meets the outline (else at its start), pointing along it.
       const auto onOutline = [&](float x, float y) {

@@ -156,6 +156,8 @@ bool ParseRun(Program& p, const std::vector<std::string>& paths, ImportedRun& ru
   // Every file of the run goes into the one store.
   files::exchange::StoreTally tally{d.SameSampleOption != 0, 0};
   tally.aamaNotches = o.importKind == 0 && !o.notchOnPiece;
+  tally.aamaLayers = o.importKind != 2;
+  tally.notchesMark = o.notchOnPiece;
   for (const std::string& path : paths) {
     std::string why;
     std::optional<std::string> bytes = ReadImportSource(p, path, "New.Dxf", &why, &tally);
@@ -263,6 +265,16 @@ void TakeRun(Program& p, const ImportedRun& run, const std::string& sizeFilePath
   grading::FillSizeCombos(p);
 }
 
+// The size table is held in a file of its own: its path names a folder and
+// a file there that holds the table (not one an import only named). A drawing
+// that includes its sizes then still names a size file the import can hand on.
+bool SizeTableHasFile(Program& p) {
+  const grading::SizeTable& t = p.sizeTable;
+  if (t.ImportedTable != 0 || t.SizeFilePath.find('\\') == std::string::npos) return false;
+  std::error_code ec;
+  return std::filesystem::is_regular_file(platform::HostPath(t.SizeFilePath), ec);
+}
+
 }  // namespace
 
 void ImportAamaDxf(Program& p) {
@@ -270,7 +282,7 @@ void ImportAamaDxf(Program& p) {
   if (p.command.BusyMode != 0) return;
   command::CancelCommand(p);
   if (p.files.IncludeSetup != 0) return words::ShowMessage(p, kMsgNoSetupPath);
-  if (p.files.IncludeSize != 0) return words::ShowMessage(p, kMsgNoSizePath);
+  if (p.files.IncludeSize != 0 && !SizeTableHasFile(p)) return words::ShowMessage(p, kMsgNoSizePath);
   if (!p.os) return;
   DxfState& d = p.dxf;
 
@@ -315,7 +327,8 @@ void ImportAamaDxf(Program& p) {
 std::optional<std::string> ReadImportSource(Program& p, const std::string& path, std::string_view repairSuffix,
                                             std::string* why, files::exchange::StoreTally* tally) {
   files::exchange::StoreTally alone{p.dxf.SameSampleOption != 0, 0};
-  // Before it is read whole.
+  // Before it is read whole, or repaired, which would garble a wide text.
+  if (*why = ::dxf::WideTextFaultOfFile(path); !why->empty()) return std::nullopt;
   if (*why = files::exchange::DxfPastTheStore(path, tally ? *tally : alone); !why->empty()) return std::nullopt;
   if (p.dxf.RallyFileOption != 0) {
     const std::string copy = std::string(store::kTempFolder) + UpToFirstDot(path) + std::string(repairSuffix);

@@ -104,6 +104,7 @@ struct BlockCounter {
   // that one); a hole POINT always adds one. Any other entity that may
   // touch the notches leaves the last one unknown.
   void EndEntity() {
+    if (tally.aamaLayers) KeptOfEntity();
     if (!tally.aamaNotches || tally.blocksMerge || tally.drafted || noPieces || !inBlock) return;
     const bool notchLayer = layer == 4 || layer == 13;
     if (entity == "POINT" && notchLayer && x && y) {
@@ -114,6 +115,23 @@ struct BlockCounter {
     } else if (mayTouch &&
                (entity == "POINT" || entity == "VERTEX" || entity == "LINE" || entity == "SPLINE" || entity == "TEXT")) {
       last = Last::Unknown;
+    }
+  }
+
+  // The AAMA reader's POINT or LINE just read, counted once its layer is
+  // known: only where the reader keeps points of the piece's lines, notches
+  // and holes. A mirror or grain line is held by the piece's service
+  // elements, which are counted with the piece; a LINE notch is left to the
+  // reader, which may merge it into the notch before.
+  void KeptOfEntity() {
+    if (noPieces) return;
+    if (entity == "POINT") {
+      const AamaUse use = AamaPointUse(layer);
+      if ((use == AamaUse::Notch && !tally.notchesMark) || use == AamaUse::Hole) Count(1);
+    } else if (entity == "LINE") {
+      // A name the reader takes by the polyline gives layer 1 or 11: kept.
+      const AamaUse use = AamaLineUse(layer < 0 ? int16_t{11} : layer);
+      if (use == AamaUse::Boundary || use == AamaUse::Sew || use == AamaUse::Internal) Outline(2);
     }
   }
 
@@ -181,8 +199,9 @@ struct BlockCounter {
       if (entity == "BLOCK" && !inBlock)
         inBlock = true, named = false, entities = outline = marks = 0, nestedBlock = false, name.clear();
       else if (entity == "ENDBLK") EndBlock();
-      else if (entity == "VERTEX" || entity == "LINE") Outline(entity == "LINE" ? 2 : 1);
-      else if (entity == "POINT" && !tally.drafted) Count(1);
+      else if (entity == "VERTEX") Outline(1);
+      else if (entity == "LINE" && !tally.aamaLayers) Outline(2);
+      else if (entity == "POINT" && !tally.drafted && !tally.aamaLayers) Count(1);
     } else if (c == 2 && entity == "BLOCK" && inBlock && !named) {
       name = std::string(line);
       named = true;
@@ -208,6 +227,29 @@ void Append(std::string& line, const std::string& piece, size_t from, size_t n) 
 }
 
 }  // namespace
+
+AamaUse AamaPointUse(int16_t layer) {
+  switch (layer) {
+    case 2:
+    case 3: return AamaUse::Mark;
+    case 4: return AamaUse::Notch;
+    case 13: return AamaUse::Hole;
+    default: return AamaUse::Nothing;
+  }
+}
+
+AamaUse AamaLineUse(int16_t layer) {
+  switch (layer) {
+    case 1: return AamaUse::Boundary;
+    case 3:
+    case 14: return AamaUse::Sew;
+    case 4: return AamaUse::Notch;
+    case 6: return AamaUse::Mirror;
+    case 7: return AamaUse::Grain;
+    case 85: return AamaUse::Nothing;
+    default: return AamaUse::Internal;
+  }
+}
 
 int16_t AamaLayerOfName(std::string_view n) {
   if (n == "1") return 1;

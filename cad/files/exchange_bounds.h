@@ -29,11 +29,35 @@ struct StoreTally {
   // outline: a notch or hole POINT of a block takes two elements, a point
   // and its mark, where it adds one to the piece.
   bool aamaNotches = false;
+  // The AAMA import of layers as named (not "Digi.", which draws its LINEs
+  // on layers of its own): a POINT or LINE counts only on a layer whose
+  // points the reader keeps (AamaPointUse, AamaLineUse).
+  bool aamaLayers = false;
+  // Its notches on the outline are marks of the outline's points, no
+  // elements of their own: a notch POINT is not counted.
+  bool notchesMark = false;
 };
 
 // The layer the AAMA reader takes from a group 8 name, in capitals, whatever
 // came before it: -1 where it depends on the entity or the kind of import.
 int16_t AamaLayerOfName(std::string_view upperName);
+
+// What the AAMA reader makes of a POINT or a LINE on a layer (the reader's
+// own, AamaLayerOfName's where the name fixes it): the points it keeps, of
+// the piece's lines, notches and holes, or a mark on points it has already.
+enum class AamaUse : uint8_t {
+  Nothing,   // passed over
+  Mark,      // a turn or curve point: marks the outline's point there
+  Notch,     // a notch of the piece
+  Hole,      // a drill hole of the piece
+  Boundary,  // points of the cut line
+  Sew,       // points of the sew line
+  Internal,  // points of an internal line
+  Mirror,    // the mirror line, its last two points
+  Grain,     // the grain line, its last two points
+};
+AamaUse AamaPointUse(int16_t layer);
+AamaUse AamaLineUse(int16_t layer);
 
 // Reads the file at `windowsPath` a megabyte at a time, adding its entities
 // to `tally`. The reason, naming the limit passed (and the block, when one

@@ -607,7 +607,9 @@ int16_t LowestFreeJournaledLayer(const Program& p) {
   return 0;
 }
 
-void ReadJournaledLayer(Program& p, const GraphFile& g, int16_t n, const JournalLines& journal) {
+// The journal is taken: once written to the layer's work file it is let go,
+// so the replay that reads that file back does not meet it still held.
+void ReadJournaledLayer(Program& p, const GraphFile& g, int16_t n, JournalLines journal) {
   if (HoldsData(p, n)) {
     p.messages.ClashingLayer = n;
     p.messages.SuggestedLayer = LowestFreeJournaledLayer(p);
@@ -647,6 +649,7 @@ void ReadJournaledLayer(Program& p, const GraphFile& g, int16_t n, const Journal
   for (; i < journal.size(); ++i) {
     out.push_back(geomutil::RenumberMacroLine(p, journal[i]));
     if (IsCommandRecord(journal[i])) break;
+    if (out.size() >= kBatch) flush();  // a long preamble likewise
   }
   if (i < journal.size()) {
     bool first = true;  // the command record, copied above
@@ -662,6 +665,8 @@ void ReadJournaledLayer(Program& p, const GraphFile& g, int16_t n, const Journal
   if (g.version == 4) out.push_back(vb::WriteRecord(int16_t{-1002}, int16_t{6}));
   if (merging) out.push_back(vb::WriteRecord(int16_t{-1001}, int16_t{0}, int16_t{0}));
   store::AppendJournalLines(p, store::kLayerJournalFile, out);
+  out = std::vector<std::string>();
+  journal = JournalLines();
   m = MergeOffsets{};
   ReplayLayer(p, g.version);
 }
@@ -709,11 +714,12 @@ void ResetDrawingForOpen(Program& p) {
 namespace {
 
 // The records of a parsed file into the drawing. Raises the first fault.
-void ApplyRecords(Program& p, const GraphFile& g, const std::array<std::vector<std::string>, 6>& rescue) {
+// The layer journals are taken out of `g` as they are read.
+void ApplyRecords(Program& p, GraphFile& g, const std::array<std::vector<std::string>, 6>& rescue) {
   FilesState& f = p.files;
   p.digitizer.GradeRatioMode = 0;
   p.pieces.PieceGradeMethod = 0;
-  for (const GraphItem& item : g.items) {
+  for (GraphItem& item : g.items) {
     switch (item.kind) {
       case GraphItem::Kind::DrawingLine:
         f.StyleName = item.style;
@@ -732,7 +738,7 @@ void ApplyRecords(Program& p, const GraphFile& g, const std::array<std::vector<s
       case GraphItem::Kind::LayerHeader:
         if (item.layer < 1 || item.layer > 12) vb::Raise(vb::kErrSubscript, "The file names layer " + vb::CStr(item.layer) + ".");
         if (item.layer >= store::kFirstJournaledLayer)
-          ReadJournaledLayer(p, g, item.layer, item.journal);
+          ReadJournaledLayer(p, g, item.layer, std::move(item.journal));
         else
           command::SelectLayer(p, item.layer, 0);
         break;

@@ -254,7 +254,7 @@ const std::vector<Row>& Catalogue() {
       {275, kQuestion, {R(550)}},
       {276, kQuestion, {R(552), LB, V(Item::Extra), LB, R(553)}},
       {277, kError, {R(554)}},
-      {278, kError, {R(556)}},
+      {278, kError, {R(556), LB, R(557)}},
       {279, kError, {R(558), LB, V(Item::Extra), LB, R(559)}},
       // A grade rule file the import cannot take: the base size only?
       {329, kQuestion, {R(658), LB, V(Item::Extra), LB, R(659)}},

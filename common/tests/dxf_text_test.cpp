@@ -186,6 +186,50 @@ TEST(DxfText, NumbersAreReadWithAPointInAnyLocale) {
   EXPECT_FALSE(comma);
 }
 
+// A file in a wide encoding is named by its mark, or without one by where
+// its zero bytes stand; a file of single bytes, whatever its code page or
+// a stray zero byte, is none.
+TEST(DxfText, AWideTextIsNamedByItsMarkOrItsZeroBytes) {
+  const std::string text = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n";
+  const auto wide = [&](const std::string& mark, int width, bool big) {
+    std::string out = mark;
+    for (const char c : text) {
+      if (big) out.append(static_cast<size_t>(width - 1), '\0');
+      out += c;
+      if (!big) out.append(static_cast<size_t>(width - 1), '\0');
+    }
+    return out;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+    const char* named;
+  } kCases[] = {
+      {"UTF-16 LE, marked", wide("\xFF\xFE", 2, false), "UTF-16 (little-endian)"},
+      {"UTF-16 BE, marked", wide("\xFE\xFF", 2, true), "UTF-16 (big-endian)"},
+      {"UTF-16 LE", wide("", 2, false), "UTF-16 (little-endian)"},
+      {"UTF-16 BE", wide("", 2, true), "UTF-16 (big-endian)"},
+      {"UTF-32 LE, marked", wide(std::string("\xFF\xFE\0\0", 4), 4, false), "UTF-32 (little-endian)"},
+      {"UTF-32 BE", wide("", 4, true), "UTF-32 (big-endian)"},
+      {"UTF-16 LE, cut to an odd length", wide("", 2, false).substr(0, 23), "UTF-16 (little-endian)"},
+      {"single bytes", text, ""},
+      {"Big5 text", "  1\r\n\xA4\xA4\xA4\xE5\r\n", ""},
+      {"a stray zero byte", std::string("  0\r\n\0SECTION\r\n", 15), ""},
+      {"empty", "", ""},
+      {"one byte", "0", ""},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(dxf::WideTextEncoding(c.bytes), c.named) << c.what;
+    EXPECT_EQ(dxf::WideTextFault(c.bytes).find(c.named) != std::string::npos && *c.named != 0, *c.named != 0)
+        << c.what;
+    dxf::DxfLayoutFault fault;
+    if (*c.named != 0) {
+      EXPECT_FALSE(dxf::CheckDxfLayout(c.bytes, dxf::DxfNeeds::Entities, &fault)) << c.what;
+      EXPECT_NE(fault.what.find(c.named), std::string::npos) << c.what << ": " << fault.what;
+    }
+  }
+}
+
 TEST(DxfText, ComputedNumbersAreWrittenWithFourDecimals) {
   struct Case {
     double x;

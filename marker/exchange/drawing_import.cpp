@@ -290,9 +290,14 @@ void MkImportDxfDrawing(Program& p) {
   DrawingReadError error;
   bool read = false;
   try {
-    if (p.exchange.DxfRallyOption != 0 && dxf::RallyRepairCopy(path, base + "New.Dxf")) readPath = base + "New.Dxf";
+    // A wide text is named before the repair, which would garble it.
+    const std::string wide = dxf::WideTextFaultOfFile(path);
+    if (wide.empty() && p.exchange.DxfRallyOption != 0 && dxf::RallyRepairCopy(path, base + "New.Dxf"))
+      readPath = base + "New.Dxf";
     ImportFault whole;
-    if (!DxfFileIsWhole(readPath, kDrawingSections, whole)) {
+    if (!wide.empty()) {
+      error = {0, wide};
+    } else if (!DxfFileIsWhole(readPath, kDrawingSections, whole)) {
       error = {whole.line, whole.reason};
     } else {
       dxf::DxfPairReader reader(readPath);

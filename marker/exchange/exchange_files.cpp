@@ -221,6 +221,10 @@ bool SectionsWhole(const dxf::DxfSectionWatch& w, int64_t lines, std::span<const
 bool DxfFileIsWhole(const std::string& path, std::span<const std::string_view> needed, ImportFault& fault) {
   const vb::FileHandle file(platform::HostPath(path), vb::FileHandle::Open::Read);
   const std::string bytes = file.ReadAll();
+  if (std::string wide = dxf::WideTextFault(std::string_view(bytes).substr(0, 512)); !wide.empty()) {
+    fault = {0, std::move(wide)};
+    return false;
+  }
   DxfLines in{bytes};
   if (!in.data.empty() && in.data.back() == '\x1A') in.data.remove_suffix(1);
   dxf::DxfSectionWatch watch;
@@ -243,6 +247,7 @@ bool ReadAndStage(Program& p, const std::string& path, const std::string& base, 
   if (unit == 0) unit = 10;  // as the load's scale start leaves it
   int64_t line = 0;
   try {
+    if (std::string wide = dxf::WideTextFaultOfFile(path); !wide.empty()) throw ImportFault{0, std::move(wide)};
     // The reader's own pass watches the sections; what it leaves unread is
     // read for them after it. A file not whole is told so, whatever the
     // reader found in it or failed on, and nothing it found is kept.

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 #include <ctime>
-#include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -507,22 +506,18 @@ void ExportAamaMarker(Program& p) {
   p.steps.MarkerViewPrompts[1] = kSavePrompt;
   if (p.os) platform::ui::DoEvents(p.os->windows);
   const std::string target = base + ".dxf";
-  const std::string temp = base + ".dxf.tmp";
-  std::error_code ec;
   int32_t leftOut = 0;
   try {
-    // Written beside the target and put in its place only when whole: a
-    // failure (a full disk too) leaves the old file, if any, and no part of
-    // the new one.
-    dxf::DxfLineWriter w(temp, vb::TextWriter::Mode::Replace);
+    // Written through the writer's one temporary beside the target and put
+    // in its place only when whole: a failure (a full disk too) leaves the
+    // old file, if any, and no part of the new one, and a save killed
+    // midway leaves a temporary the next save of the target clears.
+    dxf::DxfLineWriter w(target, vb::TextWriter::Mode::Replace);
     Exporter exporter(p, w, true);
     exporter.Run();
     leftOut = exporter.LeftInStock();
     w.Close();
-    std::filesystem::rename(platform::HostPath(temp), platform::HostPath(target), ec);
-    if (ec) vb::Raise(vb::kErrPermissionDenied, "Permission denied: " + ec.message());
   } catch (const vb::Error& e) {
-    std::filesystem::remove(platform::HostPath(temp), ec);
     words::MarkerMessage(p, words::kMkMsgPreparedError, target + p.words.messages.LineBreak + e.description);
     return;
   }

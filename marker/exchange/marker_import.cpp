@@ -103,7 +103,8 @@ void ImportMarker(Program& p, bool tiip) {
 
   // "Rally": a file of bare line feeds is read from its repaired copy.
   std::string readPath = path;
-  if (p.exchange.DxfRallyOption != 0) {
+  // Not a wide text, which the repair would garble: the read names it.
+  if (p.exchange.DxfRallyOption != 0 && dxf::WideTextFaultOfFile(path).empty()) {
     const std::string copy = base + "New.Dxf";
     try {
       if (dxf::RallyRepairCopy(path, copy)) readPath = copy;

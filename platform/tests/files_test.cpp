@@ -9,7 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <functional>
 #include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/canvas.h"
 
 #include "testing/temp_drive.h"
 
@@ -102,6 +108,47 @@ TEST_F(FilesTest, AWholeFileWriteGivesTheModeAndLeavesNothingBehindOnFailure) {
   EXPECT_EQ(Stat(At("f")).st_mode & 07777, 0755u);
   EXPECT_FALSE(platform::WriteWholeFile(At("none/f"), "text", 0644, &why));
   EXPECT_NE(why.find("cannot be written"), std::string::npos) << why;
+}
+
+// A write killed midway leaves its temporary beside the file; the next
+// write or copy of that file (a picture's save too) removes those of ended
+// processes and leaves a live process's and other files' alone, and leaves
+// none of its own behind.
+TEST_F(FilesTest, AWholeFileWriteClearsTheTemporariesAKilledWriteLeft) {
+  long gone = 0;
+  std::ifstream("/proc/sys/kernel/pid_max") >> gone;  // above every process id
+  ASSERT_GT(gone, 1);
+  const std::string dead = std::to_string(gone), live = std::to_string(::getppid());
+  drive.Put("source", "bytes");
+  const struct {
+    const char* what;
+    std::function<bool(std::string*)> write;
+  } kWriters[] = {
+      {"a whole file", [&](std::string* why) { return platform::WriteWholeFile(At("f"), "text", 0644, why); }},
+      {"a copy", [&](std::string* why) { return platform::CopyFileKeepingTimes(At("source"), At("f"), why); }},
+      {"a picture", [&](std::string* why) {
+         platform::RasterImage image;
+         image.width = image.height = 2;
+         image.pixels.assign(4, 0xFF0000u);
+         return platform::SaveBmp(image, At("f"), why);
+       }},
+  };
+  for (const auto& w : kWriters) {
+    SCOPED_TRACE(w.what);
+    const struct {
+      std::string name;
+      bool stays;
+    } kLeft[] = {{"f." + dead + ".0.tmp", false}, {"f." + dead + ".7.tmp", false},
+                 {"f." + live + ".0.tmp", true},  {"g." + dead + ".0.tmp", true}};
+    for (const auto& l : kLeft) drive.Put(l.name, "half");
+    std::string why;
+    ASSERT_TRUE(w.write(&why)) << why;
+    for (const auto& l : kLeft) EXPECT_EQ(fs::exists(At(l.name.c_str())), l.stays) << l.name;
+    std::vector<std::string> expected = {"f", "f." + live + ".0.tmp", "g." + dead + ".0.tmp", "source"};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(LeftInFolder(), expected) << "nothing of its own left";
+    for (const auto& l : kLeft) fs::remove(At(l.name.c_str()));
+  }
 }
 
 }  // namespace

@@ -138,6 +138,53 @@ const Case kCases[] = {
        EXPECT_NE(w.Boxes().back().find(" = 1 " + p.settings.UnitName), std::string::npos) << w.Boxes().back();
        EXPECT_NE(p.layers.LayerObjectFirst[7], 0) << "the pieces are read";
      }},
+    {"with Include Sizes ticked an import waits for a size file: box 278 names the box and the size window's "
+     "Save; once the table is saved there, the import goes on",
+     [](RealWindow& w) {
+       Put(w, "ProTamsu/Dxf/skirt.dxf", DxfFixture("skirt_sizes.dxf"));
+       tamsu::Program& p = w.P();
+       fs::remove(w.Drive() / "ProTamsu/DazEdev/Size/Size.siz");  // a table of no file yet
+       OpenDxfFrame(w);
+       ASSERT_TRUE(w.ClickControl("GFileFrm", "IncludeSizChk"));
+       ASSERT_EQ(p.files.IncludeSize, 1);
+       // Refused, the import opens no file dialog; let through, it asks the
+       // drawing's name.
+       const auto import = [&w](bool refused) {
+         w.ForgetBoxes();
+         w.AnswerBox(QMessageBox::No);  // the drawing keeps the work file's name
+         if (!refused) w.AnswerFileDialog("ProTamsu/Dxf/skirt.dxf");
+         const size_t dialogs = w.FileDialogs().size();
+         ASSERT_TRUE(w.ClickControl("GFileFrm", "LoadAAMAGraph"));
+         EXPECT_EQ(w.FileDialogs().size(), dialogs + (refused ? 0 : 1));
+         w.ForgetAnswers();
+       };
+       // New Graphy leaves the table as it was: still no file.
+       for (bool fresh : {false, true}) {
+         SCOPED_TRACE(fresh ? "after New Graphy" : "ticked");
+         if (fresh) ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
+         if (fresh) OpenDxfFrame(w);
+         import(true);
+         ASSERT_EQ(w.Boxes().size(), 1u);
+         const std::string& box = w.Boxes().front();
+         const bool chinese = w.language() == RealWindow::Chinese;
+         EXPECT_NE(box.find(chinese ? "包含尺寸" : "Include Sizes"), std::string::npos) << box;
+         EXPECT_NE(box.find(chinese ? "尺寸視窗的「儲存」" : "size window's Save"), std::string::npos) << box;
+         EXPECT_EQ(p.layers.LayerObjectFirst[7], 0) << "nothing imported";
+       }
+       // The size window's Save: its title names the file, and the import goes on.
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
+       w.AnswerFileDialog("ProTamsu/DazEdev/Size/Mine.siz");
+       ASSERT_TRUE(w.ClickControl("SizeFrm", "Save"));
+       ASSERT_TRUE(fs::exists(w.Drive() / "ProTamsu/DazEdev/Size/Mine.siz"));
+       EXPECT_NE(w.Form("SizeFrm")->caption.find("Mine.siz"), std::string::npos) << w.Form("SizeFrm")->caption;
+       w.Window("SizeFrm")->close();
+       OpenDxfFrame(w);
+       import(false);
+       EXPECT_TRUE(w.Boxes().size() == 1u && w.Boxes().front().find("skirt") != std::string::npos)
+           << "only the drawing's name is asked";
+       EXPECT_NE(p.layers.LayerObjectFirst[7], 0) << "the pieces are read";
+       EXPECT_EQ(p.sizeTable.SizeCount, 3);
+     }},
     {"a cut HP-GL plot is drawn as far as it is whole and told in box 330 naming it",
      [](RealWindow& w) {
        Put(w, "ProTamsu/Plot/cut.plt", "IN;PU0,0;PD400,0;\r\nPD400,400,0");

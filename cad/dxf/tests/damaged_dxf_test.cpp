@@ -27,6 +27,17 @@ namespace fs = std::filesystem;
 namespace ui = platform::ui;
 namespace uit = platform::ui::test;
 
+// The file in UTF-16, with or without its byte-order mark.
+std::string Wide(const std::string& bytes, bool mark, bool bigEndian) {
+  std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+  for (const char c : bytes) {
+    if (bigEndian) out += '\0';
+    out += c;
+    if (!bigEndian) out += '\0';
+  }
+  return out;
+}
+
 // A reader as the user reaches it: its button, the file it is shown.
 struct Reader {
   const char* name;
@@ -145,6 +156,9 @@ TEST_F(DamagedDxfTest, EveryReaderRefusesEveryDamagedFileAndKeepsTheDrawing) {
       {"an infinite coordinate", [](const std::string& b) { return FirstCoordinate(b, "inf"); }, "\"inf\""},
       {"a coordinate past any range", [](const std::string& b) { return FirstCoordinate(b, "1E999"); }, "\"1E999\""},
       {"a coordinate that is no number", [](const std::string& b) { return FirstCoordinate(b, "1O"); }, "\"1O\""},
+      // A text editor's "Unicode": named, not taken for an empty file.
+      {"UTF-16 with its mark", [](const std::string& b) { return Wide(b, true, false); }, "UTF-16 (little-endian)"},
+      {"UTF-16 big-endian, no mark", [](const std::string& b) { return Wide(b, false, true); }, "UTF-16 (big-endian)"},
   };
   for (const Reader& r : kReaders) {
     const std::string sound = FixtureBytes(r.fixture);

@@ -149,8 +149,10 @@ TEST_F(ImportTest, BadInputChangesNothingAndNamesFileAndLine) {
   ImportAamaDxf(p);
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(Take(), before);
-  // Embedded settings or sizes: the import cannot keep them and says so.
+  // Embedded sizes of a table that has no file: the import cannot hand them
+  // on and says so.
   p.files.IncludeSize = 1;
+  p.sizeTable.SizeFilePath = "Size.siz";
   ImportAamaDxf(p);
   EXPECT_EQ(messages, std::vector<int16_t>{278});
   p.files.IncludeSize = 0;
@@ -159,6 +161,39 @@ TEST_F(ImportTest, BadInputChangesNothingAndNamesFileAndLine) {
   ImportAamaDxf(p);
   EXPECT_EQ(messages, std::vector<int16_t>{278});
   p.command.BusyMode = 0;
+}
+
+// With "Include Sizes" ticked the import waits only for a size table that
+// has no file of its own; once it has one, the import goes on.
+TEST_F(ImportTest, IncludedSizesWaitOnlyForASizeTableWithoutItsFile) {
+  fs::create_directories(drive / "ProTamsu" / "DazEdev" / "Size");
+  WriteHost(drive / "ProTamsu" / "DazEdev" / "Size" / "Kept.siz", "a size file");
+  const struct {
+    const char* what;
+    std::string path;
+    int16_t imported;
+    bool refused;
+  } kCases[] = {
+      {"a table embedded in the drawing", "Kept.siz", 0, true},
+      {"a path no file stands at", "C:\\ProTamsu\\DazEdev\\Size\\Never.siz", 0, true},
+      {"a file an import named, which does not hold the table", "C:\\ProTamsu\\DazEdev\\Size\\Kept.siz", 1, true},
+      {"a folder of that name", "C:\\ProTamsu\\DazEdev\\Size", 0, true},
+      {"the table's own file", "C:\\ProTamsu\\DazEdev\\Size\\Kept.siz", 0, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(temp / "DXFTemp.Gph");
+    p.files.IncludeSize = 1;
+    p.sizeTable.SizeFilePath = c.path;
+    p.sizeTable.ImportedTable = c.imported;
+    messages.clear();
+    if (!c.refused) t.windows.ExpectFile(DxfPath("Skirt.dxf"));
+    ImportAamaDxf(p);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0], c.refused ? 278 : 7);
+    EXPECT_EQ(fs::exists(temp / "DXFTemp.Gph"), !c.refused);
+  }
+  EXPECT_EQ(p.sizeTable.SizeNames, (std::vector<std::string>{"S", "M", "L"}));
 }
 
 TEST_F(ImportTest, UnsavedChangesAreAskedAboutOnlyAfterTheFileWasRead) {

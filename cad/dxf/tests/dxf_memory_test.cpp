@@ -4,6 +4,7 @@
 // sanitizer, whose allocations carry their own weight.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -12,6 +13,10 @@
 #include "cad/dxf/tests/dxf_export_fixture.h"
 #include "cad/dxf/dxf_import.h"
 #include "cad/dxf/tiip_import.h"
+#include "cad/files/exchange_bounds.h"
+#include "cad/files/graph_file_format.h"
+#include "cad/store/store_debug.h"
+#include "cad/store/store_state.h"
 #include "cad/words/messages.h"
 #include "platform/paths.h"
 #include "testing/peak_memory.h"
@@ -143,6 +148,74 @@ TEST_F(RoundTripTest, BlocksTogetherPastTheStoreAreToldBeforeTheFileIsRead) {
     EXPECT_FALSE(fs::exists(dxfFolder / "Many.Gph"));
     EXPECT_EQ(Bytes("Shown.Gph"), shown);
   }
+}
+
+// Copies of one block of a jacket as AAMA files hold it: its turn and curve
+// points, a grain line, a notch, a drill hole, a validation stroke and a
+// reference point beside its outline. Only what the reader keeps is counted
+// before the file is read: the most copies the store takes are read, one
+// more is refused.
+TEST_F(RoundTripTest, CopiesOfABlockAreReadUpToTheLastThatFits) {
+  const auto pair = [](const std::string& code, const std::string& value) { return code + "\r\n" + value + "\r\n"; };
+  const auto point = [&](const char* layer, const char* x, const char* y) {
+    return pair("  0", "POINT") + pair("  8", layer) + pair(" 10", x) + pair(" 20", y);
+  };
+  const auto line = [&](const char* layer, const char* x1, const char* y1, const char* x2, const char* y2) {
+    return pair("  0", "LINE") + pair("  8", layer) + pair(" 10", x1) + pair(" 20", y1) + pair(" 11", x2) +
+           pair(" 21", y2);
+  };
+  const char* kOutline[][2] = {{"0", "0"},   {"20", "0"},  {"24", "10"}, {"26", "30"}, {"22", "50"},
+                               {"12", "56"}, {"0", "54"},  {"-2", "30"}, {"-1", "10"}};
+  std::string block = pair("  0", "BLOCK") + pair("  8", "1") + pair("  2", "JACKET") + pair(" 70", "0") +
+                      pair(" 10", "0") + pair(" 20", "0") + pair("  0", "POLYLINE") + pair("  8", "1") +
+                      pair(" 66", "1") + pair(" 70", "1");
+  for (const auto& v : kOutline) block += pair("  0", "VERTEX") + pair("  8", "1") + pair(" 10", v[0]) + pair(" 20", v[1]);
+  block += pair("  0", "SEQEND");
+  for (int k : {0, 1, 4, 5, 6}) block += point("2", kOutline[k][0], kOutline[k][1]);  // turn points
+  for (int k : {2, 3, 7}) block += point("3", kOutline[k][0], kOutline[k][1]);        // curve points
+  block += point("4", "26", "30") + point("13", "10", "25") + point("1", "10", "30") + point("8", "5", "5");
+  block += line("7", "10", "10", "10", "45") + line("85", "0", "0", "20", "0");
+  block += pair("  0", "TEXT") + pair("  8", "1") + pair(" 10", "5") + pair(" 20", "20") + pair(" 40", "1") +
+           pair("  1", "PIECE NAME: JACKET") + pair("  0", "TEXT") + pair("  8", "1") + pair(" 10", "5") +
+           pair(" 20", "25") + pair(" 40", "1") + pair("  1", "SIZE: M") + pair("  0", "ENDBLK");
+  const auto file = [&](int copies) {
+    std::string bytes = pair("999", "ANSI/AAMA VERSION: 1.0.0") + pair("999", "UNITS: METRIC") +
+                        pair("999", "SIZE: M") + pair("  0", "SECTION") + pair("  2", "BLOCKS");
+    for (int k = 0; k < copies; ++k) {
+      std::string b = block;
+      b.replace(b.find("JACKET"), 6, "J" + std::to_string(k));
+      bytes += b;
+    }
+    return bytes + pair("  0", "ENDSEC") + pair("  0", "EOF");
+  };
+  answers[words::kMsgOpenOverUnsaved] = ui::kAnswerYes;
+  const auto import = [&](int copies) {
+    PutDxf("Jacket.dxf", file(copies));
+    messages.clear();
+    messageTexts.clear();
+    t.windows.ExpectFile(DxfPath("Jacket.dxf"));
+    ImportAamaDxf(p);
+    return std::count(messages.begin(), messages.end(), int16_t{273}) +
+                   std::count(messages.begin(), messages.end(), words::kMsgPastTheStore) ==
+               0
+               ? store::kFreeCountAfterReset - p.store.FreeElementCount
+               : int32_t{-1};
+  };
+  const int32_t one = import(1), two = import(2);
+  ASSERT_GT(one, 0) << ::testing::PrintToString(messages) << messageTexts.back();
+  const int32_t each = two - one, rest = one - each;
+  ASSERT_GT(each, 15) << "the block is read whole";
+  const int32_t most = (files::kMostStoredElements - rest) / each;
+  EXPECT_EQ(import(most), rest + most * each) << most << " copies of " << each << " elements are read";
+  EXPECT_EQ(import(most + 1), -1) << "one more is refused";
+  EXPECT_NE(p.layers.LayerObjectFirst[7], 0) << "the copies read before stay";
+  // The check before reading lets the most through, whatever the reader
+  // later finds: it counts no more than the reader keeps.
+  files::exchange::StoreTally tally;
+  tally.aamaLayers = tally.aamaNotches = true;
+  PutDxf("Jacket.dxf", file(most));
+  EXPECT_EQ(files::exchange::DxfPastTheStore(DxfPath("Jacket.dxf"), tally), "");
+  EXPECT_LE(tally.elements, most * each);
 }
 
 }  // namespace

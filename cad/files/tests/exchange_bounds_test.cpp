@@ -200,5 +200,71 @@ TEST_F(FilesTest, ARunOfManySmallBlocksOrFilesPastTheStoreIsTold) {
   }
 }
 
+// The AAMA import counts a POINT or a LINE only where its reader keeps
+// points: a notch or a hole, a line of the piece; turn and curve points,
+// grain and mirror lines, validation strokes and points elsewhere add no
+// element. The TIIP import, and "Digi.", count every one as before.
+TEST_F(FilesTest, TheAamaBlockCheckCountsWhatTheReaderKeepsByItsLayers) {
+  const auto pair = [](const std::string& code, const std::string& value) { return code + "\r\n" + value + "\r\n"; };
+  // One block: an outline of 11 vertices (16 elements with its piece's),
+  // then `n` entities of one kind on one layer, each at its own point.
+  const auto file = [&](const std::string& entity, const std::string& layer, int64_t n) {
+    std::string bytes = pair("  0", "SECTION") + pair("  2", "BLOCKS") + pair("  0", "BLOCK") + pair("  8", "1") +
+                        pair("  2", "Front") + pair("  0", "POLYLINE") + pair("  8", "1");
+    for (int k = 0; k < 11; ++k)
+      bytes += pair("  0", "VERTEX") + pair("  8", "1") + pair(" 10", std::to_string(k)) + pair(" 20", "0");
+    bytes += pair("  0", "SEQEND");
+    for (int64_t k = 0; k < n; ++k) {
+      bytes += pair("  0", entity) + pair("  8", layer) + pair(" 10", std::to_string(k)) + pair(" 20", "5");
+      if (entity == "LINE") bytes += pair(" 11", std::to_string(k)) + pair(" 21", "6");
+    }
+    return bytes + pair("  0", "ENDBLK") + pair("  0", "ENDSEC") + pair("  0", "EOF");
+  };
+  constexpr int64_t kOutline = 16, kLeft = kMostStoredElements - kOutline;
+  const struct {
+    const char* name;
+    const char* entity;
+    const char* layer;
+    int64_t each;  // elements counted a entity
+    bool aama = true;
+    bool notchesMark = false;
+  } kCases[] = {
+      {"turn points", "POINT", "2", 0},
+      {"curve points", "POINT", "3", 0},
+      {"points on the outline's layer", "POINT", "1", 0},
+      {"points of a layer named otherwise", "POINT", "MARKS", 0},
+      {"notches", "POINT", "4", 1},
+      {"notches made marks of the outline", "POINT", "4", 0, true, true},
+      {"drill holes", "POINT", "13", 1},
+      {"grain lines", "LINE", "7", 0},
+      {"mirror lines", "LINE", "6", 0},
+      {"validation strokes", "LINE", "85", 0},
+      {"notch strokes", "LINE", "4", 0},
+      {"cut line strokes", "LINE", "1", 2},
+      {"sew line strokes", "LINE", "14", 2},
+      {"internal line strokes", "LINE", "8", 2},
+      {"strokes of a layer named otherwise", "LINE", "STYLE LINES", 2},
+      {"TIIP: turn points", "POINT", "2", 1, false},
+      {"TIIP: grain lines", "LINE", "7", 2, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    // Past the store by an element or two if each counts.
+    const int64_t n = c.each == 0 ? kLeft + 1 : kLeft / c.each + 1;
+    tempDrive.Put(drive / "ProTamsu" / "Layers.dxf", file(c.entity, c.layer, n));
+    exchange::StoreTally tally;
+    tally.aamaLayers = c.aama;
+    tally.notchesMark = c.notchesMark;
+    const std::string why = exchange::DxfPastTheStore("C:\\ProTamsu\\Layers.dxf", tally);
+    if (c.each == 0) {
+      EXPECT_EQ(why, "");
+      EXPECT_EQ(tally.elements, kOutline) << "none of them counted";
+    } else {
+      EXPECT_NE(why.find("store can take"), std::string::npos) << why;
+      EXPECT_GT(tally.elements, kMostStoredElements);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tamsu::files

@@ -44,6 +44,45 @@ TEST_F(FilesTest, AFileOfMoreRowsThanTheStoreHoldsIsRefusedUnderThreeTimesItsSiz
   EXPECT_LT(peak.grownKb, fileKb / 2) << "refused before it is read whole: " << peak.grownKb << " kB";
 }
 
+// A drawing whose layer journal runs to 20 MB opens, its journal written to
+// the layer's work file and replayed, under three times its size: of
+// records before the journal's first command, or of records the replay
+// passes over after each command. The journal the file held is let go
+// before its replay reads the work file back.
+TEST_F(FilesTest, ADrawingOfALongJournalOpensUnderThreeTimesItsSize) {
+  if (protamsu::testing::kSanitized) GTEST_SKIP() << "allocations weigh more under the sanitizer";
+  for (const bool before : {true, false}) {
+    SCOPED_TRACE(before ? "records before the first command" : "records passed over");
+    std::string bytes = "6,\"\",\"\",\"\"\r\n0,0,0,\"\",\"\",\"\"\r\n1,0,0,8,0,0\r\n-1,1,255\r\n";
+    constexpr size_t kJournalBytes = size_t{20} << 20;
+    if (before)
+      while (bytes.size() < kJournalBytes) bytes += "-6,0,0\r\n";
+    int commands = 0;
+    for (; bytes.size() < kJournalBytes || commands == 0; ++commands) {
+      bytes += "0,\"Pt_Absolute\",1,1," + std::to_string(commands + 1) + "\r\n101," + std::to_string(commands % 997) +
+               ",4,\"" + std::to_string(commands % 997) + ",4\"\r\n";
+      if (!before)
+        for (int r = 0; r < 45; ++r) bytes += "50,0,0,0,0,0\r\n";
+    }
+    bytes += "0,\"UsPcs=0 [2027/01/02]\",0,0,0\r\n\"0-0\"\r\n";
+    PutGraph("Long.Gph", bytes);
+    const int64_t fileKb = static_cast<int64_t>(bytes.size() >> 10);
+    bytes = std::string();
+    bytes.shrink_to_fit();
+    const protamsu::testing::ForkedPeak peak = protamsu::testing::PeakOfForked([&] {
+      p.files.GraphFileName = Path("Long.Gph");
+      OpenGraphFile(p, 0);
+      int64_t points = 0;
+      for (int16_t k = p.layers.LayerPointFirst[8]; k != 0; ++points)
+        k = k == p.layers.LayerPointLast[8] ? int16_t{0} : p.store.ElemNext[k];
+      return points;
+    });
+    EXPECT_EQ(peak.verdict, commands) << "opened, every command replayed";
+    EXPECT_GE(peak.grownKb, 0) << "the open ended";
+    EXPECT_LT(peak.grownKb, 3 * fileKb) << "peak growth " << peak.grownKb << " kB for a file of " << fileKb << " kB";
+  }
+}
+
 // The reader takes a file a megabyte of whole lines at a time: a drawing of
 // more than a megabyte opens as a whole file's reader reads it, whatever its
 // line ends, and a row that begins with a byte-order mark where a piece

@@ -48,14 +48,17 @@ struct DamagedFilesTest : ExchangeTest {
   }
   // Runs `reader` on `bytes` as Bad.<ext>: one message naming the file, the
   // marker and the folder as they were.
+  // `said`, when given, is the part of the message looked for instead of
+  // the file's name.
   template <class Reader>
-  void ExpectRefused(const std::string& what, const std::string& bytes, const std::string& ext, Reader reader) {
+  void ExpectRefused(const std::string& what, const std::string& bytes, const std::string& ext, Reader reader,
+                     const std::string& said = "") {
     Put("Dxf/Bad." + ext, bytes);
     const std::string before = files::DumpMarker(p);
     const auto folder = Folder(Host("Dxf"));
     const size_t shown = t.windows.log.size();
     t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Bad." + ext);
-    t.windows.ExpectMessage(1, "Bad." + ext);
+    t.windows.ExpectMessage(1, said.empty() ? "Bad." + ext : said);
     reader();
     EXPECT_EQ(t.windows.log.size(), shown + 2) << what;  // the dialog and one message
     EXPECT_EQ(files::DumpMarker(p), before) << what;
@@ -100,6 +103,21 @@ TEST_F(DamagedFilesTest, EveryDxfReaderRefusesADamagedFileAndKeepsTheMarker) {
                     "dxf", [&] { r.run(p); });
       p.exchange.DxfRallyOption = 0;
     }
+  // A text editor's "Unicode" is named, with "Rally" or without, never taken
+  // for an empty file.
+  const auto wide = [](const std::string& bytes, bool bigEndian) {
+    std::string out = bigEndian ? "" : "\xFF\xFE";
+    for (const char c : bytes) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return out;
+  };
+  for (const Reader& r : kReaders)
+    for (const bool bigEndian : {false, true})
+      for (const int16_t rally : {0, 1}) {
+        p.exchange.DxfRallyOption = rally;
+        ExpectRefused(std::string(r.button) + ", UTF-16, Rally " + std::to_string(rally), wide(good, bigEndian), "dxf",
+                      [&] { r.run(p); }, bigEndian ? "UTF-16 (big-endian)" : "UTF-16 (little-endian)");
+      }
+  p.exchange.DxfRallyOption = 0;
 }
 
 // The AAMA and TIIP reads watch the sections in their own pass: a file not

@@ -3,9 +3,11 @@
 // back by LOAD AAMA.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -129,6 +131,30 @@ TEST_F(MarkerExportTest, AFailedWriteOrACancelLeavesNoFile) {
   t.windows.ExpectFileCancel();
   ex::ExportAamaMarker(p);
   EXPECT_FALSE(std::filesystem::exists(Host("Dxf/Mark.dxf")));
+}
+
+// The export writes through the one temporary of its target, so the
+// temporary a killed export left (its process gone) goes with the next
+// export; a live process's and another file's stay.
+TEST_F(MarkerExportTest, AnExportClearsTheTemporaryAKilledExportLeft) {
+  long gone = 0;
+  std::ifstream("/proc/sys/kernel/pid_max") >> gone;  // above every process id
+  ASSERT_GT(gone, 1);
+  const std::string dead = std::to_string(gone), live = std::to_string(::getppid());
+  std::filesystem::create_directories(Host("Dxf"));
+  const struct {
+    std::string name;
+    bool stays;
+  } kFiles[] = {
+      {"Mark.dxf." + dead + ".0.tmp", false},
+      {"Mark.dxf." + live + ".0.tmp", true},
+      {"Other.dxf." + dead + ".0.tmp", true},
+  };
+  for (const auto& f : kFiles) std::ofstream(Host("Dxf/" + f.name)) << "half a marker";
+  ASSERT_FALSE(Export(0).empty());
+  for (const auto& f : kFiles) EXPECT_EQ(std::filesystem::exists(Host("Dxf/" + f.name)), f.stays) << f.name;
+  for (const auto& e : std::filesystem::directory_iterator(Host("Dxf")))
+    EXPECT_EQ(e.path().filename().string().find(".dxf.tmp"), std::string::npos) << e.path();
 }
 
 }  // namespace
