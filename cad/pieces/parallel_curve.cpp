@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <cstdlib>
 #include <vector>
 
 #include "cad/geomutil/extents.h"
@@ -991,12 +990,28 @@ void Builder::BridgeDartMouths() {
     const bool keep1 = along(ring[i1], B, S1) > along(M, B, S1) + 1e-6;
     const size_t gap = (i1 + r - i0) % r;
     if (gap > r / 2 || gap > 64) continue;  // not the short way round the mouth
+    // Only a line that dips into the allowance there is bridged.
+    auto fromSew = [&](const P2& q) {
+      double best = 1e30;
+      for (int e = 0; e + 1 < m_; ++e) {
+        const double ax = x_[static_cast<size_t>(e)], ay = y_[static_cast<size_t>(e)];
+        const double dx = x_[static_cast<size_t>(e + 1)] - ax, dy = y_[static_cast<size_t>(e + 1)] - ay;
+        const double l2 = dx * dx + dy * dy;
+        const double t = l2 > 0 ? std::clamp(((q.x - ax) * dx + (q.y - ay) * dy) / l2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(q.x - ax - t * dx, q.y - ay - t * dy));
+      }
+      return best;
+    };
+    const double least = std::min(std::fabs(w0), std::fabs(w1));
+    bool dips = false;
     int16_t number = 0, pen = 1;
     for (size_t g = 0; g <= gap; ++g) {
       const size_t i = (i0 + g) % r;
       if ((g == 0 && keep0) || (g == gap && keep1)) continue;
       if (number == 0 && mark[i] > 0) number = mark[i], pen = section[i];
+      dips = dips || fromSew(ring[i]) < least - 1e-3;
     }
+    if (!dips) continue;
     // From the second side's point round to the first side's, then M; the
     // ring starts where it started when that point stays.
     std::vector<P2> nr;
