@@ -17,7 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 #include <vector>
 
 #include "cad/geomutil/extents.h"
@@ -100,6 +100,10 @@ class Builder {
 
   bool LoadChain(int16_t from);
   Line Segment(int a, int b, float w) const;
+  void NoteEdgeWidth(int i) {
+    if (i >= 0 && i < static_cast<int>(edgeW_.size()))
+      edgeW_[static_cast<size_t>(i)] = taper_ ? std::numeric_limits<float>::quiet_NaN() : w_;
+  }
   Line SquareLine(float dx, float dy, float x, float y) const;  // through (x, y), normal (dx, dy), not offset
 
   // ---- The buffer ------------------------------------------------------------
@@ -136,6 +140,7 @@ class Builder {
   void MarkedPassTwo();
   bool GlobalPass();
   void KeepCutLineSimple();
+  void BridgeDartMouths();
   int LastPartner(int i) const;
   double LoopArea(float x, float y, int a, int b) const;
   bool BodyLiesBetween(int i, int j, float x, float y) const;
@@ -162,6 +167,7 @@ class Builder {
   std::vector<int16_t> id_;
   std::vector<float> x_, y_;
   int m_ = 0;
+  std::vector<float> edgeW_;  // by chain position: the signed width of the edge from it; NaN tapered or unknown
 
   float sign_ = 1, w_ = 0;
   float proximity_ = 0, spike_ = 0;
@@ -892,6 +898,161 @@ void Builder::KeepCutLineSimple() {
 
 // Where the outline edge e0 -> e1 crosses the curve's segment Pa Pa+1; with
 // wholeLine the segment counts as its whole line.
+// An opened dart whose legs' offsets cross outside its mouth (a seam wider
+// than half the mouth): the cut line crosses the mouth along the offsets of
+// the two sides beside the dart, extended until they meet, where it lies
+// with the dart closed; the legs get no offset there. Without it the cut
+// line dips across the mouth, nearer the sew line than the seam's width.
+void Builder::BridgeDartMouths() {
+  // The chain's distinct vertices, in order round the ring.
+  std::vector<int> v;
+  const int n = m_ > 1 && Same(0, m_ - 1) ? m_ - 1 : m_;
+  for (int i = 0; i < n; ++i)
+    if (v.empty() || !Same(v.back(), i)) v.push_back(i);
+  while (v.size() > 1 && Same(v.front(), v.back())) v.pop_back();
+  const int count = static_cast<int>(v.size());
+  if (count < 5 || aux_.Count < 4) return;
+  auto at = [&](int k) { return v[static_cast<size_t>(((k % count) + count) % count)]; };
+  auto width = [&](int k) { return edgeW_[static_cast<size_t>(at(k))]; };
+  struct P2 {
+    double x, y;
+  };
+  auto pt = [&](int i) { return P2{x_[static_cast<size_t>(i)], y_[static_cast<size_t>(i)]}; };
+  auto cross = [](P2 a, P2 b, P2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+  // The offset of the edge a-b by w: points q with n.q + k = 0.
+  struct Off {
+    double nx, ny, k;
+  };
+  auto offset = [&](int a, int b, double w) {
+    const P2 A = pt(a), B = pt(b);
+    const double nx = A.y - B.y, ny = B.x - A.x, len = std::hypot(nx, ny);
+    return Off{nx / len, ny / len, -(nx * B.x + ny * B.y) / len + w};
+  };
+  auto meet = [](const Off& a, const Off& b, P2& q) {
+    const double d = a.nx * b.ny - a.ny * b.nx;
+    if (std::fabs(d) < 1e-9) return false;
+    q = {(a.ny * b.k - a.k * b.ny) / d, (a.k * b.nx - a.nx * b.k) / d};
+    return true;
+  };
+  auto onLine = [](const Off& o, double x, double y) { return std::fabs(o.nx * x + o.ny * y + o.k) < 2e-3; };
+
+  std::vector<P2> ring;
+  std::vector<int16_t> mark, section;
+  std::vector<int32_t> fixed;
+  for (int k = 1; k < aux_.Count; ++k) {  // the last repeats the first
+    ring.push_back({aux_.X[k], aux_.Y[k]});
+    mark.push_back(aux_.PointMark[k]);
+    section.push_back(aux_.SectionMark[k]);
+    fixed.push_back(aux_.FixedMark[k]);
+  }
+  bool changed = false;
+  for (int k = 0; k < count; ++k) {
+    const int S0 = at(k - 2), A = at(k - 1), P = at(k), B = at(k + 1), S1 = at(k + 2);
+    const double w0 = width(k - 2), wa = width(k - 1), wp = width(k), w1 = width(k + 1);
+    if (!std::isfinite(w0) || !std::isfinite(wa) || !std::isfinite(wp) || !std::isfinite(w1) || w0 == 0 ||
+        (w0 > 0) != (wa > 0) || (wa > 0) != (wp > 0) || (wp > 0) != (w1 > 0))
+      continue;
+    const P2 a = pt(A), p = pt(P), b = pt(B);
+    // A dart: the legs meet at an acute angle and their offsets go into it.
+    if ((a.x - p.x) * (b.x - p.x) + (a.y - p.y) * (b.y - p.y) <= 0) continue;
+    const Off legA = offset(A, P, wa), legB = offset(P, B, wp);
+    const P2 aIn{a.x - legA.nx * wa, a.y - legA.ny * wa};  // A moved by its leg's offset
+    if ((cross(a, p, b) > 0) != (cross(a, p, aIn) > 0)) continue;
+    P2 X;
+    if (!meet(legA, legB, X)) continue;
+    const double apexSide = cross(a, b, p);
+    if ((cross(a, b, X) > 0) == (apexSide > 0)) continue;  // the legs' offsets meet inside the dart
+    const Off side0 = offset(S0, A, w0), side1 = offset(B, S1, w1);
+    P2 M;
+    if (!meet(side0, side1, M)) {
+      const P2 a0{a.x - side0.nx * w0, a.y - side0.ny * w0}, b1{b.x - side1.nx * w1, b.y - side1.ny * w1};
+      M = {(a0.x + b1.x) / 2, (a0.y + b1.y) / 2};
+    }
+    if ((cross(a, b, M) > 0) == (apexSide > 0)) continue;
+    // The run of the cut line from its last point on the first side's offset
+    // before A to its first point on the second's after B.
+    const size_t r = ring.size();
+    auto along = [&](const P2& q, int from, int to) {
+      const P2 f = pt(from), t = pt(to);
+      const double dx = t.x - f.x, dy = t.y - f.y;
+      return ((q.x - f.x) * dx + (q.y - f.y) * dy) / (dx * dx + dy * dy);
+    };
+    size_t i0 = r, i1 = r;
+    double best0 = -1e30, best1 = 1e30;
+    for (size_t i = 0; i < r; ++i) {
+      const double t0 = along(ring[i], S0, A), t1 = along(ring[i], B, S1);
+      if (onLine(side0, ring[i].x, ring[i].y) && t0 > -3 && t0 < 1 && t0 > best0) best0 = t0, i0 = i;
+      if (onLine(side1, ring[i].x, ring[i].y) && t1 > 0 && t1 < 4 && t1 < best1) best1 = t1, i1 = i;
+    }
+    if (i0 == r || i1 == r || i0 == i1) continue;
+    // i0 stays when it lies before the meeting point along the first side.
+    const bool keep0 = along(ring[i0], S0, A) < along(M, S0, A) - 1e-6;
+    const bool keep1 = along(ring[i1], B, S1) > along(M, B, S1) + 1e-6;
+    const size_t gap = (i1 + r - i0) % r;
+    if (gap > r / 2 || gap > 64) continue;  // not the short way round the mouth
+    // Only a line that dips into the allowance there is bridged.
+    auto fromSew = [&](const P2& q) {
+      double best = 1e30;
+      for (int e = 0; e + 1 < m_; ++e) {
+        const double ax = x_[static_cast<size_t>(e)], ay = y_[static_cast<size_t>(e)];
+        const double dx = x_[static_cast<size_t>(e + 1)] - ax, dy = y_[static_cast<size_t>(e + 1)] - ay;
+        const double l2 = dx * dx + dy * dy;
+        const double t = l2 > 0 ? std::clamp(((q.x - ax) * dx + (q.y - ay) * dy) / l2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(q.x - ax - t * dx, q.y - ay - t * dy));
+      }
+      return best;
+    };
+    const double least = std::min(std::fabs(w0), std::fabs(w1));
+    bool dips = false;
+    int16_t number = 0, pen = 1;
+    for (size_t g = 0; g <= gap; ++g) {
+      const size_t i = (i0 + g) % r;
+      if ((g == 0 && keep0) || (g == gap && keep1)) continue;
+      if (number == 0 && mark[i] > 0) number = mark[i], pen = section[i];
+      dips = dips || fromSew(ring[i]) < least - 1e-3;
+    }
+    if (!dips) continue;
+    // From the second side's point round to the first side's, then M; the
+    // ring starts where it started when that point stays.
+    std::vector<P2> nr;
+    std::vector<int16_t> nm, ns;
+    std::vector<int32_t> nf;
+    size_t first = 0;
+    for (size_t g = 0; g <= r - gap; ++g) {
+      const size_t i = (i1 + g) % r;
+      if ((i == i1 && !keep1) || (i == i0 && !keep0)) continue;
+      if (i == 0) first = nr.size();
+      nr.push_back(ring[i]), nm.push_back(mark[i]), ns.push_back(section[i]), nf.push_back(fixed[i]);
+    }
+    nr.push_back(M), nm.push_back(number), ns.push_back(pen), nf.push_back(0);
+    const auto shift = static_cast<std::ptrdiff_t>(first);
+    std::rotate(nr.begin(), nr.begin() + shift, nr.end());
+    std::rotate(nm.begin(), nm.begin() + shift, nm.end());
+    std::rotate(ns.begin(), ns.begin() + shift, ns.end());
+    std::rotate(nf.begin(), nf.begin() + shift, nf.end());
+    ring = std::move(nr), mark = std::move(nm), section = std::move(ns), fixed = std::move(nf);
+    changed = true;
+  }
+  if (!changed || static_cast<int>(ring.size()) + 1 > kParallelCurveCapacity) return;
+  std::vector<geomutil::RingPoint> check;
+  for (const P2& q : ring) check.push_back({q.x, q.y});
+  if (geomutil::RingCrossesItself(check)) return;  // the union's line stays rather than a crossing one
+  const int m = static_cast<int>(ring.size());
+  for (int k = 0; k < m; ++k) {
+    aux_.X[k + 1] = static_cast<float>(ring[static_cast<size_t>(k)].x);
+    aux_.Y[k + 1] = static_cast<float>(ring[static_cast<size_t>(k)].y);
+    aux_.PointMark[k + 1] = mark[static_cast<size_t>(k)];
+    aux_.SectionMark[k + 1] = section[static_cast<size_t>(k)];
+    aux_.FixedMark[k + 1] = fixed[static_cast<size_t>(k)];
+  }
+  const int last = m + 1;
+  aux_.X[last] = aux_.X[1], aux_.Y[last] = aux_.Y[1];
+  aux_.PointMark[last] = aux_.PointMark[1];
+  aux_.SectionMark[last] = aux_.SectionMark[1];
+  aux_.FixedMark[last] = 0;
+  aux_.Count = static_cast<int16_t>(last);
+}
+
 bool Builder::CrossEdge(int e0, int e1, int a, bool wholeLine, float& x, float& y) const {
   const float ex0 = x_[e0], ey0 = y_[e0], ex1 = x_[e1], ey1 = y_[e1];
   const float sx0 = aux_.X[a], sy0 = aux_.Y[a], sx1 = aux_.X[a + 1], sy1 = aux_.Y[a + 1];
@@ -976,6 +1137,7 @@ bool Builder::Run(int16_t& first, int16_t& last) {
     from = first;
   }
   if (!LoadChain(from)) return false;
+  edgeW_.assign(static_cast<size_t>(m_), std::numeric_limits<float>::quiet_NaN());
   closed_ = mode_ == 1 || mode_ == 2 || mode_ == 6;
   if (!closed_ && mode_ != 0 && mode_ != -1 && mode_ != -2 && mode_ != -3) return false;
   {
@@ -1036,6 +1198,7 @@ bool Builder::Run(int16_t& first, int16_t& last) {
   int stop;
   if (closed_) {
     l1_ = Segment(a, b, w_);
+    NoteEdgeWidth(a);
     stop = a;
     k_ = 0;
   } else {
@@ -1062,6 +1225,7 @@ bool Builder::Run(int16_t& first, int16_t& last) {
     int e = Next(cur_);
     for (int n = 0; n < m_ && Same(e, cur_); ++n) e = Next(e);
     l2_ = Segment(cur_, e, w_);
+    NoteEdgeWidth(cur_);
     if (mode_ == -2 || mode_ == -3) l1_ = SquareLine(-l2_.ny, l2_.nx, x_[cur_], y_[cur_]);
     if (!Parallel(l1_, l2_)) {
       if (std::abs(kind_) == 1 || std::abs(kind_) == 2)
@@ -1116,6 +1280,7 @@ bool Builder::Run(int16_t& first, int16_t& last) {
       }
     }
     l2_ = Segment(cur_, after, w_);
+    NoteEdgeWidth(cur_);
     if (!Parallel(l1_, l2_) && (std::abs(kind_) == 1 || std::abs(kind_) == 2))
       HemCorner(cur_, after);
     else
@@ -1174,7 +1339,10 @@ bool Builder::Run(int16_t& first, int16_t& last) {
       for (int guard = 0; guard < kParallelCurveCapacity && GlobalPass(); ++guard) {
       }
   }
-  if (cutLine_ && closed_ && (mode_ == 1 || mode_ == 6)) KeepCutLineSimple();
+  if (cutLine_ && closed_ && (mode_ == 1 || mode_ == 6)) {
+    KeepCutLineSimple();
+    BridgeDartMouths();
+  }
   if (mode_ == 1 && level_ > 0) first = static_cast<int16_t>(std::min<int32_t>(first + removed_, 32767));
   return true;
 }

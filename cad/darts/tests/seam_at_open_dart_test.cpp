@@ -81,19 +81,22 @@ double Distance(Pt q, const std::vector<Pt>& ring) {
   return best;
 }
 
-// The cut line of the piece as `where` finds it, w wide, the piece `wide`.
-void ExpectCleanCutLine(const SeamAtOpenDartTest& t, double w, double wide, const std::string& where) {
+// The cut line of the piece as `where` finds it, w wide, the piece `wide`;
+// `bridged`: across the mouth too it keeps the seam's width.
+void ExpectCleanCutLine(const SeamAtOpenDartTest& t, double w, double wide, const std::string& where, bool bridged) {
   SCOPED_TRACE(where);
   const std::vector<Pt> sew = t.Section(1), cut = t.Section(2);
   ASSERT_GE(cut.size(), 5u);
   EXPECT_EQ(protamsu::testing::CutLineCrossings(t.p, t.p.layers.LayerObjectLast[8]), "");
-  // Across the dart's mouth the line bridges it, as the corners' offsets
-  // meet there; everywhere it stays clear of the sew line, and away from
-  // the mouth it keeps its whole width.
+  // Across the dart's mouth the line bridges it along the sides' offsets:
+  // no point of it stands nearer the sew line than the seam's width, nor,
+  // at the mouth, farther than a square corner's mitre (the corners beside
+  // it turned a little by the opening have their own).
   for (const Pt& q : cut) {
     const double d = Distance(q, sew), fromMouth = std::hypot(q.x - 10, q.y);
-    EXPECT_GE(d, fromMouth > 2 * w + 6 ? w - 1e-3 : w / 2) << "a cut point in the allowance at " << q.x << "," << q.y;
-    EXPECT_LE(d, 2 * w) << "a spike at " << q.x << "," << q.y;
+    const bool mouth = fromMouth <= 2 * w + 6, atMouth = fromMouth <= w + 4;
+    EXPECT_GE(d, mouth && !bridged ? w / 2 : w - 2e-3) << "a cut point in the allowance at " << q.x << "," << q.y;
+    EXPECT_LE(d, atMouth && bridged ? w * std::sqrt(2.0) + 2e-3 : 2 * w) << "a spike at " << q.x << "," << q.y;
   }
   // The sides away from the dart: left, top, right.
   for (double f = 0.1; f < 1; f += 0.2) {
@@ -106,28 +109,32 @@ TEST_F(SeamAtOpenDartTest, TheCutLineNeverCrossesItselfAtAnOpenedDart) {
   struct Dart {
     const char* name;
     const char* pivot;
+    bool bridged;  // the sides beside it meet across the mouth
   };
-  const Dart kDarts[] = {{"upright", "10,8"}, {"slanted", "14,8"}};
+  const Dart kDarts[] = {{"upright", "10,8", true}, {"slanted", "14,8", false}};
   for (const Dart& dart : kDarts)
     for (const char* width : {"0.5", "1", "2", "3", "5"})
-      for (const char* mouth : {"0.5", "1", "2", "4"}) {
-        SCOPED_TRACE(std::string(dart.name) + " dart " + mouth + " wide, seam " + width);
-        Fresh();
-        Build({{"0,0", kGraded}, {"W,0", kGraded}, {"W,20", kGraded}, {"0,20", kGraded}});
-        FinishSeam(width);
-        Select();
-        darts::PressDartButton(p, "OpenDart");
-        for (const char* in : {"10,0", dart.pivot, "1", mouth, "Y"}) run.Type(in);
-        ASSERT_EQ(p.command.record.CommandName, "") << "the command ran";
-        ASSERT_GT(Section(1).size(), 5u) << "the dart opened";
-        const double w = std::stod(width);
-        ExpectCleanCutLine(*this, w, 20, "live");
-        const auto o = replay.LiveAgainstReplay();
-        EXPECT_EQ(o.replayed, o.live);
-        p.sizeTable.CurrentSize = 2;
-        replay.Regenerate();
-        ExpectCleanCutLine(*this, w, 24, "size L");
-      }
+      for (const char* mouth : {"0.5", "1", "2", "4"})
+        for (const bool seamFirst : {true, false}) {
+          SCOPED_TRACE(std::string(dart.name) + " dart " + mouth + " wide, seam " + width +
+                       (seamFirst ? ", seam first" : ", dart first"));
+          Fresh();
+          Build({{"0,0", kGraded}, {"W,0", kGraded}, {"W,20", kGraded}, {"0,20", kGraded}});
+          if (seamFirst) FinishSeam(width);
+          Select();
+          darts::PressDartButton(p, "OpenDart");
+          for (const char* in : {"10,0", dart.pivot, "1", mouth, "Y"}) run.Type(in);
+          ASSERT_EQ(p.command.record.CommandName, "") << "the command ran";
+          if (!seamFirst) FinishSeam(width);
+          ASSERT_GT(Section(1).size(), 5u) << "the dart opened";
+          const double w = std::stod(width);
+          ExpectCleanCutLine(*this, w, 20, "live", dart.bridged);
+          const auto o = replay.LiveAgainstReplay();
+          EXPECT_EQ(o.replayed, o.live);
+          p.sizeTable.CurrentSize = 2;
+          replay.Regenerate();
+          ExpectCleanCutLine(*this, w, 24, "size L", dart.bridged);
+        }
 }
 
 }  // namespace

@@ -141,6 +141,8 @@ TEST_F(SeamFollowTest, TheSeamIsTheOneFinishedAfterTheCommand) {
       {"ExpandLines", &kRectangle, dart("ExpandLines", {"10,-5", "10,35", "3", "5", "5", "2", "2"})},
       {"ExpandAverage", &kRectangle, dart("ExpandAverage", {"@0,0", "@40,0", "@40,30", "@0,30", "1", "1", "3"})},
       {"PosPosPleat", &kRectangle, dart("PosPosPleat", {"14,-5", "14,35", "1", "5", "5", "4", "4", "0", "Y"})},
+      {"ParallelPleat", &kRectangle,
+       dart("ParallelPleat", {"0,-5", "0,35", "10,15", "4", "1", "5", "5", "4", "4", "0", "Y"})},
       {"OppositePleat", &kRectangle, dart("OppositePleat", {"14,-5", "14,35", "4"})},
       {"ModifyCloseDart", &kClosedDartPiece,
        [](SeamFollowTest& t) {

@@ -14,6 +14,7 @@
 #include "cad/command/executors.h"
 #include "cad/geomutil/picking/drawing_scale.h"
 #include "cad/geomutil/view_scale.h"
+#include "cad/grading/grading.h"
 #include "cad/grading/replay.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/grading/size_grid.h"
@@ -268,6 +269,29 @@ TEST_F(MeasureTest, AStraightLengthTakesClicksToControlPointsAndTypedPointsAsTyp
         replay.Regenerate();
         EXPECT_NEAR(Cell(hem, 2), c.size2, 1e-3) << "the grade measures the same points";
       }
+}
+
+// The grade itself, at the zoom the user sees: every size's corners.
+TEST_F(MeasureTest, AGradeMeasuresTheCornersTheClicksTookInEverySize) {
+  ThreeSizesOfA(200, 20);
+  Build({{"0,0", 1}, {"200,0", 1}, {"200,300", 1}, {"0,300", 1}});
+  Select();
+  run.Define("Mod_Range", {{kStepValue}, {kStepValue}});
+  run.Type("A");
+  run.Type("300");
+  Select();
+  NewSiNa("Hem");
+  p.viewScale.SnapMode = 0;
+  run.Define("Mea_MeasLeng", {{kStepPoint}, {kStepPoint}});
+  run.Click(20, 0);
+  run.Click(180, 0);
+  command::CancelCommand(p);
+  const int16_t hem = p.sizeTable.TargetCode;
+  for (const float zoom : {1.0f, 0.25f}) {
+    p.geomutil.UnitsPerPixel = zoom;
+    grading::GradeCurrentLayer(p);
+    for (int16_t z = 1; z <= 3; ++z) EXPECT_NEAR(Cell(hem, z), 180 + 20.0f * z, 1e-3) << "size " << z << ", zoom " << zoom;
+  }
 }
 
 // A journal written before the measure journaled the control points it took
