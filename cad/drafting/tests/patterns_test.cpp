@@ -105,10 +105,12 @@ struct PatternTest : DraftingTest {
     const int16_t l = p.layers.CurrentLayer;
     const int16_t first = p.layers.LayerObjectFirst[l], last = p.layers.LayerObjectLast[l];
     if (first == 0) return out;
-    for (int16_t o = first;; o = store::NextObjectHeader(p.store, o)) {
+    int16_t o = first;
+    for (int32_t walked = 0; walked <= 65536; ++walked, o = store::NextObjectHeader(p.store, o)) {
       if (p.store.ElemType[o] == kind) out.push_back(o);
-      if (o == last) break;
+      if (o == last) return out;
     }
+    ADD_FAILURE() << "the layer's objects never come to its last";  // a broken ring
     return out;
   }
   void ExpectReplayGivesTheSame(const char* what) {
@@ -219,17 +221,18 @@ TEST_F(PatternTest, DividingAtACrossingCutsBothElementsThere) {
          t.Run({At(dx + 10, -10), At(dx + 10, 10)});
        },
        10, 0, {{O, 0, 0, 0}, {O, 10, 0, 1}, {O, 20, 0, 1}}, {{O, 10, -10, 0}, {O, 10, 0, 1}, {O, 10, 10, 1}}},
-      {"an arc and a stretch",
+      {"an arc followed by a run, and a stretch",
        [](PatternTest& t, float dx) {
          PressPaletteButton(t.p, "ArcFrm", "Pos3");
          for (const std::string& pt : {At(dx + 10, 0), At(dx, 10), At(dx - 10, 0)}) t.run.Type(pt);
          command::ClearCommand(t.p);
+         t.Run({At(dx - 10, -5), At(dx + 10, -5)});
          t.NewPattern();
          t.Run({At(dx, -20), At(dx, 20)});
        },
-       0, 10, {{A, 0, 0, 10}, {A, 0, 90, -1}, {A, 0, 0, 10}, {A, 90, 180, -1}},
+       0, 10, {{A, 0, 0, 10}, {A, 0, 90, -1}, {A, 0, 0, 10}, {A, 90, 180, -1}, {O, -10, -5, 0}, {O, 10, -5, 1}},
        {{O, 0, -20, 0}, {O, 0, 10, 1}, {O, 0, 20, 1}}},
-      {"an arc at its end",
+      {"an arc at its start",
        [](PatternTest& t, float dx) {
          PressPaletteButton(t.p, "ArcFrm", "Pos3");
          for (const std::string& pt : {At(dx + 10, 0), At(dx, 10), At(dx - 10, 0)}) t.run.Type(pt);
@@ -238,6 +241,15 @@ TEST_F(PatternTest, DividingAtACrossingCutsBothElementsThere) {
          t.Run({At(dx + 10, -20), At(dx + 10, 20)});
        },
        10, 0, {{A, 0, 0, 10}, {A, 0, 180, -1}}, {{O, 10, -20, 0}, {O, 10, 0, 1}, {O, 10, 20, 1}}},
+      {"an arc at its end",
+       [](PatternTest& t, float dx) {
+         PressPaletteButton(t.p, "ArcFrm", "Pos3");
+         for (const std::string& pt : {At(dx + 10, 0), At(dx, 10), At(dx - 10, 0)}) t.run.Type(pt);
+         command::ClearCommand(t.p);
+         t.NewPattern();
+         t.Run({At(dx - 10, -20), At(dx - 10, 20)});
+       },
+       -10, 0, {{A, 0, 0, 10}, {A, 0, 180, -1}}, {{O, -10, -20, 0}, {O, -10, 0, 1}, {O, -10, 20, 1}}},
   };
   float dx = 0;
   for (const auto& c : kCases) {
@@ -270,6 +282,7 @@ TEST_F(PatternTest, DividingAtACrossingCutsBothElementsThere) {
     EXPECT_EQ(Elements(second), grown);
     dx += 100;
   }
+  if (HasFailure()) return;  // a store already wrong: its replay diff says nothing more
   ExpectReplayGivesTheSame("divided stretches and arcs");
 
   // The new vertex takes the pen of the divided element's vertex.
