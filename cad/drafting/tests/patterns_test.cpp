@@ -105,10 +105,12 @@ struct PatternTest : DraftingTest {
     const int16_t l = p.layers.CurrentLayer;
     const int16_t first = p.layers.LayerObjectFirst[l], last = p.layers.LayerObjectLast[l];
     if (first == 0) return out;
-    for (int16_t o = first;; o = store::NextObjectHeader(p.store, o)) {
+    int16_t o = first;
+    for (int32_t walked = 0; walked <= 65536; ++walked, o = store::NextObjectHeader(p.store, o)) {
       if (p.store.ElemType[o] == kind) out.push_back(o);
-      if (o == last) break;
+      if (o == last) return out;
     }
+    ADD_FAILURE() << "the layer's objects never come to its last";  // a broken ring
     return out;
   }
   void ExpectReplayGivesTheSame(const char* what) {
@@ -219,17 +221,18 @@ TEST_F(PatternTest, DividingAtACrossingCutsBothElementsThere) {
          t.Run({At(dx + 10, -10), At(dx + 10, 10)});
        },
        10, 0, {{O, 0, 0, 0}, {O, 10, 0, 1}, {O, 20, 0, 1}}, {{O, 10, -10, 0}, {O, 10, 0, 1}, {O, 10, 10, 1}}},
-      {"an arc and a stretch",
+      {"an arc followed by a run, and a stretch",
        [](PatternTest& t, float dx) {
          PressPaletteButton(t.p, "ArcFrm", "Pos3");
          for (const std::string& pt : {At(dx + 10, 0), At(dx, 10), At(dx - 10, 0)}) t.run.Type(pt);
          command::ClearCommand(t.p);
+         t.Run({At(dx - 10, -5), At(dx + 10, -5)});
          t.NewPattern();
          t.Run({At(dx, -20), At(dx, 20)});
        },
-       0, 10, {{A, 0, 0, 10}, {A, 0, 90, -1}, {A, 0, 0, 10}, {A, 90, 180, -1}},
+       0, 10, {{A, 0, 0, 10}, {A, 0, 90, -1}, {A, 0, 0, 10}, {A, 90, 180, -1}, {O, -10, -5, 0}, {O, 10, -5, 1}},
        {{O, 0, -20, 0}, {O, 0, 10, 1}, {O, 0, 20, 1}}},
-      {"an arc at its end",
+      {"an arc at its start",
        [](PatternTest& t, float dx) {
          PressPaletteButton(t.p, "ArcFrm", "Pos3");
          for (const std::string& pt : {At(dx + 10, 0), At(dx, 10), At(dx - 10, 0)}) t.run.Type(pt);
@@ -238,6 +241,26 @@ TEST_F(PatternTest, DividingAtACrossingCutsBothElementsThere) {
          t.Run({At(dx + 10, -20), At(dx + 10, 20)});
        },
        10, 0, {{A, 0, 0, 10}, {A, 0, 180, -1}}, {{O, 10, -20, 0}, {O, 10, 0, 1}, {O, 10, 20, 1}}},
+      {"a circle followed by a run, and a stretch",
+       [](PatternTest& t, float dx) {
+         PressPaletteButton(t.p, "CirFrm", "RadCnt");
+         for (const std::string& in : {std::string("10"), At(dx, 0)}) t.run.Type(in);
+         command::ClearCommand(t.p);
+         t.Run({At(dx - 10, -15), At(dx + 10, -15)});
+         t.NewPattern();
+         t.Run({At(dx, -20), At(dx, 20)});
+       },
+       0, 10, {{A, 0, 0, 10}, {A, 0, 90, -1}, {A, 0, 0, 10}, {A, 90, 360, -1}, {O, -10, -15, 0}, {O, 10, -15, 1}},
+       {{O, 0, -20, 0}, {O, 0, 10, 1}, {O, 0, 20, 1}}},
+      {"an arc at its end",
+       [](PatternTest& t, float dx) {
+         PressPaletteButton(t.p, "ArcFrm", "Pos3");
+         for (const std::string& pt : {At(dx + 10, 0), At(dx, 10), At(dx - 10, 0)}) t.run.Type(pt);
+         command::ClearCommand(t.p);
+         t.NewPattern();
+         t.Run({At(dx - 10, -20), At(dx - 10, 20)});
+       },
+       -10, 0, {{A, 0, 0, 10}, {A, 0, 180, -1}}, {{O, -10, -20, 0}, {O, -10, 0, 1}, {O, -10, 20, 1}}},
   };
   float dx = 0;
   for (const auto& c : kCases) {
@@ -252,7 +275,7 @@ TEST_F(PatternTest, DividingAtACrossingCutsBothElementsThere) {
     messages.clear();
     Del("DivEle", {"@" + std::to_string(dx + c.x + 0.2f) + "," + std::to_string(c.y + 0.1f)});
     p.viewScale.SnapMode = kept;
-    EXPECT_TRUE(messages.empty());
+    EXPECT_TRUE(messages.empty()) << (messages.empty() ? 0 : messages[0]);
     const auto moved = [&](std::vector<Vx> v) {
       for (Vx& e : v)
         if (e.value != -1) e.x += dx;  // an arc's angle element holds angles
@@ -260,6 +283,13 @@ TEST_F(PatternTest, DividingAtACrossingCutsBothElementsThere) {
     };
     EXPECT_EQ(Elements(first), moved(c.first));
     EXPECT_EQ(Elements(second), moved(c.second));
+    // The circle's vertex, now an arc's, carries the divide's command number
+    // as the vertices the divide added.
+    if (std::string_view(c.what).starts_with("a circle")) {
+      const store::ElementStore& st = p.store;
+      const int16_t v = st.ElemNext[store::ServiceElement(st, first, 4)];
+      EXPECT_EQ(st.ElemCommand[v], st.ElemCommand[st.ElemNext[st.ElemNext[v]]]) << "the divided element's vertex";
+    }
     // The next stretch goes at the end of the pattern that was current.
     EXPECT_EQ(p.store.CurrentObject, second);
     PressSegmentButton(p, "DwSgm");
@@ -270,6 +300,7 @@ TEST_F(PatternTest, DividingAtACrossingCutsBothElementsThere) {
     EXPECT_EQ(Elements(second), grown);
     dx += 100;
   }
+  if (HasFailure()) return;  // a store already wrong: its replay diff says nothing more
   ExpectReplayGivesTheSame("divided stretches and arcs");
 
   // The new vertex takes the pen of the divided element's vertex.
@@ -286,6 +317,12 @@ TEST_F(PatternTest, DividingAtACrossingCutsBothElementsThere) {
   p.viewScale.SnapMode = kept;
   EXPECT_EQ(Elements(h), (std::vector<Vx>{{O, dx, 0, 0}, {O, dx + 10, 0, 1}, {O, dx + 20, 0, 1}}));
   EXPECT_EQ(p.store.ElemAttr[p.store.ElemNext[v]], kOwnAttr);
+  // A stretch drawn next takes the pattern's pen again.
+  const int32_t plain = p.store.ElemAttr[store::ObjectEnd(p.store, p.store.CurrentObject)];
+  PressSegmentButton(p, "DwSgm");
+  run.Type(At(dx + 30, 30));
+  command::ClearCommand(p);
+  EXPECT_EQ(p.store.ElemAttr[store::ObjectEnd(p.store, p.store.CurrentObject)], plain);
 }
 
 TEST_F(PatternTest, MergeMovesOnePatternBehindTheOther) {

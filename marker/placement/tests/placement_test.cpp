@@ -122,6 +122,9 @@ TEST(VudoPlacement, PlacesByTurnMirrorAndPosition) {
     EXPECT_FLOAT_EQ(piece.PlacedYMax, c.box[3]) << c.angle;
     EXPECT_FLOAT_EQ(piece.PlacedGrainEnd[0], c.grainEnd[0]) << c.angle;
     EXPECT_FLOAT_EQ(piece.PlacedGrainEnd[1], c.grainEnd[1]) << c.angle;
+    // The grain runs through the piece's centre: its start lies opposite its end.
+    EXPECT_FLOAT_EQ(piece.PlacedGrainStart[0], 200 - c.grainEnd[0]) << c.angle << " " << c.mirror;
+    EXPECT_FLOAT_EQ(piece.PlacedGrainStart[1], 100 - c.grainEnd[1]) << c.angle << " " << c.mirror;
     EXPECT_FLOAT_EQ(piece.NameLabel.PlacedAngle, c.label) << c.angle;
     // The text's height and number are not coordinates.
     EXPECT_FLOAT_EQ(s.PlacedX[first + 6], 0.3f);

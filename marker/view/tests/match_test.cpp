@@ -58,6 +58,58 @@ TEST(VudoMatch, ADropAgreesWithTheFirstLaidPartner) {
   EXPECT_EQ(p->matched.CurrentMatchMode, 3);
 }
 
+// A group's direction moves only its own coordinates: 1 y, 2 x, 3 both,
+// with a laid partner by (mode - 1) mod 3 + 1; with none laid, a fixed
+// first piece (modes above 3) aligns to the lattice origin by
+// (mode - 1) div 3: 1 y, 2 x.
+TEST(VudoMatch, EachDirectionMovesOnlyItsOwnCoordinates) {
+  const float partnerX = view::LatticeSnap(40, 16, 10), partnerY = view::LatticeSnap(33, 14, 8);
+  const float originX = view::LatticeSnap(40, -3 + 2, 10), originY = view::LatticeSnap(33, 4 + 1, 8);
+  const struct {
+    int16_t mode;
+    bool partnerLaid;
+    float x, y;
+    int16_t applied;
+  } kCases[] = {
+      {1, true, 40, partnerY, 1}, {2, true, partnerX, 33, 1}, {3, true, partnerX, partnerY, 1},
+      {5, true, partnerX, 33, 1}, {4, false, 40, originY, 1},  {6, false, 40, originY, 1},
+      {7, false, originX, 33, 1}, {9, false, originX, 33, 1},  {3, false, 40, 33, 0},
+  };
+  for (const auto& c : kCases) {
+    auto p = Matched(c.mode);
+    p->lattice.XOrigin = 2, p->lattice.YOrigin = 1;
+    auto& partner = p->pieces.Piece(1);
+    partner.PosX = 21, partner.PosY = 11;
+    partner.LaidFlag = c.partnerLaid ? 1 : 0;
+    float x = 40, y = 33;  // y off the partner's phase
+    view::ApplyMatchAfterDrop(*p, x, y);
+    EXPECT_FLOAT_EQ(x, c.x) << c.mode << " " << c.partnerLaid;
+    EXPECT_FLOAT_EQ(y, c.y) << c.mode << " " << c.partnerLaid;
+    EXPECT_EQ(p->matched.MatchApplied, c.applied) << c.mode << " " << c.partnerLaid;
+  }
+}
+
+// A piece of the second line is matched with its own garment's partner,
+// numbered after the first line's pieces.
+TEST(VudoMatch, APieceOfALaterLineMatchesItsOwnGarmentsPartner) {
+  auto p = Matched(3);
+  auto& m = p->pieces;
+  m.AssortLineCount = 2;
+  m.Line(2) = m.Line(1);
+  m.MarkerPieceCount = m.GarmentPieceCount = 6;
+  auto& t = p->match;
+  t.RefDx[1 * 81 + 2] = 2, t.RefDy[1 * 81 + 2] = 1;
+  t.RefDx[2 * 81 + 2] = -3, t.RefDy[2 * 81 + 2] = 4;
+  m.Piece(1).LaidFlag = 1, m.Piece(1).PosX = 91, m.Piece(1).PosY = 91;  // the first line's: not this garment
+  m.Piece(4).LaidFlag = 1, m.Piece(4).PosX = 21, m.Piece(4).PosY = 11;
+  m.CurrentMarkerPiece = 5;
+  float x = 40, y = 30;
+  view::ApplyMatchAfterDrop(*p, x, y);
+  EXPECT_FLOAT_EQ(x, view::LatticeSnap(40, 16, 10));
+  EXPECT_FLOAT_EQ(y, view::LatticeSnap(30, 14, 8));
+  EXPECT_EQ(p->matched.MatchApplied, 1);
+}
+
 // On slanted fabric the partner's target moves by the slant at the
 // partner's height, and the drop by the slant at its own: the shift is the
 // offset's share of the frame's height, below the frame one offset more,
