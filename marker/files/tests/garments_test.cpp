@@ -211,6 +211,34 @@ TEST_F(GarmentTest, ASettingsFileNamedByTheGarmentIsReadOnlyAfterYesAndOnlyForDr
   EXPECT_EQ(s.PlotterSetupTable[1].DevicePath, "\\\\mine\\plotter");
 }
 
+// The unit of a garment's settings file, taken, goes through the unit
+// change: the fabric and the plotter's paper in work keep their size.
+TEST_F(GarmentTest, AGarmentsSettingsFileInInchesKeepsTheFabricInMillimetres) {
+  std::string setup = Fixture("../../../data/defaults/Setup.set");
+  const size_t unit = setup.find("10,\"cm\"");
+  ASSERT_NE(unit, std::string::npos);
+  Put("Gar/Inch.set", setup.replace(unit, 7, "25.4,\"in\""));
+  Put("Gar/Set.Gar", "6,10,0,1,1\r\n\"S\"\r\n107,\"C:\\ProTamsu\\Gar\\Inch.set\",\"\"\r\n");
+  Put("Gar/SetS.Gam", "0,4,0\r\n0,2,0\r\n0,0,0\r\n4,0,1\r\n4,2,1\r\n0,0,-1\r\n");
+  auto& s = p.shell.settings;
+  auto millimetres = [&] {
+    return std::vector<float>{p.fabric.FabricWidth * s.MarkerUnitFactor, s.PlotPaperLength * s.MarkerUnitFactor,
+                              s.PlotPaperWidth * s.MarkerUnitFactor};
+  };
+  for (const int16_t answer : {7, 6}) {  // No, then Yes
+    p.fabric.FabricWidth = 150;
+    s.PlotPaperLength = 200, s.PlotPaperWidth = 100;
+    s.MarkerUnitFactor = 10;
+    const std::vector<float> before = millimetres();
+    t.windows.ExpectFile("C:\\ProTamsu\\Gar\\Set.Gar");
+    t.windows.ExpectMessage(answer, "Inch.set");
+    files::LoadGarmentsIntoMarker(p);
+    ASSERT_FLOAT_EQ(s.MarkerUnitFactor, answer == 6 ? 25.4f : 10) << answer;
+    const std::vector<float> after = millimetres();
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_NEAR(after[i], before[i], 0.01f) << answer << " " << i;
+  }
+}
+
 TEST_F(GarmentTest, OldLayoutsReadTheirTextsUnitsAndInnerPoints) {
  for (const char* version : {"1", "2", "3", "4", "5"}) {
   SCOPED_TRACE(version);
