@@ -296,6 +296,14 @@ TEST_F(TolvanePty, APortAboveThreeIsToldAndSendsNothing) {
   ASSERT_EQ(gTold.size(), 1u);
   EXPECT_EQ(FarEndReads(1, 100), "");
   EXPECT_EQ(Busy(), 0);
+  // COM3, the last it serves, is sent to.
+  gTold.clear();
+  HandOver(3, 1);
+  setenv("PROTAMSU_COM3", getenv("PROTAMSU_COM1"), 1);
+  EXPECT_EQ(tolvane::RunTolvane("", Record), 0);
+  unsetenv("PROTAMSU_COM3");
+  EXPECT_TRUE(gTold.empty()) << gTold.front();
+  EXPECT_EQ(FarEndReads(3), "IN;");
 }
 
 TEST_F(TolvanePty, ADamagedSetUpIsToldAndThePlotGoesWithWhatWasRead) {
