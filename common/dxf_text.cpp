@@ -134,6 +134,14 @@ bool ParseDxfNumber(std::string_view text, float* out) {
   return true;
 }
 
+std::string DxfNumberRefusal(std::string_view text, bool single) {
+  const std::string quoted = "\"" + std::string(TrimBlanks(text)) + "\"";
+  std::string_view t = TrimBlanks(text);
+  if (!IsDecimalShape(t)) return quoted + " is not a number";
+  return quoted + (single ? " is a number past the range of a single-precision value (3.4028235E+38)"
+                          : " is a number past the range of a double-precision value (1.7976931348623157E+308)");
+}
+
 void DxfSectionWatch::Take(int32_t code, std::string_view value, int64_t line) {
   if (Settled()) return;
   any = true;
@@ -287,7 +295,7 @@ bool CheckDxfLayout(std::string_view bytes, DxfNeeds needs, DxfLayoutFault* faul
     any = true;
     if (IsNumberCode(pair.code)) {
       double v = 0;
-      if (!ParseDxfNumber(pair.value, &v)) return fail(pair.line, "\"" + pair.value + "\" is not a number");
+      if (!ParseDxfNumber(pair.value, &v)) return fail(pair.line, DxfNumberRefusal(pair.value, false));
     }
     if (naming) {
       if (pair.code != 2) return fail(pair.line, "a SECTION without its name");

@@ -55,6 +55,10 @@ std::string RepairDoubleDot(std::string_view value);
 // else (an empty value, "1,5", "12abc", "inf").
 bool ParseDxfNumber(std::string_view text, float* out);
 bool ParseDxfNumber(std::string_view text, double* out);
+// Why ParseDxfNumber refused `text`, for a reader's message: a decimal past
+// the range of the number it was read into (`single` for a Single, else a
+// Double) is a number too large to hold, anything else is not a number.
+std::string DxfNumberRefusal(std::string_view text, bool single);
 
 // The sections of a DXF file as its pairs pass: each SECTION named by a
 // group 2 and closed by ENDSEC before the next, up to the end pair "0 EOF",

@@ -157,7 +157,9 @@ int32_t PlotHandOver::GoneHolder() const {
   return pid;
 }
 
-std::optional<PlotHandOverRecord> ReadPlotHandOver(int32_t lockWaitMs, std::string* error, bool claim) {
+std::optional<PlotHandOverRecord> ReadPlotHandOver(int32_t lockWaitMs, std::string* error, bool claim,
+                                                   int32_t* staleHolder) {
+  if (staleHolder) *staleHolder = 0;
   PlotHandOver h(lockWaitMs);
   if (!h.Lock()) {
     if (error) *error = h.Error.empty() ? std::string(kPlotHandOverFile) + " is locked by another program" : h.Error;
@@ -167,7 +169,10 @@ std::optional<PlotHandOverRecord> ReadPlotHandOver(int32_t lockWaitMs, std::stri
     if (error) *error = std::string(kPlotHandOverFile) + " is missing or cannot be read";
     return std::nullopt;
   }
-  if (claim && h.Found.PlotHandOverBusy != 0) h.MarkHolder();
+  if (claim && h.Found.PlotHandOverBusy != 0) {
+    if (staleHolder) *staleHolder = h.GoneHolder();
+    h.MarkHolder();
+  }
   return h.Found;
 }
 

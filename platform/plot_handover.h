@@ -164,8 +164,11 @@ HandOverResult TakePlotHandOver(PlotHandOver& h, const PlotHandOverRecord* job, 
 // Reads SetPlot.Stp under the lock and lets the lock go (a sender at its
 // start). Nothing when the lock was not had within the wait or the file is
 // missing or unreadable; *error says which. With `claim`, a busy mark found
-// is this process's from now on (the sender a plot job started).
-std::optional<PlotHandOverRecord> ReadPlotHandOver(int32_t lockWaitMs, std::string* error, bool claim = false);
+// is this process's from now on (the sender a plot job started); where the
+// mark named a holder that has ended, *staleHolder is that process (else 0),
+// for the sender to say that the mark it takes was left behind.
+std::optional<PlotHandOverRecord> ReadPlotHandOver(int32_t lockWaitMs, std::string* error, bool claim = false,
+                                                   int32_t* staleHolder = nullptr);
 
 // ---------------------------------------------------------- instance lock --
 

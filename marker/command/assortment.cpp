@@ -15,6 +15,7 @@
 #include "marker/program.h"
 #include "marker/shell/stock_panel.h"
 #include "marker/view/redraw.h"
+#include "marker/words/messages.h"
 #include "marker/words/words.h"
 #include "platform/services.h"
 
@@ -339,9 +340,11 @@ bool CopyPieces(Program& p) {
   const int32_t codeChoice = ListChoice(p, "CodeCmb"), slotChoice = ListChoice(p, "PatIdCmb");
   const int32_t copies = ListChoice(p, "CpyNoCmb");
   const int16_t j = static_cast<int16_t>(codeChoice + 1), slot = static_cast<int16_t>(slotChoice + 1);
-  if (codeChoice < 0 || slotChoice < 0 || copies < 0 || j > m.AssortLineCount || slot > m.Line(j).LinePieceCount ||
-      copies > m.CopyNumberLimit)
+  if (codeChoice < 0 || slotChoice < 0 || copies < 0) {
+    words::MarkerMessage(p, words::kMkMsgCopyChoose);
     return false;
+  }
+  if (j > m.AssortLineCount || slot > m.Line(j).LinePieceCount || copies > m.CopyNumberLimit) return false;
   ui::Form* f = ui::FindForm(p.os->windows, "CpyPcsFrm");
   const ui::Control* turned = f->Find("CpyTp", 0);
   const ui::Control* mirrored = f->Find("CpyTp", 1);
@@ -357,6 +360,21 @@ bool CopyPieces(Program& p) {
       files::ShowPieceSetMessage(p, files::kWordOver4000Pieces);
       return false;
     }
+  }
+  // A choice the lines already hold (one copy of a kind that has one) is
+  // told, and the panel keeps it: nothing is built again.
+  bool same = m.AssortLineCount == before.count;
+  for (int16_t line = 1; line <= m.AssortLineCount && same; ++line) {
+    same = m.Line(line).LinePieceCount == before.lines[static_cast<size_t>(line)].LinePieceCount &&
+           m.KindCopies(kind, line) == before.copies(kind, line);
+    for (int16_t s = 1; s <= m.Line(line).LinePieceCount && same && s <= files::kMaxKinds; ++s)
+      same = m.SlotMirror(s, line) == before.mirror(s, line) && m.SlotCopyFlag(s, line) == before.copyFlag(s, line);
+  }
+  if (same) {
+    before.Restore(m);
+    words::MarkerMessage(p, words::kMkMsgCopyUnchanged,
+                         m.Line(j).LineCodeName + ", " + std::to_string(slot) + ": " + std::to_string(copies));
+    return false;
   }
   int16_t changed = 0;
   for (int16_t line = 1; line <= m.AssortLineCount && changed == 0; ++line)

@@ -223,7 +223,16 @@ void RangePick(Program& p) {
   files::MarkerPieceSet& m = p.pieces;
   MarkerStepTable& s = p.steps;
   placement::MarkerSelection& sel = p.selection;
-  if (p.autoLay.RangePickCount == 0) sel.Count = 0;
+  if (p.autoLay.RangePickCount == 0 && sel.Count > 0) {
+    // The first pick lets go the selection of before (another panel's
+    // picks), shown then as a redraw shows it.
+    const std::vector<int16_t> before(sel.Pieces.begin() + 1,
+                                      sel.Pieces.begin() + 1 + std::min<int16_t>(sel.Count, placement::kMaxSelection));
+    sel.Count = 0;
+    for (const int16_t n : before)
+      if (n >= 1 && n <= m.MarkerPieceCount && Piece(p, n).LaidFlag != 0)
+        view::DrawMarkerPieceInPlace(p, n, view::RedrawMode(p, n));
+  }
   s.MarkerPickPoint[0] = s.PickX[1], s.MarkerPickPoint[1] = s.PickY[1];
   placement::PickMarkerPiece(p);
   const int16_t k = m.CurrentMarkerPiece;
@@ -234,7 +243,7 @@ void RangePick(Program& p) {
   if (sel.Count >= kMaxGroup) return;
   sel.Pieces[static_cast<size_t>(++sel.Count)] = k;
   p.autoLay.RangePickCount = sel.Count;
-  view::DrawMarkerPiece(p, k, -1);
+  view::DrawMarkerPieceInPlace(p, k, -1);
 }
 
 // "End Range": the picks become one range group, as the group window's.

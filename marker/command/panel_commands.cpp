@@ -226,13 +226,29 @@ double OutlineLength(Program& p, int16_t piece, int32_t a, int32_t b) {
   return length;
 }
 
-// One interval: both picks at vertices of one laid piece.
+// How far from a vertex a click may land and still take it, in screen pixels.
+constexpr float kVertexReachPixels = 8;
+
+// One interval: both picks at vertices of one laid piece, each within reach
+// of its vertex. A pick elsewhere (empty fabric, another piece's corner) is
+// told, and nothing is measured.
 bool Interval(Program& p, double& length) {
   const MarkerStepTable& s = p.steps;
+  const double reach = kVertexReachPixels * std::max(p.view.MarkerUnitsPerPixel, 1e-6f);
+  auto atVertex = [&](int16_t pick, int16_t only, int16_t& piece, int32_t& index) {
+    const float x = s.PickX[static_cast<size_t>(pick)], y = s.PickY[static_cast<size_t>(pick)];
+    if (!NearestVertex(p, x, y, only, piece, index)) return false;
+    const files::MarkerPiece& mp = p.pieces.Piece(piece);
+    const size_t at = files::PointStore::At(mp.FirstPoint + index);
+    const files::PointStore& st = p.pieces.MarkerPointStore;
+    return std::hypot(double{st.PlacedX[at]} - x, double{st.PlacedY[at]} - y) <= reach;
+  };
   int16_t piece = 0, same = 0;
   int32_t a = 0, b = 0;
-  if (!NearestVertex(p, s.PickX[1], s.PickY[1], 0, piece, a)) return false;
-  if (!NearestVertex(p, s.PickX[2], s.PickY[2], piece, same, b)) return false;
+  if (!atVertex(1, 0, piece, a) || !atVertex(2, piece, same, b)) {
+    words::MarkerMessage(p, words::kMkMsgIntervalVertex);
+    return false;
+  }
   length = OutlineLength(p, piece, a, b);
   return true;
 }

@@ -44,7 +44,7 @@ class Reader {
   [[noreturn]] void Fault(const std::string& reason) { throw ImportFault{line_, reason}; }
 
   float Number(const dxf::DxfPair& pair) {
-    if (!pair.numeric) Fault("\"" + pair.value + "\" is not a number");
+    if (!pair.numeric) Fault(dxf::DxfNumberRefusal(pair.value, true));
     return pair.number;
   }
   // A coordinate or size: the marker reading divides it by its resolution.

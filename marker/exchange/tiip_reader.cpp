@@ -52,7 +52,7 @@ class TiipReader {
   float Number(const dxf::DxfPair& pair) {
     float v = 0;
     const std::string_view text = std::string_view(pair.value).substr(0, pair.value.find(','));
-    if (!dxf::ParseDxfNumber(text, &v)) Fault("\"" + pair.value + "\" is not a number");
+    if (!dxf::ParseDxfNumber(text, &v)) Fault(dxf::DxfNumberRefusal(text, true));
     return v;
   }
   float Scaled(const dxf::DxfPair& pair) {

@@ -238,8 +238,18 @@ void CheckNotchBox(Program& p, ui::Control& box) {
   if (!Quiet(p)) p.shell.settings.ContextCheckNotch = Ticked(box);
 }
 
+// The marker's label under "Label". A marker without one gives the label's
+// row to the controls below it, so the panel shows no empty slot.
 void ShowMarkerLabel(Program& p, ui::Form& f) {
-  if (ui::Control* c = f.Find("LabLen")) c->caption = p.pieces.MarkerLabel;
+  ui::Control* label = f.Find("LabLen");
+  if (!label) return;
+  label->caption = p.pieces.MarkerLabel;
+  const bool shown = !p.pieces.MarkerLabel.empty();
+  if (label->visible == shown) return;
+  const float shift = (shown ? kPitch : -kPitch) * kTw;
+  for (auto& c : f.controls)
+    if (c.get() != label && !c->container && c->top > label->top) c->top += shift;
+  label->visible = shown;
 }
 
 void ContextLoad(Program& p, ui::Form& f) {

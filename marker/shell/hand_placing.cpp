@@ -48,8 +48,7 @@ files::MarkerPiece& Piece(Program& p, int16_t k) { return p.pieces.Piece(k); }
 // Mode 0 erases the piece; the view draws again the pieces laid against it.
 void Draw(Program& p, int16_t k, int16_t mode) {
   if (!Valid(p, k)) return;
-  if (mode == 0) view::EraseMarkerPiece(p, k);
-  else view::DrawMarkerPiece(p, k, mode);
+  view::DrawMarkerPieceInPlace(p, k, mode);
 }
 
 void EraseFeedback(Program& p) {

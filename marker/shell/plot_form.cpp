@@ -102,14 +102,21 @@ void StartCommand(Program& p, std::string_view keyword, const std::vector<Step>&
     command::StartMarkerStep(p);
     return;
   }
-  // Without steps the panel closes first unless pinned; its closing ends
-  // the command, so the keyword is set again for the run.
+  // Without steps the panel closes after the run unless pinned, and stays
+  // open when the run had to tell why it did not go: the user puts it right
+  // there, and a click meant for the window never lands on the fabric.
   const std::string kept(keyword);
+  s.PanelActionFlag = 0;
   command::RefreshMarkerPrompt(p);
   s.MarkerCommandKeyword = kept;
   s.StepCount = 0;
+  const int32_t told = p.words.messages.MessagesShown;
   command::ExecuteMarkerCommand(p);
   if (s.StepCount < 1) s.MarkerCommandKeyword.clear();
+  if (closesPanel && s.StepCount < 1 && p.words.messages.MessagesShown == told) {
+    s.PanelActionFlag = 1;
+    command::RefreshMarkerPrompt(p);
+  }
 }
 
 void Press(Program& p, const PlotButton& b) {

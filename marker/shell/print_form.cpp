@@ -92,11 +92,20 @@ void ShowPageSize(Program& p) {
       "L" + Shortest(p, std::fabs(pr.ScaleWidth)) + ",W" + Shortest(p, std::fabs(pr.ScaleHeight));
 }
 
+// The device of entry i of the printer list: the list holds the printers
+// in their order, the one that writes a PDF file by its name in the user's
+// language.
+std::string DeviceOfEntry(Program& p, const ui::Control& list, size_t i) {
+  const std::vector<platform::PrinterInfo> printers = p.os->printer.Printers();
+  if (list.items.size() == printers.size() && i < printers.size()) return printers[i].DeviceName;
+  return i < list.items.size() ? list.items[i] : std::string();
+}
+
 void ChoosePrinter(Program& p, ui::Form& f, ui::Control& list) {
   if (list.listIndex < 0 || list.listIndex >= static_cast<int32_t>(list.items.size())) return;
   platform::Printer& pr = p.os->printer;
-  if (!pr.ChoosePrinter(list.items[static_cast<size_t>(list.listIndex)])) return;
-  ShowStatus(p, pr.Device().DeviceName);
+  if (!pr.ChoosePrinter(DeviceOfEntry(p, list, static_cast<size_t>(list.listIndex)))) return;
+  ShowStatus(p, list.items[static_cast<size_t>(list.listIndex)]);
   PageInMarkerUnits(p);
   ShowPageSize(p);
   const ui::Control& widths = f.Get("DrawWidthCmb");
@@ -114,6 +123,7 @@ void LoadPrinters(Program& p, ui::Form& f) {
     if (i.DeviceName == current) found = static_cast<int32_t>(list.items.size());
     ui::AddItem(list, i.DeviceName);
   }
+  words::LoadMarkerFileWords(p, 5, 11);
   if (found < 0) return;
   ui::SetListIndex(p.os->windows, list, found);
   State(p).PrinterFound = 1;
@@ -126,7 +136,7 @@ void LoadPrinters(Program& p, ui::Form& f) {
 // of its own: the message field says so, and that prints go to a file.
 void TellWhenOnlyPdf(Program& p, ui::Form& f) {
   const ui::Control& list = f.Get("PrintCmb");
-  if (list.items.size() != 1 || list.items[0] != platform::kPdfFilePrinter) return;
+  if (list.items.size() != 1 || DeviceOfEntry(p, list, 0) != platform::kPdfFilePrinter) return;
   std::string text;
   words::RunMarkerWordLoader(p, words::kDomainMakMess, [&] { text = words::ReadMarkerWord(p, kOnlyPdfPrinterRecord); });
   if (!text.empty()) ShowStatus(p, text);

@@ -174,6 +174,7 @@ void FillInputDevice(Program& p) {
   setup::FillInputDevicePage(Windows(p), SetupForm(p),
                              {State(p).SelectedPeripheral == 0, d.PackedCode, d.CommSettings, d.SizeIndex, d.Resolution,
                               d.RecordFormat});
+  words::LoadMarkerFileWords(p, 1, 11);
 }
 
 void FillPlotter(Program& p) {

@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "common/vb_value.h"
 #include "marker/placement/placement.h"
@@ -286,31 +288,82 @@ RedrawHooks& Hooks() {
   return hooks;
 }
 
+// The pieces picked since the automatic panel's "Start Range": a redraw
+// draws them once more over all the others.
+bool ShownOverAll(const Program& p, int16_t k) {
+  const placement::MarkerSelection& picks = p.selection;
+  if (p.autoLay.RangePickCount <= 0 || picks.Count != p.autoLay.RangePickCount || InRangeGroup(p, k)) return false;
+  for (int16_t i = 1; i <= std::min(picks.Count, placement::kMaxSelection); ++i)
+    if (picks.Pieces[static_cast<size_t>(i)] == k) return true;
+  return false;
+}
+
+int16_t RedrawMode(const Program& p, int16_t k) {
+  // The selection (the picks of Start Range, a group being moved) shows
+  // highlighted whether or not it is a range group yet.
+  return Selected(p, k) ? -1 : InRangeGroup(p, k) ? -2 : 1;
+}
+
+namespace {
+
+// Where a redraw leaves a piece's strokes: the laid pieces in turn, the
+// picks shown over all after them.
+int32_t DrawOrder(const Program& p, int16_t k) { return k + (ShownOverAll(p, k) ? 32768 : 0); }
+
+// The laid pieces whose box meets `box` (within a pixel of either view) and
+// that a redraw draws after `after`, drawn again as it draws them; each one
+// drawn may cover the edges it shares with pieces drawn later still, so
+// those follow in turn. The piece carried and the selection,
+// which their own move erases and draws, and `skip` are left alone.
+void DrawOverlapping(Program& p, const files::MarkerPiece& box, int32_t after, int16_t skip) {
+  files::MarkerPieceSet& m = p.pieces;
+  const float e = std::max({p.view.MarkerUnitsPerPixel, p.view.FabricUnitsPerPixel, 0.0f});
+  const int16_t carried = p.steps.CarryState == 1 ? m.CurrentMarkerPiece : int16_t{0};
+  std::set<std::pair<int32_t, int16_t>> todo;
+  auto meeting = [&](const files::MarkerPiece& b, int32_t from) {
+    for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) {
+      const files::MarkerPiece& o = m.Piece(n);
+      if (n == skip || n == carried || o.LaidFlag < 1 || (o.PosX == 0 && o.PosY == 0) || Selected(p, n)) continue;
+      if (o.PlacedXMax + e < b.PlacedXMin || b.PlacedXMax + e < o.PlacedXMin || o.PlacedYMax + e < b.PlacedYMin ||
+          b.PlacedYMax + e < o.PlacedYMin)
+        continue;
+      const int32_t order = DrawOrder(p, n);
+      if (order > from) todo.emplace(order, n);
+    }
+  };
+  meeting(box, after);
+  while (!todo.empty()) {
+    const auto [order, n] = *todo.begin();
+    todo.erase(todo.begin());
+    DrawMarkerPiece(p, n, ShownOverAll(p, n) ? int16_t{-1} : RedrawMode(p, n));
+    meeting(m.Piece(n), order);
+  }
+}
+
+}  // namespace
+
 void EraseMarkerPiece(Program& p, int16_t k) {
   files::MarkerPieceSet& m = p.pieces;
   if (k < 1 || k > m.MarkerPieceCount) return;
   DrawMarkerPiece(p, k, 0);
-  const files::MarkerPiece& gone = m.Piece(k);
-  const float e = std::max({p.view.MarkerUnitsPerPixel, p.view.FabricUnitsPerPixel, 0.0f});
-  const int16_t carried = p.steps.CarryState == 1 ? m.CurrentMarkerPiece : int16_t{0};
-  for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) {
-    const files::MarkerPiece& o = m.Piece(n);
-    if (n == k || n == carried || o.LaidFlag < 1 || (o.PosX == 0 && o.PosY == 0) || Selected(p, n)) continue;
-    if (o.PlacedXMax + e < gone.PlacedXMin || gone.PlacedXMax + e < o.PlacedXMin || o.PlacedYMax + e < gone.PlacedYMin ||
-        gone.PlacedYMax + e < o.PlacedYMin)
-      continue;
-    DrawMarkerPiece(p, n, InRangeGroup(p, n) ? -2 : 1);
-  }
+  DrawOverlapping(p, m.Piece(k), 0, k);
+}
+
+void DrawMarkerPieceInPlace(Program& p, int16_t k, int16_t mode) {
+  files::MarkerPieceSet& m = p.pieces;
+  if (k < 1 || k > m.MarkerPieceCount) return;
+  if (mode == 0) return EraseMarkerPiece(p, k);
+  // Laid again in its own look: a member of a range group shows greyed.
+  if (mode == 1 && InRangeGroup(p, k)) mode = -2;
+  DrawMarkerPiece(p, k, mode);
+  DrawOverlapping(p, m.Piece(k), DrawOrder(p, k), k);
 }
 
 void RegisterPlacementDrawing() {
   placement::PlacementDrawing& d = placement::Drawing();
   d.Line = PlacementLine;
   d.FillBuffer = [](Program& p, int16_t pen) { DrawRotatedPoints(p, 0, pen, 0); };
-  d.Piece = [](Program& p, int16_t k, int16_t mode) {
-    if (mode == 0) EraseMarkerPiece(p, k);
-    else DrawMarkerPiece(p, k, mode);
-  };
+  d.Piece = [](Program& p, int16_t k, int16_t mode) { DrawMarkerPieceInPlace(p, k, mode); };
 }
 
 void ClearMarkerViews(Program& p) {
@@ -383,8 +436,7 @@ void RedrawMarker(Program& p) {
   if (mode < 4 && v.OverviewEcho != 0) DrawOverviewBeds(p);
   for (int16_t i = 1; i <= m.MarkerPieceCount; ++i) {
     if (m.Piece(i).LaidFlag < 1) continue;
-    const int16_t drawing = InRangeGroup(p, i) ? (Selected(p, i) ? -1 : -2) : 1;
-    DrawMarkerPiece(p, i, drawing);
+    DrawMarkerPiece(p, i, RedrawMode(p, i));
   }
   // The pieces picked since "Start Range" stay shown as picked, over their
   // neighbours as each pick draws them, until "End Range" makes them a group.

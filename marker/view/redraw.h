@@ -36,6 +36,20 @@ void RedrawMarker(Program& p);
 // left alone: they are erased or redrawn by their own move.
 void EraseMarkerPiece(Program& p, int16_t piece);
 
+// One laid piece drawn (mode as DrawMarkerPiece; 0 erases it as above, 1
+// lays it in its look, greyed in a range group) so that the views show what
+// a full redraw would: the pieces a redraw draws
+// after it whose box meets its box are drawn again over it, each in the
+// look a redraw gives it, and in turn those drawn later over them.
+void DrawMarkerPieceInPlace(Program& p, int16_t piece, int16_t mode);
+
+// The look a redraw gives laid piece k: -1 highlighted while selected, -2
+// greyed in a range group, else 1 its own colour.
+int16_t RedrawMode(const Program& p, int16_t k);
+// Whether a redraw draws piece k once more over all (a pick of the
+// automatic panel's Start Range).
+bool ShownOverAll(const Program& p, int16_t k);
+
 // Layer 1: the imported drawing (MarkerDrawingFlag 1, piece 1 laid), points
 // -32762 to piece 1's FirstPoint: kind 2 a stroke from the point before, 51
 // a label of four points (anchor; width, height; origin code, angle; text

@@ -108,6 +108,9 @@ const std::vector<Row>& Catalogue() {
       {kMkMsgPlotNotWritten, kError, {R(173), Lit(" "), V(Item::Extra), LB, R(174)}},
       {kMkMsgNothingLaid, ui::kOkOnly + ui::kExclamation, {R(158), V(Item::ExtraLine)}},
       {kMkMsgStockNotExported, ui::kOkOnly + ui::kInformation, {R(143), Lit(" "), V(Item::Extra)}},
+      {kMkMsgCopyUnchanged, ui::kOkOnly + ui::kInformation, {R(197), LB, V(Item::Extra), LB, R(198)}},
+      {kMkMsgCopyChoose, ui::kOkOnly + ui::kExclamation, {R(199)}},
+      {kMkMsgIntervalVertex, ui::kOkOnly + ui::kExclamation, {R(200), LB, R(201)}},
       {kMkMsgPreparedError, kError, {V(Item::Prepared)}},
       {kMkMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };
@@ -208,6 +211,7 @@ int32_t MarkerMessageStyle(int16_t number) {
 
 void MarkerMessage(Program& p, int16_t number, std::string_view extra) {
   MarkerMessages& m = p.words.messages;
+  ++m.MessagesShown;
   if ((number == kMkMsgPreparedError || number == kMkMsgPreparedQuestion) && !extra.empty())
     m.MarkerMessageText = std::string(extra);
   if (m.Recorder) {

@@ -1,8 +1,12 @@
 // marker/words: the print window's words (print_window_words.h).
 #include "marker/words/print_window_words.h"
 
+#include <string>
+#include <vector>
+
 #include "marker/program.h"
 #include "marker/words/words.h"
+#include "platform/printer.h"
 #include "platform/services.h"
 
 namespace marker::words {
@@ -40,6 +44,17 @@ void LoadPrintWindowWords(Program& p, int16_t item) {
   }
   if (item == 4) {
     s.Prompt[1] = ReadMarkerWord(p, 317);
+    return;
+  }
+  if (item == 11) {
+    const std::string pdf = ReadMarkerWord(p, kPdfFileWord);
+    ui::Form* f = p.os ? ui::FindForm(p.os->windows, "PrintFrm") : nullptr;
+    ui::Control* list = f ? f->Find("PrintCmb") : nullptr;
+    if (!list) return;
+    std::vector<std::string> entries = list->items;
+    for (std::string& entry : entries)
+      if (entry == platform::kPdfFilePrinter) entry = pdf;
+    RefillWordList(*list, std::move(entries));
     return;
   }
   if (item != 0 || !p.os) return;

@@ -11,7 +11,8 @@ struct Program;
 namespace marker::words {
 
 // Item 0 the captions and fonts of PrintFrm (a control it lacks is passed
-// over); 3 the prompts of "InputPictLw", 4 the prompt of "PracPaperPrint".
+// over); 3 the prompts of "InputPictLw", 4 the prompt of "PracPaperPrint";
+// 11 the printer that writes a PDF file named in the printer list.
 // The word file is open (RunMarkerWordLoader).
 void LoadPrintWindowWords(Program& p, int16_t item);
 

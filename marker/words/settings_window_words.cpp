@@ -4,7 +4,9 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "common/setup_lists.h"
 #include "marker/program.h"
 #include "marker/words/words.h"
 #include "platform/services.h"
@@ -173,6 +175,17 @@ void LoadSettingsWindowWords(Program& p, int16_t item) {
     case 10: {
       std::string caption = ReadMarkerWord(p, 15) + "  " + p.shell.SetupFilePath;
       if (ui::Form* f = Loaded(p, "SetFrm")) f->caption = std::move(caption);
+      return;
+    }
+    case 11: {
+      const std::string names[] = {ReadMarkerWord(p, kKeyboardWord), ReadMarkerWord(p, kMouseWord)};
+      ui::Control* devices = Find(Loaded(p, "SetFrm"), "PeriDevice");
+      if (!devices) return;
+      std::vector<std::string> entries = devices->items;
+      for (std::string& entry : entries)
+        for (size_t k = 0; k < 2; ++k)
+          if (entry == vb::kSetupTraceModels[k]) entry = names[k];
+      RefillWordList(*devices, std::move(entries));
       return;
     }
     default: return;

@@ -135,7 +135,7 @@ void LoadInfoWindowWords(Program& p) {
                 {"Label6", 42},        {"LabelAverage", 43},  {"LabelCircumference", 52}, {"Label10", 44},
                 {"Label11", 45},       {"Label12", 46},       {"Label20", 50},       {"Label21", 51},
                 {"Label22", 47},       {"DispRemainder", 48}, {"DispRotation", 58},  {"DispMirror", 59},
-                {"DispOverArea", 53}};
+                {"DispOverArea", 53}, {"PrintAct", 9}};  // the button says what the Printer menu says
   for (const auto& w : kWords) {
     const std::string text = ReadMarkerWord(p, w.record);
     if (!w.name) f->caption = text;
@@ -549,6 +549,13 @@ void LoadMarkerFileWords(Program& p, int16_t group, int16_t item) {
                   {"FixMarkFrm", -1},       {"SaveScrn", -1}};
     int16_t record = 321;
     for (const auto& c : kWords) f->Get(c.name, c.index).caption = ReadMarkerWord(p, record++);
+    // The pen labels in the window's font, as its other captions.
+    const std::string pen = ReadMarkerWord(p, kPenWord);
+    for (int16_t i = 1; i <= 12; ++i)
+      if (ui::Control* lab = f->Find("PenLab", i)) {
+        lab->fontName = p.shell.settings.DisplayFont.FaceName;
+        lab->caption = pen + std::to_string(i);
+      }
   });
 }
 

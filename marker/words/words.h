@@ -38,6 +38,11 @@ inline constexpr std::string_view kDomainMakFile = "MakFile";
 inline constexpr std::string_view kDomainMakCtxt = "MakCtxt";
 inline constexpr std::string_view kDomainMakMess = "MakMess";
 
+// Words of MakFile that name things the windows list or number: the pen of
+// Edit Screen's pen labels ("Pen" 1..12), the tracing devices that are no
+// model (the keyboard and the mouse) and the printer that writes a PDF file.
+inline constexpr int16_t kPenWord = 562, kKeyboardWord = 563, kMouseWord = 564, kPdfFileWord = 565;
+
 // The Windows path of the word file of `domain` in the language of
 // `englishFlag` (not 0: "e", 0: "c").
 std::string MarkerWordFileName(int16_t englishFlag, std::string_view domain);

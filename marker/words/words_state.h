@@ -31,6 +31,7 @@ struct MarkerMessages {
   std::string MarkerInputText;      // what the input box of message 0 returned; "" cancelled
   std::string MarkerMessageText;    // the text of messages 1000 and 1001, set by the caller
   std::string LineBreak;            // carriage return, line feed; set at start-up
+  int32_t MessagesShown = 0;        // messages put before the user since start-up, recorded ones too
 };
 
 // The tool windows shown, by MarkerFormNumber, in the order they were shown;

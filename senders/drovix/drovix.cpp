@@ -197,7 +197,7 @@ void Batch::FreePlotter() {
   holding_ = false;
 }
 
-int RunDrovix(Build build, int argc, char** argv) {
+int RunDrovix(Build build, int argc, char** argv, Tell tell) {
   if (argc < 2) {
     // Nothing to send: say how the program is used rather than end silently.
     const char* name = build == Build::Drovix1 ? "drovix1" : build == Build::Drovix2 ? "drovix2" : "drovix";
@@ -212,13 +212,28 @@ int RunDrovix(Build build, int argc, char** argv) {
   platform::RawSpooler spooler(queue);
   SerialPlotterLine line;
   Batch batch(build, line, spooler, queue.DefaultPrinter());
+  std::vector<std::string> told;
   for (int i = 1; i < argc; ++i)
-    if (!batch.Add(argv[i])) std::fprintf(stderr, "Drovix: more than %d files; %s and after are left out\n", kMaxPlotFiles, argv[i]);
+    if (!batch.Add(argv[i])) {
+      told.push_back("More than " + std::to_string(kMaxPlotFiles) + " files: " + argv[i] + " and after are left out.");
+      break;
+    }
   const std::vector<std::string> notSent = batch.Plot();
-  for (const std::string& s : batch.Notices()) std::fprintf(stderr, "Drovix: %s\n", s.c_str());
+  for (const std::string& s : batch.Notices()) told.push_back(s);
+  std::string text;
+  for (const std::string& s : told) text += (text.empty() ? "" : "\r\n") + s;
   if (!notSent.empty()) {
-    std::fprintf(stderr, "Drovix: not sent:\n");
-    for (const std::string& s : notSent) std::fprintf(stderr, "  %s\n", s.c_str());
+    text += std::string(text.empty() ? "" : "\r\n\r\n") + "These plot files were not sent:";
+    for (const std::string& s : notSent) text += "\r\n" + s;
+  }
+  if (!text.empty()) {
+    if (tell && !StopSignalled()) {
+      tell("Drovix", text);
+    } else {
+      std::string lines = text;
+      for (size_t at = lines.find("\r\n"); at != std::string::npos; at = lines.find("\r\n", at)) lines.erase(at, 1);
+      std::fprintf(stderr, "Drovix: %s\n", lines.c_str());
+    }
   }
   RaiseStopSignal();
   return notSent.empty() ? 0 : 1;

@@ -113,8 +113,12 @@ void RaiseStopSignal();
 
 // The three programs started with files: the files of the command line as
 // the list, sent to the default printer of the machine's queues where the
-// port asks for one. Returns the exit code; the files not sent are told on
-// standard error (without files the programs show their window).
-int RunDrovix(Build build, int argc, char** argv);
+// port asks for one. Returns the exit code. What it has to tell (files left
+// out, marks cleared, the files not sent) goes in one box through `tell`,
+// titled "Drovix", as the window tells it; without `tell`, or once a signal
+// has stopped the batch (nobody may be there to answer), on standard error.
+// Without files the programs show their window.
+using Tell = void (*)(std::string_view title, std::string_view text);
+int RunDrovix(Build build, int argc, char** argv, Tell tell = nullptr);
 
 }  // namespace drovix

@@ -232,10 +232,11 @@ bool Sender::OpenPort() {
     // The library's own words say nothing of which port or device: name them.
     const std::string& why = platform::SioOpenErrorText();
     if (notify_)
-      notify_("sio_open", PortErrorText(r) + "\r\n" +
-                              (why.empty() ? "COM" + std::to_string(c_.Port) + " cannot be opened" : why) +
-                              "\r\nCOM1 to COM4 are the devices PROTAMSU_COM1 ... PROTAMSU_COM4 name, else "
-                              "/dev/ttyS0 ... /dev/ttyS3.");
+      notify_(kAppName, "The plot was not sent: " +
+                            (why.empty() ? "COM" + std::to_string(c_.Port) + " cannot be opened (" + PortErrorText(r) + ")"
+                                         : why) +
+                            ".\r\nCOM1 to COM4 are the devices PROTAMSU_COM1 ... PROTAMSU_COM4 name, else "
+                            "/dev/ttyS0 ... /dev/ttyS3.");
     platform::sio_close(c_.Port);
     return false;
   }
@@ -365,7 +366,9 @@ std::string FolderPart(std::string_view path) {
 
 int RunTolvane(std::string_view streamPath, Notify notify) {
   std::string error;
-  const std::optional<platform::PlotHandOverRecord> h = platform::ReadPlotHandOver(10000, &error, /*claim=*/true);
+  int32_t stale = 0;
+  const std::optional<platform::PlotHandOverRecord> h =
+      platform::ReadPlotHandOver(10000, &error, /*claim=*/true, &stale);
   // Whatever happens, the plot is no longer with a sender when this ends.
   struct ClearBusy {
     ~ClearBusy() {
@@ -380,6 +383,11 @@ int RunTolvane(std::string_view streamPath, Notify notify) {
     if (notify) notify(kAppName, "Cannot read the plot hand-over: " + error);
     return 1;
   }
+  // The mark of a sender killed before it freed the plotter is taken over
+  // here, as the next plot takes it: told, so the lost plot is looked for.
+  if (stale != 0 && notify)
+    notify(kAppName, "The plotter was still marked busy by a sender that has ended (process " + std::to_string(stale) +
+                         "); the mark was cleared.");
   if (h->PlotPortCode < 1 || h->PlotPortCode > 3) {
     if (notify) notify(kAppName, "The plotter is not on COM1 to COM3 (port " + std::to_string(h->PlotPortCode) + ")");
     return 1;

@@ -794,7 +794,11 @@ const Case kCases[] = {
        ASSERT_NE(printers, nullptr);
        const std::string only = MessageRecord(w, 153);
        ASSERT_EQ(printers->count(), 1) << "the harness's desk has no printer queue";
-       EXPECT_EQ(printers->itemText(0).toStdString(), platform::kPdfFilePrinter);
+       std::string pdfPrinter;  // the PDF file printer in the user's language
+       marker::words::RunMarkerWordLoader(w.P(), marker::words::kDomainMakFile, [&] {
+         pdfPrinter = marker::words::ReadMarkerWord(w.P(), marker::words::kPdfFileWord);
+       });
+       EXPECT_EQ(printers->itemText(0).toStdString(), w.Shown(pdfPrinter));
        EXPECT_EQ(w.MessageField(), only);
        EXPECT_NE(only.find("PDF"), std::string::npos) << only;
        EXPECT_TRUE(w.PromptWhole()) << w.MessageField();

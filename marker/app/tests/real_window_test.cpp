@@ -26,6 +26,7 @@
 #include "marker/command/engine.h"
 #include "marker/shell/stock_panel.h"
 #include "marker/view/numeric.h"
+#include "marker/words/words.h"
 #include "platform/printer.h"
 #include "platform/qt/form_check.h"
 #include "testing/fifo_release.h"
@@ -212,8 +213,11 @@ const Case kCases[] = {
        ASSERT_TRUE(w.ClickControl("AutoFrm", "StartLay"));
        ASSERT_TRUE(w.ChooseMenu("FileMnu", "PrintMnu"));
        ASSERT_TRUE(w.Visible("PrintFrm"));
-       ASSERT_TRUE(ChooseEntry(w, "PrintFrm", "PrintCmb", QString::fromUtf8(platform::kPdfFilePrinter.data(),
-                                                                              platform::kPdfFilePrinter.size())));
+       std::string pdfPrinter;  // the PDF file printer in the user's language
+       marker::words::RunMarkerWordLoader(w.P(), marker::words::kDomainMakFile, [&] {
+         pdfPrinter = marker::words::ReadMarkerWord(w.P(), marker::words::kPdfFileWord);
+       });
+       ASSERT_TRUE(ChooseEntry(w, "PrintFrm", "PrintCmb", QString::fromStdString(w.Shown(pdfPrinter))));
        EXPECT_EQ(w.App().printer.Device().DeviceName, platform::kPdfFilePrinter);
        w.AnswerFileDialog("ProTamsu/mini.pdf");
        ASSERT_TRUE(w.ClickControl("PrintFrm", "PrintAct"));

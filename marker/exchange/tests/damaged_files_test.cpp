@@ -154,6 +154,42 @@ TEST_F(DamagedFilesTest, TheReadersPassTellsTheFaultTheWholeCheckFinds) {
     }
 }
 
+// A coordinate past a Single's range is told as the number it is, too
+// large to hold; only a value that is no number is called one.
+TEST_F(DamagedFilesTest, TheAamaAndTiipReadersTellANumberPastASinglesRangeFromNoNumber) {
+  const size_t at = good.find("\r\n 10\r\n");
+  ASSERT_NE(at, std::string::npos);
+  const size_t from = at + 7, to = good.find("\r\n", from);
+  struct Value {
+    const char* text;
+    const char* told;
+  };
+  const Value kValues[] = {
+      {"3.4028236e38", "\"3.4028236e38\" is a number past the range of a single-precision value"},
+      {"1e39", "\"1e39\" is a number past the range of a single-precision value"},
+      {"-1E+999", "\"-1E+999\" is a number past the range of a single-precision value"},
+      {"1e3x", "\"1e3x\" is not a number"},
+      {"ten", "\"ten\" is not a number"},
+  };
+  const struct {
+    const char* button;
+    void (*run)(marker::Program&);
+  } kReaders[] = {{"LOAD AAMA of the marker file window", ex::ImportAamaMarker},
+                  {"LOAD AAMA of the garment window", ex::MkImportAamaGarment},
+                  {"LOAD TIIP", ex::ImportTiipMarker}};
+  for (const auto& r : kReaders)
+    for (const Value& v : kValues) {
+      SCOPED_TRACE(std::string(r.button) + ", " + v.text);
+      Put("Dxf/Big.dxf", good.substr(0, from) + v.text + good.substr(to));
+      const std::string before = files::DumpMarker(p);
+      t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Big.dxf");
+      t.windows.ExpectMessage(1, v.told);
+      r.run(p);
+      EXPECT_EQ(t.windows.Unanswered(), 0u);
+      EXPECT_EQ(files::DumpMarker(p), before);
+    }
+}
+
 TEST_F(DamagedFilesTest, BothHpglReadersRefuseAFileThatDrawsNothingOrOutOfRange) {
   const std::string square = "IN;SP1;PU0,0;PD4000,0,4000,4000,0,4000,0,0;PU;";
   static const char kJunkPlot[] = "PK\x03\x04\x14\x00\x06\x00 not a plot\r\n\xff\xfe";  // NULs inside

@@ -906,16 +906,21 @@ TEST_F(HandTest, EveryHandActionLeavesThePictureOfAFullRedraw) {
       {"ReDo takes the piece off its neighbour again", 30,
        [&] { run->Move(35, 45), Key(40), Menu("DelStep"), Menu("RetStep"); }},
   };
-  for (const auto& c : kCases) {
-    for (int16_t k : {1, 2}) Piece(k).PieceAngle = 0, Piece(k).MirrorFlags = 0;
-    Lay(1, 20, 40);
-    Lay(2, c.x, 40);
-    redrawn();
-    c.run();
-    ASSERT_EQ(p.steps.CarryState, 0) << c.action;
-    const std::vector<uint32_t> after = pictures();
-    EXPECT_TRUE(after == redrawn()) << c.action;
-  }
+  // In one colour, and piece 2 in a pen of its own (its laid flag): the
+  // edge the two share then shows the colour of the piece a redraw draws
+  // last.
+  for (const bool coloured : {false, true})
+    for (const auto& c : kCases) {
+      for (int16_t k : {1, 2}) Piece(k).PieceAngle = 0, Piece(k).MirrorFlags = 0;
+      Lay(1, 20, 40);
+      Lay(2, c.x, 40);
+      if (coloured) Piece(2).LaidFlag = 2;
+      redrawn();
+      c.run();
+      ASSERT_EQ(p.steps.CarryState, 0) << c.action;
+      const std::vector<uint32_t> after = pictures();
+      EXPECT_TRUE(after == redrawn()) << c.action << (coloured ? ", piece 2 in a colour of its own" : "");
+    }
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ TEST_F(SettingsWindowTest, SetupOpensTheWindowWithItsWordsInEitherLanguage) {
     EXPECT_EQ(C("Peri").listIndex, 0);
     EXPECT_EQ(C("PcsTxTpCbx").items, C("TxTpCbx").items);
     // Page 0 shows the tracing device.
-    EXPECT_EQ(C("PeriDevice").items.front(), "Keyboard");
+    EXPECT_EQ(C("PeriDevice").items.front(), Word("MakFile", 563));
     EXPECT_TRUE(f.topmost);
     EXPECT_EQ(p.words.forms.Entries[p.words.forms.Count], 11);
     if (english) {

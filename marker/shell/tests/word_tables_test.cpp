@@ -15,12 +15,14 @@
 #include <utility>
 #include <vector>
 
+#include "common/setup_lists.h"
 #include "geometry/tools_implementation.h"
 #include "marker/program.h"
 #include "marker/shell/main_window.h"
 #include "marker/shell/startup.h"
 #include "marker/words/word_tables.h"
 #include "marker/words/words.h"
+#include "platform/printer.h"
 #include "platform/services.h"
 #include "testing/marker_fixture.h"
 
@@ -71,6 +73,12 @@ struct WordTablesTest : protamsu::testing::MarkerFixture {
     p.output.Nc.NcFirstPointMode = rule;
     p.shell.SystemLocale = set ? 1028 : 1033;
     if (ui::Form* nc = ui::FindForm(t.ui, "ModNcCutFrm")) nc->Get("NCCurvature").value = set ? 1 : 0;
+    // The lists whose entries the words name: the tracing devices, the
+    // printer that writes a PDF file.
+    if (ui::Form* setup = ui::FindForm(t.ui, "SetFrm"))
+      setup->Get("PeriDevice").items.assign(std::begin(vb::kSetupTraceModels), std::end(vb::kSetupTraceModels));
+    if (ui::Form* print = ui::FindForm(t.ui, "PrintFrm"))
+      print->Get("PrintCmb").items = {std::string(platform::kPdfFilePrinter)};
   }
 
   // What each group and item reads in the states that take every branch.

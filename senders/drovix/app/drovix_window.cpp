@@ -11,6 +11,7 @@
 #include "platform/qt/qt_windows.h"
 #include "platform/ui_dialogs.h"
 #include "platform/ui_model.h"
+#include "senders/tolvane/app/display_boxes.h"
 #include "senders/tolvane/tolvane.h"
 
 namespace drovix {
@@ -152,7 +153,14 @@ void RegisterDrovixWindow(DrovixProgram& d) {
 }
 
 int DrovixMain(Build build, int argc, char** argv) {
-  if (argc > 1) return RunDrovix(build, argc, argv);
+  if (argc > 1) {
+    // A sender tells its user in boxes on the display (on standard error
+    // where there is none).
+    tolvane::UseDisplayBoxes(argc, argv);
+    const int code = RunDrovix(build, argc, argv, tolvane::TellOnDisplay);
+    tolvane::EndDisplayBoxes();
+    return code;
+  }
   platform::qt::QtWindows qt(argc, argv);
   qt.title = "Drovix";
   ui::Ui windows(qt);

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 
 #include <atomic>
@@ -161,6 +162,50 @@ TEST_P(DrovixRealWindow, TheChosenFilesReachThePlotterByteForByte) {
   ASSERT_NE(current, nullptr);
   EXPECT_TRUE(current->text().isEmpty());
   EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+}
+
+// Drovix started with a file on its command line, as a batch job does, on
+// a display: what it refuses is one box there, not only a line on standard
+// error that nobody reads.
+class DrovixCommandLine : public QtSession {
+ public:
+  explicit DrovixCommandLine(Language language) : QtSession("drovix_command_line", language) {
+    if (language == Chinese) setenv("LANG", "zh_TW.UTF-8", 1);
+    std::filesystem::create_directories(Drive() / "ProTamsu/DazEdev/Dora");
+    qt_ = std::make_unique<platform::qt::QtWindows>(argc_, argv_);
+    StartAnswering();
+  }
+  ~DrovixCommandLine() override {
+    StopAnswering();
+    qt_.reset();
+    unsetenv("LANG");
+  }
+  void Settle() override { QApplication::processEvents(); }
+
+ private:
+  int argc_ = 1;
+  char name_[8] = "drovix1";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<platform::qt::QtWindows> qt_;
+};
+
+TEST_P(DrovixRealWindow, AFileOnTheCommandLineThatIsNotSentIsToldInOneBox) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  DrovixCommandLine w(GetParam());
+  w.Temp().Put("ProTamsu/DazEdev/Dora/A.Plt", "IN;\r\n");
+  // No hand-over file: no plotter is named.
+  char program[] = "drovix1";
+  char file[] = "C:\\ProTamsu\\DazEdev\\Dora\\A.Plt";
+  char* argv[] = {program, file, nullptr};
+  w.AnswerBox(QMessageBox::Ok);
+  EXPECT_EQ(drovix::DrovixMain(drovix::Build::Drovix1, 2, argv), 1);
+  ASSERT_EQ(w.Boxes().size(), 1u);
+  EXPECT_EQ(w.BoxTitles()[0], "Drovix");
+  EXPECT_EQ(w.Boxes()[0].find("These plot files were not sent:\nC:\\ProTamsu\\DazEdev\\Dora\\A.Plt: no plot hand-over"),
+            0u)
+      << w.Boxes()[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DrovixRealWindow, ::testing::Values(QtSession::English, QtSession::Chinese),

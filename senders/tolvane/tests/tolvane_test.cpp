@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -218,6 +219,43 @@ TEST_F(TolvanePty, TheStreamGoesWithoutItsLineEndsAndTheFlagIsCleared) {
   EXPECT_EQ(Busy(), 0);
 }
 
+// A busy mark whose sender was killed before it freed the plotter is taken
+// over and said so; the mark of the program that handed the plot over, still
+// running, is taken without a word.
+TEST_F(TolvanePty, ABusyMarkLeftByAnEndedSenderIsClearedAndSaidSo) {
+  Put(tolvane::kDefaultStream, "IN;\r\n");
+  for (const bool ended : {false, true}) {
+    SCOPED_TRACE(ended ? "its holder has ended" : "its holder runs");
+    gTold.clear();
+    HandOver(1, 1);
+    pid_t holder = ::getpid();
+    if (ended) {
+      holder = ::fork();
+      ASSERT_GE(holder, 0);
+      if (holder == 0) {
+        std::string e;
+        ::_exit(platform::ReadPlotHandOver(1000, &e, /*claim=*/true) ? 0 : 1);
+      }
+      int status = 0;
+      ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    } else {
+      std::string e;
+      ASSERT_TRUE(platform::ReadPlotHandOver(1000, &e, /*claim=*/true));
+    }
+    ASSERT_EQ(tolvane::RunTolvane("", Record), 0);
+    EXPECT_EQ(FarEndReads(3), "IN;");
+    if (ended) {
+      ASSERT_EQ(gTold.size(), 1u);
+      EXPECT_EQ(gTold[0], "Tolvane: The plotter was still marked busy by a sender that has ended (process " +
+                              std::to_string(holder) + "); the mark was cleared.");
+    } else {
+      EXPECT_TRUE(gTold.empty()) << gTold.front();
+    }
+    EXPECT_EQ(Busy(), 0);
+  }
+}
+
 TEST_F(TolvanePty, AddCheckHoldsAfterXoffUntilXon) {
   HandOver(1, 1);
   Put(tolvane::kComConfigFile, "1,12,0,3,0,0,0,0\r\n0,12,0,3,0,0,0,0\r\n0,0,0,0,0,0,1,0\r\n");
@@ -258,6 +296,14 @@ TEST_F(TolvanePty, APortAboveThreeIsToldAndSendsNothing) {
   ASSERT_EQ(gTold.size(), 1u);
   EXPECT_EQ(FarEndReads(1, 100), "");
   EXPECT_EQ(Busy(), 0);
+  // COM3, the last it serves, is sent to.
+  gTold.clear();
+  HandOver(3, 1);
+  setenv("PROTAMSU_COM3", getenv("PROTAMSU_COM1"), 1);
+  EXPECT_EQ(tolvane::RunTolvane("", Record), 0);
+  unsetenv("PROTAMSU_COM3");
+  EXPECT_TRUE(gTold.empty()) << gTold.front();
+  EXPECT_EQ(FarEndReads(3), "IN;");
 }
 
 TEST_F(TolvanePty, ADamagedSetUpIsToldAndThePlotGoesWithWhatWasRead) {
@@ -278,8 +324,9 @@ TEST_F(TolvanePty, AMissingPortIsToldWithItsDevice) {
   setenv("PROTAMSU_COM1", "/nonexistent/ttyPlot", 1);
   EXPECT_EQ(tolvane::RunTolvane("", Record), 1);
   ASSERT_EQ(gTold.size(), 1u);
-  EXPECT_NE(gTold[0].find("COM1 (/nonexistent/ttyPlot) cannot be opened: No such file or directory"),
-            std::string::npos)
+  EXPECT_EQ(gTold[0].find("Tolvane: The plot was not sent: COM1 (/nonexistent/ttyPlot) cannot be opened: No such file "
+                          "or directory.\r\nCOM1 to COM4 are the devices"),
+            0u)
       << gTold[0];
   EXPECT_EQ(Busy(), 0);
 }

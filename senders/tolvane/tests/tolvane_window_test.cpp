@@ -52,7 +52,7 @@ TEST_P(TolvaneWindow, EachFailureIsOneBoxOnTheDisplay) {
     const char* title;
     const char* box;
   } kCases[] = {
-      {1, "sio_open", "No such port or port has opened"},
+      {1, "Tolvane", "The plot was not sent: COM1 ("},
       {5, "Tolvane", "The plotter is not on COM1 to COM3 (port 5)"},
       {0, "Tolvane", "Cannot read the plot hand-over"},
   };
