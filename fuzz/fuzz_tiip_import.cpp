@@ -1,7 +1,7 @@
 // fuzz: the header pass, the size set-up and the piece pass of the TIIP DXF
 // import over one file, with the options taken from the first byte (Same
 // Sample among them). A file is either refused with an ImportFailure or
-// gives whole record groups.
+// gives whole record groups, and the lines it passed over noted.
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -39,6 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (h.sizes.empty() || h.sizes.size() > 225 || h.currentSize < 1 || h.baseSize != h.currentSize) std::abort();
     const AamaPieces out = ReadTiipPieces(f, o, h);
     protamsu::fuzz::CheckRecordGroups(out.lines, out.pieces);
+    // A line passed over is noted from the first one on.
+    if ((out.passedOver > 0) != (out.passedOverLine > 0) || (out.passedOver > 0) != !out.passedOverEntity.empty())
+      std::abort();
   } catch (const ImportFailure&) {
   }
   return 0;

@@ -149,6 +149,12 @@ struct AamaPieces {
   int16_t commandCount = 0;  // the layer's LayerCommandCount afterwards
   int16_t pieceNumber = 0;   // the last PieceNumber given
   int32_t unmergedGroups = 0;  // Same Sample groups written as read (not each size once)
+  // TIIP: the lines no piece takes, passed over (a LINE of a kind the reader
+  // does not know, a LINE or POLYLINE outside every block): the first one's
+  // line in the file and entity, and how many.
+  int64_t passedOverLine = 0;
+  std::string passedOverEntity;
+  int32_t passedOver = 0;
 };
 
 // The entity pass over every file. Command numbers and piece numbers start

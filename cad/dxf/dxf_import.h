@@ -52,6 +52,9 @@ struct ImportedRun {
   std::vector<std::string> pieceLines;  // the pieces' record groups
   int32_t unmergedGroups = 0;           // Same Sample groups read as they are
   std::string unitAssumedIn;            // the file naming no unit, read by the DXF scale: told after the import
+  // Lines no piece takes, passed over: the file, the first one's line and
+  // entity, how many (empty: none); told after the import.
+  std::vector<std::string> passedOver;
 };
 
 // A file of the run, through the "Rally" repair when it is on: the copy in

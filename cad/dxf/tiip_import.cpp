@@ -241,6 +241,8 @@ class TiipPass {
 
   void Pair(int16_t code, const std::string& value, bool numeric, float number);
   void Finish();
+  // The entity just ended belongs to no piece: counted, the first noted.
+  void PassOver();
   // The joining of a point to the end of its line: a run whose first point
   // repeats the line's last goes on from it. Returns the linked kind.
   int16_t Join(TLine& l, float x, float y);
@@ -257,7 +259,6 @@ class TiipPass {
   SameSampleGroups* groups_;
   int64_t line_ = 0;
   int64_t entityLine_ = 0;  // where the entity being read began
-  int64_t strayLine_ = 0;   // the first line entity outside every block
   bool inBlock_ = false;
 
   int16_t section_ = kSectionNone;
@@ -299,12 +300,14 @@ void TiipPass::Run() {
     const bool numeric = code >= 10 && code <= 79;
     Pair(code, value, numeric, numeric ? Number(value) : 0.0f);
   }
-  // Lines drawn outside every block belong to no piece: a file of them
-  // would import nothing without a word.
-  if (strayLine_ != 0) {
-    line_ = strayLine_;
-    Fail("a line outside every block belongs to no piece");
+}
+
+void TiipPass::PassOver() {
+  if (out_.passedOver == 0) {
+    out_.passedOverLine = entityLine_;
+    out_.passedOverEntity = entity_;
   }
+  if (out_.passedOver < std::numeric_limits<int32_t>::max()) ++out_.passedOver;
 }
 
 void TiipPass::Pair(int16_t code, const std::string& value, bool numeric, float number) {
@@ -362,16 +365,18 @@ void TiipPass::Pair(int16_t code, const std::string& value, bool numeric, float 
 
 void TiipPass::Finish() {
   if (section_ < kSectionBlocks) return;
-  const bool line = entity_ == "LINE" || entity_ == "POLYLINE" || entity_ == "VERTEX";
-  if (line && !inBlock_ && strayLine_ == 0) strayLine_ = entityLine_;
-  if (entity_ == "LINE" && inBlock_) {
-    // A LINE is an edge, the grain or fold line, or an internal line: of
-    // any other kind it would be passed over.
-    const int16_t kind = comment_.kind;
-    if (!((kind >= 1 && kind <= 5) || kind == 10)) {
-      line_ = entityLine_;
-      Fail("a LINE of kind " + std::to_string(kind) + ", which no piece line has");
-    }
+  // Lines drawn outside every block (a frame round the pieces) belong to no
+  // piece; a LINE is an edge, the grain or fold line, or an internal line,
+  // and of any other kind no piece line. Neither joins a run of the piece.
+  if (!inBlock_ && (entity_ == "LINE" || entity_ == "POLYLINE" || entity_ == "VERTEX" || entity_ == "SEQEND")) {
+    if (entity_ != "VERTEX" && entity_ != "SEQEND") PassOver();
+    linetype_ = 0;
+    return;
+  }
+  if (entity_ == "LINE" && !((comment_.kind >= 1 && comment_.kind <= 5) || comment_.kind == 10)) {
+    PassOver();
+    linetype_ = 0;
+    return;
   }
   if (entity_ == "BLOCK") inBlock_ = true;
   if (entity_ == "ENDBLK") inBlock_ = false;
@@ -693,6 +698,9 @@ void ImportTiipDxf(Program& p) {
     AamaPieces pieces = ReadTiipPieces(source, o, h);
     run.pieceLines = std::move(pieces.lines);
     run.unmergedGroups = pieces.unmergedGroups;
+    if (pieces.passedOver > 0)
+      run.passedOver = {d.ExchangeFilePath, std::to_string(pieces.passedOverLine), pieces.passedOverEntity,
+                        std::to_string(pieces.passedOver)};
   } catch (const ImportFailure& e) {
     return TellUnreadable(p, e.file, e.line, e.what());
   }

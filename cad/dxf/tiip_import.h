@@ -15,7 +15,9 @@
 //
 // A failure (a value that is not a number, a comment field that is none, a
 // 226th size, a buffer past its limit) raises ImportFailure naming the file
-// and the line.
+// and the line. Lines no piece takes (a LINE of a kind no piece line has, a
+// LINE or POLYLINE outside every block) are passed over and counted, the
+// first one noted, as the dialect says of what it does not know.
 #pragma once
 
 #include <cstdint>

@@ -263,6 +263,9 @@ const std::vector<Row>& Catalogue() {
       // A plot cut inside an instruction: what was whole was read.
       {330, kExclamation, {R(660), LB, V(Item::Extra), LB, R(661)}},
       {335, kExclamation, {R(670), LB, V(Item::Extra), LB, R(671)}},  // an AAMA file naming no unit
+      // Lines of a TIIP file no piece takes, passed over: the file, the
+      // first one's line and entity, how many.
+      {390, kExclamation, {R(780), LB, F(0), LB, R(781), F(1), Lit(": "), F(2), LB, R(782), F(3), LB, R(783)}},
       // The Lectra import: a file it cannot read, named with the byte.
       {322, kError, {R(644), LB, V(Item::Extra), LB, R(645)}},
       {333, kError, {R(666), LB, V(Item::Extra), LB, R(667)}},

@@ -4,11 +4,14 @@
 // drawing stays; a damaged rule file asks (329), No keeps the drawing and
 // Yes imports the base size only; a DXF naming no unit is read and the unit
 // taken told (335); a cut HP-GL plot is drawn as far as it is whole and told
-// (330). A file of every size naming a rule table, read with "Same
+// (330); a TIIP file with lines no piece takes is read and they are told
+// (390). A file of every size naming a rule table, read with "Same
 // Sample", gives each piece once. In English and in Chinese.
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -184,6 +187,41 @@ const Case kCases[] = {
            << "only the drawing's name is asked";
        EXPECT_NE(p.layers.LayerObjectFirst[7], 0) << "the pieces are read";
        EXPECT_EQ(p.sizeTable.SizeCount, 3);
+     }},
+    {"a TIIP file with a frame drawn outside its pieces and a LINE of a kind no piece has is read, and one box 390 "
+     "names it, the first such line and how many were passed over",
+     [](RealWindow& w) {
+       std::string dxf = DxfFixture("tiip_front.dxf");
+       ASSERT_FALSE(dxf.empty());
+       const auto line = [](const char* kind, int x) {
+         return "0\r\nLINE\r\n999\r\n" + std::string(kind) + "\r\n10\r\n" + std::to_string(x) + "\r\n20\r\n0\r\n11\r\n" +
+                std::to_string(x + 900) + "\r\n21\r\n0\r\n";
+       };
+       dxf.insert(dxf.find("0\r\nENDBLK"), line("7", 0));
+       dxf.insert(dxf.find("ENTITIES\r\n") + 10, line("1", -50) + line("1", -60) + line("1", -70));
+       Put(w, "ProTamsu/Dxf/framed.dxf", dxf);
+       tamsu::Program& p = w.P();
+       OpenDxfFrame(w);
+       w.AnswerBox(QMessageBox::No);  // the drawing keeps the work file's name
+       w.AnswerFileDialog("ProTamsu/Dxf/framed.dxf");
+       ASSERT_TRUE(w.ClickControl("GFileFrm", "LoadTIIPGraph"));
+       ExpectBoxesNaming(w, 2, "framed.dxf");
+       EXPECT_NE(w.Boxes().back().find(std::to_string(1 + std::count(dxf.begin(), dxf.begin() + static_cast<long>(dxf.find("LINE\r\n999\r\n7")), '\n')) + ": LINE"),
+                 std::string::npos)
+           << "the first line passed over: " << w.Boxes().back();
+       // The count ends the fourth line.
+       std::vector<std::string> lines{""};
+       for (const char c : w.Boxes().back()) {
+         if (c == '\n')
+           lines.emplace_back();
+         else
+           lines.back().push_back(c);
+       }
+       ASSERT_GE(lines.size(), 5u) << w.Boxes().back();
+       EXPECT_TRUE(lines[3].ends_with("4") && !std::isdigit(static_cast<unsigned char>(lines[3][lines[3].size() - 2])))
+           << "four passed over: " << w.Boxes().back();
+       EXPECT_NE(p.layers.LayerObjectFirst[7], 0) << "the piece is read";
+       EXPECT_EQ(tamsu::store::CheckRing(p), "");
      }},
     {"a cut HP-GL plot is drawn as far as it is whole and told in box 330 naming it",
      [](RealWindow& w) {

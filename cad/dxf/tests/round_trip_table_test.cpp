@@ -741,6 +741,16 @@ TEST_F(RoundTripTableTest, AnUnnumberedVertexIsAGradePointWhereEverySizeHoldsItI
     }
   }
   EXPECT_TRUE(found) << "the curve point is labelled";
+  // "Diff. Point" leaves the unnumbered points out of the file: none of
+  // them is a grade point either.
+  p.dxf.DiffPointOption = 1;
+  Export("Diff.dxf");
+  ASSERT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+  std::map<std::string, size_t> diffLabels;
+  for (const DxfBlock& b : testing::EzdxfBlocks(dxfFolder / "Diff.dxf"))
+    for (const auto* t : b.Of("text")) diffLabels[b.name.substr(0, 4)] += t->text.starts_with("#") ? 1 : 0;
+  EXPECT_EQ(diffLabels["Back"], 6u) << "the grain ends and four corners alone";
+  EXPECT_EQ(diffLabels["Yoke"], 6u);
 }
 
 // A file of every size that also names a rule table (beside it) read with

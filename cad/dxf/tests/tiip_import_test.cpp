@@ -122,11 +122,6 @@ TEST_F(TiipTest, BadInputChangesNothingAndNamesFileAndLine) {
       {"not a number", replaced("10\r\n100\r\n20\r\n0\r\n", "10\r\n1O0\r\n20\r\n0\r\n"), "T.dxf (52): \"1O0\" is not a number"},
       {"226 sizes", front + manySizes, "at most 225 sizes"},
       {"10,241 points", replaced("0\r\nENDBLK", longLine + "0\r\nENDBLK"), "passes 10,240 points"},
-      // Lines that no piece would take.
-      {"a LINE of no piece line's kind", replaced("0\r\nENDBLK", "0\r\nLINE\r\n999\r\n7\r\n10\r\n0\r\n20\r\n0\r\n11\r\n1\r\n21\r\n1\r\n0\r\nENDBLK"),
-       "a LINE of kind 7"},
-      {"a LINE outside every block", replaced("0\r\nENDSEC", "0\r\nENDSEC\r\n0\r\nSECTION\r\n2\r\nENTITIES\r\n0\r\nLINE\r\n999\r\n1\r\n10\r\n0\r\n20\r\n0\r\n11\r\n1\r\n21\r\n1\r\n0\r\nENDSEC"),
-       "outside every block"},
   };
   for (const auto& c : kCases) {
     messages.clear();
@@ -145,6 +140,89 @@ TEST_F(TiipTest, BadInputChangesNothingAndNamesFileAndLine) {
   ImportTiipDxf(p);
   EXPECT_EQ(messages, std::vector<int16_t>{});
   EXPECT_EQ(Take(), before);
+}
+
+// Lines no piece takes are passed over, as the dialect says of what it does
+// not know: a LINE of a kind no piece line has, in the middle of a piece's
+// lines, and a frame of lines and a polyline drawn outside every block. The
+// pieces come in as the file without them gives them, and one notice names
+// the file, the first such line and how many were passed over.
+TEST_F(TiipTest, LinesNoPieceTakesArePassedOverAndTold) {
+  const std::string front = FixtureBytes("tiip_front.dxf");
+  const auto line = [](const char* comment, int x) {
+    return "0\r\nLINE\r\n999\r\n" + std::string(comment) + "\r\n10\r\n" + std::to_string(x) + "\r\n20\r\n0\r\n11\r\n" +
+           std::to_string(x + 1) + "\r\n21\r\n1\r\n";
+  };
+  const std::string polyline = "0\r\nPOLYLINE\r\n999\r\n1\r\n0\r\nVERTEX\r\n10\r\n0\r\n20\r\n0\r\n0\r\nVERTEX\r\n10\r\n900\r\n20\r\n0\r\n0\r\nSEQEND\r\n";
+  // Lines put in the block before its internal line, and outside: before
+  // the block, in the BLOCKS section, and among the ENTITIES.
+  const auto with = [&](const std::string& inBlock, const std::string& outside, const std::string& beforeBlock = "") {
+    std::string b = front;
+    const size_t sewLine = b.find("0\r\nLINE\r\n999\r\n5,1,0,7");
+    b.insert(sewLine, inBlock);
+    const size_t entities = b.find("ENTITIES\r\n") + 10;
+    b.insert(entities, outside);
+    b.insert(b.find("0\r\nBLOCK\r\n"), beforeBlock);
+    return b;
+  };
+  // Lines put as the block's first entities.
+  const auto first = [&](const std::string& lines, const std::string& beforeBlock) {
+    std::string b = with("", "", beforeBlock);
+    b.insert(b.find("0\r\nPOLYLINE\r\n", b.find("0\r\nBLOCK\r\n")), lines);
+    return b;
+  };
+  // An internal line of no line type of its own, and lines that carry one.
+  const std::string internal = line("5", 20);
+  const auto typed = [&](const char* comment, int x) {
+    std::string l = line(comment, x);
+    return l.insert(l.find("10\r\n"), "6\r\n3\r\n");
+  };
+  const auto lineOf = [](const std::string& b, const std::string& at) {
+    return std::to_string(std::count(b.begin(), b.begin() + static_cast<std::ptrdiff_t>(b.find(at)), '\n') + 1);
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+    std::string first;  // the first line passed over
+    const char* entity;
+    int count;
+    std::string kept = "";  // the file without the lines passed over, when it is not the fixture
+  } kCases[] = {
+      {"a LINE of kind 7 in the block", with(line("7", 3), ""), "999\r\n7\r\n", "LINE", 1},
+      {"LINEs of kinds 0 and 11 in the block", with(line("0", 3) + line("11", 4), ""), "999\r\n0\r\n", "LINE", 2},
+      {"a frame outside every block", with("", line("1", 500) + line("1", 600) + polyline + line("2", 700)),
+       "999\r\n1\r\n10\r\n500", "LINE", 4},
+      {"a polyline outside first", with("", polyline + line("3", 800)), "POLYLINE\r\n999\r\n1\r\n0\r\nVERTEX\r\n10\r\n0\r\n20\r\n0\r\n0\r\nVERTEX\r\n10\r\n900", "POLYLINE", 2},
+      {"both", with(line("8", 3), line("1", 500)), "999\r\n8\r\n", "LINE", 2},
+      // A line type passed over with its line: the next line has none.
+      {"a LINE of kind 7 of a line type before an internal line", with(typed("7", 3) + internal, ""), "999\r\n7\r\n",
+       "LINE", 1, with(internal, "")},
+      {"a LINE of a line type before the block", first(internal, typed("1", 500)), "999\r\n1\r\n6\r\n3", "LINE", 1,
+       first(internal, "")},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    messages.clear();
+    messageTexts.clear();
+    std::string want = FixtureBytes("tiip_front.Gph");
+    if (!c.kept.empty()) {
+      PutDxf("T.dxf", c.kept);
+      Import("T.dxf");
+      want = WorkGraph();
+      messages.clear();
+      messageTexts.clear();
+    }
+    fs::remove(temp / "DXFTemp.Gph");
+    PutDxf("T.dxf", c.bytes);
+    Import("T.dxf");
+    EXPECT_EQ(WorkGraph(), want) << "the pieces as the file without those lines gives them";
+    ASSERT_EQ(messages, (std::vector<int16_t>{7, 390})) << "asked the name, then told once";
+    // The file, the first line's number (its entity's "0" value line), its
+    // entity and the count, parted by tabs.
+    const int first = std::stoi(lineOf(c.bytes, c.first)) - (std::string(c.entity) == "LINE" ? 1 : 0);
+    EXPECT_EQ(messageTexts[1], DxfPath("T.dxf") + "\t" + std::to_string(first) + "\t" + c.entity + "\t" +
+                                   std::to_string(c.count));
+  }
 }
 
 TEST_F(TiipTest, ARuleNameIsReadOnlyAsABareFileNameBesideTheDxf) {
