@@ -340,8 +340,20 @@ struct QtWindows::Impl : QObject {
   bool hadActive = false;
   int menuHeight = 0;
   uint64_t pass = 0;          // refreshes so far
+  // Just after a box or dialog of ours: the windows the program shows again
+  // (the pop-ups it hid around the box) are not activated, so that the keys
+  // stay with the window that had them before the box.
+  bool quietShows = false;
+  QPointer<QWidget> keysWindow, keysWidget;  // where the keys go back to then
 
   explicit Impl(QtWindows& s) : self(s) {}
+
+  // The window and the widget that had the keys before a box have them
+  // again (after a window shown since: a window system may activate it).
+  void GiveKeysBack() {
+    if (keysWindow && keysWindow->isVisible()) keysWindow->activateWindow();
+    if (keysWidget && keysWidget->isVisible() && keysWidget->isEnabled()) keysWidget->setFocus(Qt::OtherFocusReason);
+  }
 
   int32_t CodePage() const { return ui ? ui->codePage : 1252; }
   QString Q(const std::string& ansi) const {
@@ -1673,6 +1685,11 @@ void QtWindows::Impl::Refresh() {
     }
   }
   // Visibility last, so a window shows with its controls in place.
+  bool shownAgain = false;
+  // A window that leaves the keys where they are: they go back there should
+  // the window system activate it on its showing.
+  QPointer<QWidget> keysWindow = QApplication::activeWindow(), keysWidget = QApplication::focusWidget();
+  bool leftKeys = false;
   for (Form* f : order) {
     FormView& v = *ViewOf(*f);
     if (f->visible && !v.window->isVisible()) {
@@ -1687,11 +1704,19 @@ void QtWindows::Impl::Refresh() {
       }
       v.placing = placed;
       v.shown.start();
+      v.window->setAttribute(Qt::WA_ShowWithoutActivating, quietShows || f->leavesKeys);
       v.window->show();
       if (!f->host) v.window->raise();
+      shownAgain = shownAgain || (quietShows && !f->host);
+      leftKeys = leftKeys || (f->leavesKeys && !f->host);
     } else if (!f->visible && v.window->isVisible()) {
       v.window->hide();
     }
+  }
+  if (shownAgain) GiveKeysBack();
+  if (leftKeys && !shownAgain) {
+    if (keysWindow && keysWindow->isVisible()) keysWindow->activateWindow();
+    if (keysWidget && keysWidget->isVisible()) keysWidget->setFocus(Qt::OtherFocusReason);
   }
   // A window's frame is known once it is shown: where it differs from the
   // one the model laid the client out for, the model lays it out again.
@@ -1982,7 +2007,7 @@ void QtWindows::Show(Form& form, bool modal) {
   if (!v) return;
   if (!form.host) {
     v->window->raise();
-    v->window->activateWindow();
+    if ((!impl_->quietShows && !form.leavesKeys) || modal) v->window->activateWindow();
   }
   if (!modal) return;
   QEventLoop loop;
@@ -2055,6 +2080,14 @@ FrameMetrics QtWindows::Frame(const Form& form) {
   return m;
 }
 
+float QtWindows::ShownWidth(const Form& form) {
+  Refresh();
+  auto it = impl_->forms.find(form.id);
+  if (form.host || it == impl_->forms.end() || it->second->geometry.isNull()) return form.width;
+  // The client the window layer laid out, with the frame around it.
+  return static_cast<float>(it->second->geometry.width() + 2 * Frame(form).border) * kTwipsPerPixel;
+}
+
 void QtWindows::ScreenSize(int32_t& widthPx, int32_t& heightPx) {
   const QScreen* s = QGuiApplication::primaryScreen();
   widthPx = s ? s->size().width() : 1024;
@@ -2073,8 +2106,35 @@ void QtWindows::ShowUncaught(std::string_view description) { MessageBox(descript
 
 // ---- Dialogs -----------------------------------------------------------------------
 
+// Around a box or dialog: once it closes, the window and the widget that had
+// the keys before it have them again, whatever the window system activates
+// meanwhile, and the windows the program shows again right after it (until
+// the loop is idle) take no activation of their own.
+class KeysBack {
+ public:
+  explicit KeysBack(QtWindows::Impl& impl)
+      : impl_(impl), window_(QApplication::activeWindow()), focus_(QApplication::focusWidget()) {}
+  ~KeysBack() {
+    impl_.quietShows = true;
+    impl_.keysWindow = window_;
+    impl_.keysWidget = focus_;
+    impl_.GiveKeysBack();
+    QTimer::singleShot(0, &impl_, [&impl = impl_] {
+      impl.quietShows = false;
+      impl.keysWindow = impl.keysWidget = nullptr;
+    });
+  }
+  KeysBack(const KeysBack&) = delete;
+  KeysBack& operator=(const KeysBack&) = delete;
+
+ private:
+  QtWindows::Impl& impl_;
+  QPointer<QWidget> window_, focus_;
+};
+
 int16_t QtWindows::MessageBox(std::string_view prompt, int32_t style, std::string_view boxTitle) {
   Refresh();
+  const KeysBack keysBack(*impl_);
   QMessageBox box;
   box.setWindowTitle(boxTitle.empty() ? impl_->Q(title) : impl_->Q(std::string(boxTitle)));
   QString text = impl_->Q(std::string(prompt));
@@ -2125,6 +2185,7 @@ int16_t QtWindows::MessageBox(std::string_view prompt, int32_t style, std::strin
 std::string QtWindows::InputBox(std::string_view prompt, std::string_view boxTitle, std::string_view defaultText,
                                 float xTwips, float yTwips) {
   Refresh();
+  const KeysBack keysBack(*impl_);
   QInputDialog box;
   box.setWindowTitle(boxTitle.empty() ? impl_->Q(title) : impl_->Q(std::string(boxTitle)));
   QString text = impl_->Q(std::string(prompt));
@@ -2138,6 +2199,7 @@ std::string QtWindows::InputBox(std::string_view prompt, std::string_view boxTit
 
 FileDialogResult QtWindows::FileDialog(const FileDialogRequest& request) {
   Refresh();
+  const KeysBack keysBack(*impl_);
   QFileDialog box;
   box.setOption(QFileDialog::DontUseNativeDialog);
   box.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
