@@ -21,6 +21,7 @@
 #include <functional>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QInputDialog>
@@ -2172,6 +2173,11 @@ int16_t QtWindows::MessageBox(std::string_view prompt, int32_t style, std::strin
       for (auto [code, text] : kChineseButtons)
         if (code == a) buttons.back()->setText(QString::fromUtf8(text));
   }
+  // A short text makes a narrow box, whose title the window manager would
+  // cut ("Ta... u"): the box is as wide as its title needs.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(TitleRoom(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   box.setDefaultButton(buttons[MessageBoxDefaultButton(style)]);
   if (const int16_t esc = MessageBoxEscapeAnswer(style)) box.setEscapeButton(box.button(standard(esc)));
   box.exec();
