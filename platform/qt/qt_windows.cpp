@@ -27,6 +27,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -50,6 +51,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <QWindow>
 #include <qdrawutil.h>
 
@@ -341,6 +343,10 @@ struct QtWindows::Impl : QObject {
   bool hadActive = false;
   int menuHeight = 0;
   uint64_t pass = 0;          // refreshes so far
+  // Qt's own words (the file dialogs' "Look in", "Cancel") in the language
+  // of the program's words: the Traditional Chinese set under code page 950.
+  std::unique_ptr<QTranslator> qtWords;
+  int32_t qtWordsPage = -1;
   // Just after a box or dialog of ours: the windows the program shows again
   // (the pop-ups it hid around the box) are not activated, so that the keys
   // stay with the window that had them before the box.
@@ -348,12 +354,29 @@ struct QtWindows::Impl : QObject {
   QPointer<QWidget> keysWindow, keysWidget;  // where the keys go back to then
 
   explicit Impl(QtWindows& s) : self(s) {}
+  ~Impl() override {
+    if (qtWords) QCoreApplication::removeTranslator(qtWords.get());
+  }
 
   // The window and the widget that had the keys before a box have them
   // again (after a window shown since: a window system may activate it).
   void GiveKeysBack() {
     if (keysWindow && keysWindow->isVisible()) keysWindow->activateWindow();
     if (keysWidget && keysWidget->isVisible() && keysWidget->isEnabled()) keysWidget->setFocus(Qt::OtherFocusReason);
+  }
+
+  void FollowLanguage() {
+    const int32_t page = CodePage();
+    if (page == qtWordsPage || !QCoreApplication::instance()) return;
+    qtWordsPage = page;
+    if (qtWords) QCoreApplication::removeTranslator(qtWords.get());
+    qtWords.reset();
+    if (page != 950) return;
+    auto words = std::make_unique<QTranslator>();
+    // Without Qt's translations installed the dialogs stay in English.
+    if (!words->load("qtbase_zh_TW", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return;
+    QCoreApplication::installTranslator(words.get());
+    qtWords = std::move(words);
   }
 
   int32_t CodePage() const { return ui ? ui->codePage : 1252; }
@@ -1640,6 +1663,7 @@ void QtWindows::Impl::SyncForm(Form& f, FormView& v) {
 
 void QtWindows::Impl::Refresh() {
   if (!ui || applying) return;
+  FollowLanguage();
   applying = true;
   struct Done { bool& flag; ~Done() { flag = false; } } done{applying};
   // Windows first (hosts before the forms they hold), then their controls.
