@@ -44,6 +44,9 @@ bool OpenGraphFile(Program& p, int16_t mode, std::optional<vb::Error>* refusal =
 void TellRefusedFile(Program& p, const std::string& name, const vb::Error& e);
 // Saves the drawing to a graph file chosen in the Save dialog.
 void SaveGraphFile(Program& p);
+// "Save" as the user asks for it: a drawing that holds nothing is not
+// saved, and the user is told so (message 399); else SaveGraphFile.
+void SaveDrawingAsked(Program& p);
 // The drawing or the size table has changes that replacing the drawing
 // would lose (what message 6 asks about).
 bool UnsavedChanges(const Program& p);

@@ -88,6 +88,7 @@ const std::vector<Row>& Catalogue() {
       {377, kExclamation, {R(754), LB, R(755)}},  // "Print 1:1" at a corner whose page holds nothing
       {385, kError, {R(770), LB, V(Item::Extra), LB, R(771)}},  // a file past the store, and what it passes
       {386, kError, {R(772), LB, V(Item::Extra), LB, R(773)}},  // a file whose journal replays in part
+      {399, kExclamation, {R(798), LB, R(799)}},  // Save of an empty drawing
       {7, kQuestion, {R(50), Lit("  "), V(Item::ImportedName), Lit(")"), LB, R(51), LB, R(52)}},
       {10, kRetry, {R(60), LB, R(61)}},
       {11, kError, {R(63)}},
