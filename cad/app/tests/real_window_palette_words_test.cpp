@@ -1,10 +1,15 @@
 // Pictures and words that say what they do, through the real window: the
 // symbol palette's hatched boxes each show a box standing on the outline
-// and carry a tip of their own, and each starts the box it shows.
+// and carry a tip of their own, and each starts the box it shows; Save of
+// an empty drawing says why nothing is saved; the switch of language
+// (File > Setup, "English") relabels a palette standing, keeps the
+// drawing's name in the title and turns Qt's own dialog words too.
 // Offscreen, in English and in Chinese.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QImage>
+#include <QTabBar>
 
 #include <set>
 #include <string>
@@ -63,6 +68,53 @@ TEST_P(PaletteWordsTest, EachHatchedBoxPictureShowsABoxOnTheOutlineWithATipOfIts
     EXPECT_EQ(w.P().command.record.StepKinds[0], 2) << b.control << " asks a value first";
     w.Key(Qt::Key_Escape);
   }
+}
+
+TEST_P(PaletteWordsTest, SaveOfAnEmptyDrawingSaysWhyNothingIsSaved) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  w.ForgetBoxes();
+  tamsu::app::testing::ClickToolbarButton(w, "CmmdToolbar", 6);
+  EXPECT_TRUE(w.FileDialogs().empty()) << "no file is asked for";
+  ASSERT_EQ(w.Boxes().size(), 1u);
+  EXPECT_FALSE(w.Boxes()[0].empty());
+  if (GetParam() == RealWindow::English) EXPECT_NE(w.Boxes()[0].find("nothing to save"), std::string::npos);
+}
+
+TEST_P(PaletteWordsTest, TheLanguageSwitchRelabelsThePaletteStandingTheTitleAndQtsOwnWords) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(RectanglePiece(w));
+  // Saved under a name, which the title shows.
+  w.AnswerBox(QMessageBox::No);  // no size file of its own
+  w.AnswerFileDialog("ProTamsu/Graph/Flap.Gph");
+  tamsu::app::testing::ClickToolbarButton(w, "CmmdToolbar", 6);
+  w.ForgetAnswers();
+  ASSERT_NE(w.MainWindow()->windowTitle().toStdString().find("Flap.Gph"), std::string::npos);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "TemplateMnu"));
+  ASSERT_TRUE(w.Visible("TemplateFrm"));
+  const std::string moldsBefore = w.Form("TemplateFrm")->caption, selectBefore = w.Form("TemplateFrm")->Get("SelPcs").caption;
+  const QString lookInBefore = QCoreApplication::translate("QFileDialog", "Look in:");
+  EXPECT_EQ(lookInBefore == "Look in:", GetParam() == RealWindow::English);
+
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "SetMnu"));
+  ASSERT_TRUE(w.Visible("SetFrm"));
+  auto* tabs = w.Window("SetFrm")->findChild<QTabBar*>();
+  ASSERT_NE(tabs, nullptr);
+  w.Click(tabs, tabs->tabRect(1).center());  // "Paper and Plot", where the language box stands
+  ASSERT_TRUE(w.ClickControl("SetFrm", "EnglishVer"));
+  ASSERT_EQ(w.P().settings.EnglishWords, GetParam() == RealWindow::English ? 0 : 1) << "the language switched";
+
+  EXPECT_NE(w.MainWindow()->windowTitle().toStdString().find("Flap.Gph"), std::string::npos)
+      << "the title \"" << w.MainWindow()->windowTitle().toStdString() << "\" lost the drawing's name";
+  EXPECT_NE(w.Form("TemplateFrm")->caption, moldsBefore) << "the molds palette kept its words";
+  EXPECT_NE(w.Form("TemplateFrm")->Get("SelPcs").caption, selectBefore);
+  EXPECT_EQ(w.Form("TemplateFrm")->caption == "Molds", GetParam() == RealWindow::Chinese);
+  // Qt's own words, those of its file dialogs, follow at the next dialog.
+  tamsu::app::testing::ClickToolbarButton(w, "CmmdToolbar", 5);  // File > Open, cancelled
+  w.ForgetAnswers();
+  const QString lookIn = QCoreApplication::translate("QFileDialog", "Look in:");
+  EXPECT_EQ(lookIn == "Look in:", GetParam() == RealWindow::Chinese) << lookIn.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PaletteWordsTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
