@@ -111,7 +111,7 @@ at 246 8; at 272 28; sleep 0.5
 at 17 438; for v in 0,0 200 100; do line "$v"; done
 xd_key Escape
 save_drawing Flap saved
-menu_file; at 59 225; sleep 1; at 40 102; sleep 0.5
+menu_file; at 59 225; sleep 1; at 40 154; sleep 0.5   # File > Template, its "Make Molds"
 shot molds-english
 menu_file; at 50 51; sleep 1.5
 SET=$(xd_wait_window '^Settings')
