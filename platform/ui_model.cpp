@@ -482,6 +482,8 @@ float ClientWidth(Ui& ui, const Form& form) {
   return std::max(0.0f, form.width - 2 * m.border * kTwipsPerPixel);
 }
 
+float ShownWidth(Ui& ui, const Form& form) { return std::max(form.width, ui.backend.ShownWidth(form)); }
+
 float ClientHeight(Ui& ui, const Form& form) {
   const FrameMetrics m = ui.backend.Frame(form);
   return std::max(0.0f, form.height - (m.caption + 2 * m.border + m.menuBar) * kTwipsPerPixel);

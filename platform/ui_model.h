@@ -303,6 +303,9 @@ struct Form {
   BorderStyle borderStyle = BorderStyle::Sizable;
   bool visible = false;
   bool topmost = false;        // kept above the program's other windows
+  // Shown without taking the keys from the window that has them (a window
+  // of buttons beside the command line, whose steps the keys answer).
+  bool leavesKeys = false;
   bool pagesItself = false;    // its own scroll bar pages its controls: it keeps the size it is given
   StartUp startUp = StartUp::Automatic;
   bool shownOnce = false;      // Resize and Activate of the first showing have run
@@ -342,6 +345,9 @@ struct Backend {
   // Makes the screen show the model as it is now.
   virtual void Refresh() = 0;
   virtual FrameMetrics Frame(const Form& form) = 0;
+  // The outer width the screen gives the form, twips: a window system may
+  // widen a window past its model's width (to show its title whole).
+  virtual float ShownWidth(const Form& form) { return form.width; }
   virtual void ScreenSize(int32_t& widthPx, int32_t& heightPx) = 0;
   // The screen's physical width of one pixel, millimetres; 0 when the
   // window system does not know it (life size is then not offered).
@@ -435,6 +441,8 @@ void SetAlign(Form& form, Control& control, Align align);
 void LayoutDocked(Ui& ui, Form& form);
 // The client area of a form (ScaleWidth, ScaleHeight in twips).
 float ClientWidth(Ui& ui, const Form& form);
+// The outer width of the form as the screen shows it (twips).
+float ShownWidth(Ui& ui, const Form& form);
 float ClientHeight(Ui& ui, const Form& form);
 // Places the controls of a container (null: the form's client area) that
 // still stand at (0, 0), in the order they were added, one under the other

@@ -110,15 +110,25 @@ void ShowCreateCurveForm(Program& p) {
     f->topmost = true;
     // At the drawing area's top, beside the command area: against its left
     // edge when the area stands on the right, else at the drawing's left.
+    // Its right edge is reckoned from the width the screen shows, which the
+    // window layer widens past the design's to show the title whole.
     if (const ui::Form* main = LoadedForm(p, geomutil::kMainWindow)) {
       const auto& m = p.shell.metrics;
       const float top = main->top + m.DrawAreaTopOffset;
       float left = main->left + m.DrawAreaLeftOffset;
       if (p.shell.layout.LeftRightOption == 1)
         left = main->left + main->width - m.WindowBorderPixels * ui::kTwipsPerPixel -
-               static_cast<float>((p.shell.layout.CmmdAreaOption + 1) * kCommandSlotPixels) * ui::kTwipsPerPixel - f->width;
+               static_cast<float>((p.shell.layout.CmmdAreaOption + 1) * kCommandSlotPixels) * ui::kTwipsPerPixel -
+               ui::ShownWidth(p.os->windows, *f);
       ui::Move(p.os->windows, *f, left, top, f->width, f->height);
     }
+    // The window waits for the curve's points: "Digi. Position" is under
+    // way from the start, so that a point clicked or typed at once is taken
+    // and the message line says what is asked.
+    auto& c = p.command;
+    if (ui::Control* digi = f->Find("DigiPoly"); digi && digi->enabled && digi->on.Click && !c.HelpWindowVisible &&
+                                                  c.BusyMode == kBusyCurveCreation && c.record.CommandName.empty())
+      digi->on.Click(*digi);
   }
   words::ShowPopupWindow(p, 4);
 }

@@ -366,6 +366,8 @@ void PressButton(Program& p, std::string_view control) {
 void Design(Program& p, ui::Form& f) {
   f.caption = "Create Curve";
   f.borderStyle = ui::BorderStyle::FixedToolWindow;
+  // The points are typed into the command line while the window stands.
+  f.leavesKeys = true;
   // The buttons stand one below the other, filling the client area.
   float top = 0;
   auto button = [&](std::string_view name, std::string_view caption) {
@@ -375,6 +377,10 @@ void Design(Program& p, ui::Form& f) {
     top += 330;
     const std::string control(name);
     c.on.Click = [&p, control](ui::Control&) { PressButton(p, control); };
+    // Escape on a button just pressed is Escape on the command line.
+    c.on.KeyDown = [&p](ui::Control&, ui::KeyEvent& e) {
+      if (e.keyCode == ui::vk::kEscape) EscapeCurveWindow(p);
+    };
   };
   for (const PaletteButton& b : kButtons) button(b.control, b.caption);
   button("ClsPoly", "Clear Curve");
@@ -473,5 +479,20 @@ void ResumeCurveCommand(Program& p) {
 }
 
 void PressCurveWindowButton(Program& p, std::string_view control) { PressButton(p, control); }
+
+bool EscapeCurveWindow(Program& p) {
+  auto& c = p.command;
+  ui::Form* f = LoadedForm(p);
+  if (!f || c.BusyMode != command::kBusyCurveCreation || c.HelpWindowVisible) return false;
+  // A point half way through a move or an insert is let go first: the
+  // curve stays as it stands and the window waits for its next button.
+  if (c.record.CurrentStep > 1) {
+    command::ClearCommand(p);
+    words::LoadCurveWindowWords(p, 3, 1);
+    return true;
+  }
+  PressButton(p, "ExitPoly");
+  return true;
+}
 
 }  // namespace tamsu::drafting

@@ -53,5 +53,9 @@ void RegisterCurveWindow(Program& p);
 void ResumeCurveCommand(Program& p);
 // Presses a button of CreateCrvFrm as the user does.
 void PressCurveWindowButton(Program& p, std::string_view control);
+// Escape while the window is open: a Pol command part way through its steps
+// is let go; otherwise the window closes as "Finish (Exit)" closes it.
+// False when no curve is being created (Escape does what it always does).
+bool EscapeCurveWindow(Program& p);
 
 }  // namespace tamsu::drafting

@@ -284,7 +284,7 @@ void DesignGraphWindow(Program& p, ui::Form& f) {
     if (StartButton(q, 1402)) OpenGraphFile(q, 2);
   });
   button("SaveGraph", "Save", [](Program& q) {
-    if (StartButton(q, 1403) && !DrawingEmpty(q)) SaveGraphFile(q);
+    if (StartButton(q, 1403)) SaveDrawingAsked(q);
   });
   for (bool setup : {true, false}) {
     ui::Control& box = Add(f, ui::Kind::CheckBox, setup ? "IncludeSetChk" : "IncludeSizChk",
@@ -570,7 +570,7 @@ void DesignOutsideWindow(Program& p, ui::Form& f) {
     command::CancelCommand(p);
     ShowButtonPicture(p, pressed);
     if (p.command.HelpWindowVisible) return command::ShowMenuCodeHelp(p, 1403);
-    if (p.command.BusyMode == 0 && !DrawingEmpty(p)) SaveGraphFile(p);
+    if (p.command.BusyMode == 0) SaveDrawingAsked(p);
   };
   static constexpr std::string_view kChoices[] = {"UsePcsFileOpt", "AllPcsOpt", "UsePcsNameOpt"};
   static constexpr std::string_view kChoiceCaptions[] = {"File Name (~)", "All Pieces", "Same Piece Name"};

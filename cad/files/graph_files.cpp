@@ -66,6 +66,7 @@ constexpr int16_t kWordReading = 1, kWordRead = 2, kWordSaving = 10, kWordSaved 
 constexpr int16_t kPictureWindow = 7;  // in the pop-up stack
 constexpr int16_t kMsgLayerInUse = 1;
 constexpr int16_t kMsgSaveSizeFile = 70;
+constexpr int16_t kMsgNothingToSave = 399;  // Save of a drawing that holds nothing
 constexpr std::string_view kPastTheStore =
     "The drawing's layers replay past what the store can take (65,532 elements, 32,767 points or objects a layer).";
 void LetEventsRun(Program& p) { LetFileEventsRun(p); }
@@ -781,6 +782,11 @@ std::string GraphFileWithExtension(std::string_view name) {
   auto lower = [](char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); };
   if (ext.size() == 3 && lower(ext[0]) == 'g' && lower(ext[1]) == 'p' && lower(ext[2]) == 'h') return std::string(name);
   return std::string(name.substr(0, dot + 1)) + "Gph";
+}
+
+void SaveDrawingAsked(Program& p) {
+  if (p.store.FreeElementCount == store::kFreeCountAfterReset) return words::ShowMessage(p, kMsgNothingToSave);
+  SaveGraphFile(p);
 }
 
 void SaveGraphFile(Program& p) {

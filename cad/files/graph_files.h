@@ -54,6 +54,9 @@ void TellRefusedFile(Program& p, const std::string& name, const vb::Error& e);
 // A size table its size file does not hold (message 70 answered No, or the
 // file not written or not there) is written into the drawing for that save.
 void SaveGraphFile(Program& p);
+// "Save" as the user asks for it: a drawing that holds nothing is not
+// saved, and the user is told so (message 399); else SaveGraphFile.
+void SaveDrawingAsked(Program& p);
 // The drawing or the size table has changes that replacing the drawing
 // would lose (what message 6 asks about).
 bool UnsavedChanges(const Program& p);

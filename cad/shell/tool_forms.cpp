@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "cad/files/graph_files.h"
 #include "cad/program.h"
 #include "cad/shell/main_window.h"
 #include "cad/shell/menus.h"
@@ -26,7 +27,7 @@ using W = WordLoader;
 constexpr ToolFormEntry kToolForms[] = {
     {1400, "GFileFrm", W::File, 4, -1, 1, 4},          {1450, "OutsideFrm", W::File, 9, -1, 0, 0},
     {1500, "GradeFrm", W::File, 5, -1, 2, 12},         {1600, "PlotFrm", W::File, 6, -1, 3, 8},
-    {1700, "PrintFrm", W::File, 7, -1, 4, 9},          {1800, "TemplateFrm", W::None, -1, -1, 36, 10},
+    {1700, "PrintFrm", W::File, 7, -1, 4, 9},          {1800, "TemplateFrm", W::Geometry, 5, -1, 36, 10},
     {2000, "PtFrm", W::Geometry, 0, -1, 5, 15},        {2100, "LnCrFrm", W::Geometry, 1, 2, 6, 16},
     {2200, "EasyPcsFrm", W::Geometry, 3, -1, 7, 17},   {3000, "SegFrm", W::Pattern, 0, -1, 8, 0},
     {3100, "ArcFrm", W::Pattern, 2, -1, 10, 0},        {3200, "CirFrm", W::Pattern, 1, -1, 9, 0},
@@ -371,6 +372,8 @@ void RelabelWindows(Program& p) {
   // read them in it, as start-up sets it.
   Windows(p).codePage = p.settings.EnglishWords != 0 ? 1252 : 950;
   words::LoadMainWindowWords(p, 0, 0);
+  // The new words' caption keeps the name of the drawing shown.
+  if (!p.files.GraphFileName.empty()) files::ShowFileNameInCaption(p);
   for (int16_t item : {0, 1, 2, 7}) words::LoadMainWindowWords(p, 1, item);
   ShowToolForm(p, kRelayToolForms);
   // The settings window's words bring it back to its first page and fill

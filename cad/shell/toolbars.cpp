@@ -5,6 +5,7 @@
 #include "cad/command/help.h"
 #include "cad/command/router.h"
 #include "cad/command/view.h"
+#include "cad/drafting/curve_window.h"
 #include "cad/files/graph_files.h"
 #include "cad/grading/grading.h"
 #include "cad/grading/size_grid.h"
@@ -84,7 +85,7 @@ void ClickCmmdToolbarButton(Program& p, int16_t button) {
       if (CancelForButton(p, 1401)) files::OpenGraphFile(p, 1);
       break;
     case 6:
-      if (CancelForButton(p, 1403) && p.store.FreeElementCount != store::kFreeCountAfterReset) files::SaveGraphFile(p);
+      if (CancelForButton(p, 1403)) files::SaveDrawingAsked(p);
       break;
     case 13:
       command::CancelCommand(p);
@@ -103,6 +104,7 @@ void EndCommand(Program& p) {
   // A tablet's mode a fault left standing refuses every command: Esc is how
   // the user ends it.
   if (p.command.BusyMode == command::kBusyDigitizing) return command::CancelCommand(p);
+  if (drafting::EscapeCurveWindow(p)) return;
   UnloadGradeDataWindow(p);
   // A size (code) the size window added and the user left unnamed goes with
   // the command that waited for its name.

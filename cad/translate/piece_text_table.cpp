@@ -191,8 +191,11 @@ std::optional<PieceTableFile> ReadTableFile(Program& p, PieceTableKind kind, con
 void PlaceTableWindow(Program& p, ui::Form& f, float height) {
   ui::Ui& u = p.os->windows;
   f.topmost = true;
-  float left = 1200, top = 0;
-  if (ui::Form* main = ui::FindForm(u, "MainFrm")) left += main->left, top = main->top;
+  // Beside the command area, at the drawing area's top, wherever the main
+  // window stands.
+  const auto& m = p.shell.metrics;
+  float left = m.DrawAreaLeftOffset + 1200, top = m.DrawAreaTopOffset;
+  if (ui::Form* main = ui::FindForm(u, geomutil::kMainWindow)) left += main->left, top += main->top;
   ui::Move(u, f, left, top, 10620, height);
 }
 

@@ -92,6 +92,7 @@ const std::vector<Row>& Catalogue() {
       {386, kError, {R(772), LB, V(Item::Extra), LB, R(773)}},  // a file whose journal replays in part
       {kMsgReplaceFile, kQuestion, {R(774), LB, V(Item::Extra), LB, R(775)}},  // a save over a file that exists
       {kMsgGarmentUnnamed, kExclamation, {R(776), LB, R(777)}},  // a garment given no name
+      {399, kExclamation, {R(798), LB, R(799)}},  // Save of an empty drawing
       {7, kQuestion, {R(50), Lit("  "), V(Item::ImportedName), Lit(")"), LB, R(51), LB, R(52)}},
       {10, kRetry, {R(60), LB, R(61)}},
       {11, kError, {R(63)}},

@@ -529,7 +529,7 @@ constexpr ControlWord kSymbolWords[] = {
     {809, "Shrink1", Tip},            {815, "Elastic", Tip},             {816, "ParallelCling", Tip},
     {810, "Symbol4", Tip},            {811, "Symbol5", Tip},             {824, "PressLining", Tip},
     {812, "Symbol7", Tip},            {813, "Symbol8", Tip},             {814, "Symbol9", Tip},
-    {814, "Symbol90", Tip},           {812, "Symbol70", Tip},            {813, "Symbol80", Tip},
+    {1432, "Symbol90", Tip},          {1430, "Symbol70", Tip},           {1431, "Symbol80", Tip},
     {817, "MirrorPartPcs", Tip},      {818, "Hatch", Tip},
     {1270, "SeamHatch", Tip},         {1271, "PallLnDist", Tip},         {1272, "SeamPallLnDist", Tip},
     {1285, "Hole", Tip},              {1273, "Frame2", Caption},         {1274, "Frame3", Caption},

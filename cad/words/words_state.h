@@ -81,6 +81,11 @@ inline constexpr int16_t kPopupWindows = 21;
 struct PopupWindowStack {
   int16_t Count = 0;
   std::array<int16_t, kPopupWindows + 1> Slots{};
+  // While a box or file dialog has the pop-ups hidden: the control that held
+  // the keys before (its form, name and index), given them back once the
+  // pop-ups stand again. Empty form: nothing held.
+  std::string HeldFocusForm, HeldFocusControl;
+  int16_t HeldFocusIndex = -1;
 };
 
 }  // namespace tamsu::words

@@ -21,11 +21,13 @@
 #include <functional>
 #include <QEventLoop>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -49,6 +51,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <QWindow>
 #include <qdrawutil.h>
 
@@ -340,8 +343,41 @@ struct QtWindows::Impl : QObject {
   bool hadActive = false;
   int menuHeight = 0;
   uint64_t pass = 0;          // refreshes so far
+  // Qt's own words (the file dialogs' "Look in", "Cancel") in the language
+  // of the program's words: the Traditional Chinese set under code page 950.
+  std::unique_ptr<QTranslator> qtWords;
+  int32_t qtWordsPage = -1;
+  // Just after a box or dialog of ours: the windows the program shows again
+  // (the pop-ups it hid around the box) are not activated, so that the keys
+  // stay with the window that had them before the box.
+  bool quietShows = false;
+  QPointer<QWidget> keysWindow, keysWidget;  // where the keys go back to then
 
   explicit Impl(QtWindows& s) : self(s) {}
+  ~Impl() override {
+    if (qtWords) QCoreApplication::removeTranslator(qtWords.get());
+  }
+
+  // The window and the widget that had the keys before a box have them
+  // again (after a window shown since: a window system may activate it).
+  void GiveKeysBack() {
+    if (keysWindow && keysWindow->isVisible()) keysWindow->activateWindow();
+    if (keysWidget && keysWidget->isVisible() && keysWidget->isEnabled()) keysWidget->setFocus(Qt::OtherFocusReason);
+  }
+
+  void FollowLanguage() {
+    const int32_t page = CodePage();
+    if (page == qtWordsPage || !QCoreApplication::instance()) return;
+    qtWordsPage = page;
+    if (qtWords) QCoreApplication::removeTranslator(qtWords.get());
+    qtWords.reset();
+    if (page != 950) return;
+    auto words = std::make_unique<QTranslator>();
+    // Without Qt's translations installed the dialogs stay in English.
+    if (!words->load("qtbase_zh_TW", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) return;
+    QCoreApplication::installTranslator(words.get());
+    qtWords = std::move(words);
+  }
 
   int32_t CodePage() const { return ui ? ui->codePage : 1252; }
   QString Q(const std::string& ansi) const {
@@ -1627,6 +1663,7 @@ void QtWindows::Impl::SyncForm(Form& f, FormView& v) {
 
 void QtWindows::Impl::Refresh() {
   if (!ui || applying) return;
+  FollowLanguage();
   applying = true;
   struct Done { bool& flag; ~Done() { flag = false; } } done{applying};
   // Windows first (hosts before the forms they hold), then their controls.
@@ -1673,6 +1710,11 @@ void QtWindows::Impl::Refresh() {
     }
   }
   // Visibility last, so a window shows with its controls in place.
+  bool shownAgain = false;
+  // A window that leaves the keys where they are: they go back there should
+  // the window system activate it on its showing.
+  QPointer<QWidget> keysWindow = QApplication::activeWindow(), keysWidget = QApplication::focusWidget();
+  bool leftKeys = false;
   for (Form* f : order) {
     FormView& v = *ViewOf(*f);
     if (f->visible && !v.window->isVisible()) {
@@ -1687,11 +1729,19 @@ void QtWindows::Impl::Refresh() {
       }
       v.placing = placed;
       v.shown.start();
+      v.window->setAttribute(Qt::WA_ShowWithoutActivating, quietShows || f->leavesKeys);
       v.window->show();
       if (!f->host) v.window->raise();
+      shownAgain = shownAgain || (quietShows && !f->host);
+      leftKeys = leftKeys || (f->leavesKeys && !f->host);
     } else if (!f->visible && v.window->isVisible()) {
       v.window->hide();
     }
+  }
+  if (shownAgain) GiveKeysBack();
+  if (leftKeys && !shownAgain) {
+    if (keysWindow && keysWindow->isVisible()) keysWindow->activateWindow();
+    if (keysWidget && keysWidget->isVisible()) keysWidget->setFocus(Qt::OtherFocusReason);
   }
   // A window's frame is known once it is shown: where it differs from the
   // one the model laid the client out for, the model lays it out again.
@@ -1982,7 +2032,7 @@ void QtWindows::Show(Form& form, bool modal) {
   if (!v) return;
   if (!form.host) {
     v->window->raise();
-    v->window->activateWindow();
+    if ((!impl_->quietShows && !form.leavesKeys) || modal) v->window->activateWindow();
   }
   if (!modal) return;
   QEventLoop loop;
@@ -2055,6 +2105,14 @@ FrameMetrics QtWindows::Frame(const Form& form) {
   return m;
 }
 
+float QtWindows::ShownWidth(const Form& form) {
+  Refresh();
+  auto it = impl_->forms.find(form.id);
+  if (form.host || it == impl_->forms.end() || it->second->geometry.isNull()) return form.width;
+  // The client the window layer laid out, with the frame around it.
+  return static_cast<float>(it->second->geometry.width() + 2 * Frame(form).border) * kTwipsPerPixel;
+}
+
 void QtWindows::ScreenSize(int32_t& widthPx, int32_t& heightPx) {
   const QScreen* s = QGuiApplication::primaryScreen();
   widthPx = s ? s->size().width() : 1024;
@@ -2073,8 +2131,35 @@ void QtWindows::ShowUncaught(std::string_view description) { MessageBox(descript
 
 // ---- Dialogs -----------------------------------------------------------------------
 
+// Around a box or dialog: once it closes, the window and the widget that had
+// the keys before it have them again, whatever the window system activates
+// meanwhile, and the windows the program shows again right after it (until
+// the loop is idle) take no activation of their own.
+class KeysBack {
+ public:
+  explicit KeysBack(QtWindows::Impl& impl)
+      : impl_(impl), window_(QApplication::activeWindow()), focus_(QApplication::focusWidget()) {}
+  ~KeysBack() {
+    impl_.quietShows = true;
+    impl_.keysWindow = window_;
+    impl_.keysWidget = focus_;
+    impl_.GiveKeysBack();
+    QTimer::singleShot(0, &impl_, [&impl = impl_] {
+      impl.quietShows = false;
+      impl.keysWindow = impl.keysWidget = nullptr;
+    });
+  }
+  KeysBack(const KeysBack&) = delete;
+  KeysBack& operator=(const KeysBack&) = delete;
+
+ private:
+  QtWindows::Impl& impl_;
+  QPointer<QWidget> window_, focus_;
+};
+
 int16_t QtWindows::MessageBox(std::string_view prompt, int32_t style, std::string_view boxTitle) {
   Refresh();
+  const KeysBack keysBack(*impl_);
   QMessageBox box;
   box.setWindowTitle(boxTitle.empty() ? impl_->Q(title) : impl_->Q(std::string(boxTitle)));
   QString text = impl_->Q(std::string(prompt));
@@ -2112,6 +2197,11 @@ int16_t QtWindows::MessageBox(std::string_view prompt, int32_t style, std::strin
       for (auto [code, text] : kChineseButtons)
         if (code == a) buttons.back()->setText(QString::fromUtf8(text));
   }
+  // A short text makes a narrow box, whose title the window manager would
+  // cut ("Ta... u"): the box is as wide as its title needs.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+    grid->addItem(new QSpacerItem(TitleRoom(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   box.setDefaultButton(buttons[MessageBoxDefaultButton(style)]);
   if (const int16_t esc = MessageBoxEscapeAnswer(style)) box.setEscapeButton(box.button(standard(esc)));
   box.exec();
@@ -2125,6 +2215,7 @@ int16_t QtWindows::MessageBox(std::string_view prompt, int32_t style, std::strin
 std::string QtWindows::InputBox(std::string_view prompt, std::string_view boxTitle, std::string_view defaultText,
                                 float xTwips, float yTwips) {
   Refresh();
+  const KeysBack keysBack(*impl_);
   QInputDialog box;
   box.setWindowTitle(boxTitle.empty() ? impl_->Q(title) : impl_->Q(std::string(boxTitle)));
   QString text = impl_->Q(std::string(prompt));
@@ -2138,6 +2229,7 @@ std::string QtWindows::InputBox(std::string_view prompt, std::string_view boxTit
 
 FileDialogResult QtWindows::FileDialog(const FileDialogRequest& request) {
   Refresh();
+  const KeysBack keysBack(*impl_);
   QFileDialog box;
   box.setOption(QFileDialog::DontUseNativeDialog);
   box.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);

@@ -61,6 +61,7 @@ class QtWindows : public ui::Backend, public ui::Dialogs {
   void PumpEvents() override;
   void Refresh() override;
   ui::FrameMetrics Frame(const ui::Form& form) override;
+  float ShownWidth(const ui::Form& form) override;
   void ScreenSize(int32_t& widthPx, int32_t& heightPx) override;
   double PixelWidthMm() override;
   void ShowUncaught(std::string_view description) override;  // a critical box

@@ -33,8 +33,10 @@ struct WindowTest : FilesTest {
 };
 
 TEST_F(WindowTest, ItsButtonsSaveOpenAddAndDeleteGraphFiles) {
-  // An empty drawing is not saved: nothing is asked.
+  // An empty drawing is not saved: no file is asked for, and the user is told.
   Press("SaveGraph");
+  EXPECT_EQ(messages, std::vector<int16_t>{399});
+  messages.clear();
   DrawEveryForm();
   const std::string layer8 = DumpLayer(8);
   t.windows.ExpectFile(Path("Win.Gph"));
@@ -180,10 +182,12 @@ TEST_F(WindowTest, TheOutsideWindowKeepsItsOptionsForTheRun) {
   EXPECT_EQ(again.Get("AllPcsOpt").value, 1);
   EXPECT_EQ(again.Get("UsePcsFileOpt").value, 0);
   EXPECT_EQ(again.Get("SewToStiChk").value, 1);
-  // Save on an empty drawing does nothing and asks nothing.
+  // Save on an empty drawing writes nothing, asks for no file and says why.
   ui::Show(t.ui, again);
+  messages.clear();
   uit::Click(t.ui, again.Get("SaveGraph"));
   EXPECT_TRUE(fs::is_empty(graph));
+  EXPECT_EQ(messages, std::vector<int16_t>{399});
 }
 
 // With the help window open, Save of either file window shows the help of

@@ -54,7 +54,10 @@ TEST_F(ToolbarsTest, TheFileGradeAndRedoButtonsRunTheirRoutines) {
   Cmmd(5);
   Cmmd(13);  // grades all layers: with no layer drawn on, nothing to replay and nothing asked
   EXPECT_EQ(p.command.BusyMode, 0);
-  Cmmd(6);  // an empty drawing is not saved: nothing is asked
+  // An empty drawing is not saved: no file is asked for, and the user is told.
+  t.windows.ExpectMessage(ui::kAnswerOk, "nothing to save");
+  Cmmd(6);
+  EXPECT_EQ(t.windows.Unanswered(), 0u);
   EXPECT_FALSE(Main().Get("CmmdToolbar").Button(39).enabled);  // nothing to redo
 }
 

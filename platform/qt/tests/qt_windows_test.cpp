@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -306,6 +307,20 @@ TEST_F(QtTest, ModalFormsAndBoxesReturnTheirAnswers) {
     QTest::keyClick(box, Qt::Key_Escape);
   });
   EXPECT_EQ(qt->MessageBox("Retry?", kRetryCancel + kExclamation, ""), kAnswerCancel);
+  // A box of a few words is as wide as its title needs, so that the window
+  // manager shows the title whole.
+  int width = 0, titleNeeds = 0;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    titleNeeds = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 100;
+    width = box->width();
+    box->button(QMessageBox::Ok)->click();
+  });
+  EXPECT_EQ(qt->MessageBox("Time:1.5", kOkOnly, "The time the grade took"), kAnswerOk);
+  EXPECT_GE(width, titleNeeds);
 }
 
 // An error a click handler lets escape shows a critical box and the window

@@ -1,0 +1,177 @@
+// Where the pop-up windows stand and where the keys go, through the real
+// window: the piece-text and piece-use tables at the drawing area's top
+// beside the command area, wherever the main window stands; the curve
+// window against the command area on either side, clear of it at the width
+// the screen shows, waiting for points from the start and closed by Escape.
+// Offscreen, in English and in Chinese.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+
+#include "cad/app/tests/real_window.h"
+#include "cad/shell/main_window.h"
+
+namespace {
+
+using tamsu::app::testing::RealWindow;
+using tamsu::app::testing::TypeLine;
+namespace ui = platform::ui;
+
+std::string LanguageName(RealWindow::Language l) { return l == RealWindow::English ? "English" : "Chinese"; }
+
+// The main window moved off the screen's corner, as a user drags it.
+void MoveMainWindow(RealWindow& w, float left, float top) {
+  ui::Form& main = w.Main();
+  ui::SetWindowState(w.App().ui, main, ui::WindowState::Normal);
+  ui::Move(w.App().ui, main, left, top, main.width, main.height);
+  w.Settle();
+}
+
+class TableWindowTest : public ::testing::TestWithParam<RealWindow::Language> {};
+
+TEST_P(TableWindowTest, ThePieceTextAndPieceUseTablesStandBesideTheCommandAreaUnderTheBars) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  MoveMainWindow(w, 900, 600);
+  const struct {
+    const char* button;
+    const char* form;
+  } kCases[] = {{"ShowPcsContext", "PcsContext"}, {"SetPcsUseCmmd", "SetPcsUse"}};
+  for (const auto& c : kCases) {
+    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "CtxtMnu"));
+    ASSERT_TRUE(w.ClickControl("ContextFrm", c.button)) << c.button;
+    ASSERT_TRUE(w.Visible(c.form)) << c.form;
+    ui::Form& main = w.Main();
+    ui::Form& table = *w.Form(c.form);
+    const auto& m = w.P().shell.metrics;
+    EXPECT_EQ(table.left, main.left + m.DrawAreaLeftOffset + 1200) << c.form;
+    EXPECT_EQ(table.top, main.top + m.DrawAreaTopOffset) << c.form;
+    EXPECT_EQ(table.width, 10620) << c.form;
+    // On the screen: below the main window's menus and bars, over its drawing.
+    QWidget* window = w.Window(c.form);
+    QWidget* cad = w.Widget(main, "CadPict");
+    const QPoint drawing = cad->mapToGlobal(QPoint(0, 0));
+    EXPECT_GE(window->geometry().top(), drawing.y() - 2) << c.form;
+    EXPECT_GT(window->geometry().left(), w.MainWindow()->geometry().left()) << c.form;
+    window->close();
+    w.Settle();
+    EXPECT_FALSE(w.Visible(c.form)) << c.form;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TableWindowTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
+                         [](const ::testing::TestParamInfo<RealWindow::Language>& i) { return LanguageName(i.param); });
+
+// A box hides the pop-ups and shows them again: the keys go back to the
+// line that had them, and the step that asked takes the next answer, with
+// the size window standing.
+class KeysAfterABoxTest : public ::testing::TestWithParam<RealWindow::Language> {};
+
+TEST_P(KeysAfterABoxTest, TheStepThatAskedTakesTheAnswerTypedAfterTheBox) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
+  ASSERT_TRUE(w.Visible("SizeFrm"));
+  QWidget* sizeWindow = w.Window("SizeFrm");
+  QWidget* kbd = w.Widget(w.Main(), "Kbd");
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
+  ASSERT_TRUE(w.ClickControl("PieceFrm", "RelXYRect"));
+  TypeLine(w, "0,0");
+  ASSERT_EQ(w.P().command.record.CurrentStep, 2);
+  // A width of 0 is refused with a box; the step waits on.
+  w.ForgetBoxes();
+  TypeLine(w, "0");
+  ASSERT_EQ(w.Boxes().size(), 1u);
+  EXPECT_EQ(w.P().command.record.CurrentStep, 2);
+  EXPECT_EQ(w.Focus(), kbd) << "the keys are with " << w.Focus()->metaObject()->className()
+                            << (sizeWindow->isAncestorOf(w.Focus()) ? " in the size window" : "");
+  TypeLine(w, "200");
+  EXPECT_EQ(w.P().command.record.CurrentStep, 3) << "the width typed after the box reached its step";
+  TypeLine(w, "100");
+  EXPECT_NE(tamsu::app::testing::VertexLines(w), "") << "the rectangle is made";
+  EXPECT_TRUE(w.Visible("SizeFrm")) << "the size window stands again";
+
+  // A file dialog (File > Open, cancelled) hides them too.
+  w.FocusOn(kbd);
+  tamsu::app::testing::ClickToolbarButton(w, "CmmdToolbar", 5);
+  ASSERT_EQ(w.FileDialogs().size(), 1u);
+  EXPECT_EQ(w.Focus(), kbd);
+  EXPECT_TRUE(w.Visible("SizeFrm"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, KeysAfterABoxTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
+                         [](const ::testing::TestParamInfo<RealWindow::Language>& i) { return LanguageName(i.param); });
+
+// The command area on the left (0) or on the right (1).
+class CurveWindowPlaceTest : public ::testing::TestWithParam<std::tuple<RealWindow::Language, int16_t>> {};
+
+TEST_P(CurveWindowPlaceTest, StandsAgainstTheCommandAreaTakesPointsAtOnceAndClosesOnEscape) {
+  const auto [language, side] = GetParam();
+  RealWindow w(language);
+  ASSERT_TRUE(w.Started());
+  w.P().shell.layout.LeftRightOption = side;
+  tamsu::shell::ResizeMainWindow(w.P());
+  w.Settle();
+  ASSERT_TRUE(w.ChooseMenu("PatMnu", "CrvMnu"));
+  ASSERT_TRUE(w.ClickControl("CrvFrm", "OpenCrv"));
+  ASSERT_TRUE(w.Visible("CreateCrvFrm"));
+  QWidget* window = w.Window("CreateCrvFrm");
+  QWidget* area = w.Widget(w.Main(), "CmmdArea");
+  const QRect areaOnScreen(area->mapToGlobal(QPoint(0, 0)), area->size());
+  const QRect shown = window->frameGeometry();
+  // Clear of the command area and the palette in it, and right beside it.
+  EXPECT_FALSE(areaOnScreen.intersects(shown)) << "area " << areaOnScreen.left() << ".." << areaOnScreen.right()
+                                               << ", window " << shown.left() << ".." << shown.right();
+  if (side == 1) EXPECT_NEAR(shown.right() + 1, areaOnScreen.left(), 3);
+  else EXPECT_NEAR(shown.left(), areaOnScreen.right() + 1, 3);
+  QWidget* palette = w.Window("CrvFrm");
+  ASSERT_TRUE(palette && palette->isVisible());
+  EXPECT_FALSE(QRect(palette->mapToGlobal(QPoint(0, 0)), palette->size()).intersects(shown)) << "the curve palette";
+
+  // It waits for the curve's points, and says so; the keys stay with the
+  // command line, in the main window.
+  EXPECT_EQ(QApplication::activeWindow(), w.MainWindow());
+  EXPECT_EQ(w.P().command.record.CommandName, "Pol_DigiPoly");
+  EXPECT_FALSE(w.MessageField().empty());
+  for (const char* point : {"10,10", "60,40", "120,20"}) TypeLine(w, point);
+  EXPECT_EQ(w.P().work.Chain.Count, 3);
+  // Escape finishes the curve as "Finish (Exit)" does: the open curve is stored.
+  const std::string before = tamsu::app::testing::VertexLines(w);
+  w.Key(Qt::Key_Escape);
+  EXPECT_FALSE(w.Visible("CreateCrvFrm"));
+  EXPECT_EQ(w.P().command.BusyMode, 0);
+  EXPECT_NE(tamsu::app::testing::VertexLines(w), before) << "the curve is drawn";
+}
+
+TEST_P(CurveWindowPlaceTest, EscapeHalfWayThroughAMoveLetsThePointGoAndKeepsTheWindow) {
+  const auto [language, side] = GetParam();
+  RealWindow w(language);
+  ASSERT_TRUE(w.Started());
+  w.P().shell.layout.LeftRightOption = side;
+  tamsu::shell::ResizeMainWindow(w.P());
+  w.Settle();
+  ASSERT_TRUE(w.ChooseMenu("PatMnu", "CrvMnu"));
+  ASSERT_TRUE(w.ClickControl("CrvFrm", "OpenCrv"));
+  for (const char* point : {"10,10", "60,40"}) TypeLine(w, point);
+  ASSERT_TRUE(w.ClickControl("CreateCrvFrm", "ModifyPoly"));
+  const QPoint first = tamsu::app::testing::Pixel(w, 10, 10);
+  w.ClickDrawing(first);
+  ASSERT_EQ(w.P().command.record.CurrentStep, 2) << "the point to move is picked";
+  w.Key(Qt::Key_Escape);
+  EXPECT_TRUE(w.Visible("CreateCrvFrm"));
+  EXPECT_EQ(w.P().work.Chain.Count, 2);
+  EXPECT_FLOAT_EQ(w.P().work.Chain.X[1], 10);
+  w.Key(Qt::Key_Escape);
+  EXPECT_FALSE(w.Visible("CreateCrvFrm"));
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndSides, CurveWindowPlaceTest,
+                         ::testing::Combine(::testing::Values(RealWindow::English, RealWindow::Chinese),
+                                            ::testing::Values(int16_t{0}, int16_t{1})),
+                         [](const auto& i) {
+                           return LanguageName(std::get<0>(i.param)) +
+                                  (std::get<1>(i.param) == 1 ? "_AreaOnTheRight" : "_AreaOnTheLeft");
+                         });
+
+}  // namespace
