@@ -641,6 +641,32 @@ TEST_F(RuleTableTest, EachListsFirstPointTakesItsRuleIntoItsOwnLabelsRows) {
   p.store.CurrentObject = 0;
 }
 
+// A rule label standing on an item gives the item its rule, the first item
+// as any other.
+TEST_F(RuleTableTest, ARuleLabelGivesItsRuleToTheItemItStandsOn) {
+  tempDrive.Put(Host("Dxf/Skirt.rul"), "DELTA 7 0 0 10 -10 25 -5\r\n");
+  p.sizeTable.CodeCount = 1;
+  p.files.RuleFile = {};
+  Journal({block});
+  At(2);
+  p.files.RuleFile = {};
+  p.store.CurrentObject = Piece(1);
+  p.drawing.TempPoints.Count = 0;
+  auto& d = p.digitizer;
+  d.DigiMarkList.resize(2);
+  d.DigiMarkList[0].x = 5, d.DigiMarkList[0].y = 5;
+  d.DigiMarkList[1].x = 8, d.DigiMarkList[1].y = 5;
+  for (const float x : {5.0f, 8.0f}) {
+    digitizer::ExchangeLabel label;
+    label.x = x, label.y = 5, label.text = "#7";
+    files::RuleMarker(p, label);
+  }
+  EXPECT_EQ(Row("x0101"), (std::vector<float>{0, 1, 1.5f})) << "the first item";
+  EXPECT_EQ(Row("x0102"), (std::vector<float>{0, 1, 1.5f}));
+  d.DigiMarkList.clear();
+  p.store.CurrentObject = 0;
+}
+
 TEST_F(RuleTableTest, TheLaterSameLineRuleWinsAndTheSavedDrawingGradesWithoutTheFile) {
   tempDrive.Put(Host("Dxf/Skirt.rul"),
                 "DELTA 7 0 0 10 0 20 0\r\nDELTA 7 0 0 30 0 50 0\r\nDELTA 7 0 0 1\r\n"
