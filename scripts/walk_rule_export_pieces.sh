@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Walks the AAMA export with "Add Rule" of a drawing of several pieces on a
 # real display: a graded drawing of three pieces, the first with notches
-# (a bodice of sizes S, M and L with a plain and a V notch on its top
-# corners and one on its top side, then a plain copy of it and a mirrored
-# plain copy, read by the graph-file window's AAMA import with "Same
-# Sample"); graded; "Add Rule" ticked and the AAMA export written; ezdxf
+# (a sleeve of sizes S, M and L, its cap a curve, with a notch on its
+# underarm corner and one on the cap, then a plain copy of it and a
+# mirrored plain copy, read by the graph-file window's AAMA import with
+# "Same Sample"); graded; "Add Rule" ticked and the AAMA export written; ezdxf
 # (testing/ezdxf_listing.py) must list a block for every piece and every
 # INSERT's block; the file imported back with its rule file, graded, and
 # exported again with every size shown; ezdxf compares that file with the
@@ -60,7 +60,7 @@ answer_all() {
   for k in 1 2 3; do sleep 0.8; box_up || break; shot "$1-question-$k"; xd_key alt+y; sleep 2; done
 }
 
-# The drawing: the bodice's blocks, then each once more as "Tri" and
+# The drawing: the sleeve's blocks, then each once more as "Tri" and
 # mirrored as "Flip", both without the notches, placed beside it.
 make_three() {  # make_three SOURCE TARGET
   /usr/bin/python3 - "$1" "$2" <<'EOF'
@@ -185,7 +185,7 @@ for road in ${WALK_ROADS:-store pool}; do
   "$ROOT/build/cad/app/tamsu_lay_data" "$ROOT/build/data" >/dev/null
   GRAPH=$PROTAMSU_DRIVE_C/ProTamsu/Graph
   mkdir -p "$GRAPH" "$PROTAMSU_DRIVE_C/ProTamsu/Dxf"
-  make_three "$ROOT/cad/dxf/tests/fixtures/bodice_sizes.dxf" "$GRAPH/Three.dxf"
+  make_three "$ROOT/cad/dxf/tests/fixtures/sleeve_sizes.dxf" "$GRAPH/Three.dxf"
   list_blocks "$GRAPH/Three.dxf"
   XD_LOG="$OUT/tamsu-$road.log" xd_run "$ROOT/build/cad/app/tamsu"
   sleep 3

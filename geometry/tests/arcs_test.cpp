@@ -29,6 +29,7 @@ TEST(Arcs, ThroughThreePoints) {
       {-10, 0, 10, 0, 0, 10, {0, 0, 10, 180, 450}},   // first chord level: 270 through (10, 0)
       {0, 10, 10, 0, 0, -10, {0, 0, 10, 90, -90}},    // second chord level
       {3, 4, 5, 0, 4, -3, {0, 0, 5, 53.130102f, -36.869898f}},
+      {13, 24, 15, 20, 14, 17, {10, 20, 5, 53.130102f, -36.869898f}},  // the same about (10, 20)
       // No arc: the centre is P1, the angles hold P3.
       {0, 0, 1, 1, 2, 2, {0, 0, 0, 2, 2}},            // collinear
       {1, 1, 1.0005f, 1, 5, 3, {1, 1, 0, 5, 3}},      // P1 and P2 within a thousandth

@@ -374,6 +374,82 @@ TEST_P(RealWindowImportTest, AFileTheDrawingCannotTakeLeavesThePieceOnTheScreen)
   EXPECT_FALSE(fs::exists(w.Drive() / "ProTamsu/Dxf/Many.Gph"));
 }
 
+// What ezdxf lists of a file (testing/ezdxf_listing.py); "" when ezdxf is
+// not installed.
+std::string EzdxfListing(const fs::path& file) {
+  if (std::system("/usr/bin/python3 -c 'import ezdxf' >/dev/null 2>&1") != 0) return "";
+  const char* root = std::getenv("PROTAMSU_SOURCE_DIR");
+  const fs::path script = root ? fs::path(root) / "testing/ezdxf_listing.py"
+                               : fs::path(__FILE__).parent_path() / "../../../testing/ezdxf_listing.py";
+  std::string out;
+  FILE* pipe = popen(("/usr/bin/python3 '" + script.string() + "' '" + file.string() + "'").c_str(), "r");
+  if (!pipe) return "";
+  char buf[4096];
+  for (size_t n = 0; (n = fread(buf, 1, sizeof buf, pipe)) > 0;) out.append(buf, n);
+  pclose(pipe);
+  return out;
+}
+
+// A graded drawing of three pieces, the notched sleeve (its cap a curve)
+// first and two copies after it, read with "Same Sample"; the grade window's "Virtual Data"
+// ticked (the sizes kept in the pool), the layer graded; "Add Rule" ticked
+// and the AAMA export written: ezdxf lists a block for every piece, and
+// every INSERT names one of them.
+TEST_P(RealWindowImportTest, TheRuleExportWritesABlockForEveryPieceAfterANotchedOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  std::string dxf = DxfFixture("sleeve_sizes.dxf");
+  ASSERT_FALSE(dxf.empty());
+  // The sleeve's blocks and INSERTs once more as "Tri" and as "Flip".
+  const auto renamed = [](std::string text, const std::string& name, const char* number) {
+    for (size_t at = text.find("Sleeve"); at != std::string::npos; at = text.find("Sleeve", at + 1)) {
+      text.replace(at, 6, name);
+      const size_t dash = text.find('-', text.find('-', at) + 1);
+      if (dash != std::string::npos && dash < text.find("\r\n", at)) text.replace(dash + 1, 1, number);
+    }
+    return text;
+  };
+  const size_t blocks = dxf.find("  0\r\nBLOCK\r\n"), blocksEnd = dxf.find("  0\r\nENDSEC", blocks);
+  const std::string blockText = dxf.substr(blocks, blocksEnd - blocks);
+  const size_t inserts = dxf.find("  0\r\nINSERT\r\n"), insertsEnd = dxf.find("  0\r\nTEXT\r\n", inserts);
+  const std::string insertText = dxf.substr(inserts, insertsEnd - inserts);
+  dxf.insert(insertsEnd, renamed(insertText, "Tri", "3") + renamed(insertText, "Flip", "4"));
+  dxf.insert(blocksEnd, renamed(blockText, "Tri", "3") + renamed(blockText, "Flip", "4"));
+  Put(w, "ProTamsu/Dxf/Three.dxf", dxf);
+  tamsu::Program& p = w.P();
+  OpenDxfFrame(w);
+  ASSERT_TRUE(w.ClickControl("GFileFrm", "SameSampChk"));
+  w.AnswerBox(QMessageBox::No);  // the drawing keeps the work file's name
+  w.AnswerFileDialog("ProTamsu/Dxf/Three.dxf");
+  ASSERT_TRUE(w.ClickControl("GFileFrm", "LoadAAMAGraph"));
+  ASSERT_EQ(p.sizeTable.SizeCount, 3) << w.Boxes().back();
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
+  ASSERT_TRUE(w.ClickControl("GradeFrm", "VirtualDataChk"));
+  ASSERT_EQ(p.sizeCache.VirtualData, 1);
+  ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
+  OpenDxfFrame(w);
+  ASSERT_TRUE(w.ClickControl("GFileFrm", "SameSampChk"));
+  ASSERT_TRUE(w.ClickControl("GFileFrm", "AddRuleChk"));
+  ASSERT_EQ(p.dxf.AddRuleOption, 1);
+  w.ForgetBoxes();
+  w.AnswerFileDialog("ProTamsu/Dxf/Rule.dxf");
+  ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveAAMADXF"));
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+  ASSERT_TRUE(fs::exists(w.Drive() / "ProTamsu/Dxf/Rule.dxf"));
+  ASSERT_TRUE(fs::exists(w.Drive() / "ProTamsu/Dxf/Rule.rul"));
+  const std::string listing = EzdxfListing(w.Drive() / "ProTamsu/Dxf/Rule.dxf");
+  if (listing.empty()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
+  for (const char* piece : {"Sleeve-M-", "Tri-M-", "Flip-M-"})
+    EXPECT_NE(listing.find(std::string("block ") + piece), std::string::npos) << piece << "\n" << listing;
+  for (size_t at = listing.find("\ninsert "); at != std::string::npos; at = listing.find("\ninsert ", at + 1)) {
+    const std::string name = listing.substr(at + 8, listing.find(' ', at + 8) - at - 8);
+    EXPECT_NE(listing.find("block " + name + " "), std::string::npos) << "the INSERT of " << name << "\n" << listing;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, RealWindowImportTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
 

@@ -786,3 +786,61 @@ TEST_F(RoundTripTableTest, EverySizeNamingARuleTableGivesEachPieceOnce) {
 
 }  // namespace
 }  // namespace tamsu::dxf
+namespace tamsu::dxf {
+namespace {
+
+// A sleeve of five sizes, XS to XL, with a notch on its cap's curve where a
+// line across the cap meets it, between two of the curve's points: the
+// TIIP round trip gives it back in every size on the curve at its place,
+// once, the sizes nested as drawn, and the file written again from what
+// came back holds it once in each size.
+TEST_F(RoundTripTableTest, ANotchBetweenCurvePointsComesBackFromTiipInFiveSizes) {
+  const auto fiveSizes = [&] {
+    grading::SizeTable& st = p.sizeTable;
+    st.SizeNames = {"XS", "S", "M", "L", "XL"};
+    st.SizeCount = 5;
+    for (int16_t size = 1; size <= 5; ++size) st.Value(1, size) = static_cast<float>(2 * (size - 1));
+    st.CurrentSize = st.BaseSize = 3;
+  };
+  fiveSizes();
+  DraftSleeve();
+  Select(10, -40);
+  p.seams.NotchType = 2;
+  Use(seams::NotchPalette(), "Dir2pt", {"5,3", "5,30"});
+  Grade();
+  const std::vector<SizeShapes> drawn = EverySizeOf(8);
+  ASSERT_EQ(drawn.size(), 5u);
+  for (const SizeShapes& size : drawn) {
+    ASSERT_EQ(size[0].notches.size(), 3u);
+    const Point2 at = size[0].notches[1].at;
+    EXPECT_FLOAT_EQ(at.first, 5);
+    EXPECT_TRUE(std::none_of(size[0].cut.begin(), size[0].cut.end(), [&](const Point2& q) {
+      return std::hypot(q.first - at.first, q.second - at.second) < 0.01;
+    })) << "the notch stands between two of the cut line's points";
+  }
+  p.shell.layout.switches.ShowGrading = 1;
+  Export("Trip.dxf", "SaveTIIPDXF");
+  ASSERT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+  const std::string dxf = DxfBytes("Trip.dxf");
+  Fresh();
+  PutDxf("Trip.dxf", dxf);
+  answers[words::kMsgOpenOverUnsaved] = ui::kAnswerYes;
+  p.dxf.SameSampleOption = 1;
+  t.windows.ExpectFile(DxfPath("Trip.dxf"));
+  ImportTiipDxf(p);
+  EXPECT_EQ(p.sizeTable.SizeNames, (std::vector<std::string>{"XS", "S", "M", "L", "XL"}));
+  Grade();
+  const std::vector<SizeShapes> back = EverySizeOf(7);
+  ASSERT_EQ(back.size(), 5u);
+  for (size_t size = 0; size < 5; ++size) ExpectSamePieces(drawn[size], back[size], "size " + p.sizeTable.SizeNames[size], true);
+  p.shell.layout.switches.ShowGrading = 1;
+  messages.clear();
+  Export("Again.dxf", "SaveTIIPDXF");
+  ASSERT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+  Trip again = kTrips[5];
+  ASSERT_TRUE(again.tiip());
+  ExpectEzdxfFinds(drawn, again, "Again.dxf");
+}
+
+}  // namespace
+}  // namespace tamsu::dxf

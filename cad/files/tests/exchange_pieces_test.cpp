@@ -502,6 +502,7 @@ TEST_F(RuleTableTest, BothLayoutsAreReadAsStepsByTheirExactNumbers) {
     EXPECT_EQ(Row("Y0102"), (std::vector<float>{0, 0, -0.5f}));
     EXPECT_EQ(Row("X0103"), (std::vector<float>{0, 9, 0})) << "rule 17 is not rule 7";
     EXPECT_EQ(Row("X0104"), (std::vector<float>{0, 1, 1})) << "2147483647 is rule 0; the lines cut short are not taken";
+    EXPECT_EQ(Row("X0101"), std::vector<float>{}) << "a point naming no rule takes none, not rule 0";
     platform::ui::Control* op = Main().Find("OpMess");
     ASSERT_NE(op, nullptr);
     EXPECT_EQ(op->Panel(1).text, "Pat. No. = 1  Size No. = 1") << "the codes before the piece's rules";
@@ -621,6 +622,48 @@ TEST_F(RuleTableTest, EachListsFirstPointTakesItsRuleIntoItsOwnLabelsRows) {
   p.digitizer.GrainLineCodes = {};
   p.digitizer.DigiMarkList.clear();
   p.digitizer.ExchangeLabels.clear();
+  // A piece numbered past the codes has no labels: its rules go nowhere,
+  // and no other row takes them.
+  const int16_t h = Piece(1);
+  p.store.CurrentObject = h;
+  p.files.RuleFile = {};
+  const int16_t number = p.store.ElemNumber[h];
+  p.store.ElemNumber[h] = 1950;
+  store::LoadCurveToTempPoints(p, h);
+  p.drawing.TempPoints.Fixed[2] = 7;
+  const int16_t codes = p.sizeTable.CodeCount;
+  const std::vector<float> first = {p.sizeTable.Value(1, 1), p.sizeTable.Value(1, 2), p.sizeTable.Value(1, 3)};
+  files::LoadPieceRules(p, false);
+  EXPECT_EQ(p.sizeTable.CodeCount, codes);
+  EXPECT_EQ((std::vector<float>{p.sizeTable.Value(1, 1), p.sizeTable.Value(1, 2), p.sizeTable.Value(1, 3)}), first);
+  p.store.ElemNumber[h] = number;
+  p.drawing.TempPoints.Count = 0;
+  p.store.CurrentObject = 0;
+}
+
+// A rule label standing on an item gives the item its rule, the first item
+// as any other.
+TEST_F(RuleTableTest, ARuleLabelGivesItsRuleToTheItemItStandsOn) {
+  tempDrive.Put(Host("Dxf/Skirt.rul"), "DELTA 7 0 0 10 -10 25 -5\r\n");
+  p.sizeTable.CodeCount = 1;
+  p.files.RuleFile = {};
+  Journal({block});
+  At(2);
+  p.files.RuleFile = {};
+  p.store.CurrentObject = Piece(1);
+  p.drawing.TempPoints.Count = 0;
+  auto& d = p.digitizer;
+  d.DigiMarkList.resize(2);
+  d.DigiMarkList[0].x = 5, d.DigiMarkList[0].y = 5;
+  d.DigiMarkList[1].x = 8, d.DigiMarkList[1].y = 5;
+  for (const float x : {5.0f, 8.0f}) {
+    digitizer::ExchangeLabel label;
+    label.x = x, label.y = 5, label.text = "#7";
+    files::RuleMarker(p, label);
+  }
+  EXPECT_EQ(Row("x0101"), (std::vector<float>{0, 1, 1.5f})) << "the first item";
+  EXPECT_EQ(Row("x0102"), (std::vector<float>{0, 1, 1.5f}));
+  d.DigiMarkList.clear();
   p.store.CurrentObject = 0;
 }
 

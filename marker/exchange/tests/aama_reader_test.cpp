@@ -105,7 +105,9 @@ TEST(AamaReader, TheMarkerReadingGivesEachLabelItsOwnTexts) {
     EXPECT_EQ(g.Pieces[0].Category.Text, c.category) << c.text;
     EXPECT_EQ(g.Pieces[0].Annotation.Text, c.annotation) << c.text;
     for (const ex::ImportedLabel* l : {&g.Pieces[0].Name, &g.Pieces[0].Category, &g.Pieces[0].Annotation})
-      if (!l->Text.empty()) EXPECT_EQ(l->Angle, 0) << c.text << ": a text without an angle stands level";
+      if (!l->Text.empty()) {
+        EXPECT_EQ(l->Angle, 0) << c.text << ": a text without an angle stands level";
+      }
     ASSERT_EQ(g.Codes.size(), 1u) << c.text;
     EXPECT_EQ(g.Codes[0].KindQuantities[0], c.quantity) << c.text;
   }

@@ -233,6 +233,21 @@ TEST_F(DrovixTest, NoArgumentTellsHowItIsUsed) {
   }
 }
 
+// A file that cannot be sent is named under "not sent" and the program
+// ends with 1, so a batch that started it can tell.
+TEST_F(DrovixTest, AFileNotSentIsNamedAndTheProgramEndsWithOne) {
+  char program[] = "drovix";
+  std::string missing = "C:\\ProTamsu\\DazEdev\\Dora\\NoSuch.Plt";
+  char* argv[] = {program, missing.data(), nullptr};
+  ::testing::internal::CaptureStderr();
+  const int code = drovix::RunDrovix(Build::Drovix, 2, argv);
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(code, 1);
+  const size_t heading = told.find("Drovix: not sent:\n");
+  ASSERT_NE(heading, std::string::npos) << told;
+  EXPECT_NE(told.find(missing, heading), std::string::npos) << told;
+}
+
 // Stops the batch from its events once the file is being sent: the batch
 // ends at the next wait, and that file and those after it are named.
 drovix::Batch* gStopped = nullptr;

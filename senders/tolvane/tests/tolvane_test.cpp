@@ -163,9 +163,19 @@ TEST_F(TolvaneTest, TheSettingsTextIsTakenByFields) {
 }
 
 TEST_F(TolvaneTest, ErrorTextsAndTitle) {
-  EXPECT_EQ(tolvane::PortErrorText(-1), "No such port or port not opened");
-  EXPECT_EQ(tolvane::PortErrorText(-12), "Write timeout has happened");
-  EXPECT_EQ(tolvane::PortErrorText(-3), "Unknown Error:-3");
+  // Each port error is told in its own words; a code without any by its number.
+  const struct {
+    int32_t code;
+    const char* text;
+  } kTexts[] = {
+      {-1, "No such port or port not opened"}, {-2, "Can't control board"},
+      {-4, "No data to read or no buffer to write"}, {-5, "No such port or port has opened"},
+      {-6, "RTS can't set because H/W Flowctrl"}, {-7, "Bad parameter"},
+      {-9, "Board does not support this function"}, {-10, "PComm function run result fail"},
+      {-11, "Write has blocked, and user abort write"}, {-12, "Write timeout has happened"},
+      {-3, "Unknown Error:-3"}, {-13, "Unknown Error:-13"},
+  };
+  for (const auto& t : kTexts) EXPECT_EQ(tolvane::PortErrorText(t.code), t.text) << t.code;
   PortConfig c;
   tolvane::Sender s(c, Record);
   EXPECT_EQ(s.Status(), "Tolvane");
