@@ -221,6 +221,8 @@ TEST(DxfText, AWideTextIsNamedByItsMarkOrItsZeroBytes) {
       {"single bytes", text, ""},
       {"two stray zero bytes", std::string("A\0BCDEF\0GHIJKLMN", 16), ""},
       {"every fourth byte zero", std::string("ABC\0DEF\0GHI\0JKL\0", 16), ""},
+      {"zeros in pairs, the second of each four", std::string("AB\0\0CD\0\0EF\0\0GH\0\0", 16), ""},
+      {"zeros in pairs, the middle of each four", std::string("A\0\0BC\0\0DE\0\0FG\0\0H", 16), ""},
       {"Big5 text", "  1\r\n\xA4\xA4\xA4\xE5\r\n", ""},
       {"a stray zero byte", std::string("  0\r\n\0SECTION\r\n", 15), ""},
       {"empty", "", ""},
