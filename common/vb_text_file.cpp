@@ -112,10 +112,10 @@ int OpenTemporaryFileBeside(const fs::path& target, fs::path& temp) {
   for (int attempt = 0; attempt < 1000; ++attempt) {
     char suffix[48];
     std::snprintf(suffix, sizeof suffix, ".%ld.%d.tmp", static_cast<long>(::getpid()), attempt);
-    temp = target;
-    temp += suffix;
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const fs::path candidate = fs::path(target) += suffix;
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
+      temp = candidate;
       HoldTemporary(temp);
       return fd;
     }

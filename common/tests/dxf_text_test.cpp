@@ -212,7 +212,17 @@ TEST(DxfText, AWideTextIsNamedByItsMarkOrItsZeroBytes) {
       {"UTF-32 LE, marked", wide(std::string("\xFF\xFE\0\0", 4), 4, false), "UTF-32 (little-endian)"},
       {"UTF-32 BE", wide("", 4, true), "UTF-32 (big-endian)"},
       {"UTF-16 LE, cut to an odd length", wide("", 2, false).substr(0, 23), "UTF-16 (little-endian)"},
+      {"UTF-16 LE, its mark alone", "\xFF\xFE", "UTF-16 (little-endian)"},
+      {"UTF-16 BE, its mark alone", "\xFE\xFF", "UTF-16 (big-endian)"},
+      {"UTF-32 LE, its mark alone", std::string("\xFF\xFE\0\0", 4), "UTF-32 (little-endian)"},
+      {"UTF-32 BE, its mark alone", std::string("\0\0\xFE\xFF", 4), "UTF-32 (big-endian)"},
+      {"UTF-16 BE, marked, of Chinese characters", "\xFE\xFF\x4E\x2D\x65\x87", "UTF-16 (big-endian)"},
+      {"UTF-16 LE, a Chinese character among 20", "\x2D\x4E" + wide("", 2, false).substr(0, 38), "UTF-16 (little-endian)"},
       {"single bytes", text, ""},
+      {"two stray zero bytes", std::string("A\0BCDEF\0GHIJKLMN", 16), ""},
+      {"every fourth byte zero", std::string("ABC\0DEF\0GHI\0JKL\0", 16), ""},
+      {"zeros in pairs, the second of each four", std::string("AB\0\0CD\0\0EF\0\0GH\0\0", 16), ""},
+      {"zeros in pairs, the middle of each four", std::string("A\0\0BC\0\0DE\0\0FG\0\0H", 16), ""},
       {"Big5 text", "  1\r\n\xA4\xA4\xA4\xE5\r\n", ""},
       {"a stray zero byte", std::string("  0\r\n\0SECTION\r\n", 15), ""},
       {"empty", "", ""},
@@ -254,6 +264,18 @@ struct DxfFiles : ::testing::Test {
   protamsu::testing::TempDrive drive{"dxftext", {"ProTamsu/Temp"}};
   std::filesystem::path Host(const char* name) { return drive.Root() / "ProTamsu" / "Temp" / name; }
 };
+
+// A file's wide encoding is read from its first bytes; a file that cannot
+// be read is left to the reader that follows.
+TEST_F(DxfFiles, AFileInAWideEncodingIsNamedFromItsFirstBytes) {
+  std::string wide = "\xFF\xFE";
+  for (const char c : std::string(300, 'x') + "  0\r\nEOF\r\n") wide += std::string{c, '\0'};
+  drive.Put(Host("Wide.dxf"), wide);
+  EXPECT_NE(dxf::WideTextFaultOfFile("C:\\ProTamsu\\Temp\\Wide.dxf").find("UTF-16 (little-endian)"), std::string::npos);
+  drive.Put(Host("Narrow.dxf"), "  0\r\nEOF\r\n");
+  EXPECT_EQ(dxf::WideTextFaultOfFile("C:\\ProTamsu\\Temp\\Narrow.dxf"), "");
+  EXPECT_EQ(dxf::WideTextFaultOfFile("C:\\ProTamsu\\Temp\\Missing.dxf"), "");
+}
 
 TEST_F(DxfFiles, TheWriterGivesCodeAndValueLinesEndedCrLf) {
   dxf::DxfLineWriter w("C:\\ProTamsu\\Temp\\Out.dxf");

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "common/vb_text_file.h"
 #include "platform/canvas.h"
 
 #include "testing/temp_drive.h"
@@ -107,7 +108,24 @@ TEST_F(FilesTest, AWholeFileWriteGivesTheModeAndLeavesNothingBehindOnFailure) {
   EXPECT_EQ(drive.Get("f"), "text");
   EXPECT_EQ(Stat(At("f")).st_mode & 07777, 0755u);
   EXPECT_FALSE(platform::WriteWholeFile(At("none/f"), "text", 0644, &why));
-  EXPECT_NE(why.find("cannot be written"), std::string::npos) << why;
+  EXPECT_NE(why.find("cannot be written: No such file or directory"), std::string::npos) << why;
+}
+
+// A temporary this process holds open is its save in progress: another
+// save of the same file leaves it, and takes a name of its own.
+TEST_F(FilesTest, AWholeFileWriteLeavesTheTemporaryOfASaveInProgress) {
+  fs::path held;
+  const int fd = vb::OpenTemporaryFileBeside(At("f"), held);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(held.parent_path(), At("f").parent_path()) << "beside its file";
+  std::string why;
+  ASSERT_TRUE(platform::WriteWholeFile(At("f"), "text", 0644, &why)) << why;
+  EXPECT_TRUE(fs::exists(held));
+  EXPECT_EQ(drive.Get("f"), "text");
+  ::close(fd);
+  vb::ReleaseTemporaryFile(held);
+  ASSERT_TRUE(platform::WriteWholeFile(At("f"), "again", 0644, &why)) << why;
+  EXPECT_FALSE(fs::exists(held)) << "let go, it is a stale one";
 }
 
 // A write killed midway leaves its temporary beside the file; the next

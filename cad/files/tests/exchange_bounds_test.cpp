@@ -249,19 +249,21 @@ TEST_F(FilesTest, TheAamaBlockCheckCountsWhatTheReaderKeepsByItsLayers) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    // Past the store by an element or two if each counts.
-    const int64_t n = c.each == 0 ? kLeft + 1 : kLeft / c.each + 1;
-    tempDrive.Put(drive / "ProTamsu" / "Layers.dxf", file(c.entity, c.layer, n));
-    exchange::StoreTally tally;
-    tally.aamaLayers = c.aama;
-    tally.notchesMark = c.notchesMark;
-    const std::string why = exchange::DxfPastTheStore("C:\\ProTamsu\\Layers.dxf", tally);
-    if (c.each == 0) {
-      EXPECT_EQ(why, "");
-      EXPECT_EQ(tally.elements, kOutline) << "none of them counted";
-    } else {
-      EXPECT_NE(why.find("store can take"), std::string::npos) << why;
-      EXPECT_GT(tally.elements, kMostStoredElements);
+    // As many as the store takes when each counts, and one more; past the
+    // store by far when none does.
+    for (const int64_t n : c.each == 0 ? std::vector<int64_t>{kLeft + 1}
+                                        : std::vector<int64_t>{kLeft / c.each, kLeft / c.each + 1}) {
+      tempDrive.Put(drive / "ProTamsu" / "Layers.dxf", file(c.entity, c.layer, n));
+      exchange::StoreTally tally;
+      tally.aamaLayers = c.aama;
+      tally.notchesMark = c.notchesMark;
+      const std::string why = exchange::DxfPastTheStore("C:\\ProTamsu\\Layers.dxf", tally);
+      if (c.each == 0 || n == kLeft / c.each) {
+        EXPECT_EQ(why, "") << n;
+        EXPECT_EQ(tally.elements, kOutline + n * c.each) << n;
+      } else {
+        EXPECT_NE(why.find("store can take"), std::string::npos) << why;
+      }
     }
   }
 }
