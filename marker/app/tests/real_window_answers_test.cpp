@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -15,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -231,6 +234,21 @@ const Case kCases[] = {
        // Chosen by its shown name, it is the PDF file printer.
        ASSERT_TRUE(w.ChooseEntry("PrintFrm", "PrintCmb", printers->itemText(pdf)));
        EXPECT_EQ(w.P().os->printer.Device().DeviceName, platform::kPdfFilePrinter);
+     }},
+    {"the Printer window's frame titles stand in the frames' top margins, above their first controls",
+     [](VudoWindow& w) {
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PrintMnu"));
+       ASSERT_TRUE(w.Visible("PrintFrm"));
+       for (const char* name : {"Frame1", "Frame2", "Frame3"}) {
+         QWidget* frame = w.Widget(*w.Form("PrintFrm"), name);
+         ASSERT_NE(frame, nullptr) << name;
+         int top = frame->height();
+         for (QWidget* c : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+           if (c->isVisible()) top = std::min(top, c->geometry().top());
+         const auto* box = qobject_cast<QGroupBox*>(frame);
+         ASSERT_NE(box, nullptr) << name;
+         EXPECT_LE(QFontMetrics(frame->font()).boundingRect(box->title()).height(), top) << name;
+       }
      }},
     {"the context panel shows no empty row under Label while the marker has no label, and its label when it has one",
      [](VudoWindow& w) {
