@@ -614,6 +614,9 @@ void Design(Program& p, ui::Form& f) {
       [&p](ui::Control&) { SavePicture(p); };
   for (auto& c : f.controls)
     if (c->kind != ui::Kind::ComboBox) c->fontName = "Times New Roman", c->fontSize = 12;
+  // A frame's title stands in the margin above its first control (18
+  // pixels): in 12 points it ran over the frame's edge and its controls.
+  for (ui::Control* fr : {&mini, &practice, &picture}) fr->fontSize = 9;
 
   f.width = kWidth;
   f.height = kHeight + p.shell.WindowFrameHeight * kTw;

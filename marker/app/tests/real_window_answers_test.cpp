@@ -8,6 +8,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -15,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -114,6 +117,9 @@ const Case kCases[] = {
      [](VudoWindow& w) {
        LayShirt(w);
        ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "CpyPcsMnu"));
+       // Without a number of copies, then (the lists filled afresh) without a code.
+       ASSERT_TRUE(w.ChooseEntry("CpyPcsFrm", "CodeCmb", "M"));
+       ASSERT_TRUE(w.ChooseEntry("CpyPcsFrm", "PatIdCmb", "1"));
        w.AnswerBox(QMessageBox::Ok);
        ASSERT_TRUE(w.ClickControl("CpyPcsFrm", "CpyPcs"));
        ASSERT_EQ(w.Boxes().size(), 1u);
@@ -131,10 +137,16 @@ const Case kCases[] = {
        copy("1");
        ASSERT_EQ(m.MarkerPieceCount, pieces - 1);
        ASSERT_EQ(w.Boxes().size(), 1u);
+       ASSERT_TRUE(w.ChooseEntry("CpyPcsFrm", "PatIdCmb", "1"));
+       ASSERT_TRUE(w.ChooseEntry("CpyPcsFrm", "CpyNoCmb", "1"));
+       w.AnswerBox(QMessageBox::Ok);
+       ASSERT_TRUE(w.ClickControl("CpyPcsFrm", "CpyPcs"));
+       ASSERT_EQ(w.Boxes().size(), 2u);
+       EXPECT_EQ(w.Boxes()[1], Word(w, words::kDomainMakMess, 199));
        w.AnswerBox(QMessageBox::Ok);
        copy("1");
-       ASSERT_EQ(w.Boxes().size(), 2u);
-       EXPECT_EQ(w.Boxes()[1], Word(w, words::kDomainMakMess, 197) + "\nM, 1: 1\n" + Word(w, words::kDomainMakMess, 198));
+       ASSERT_EQ(w.Boxes().size(), 3u);
+       EXPECT_EQ(w.Boxes()[2], Word(w, words::kDomainMakMess, 197) + "\nM, 1: 1\n" + Word(w, words::kDomainMakMess, 198));
        EXPECT_EQ(m.MarkerPieceCount, pieces - 1);
        for (const auto& [combo, shown] : {std::pair{"CodeCmb", "M"}, std::pair{"PatIdCmb", "1"}, std::pair{"CpyNoCmb", "1"}}) {
          auto* box = qobject_cast<QComboBox*>(w.Widget(*w.Form("CpyPcsFrm"), combo));
@@ -145,11 +157,12 @@ const Case kCases[] = {
        copy("2");
        EXPECT_EQ(m.MarkerPieceCount, pieces);
      },
-     2},
+     3},
     {"Interval between two clicks on empty fabric says it wants the vertices of a laid piece and shows no length",
      [](VudoWindow& w) {
        LayShirt(w);
        ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "MeasureMnu"));
+       w.P().values.MeasuredInterval = 5;  // an interval measured before stays
        ASSERT_TRUE(w.ClickControl("MeasureFrm", "MeasItv"));
        const auto& f = w.P().fabric;
        const float y = f.FabricWidth * 0.9f, x = w.P().fabric.UsedLength + 10;
@@ -158,13 +171,14 @@ const Case kCases[] = {
        w.ClickFabric(w.FabricPixel(x + 100, y));
        ASSERT_EQ(w.Boxes().size(), 1u);
        EXPECT_EQ(w.Boxes()[0], Word(w, words::kDomainMakMess, 200) + "\n" + Word(w, words::kDomainMakMess, 201));
-       EXPECT_EQ(w.P().values.MeasuredInterval, 0);
-       // Two vertices of piece 1, typed, measure along its outline.
+       EXPECT_EQ(w.P().values.MeasuredInterval, 5);
+       // Two vertices of a laid piece, clicked, measure along its outline.
        const auto& st = w.P().pieces.MarkerPointStore;
-       const auto& q = w.P().pieces.Piece(1);
+       const auto& q = w.P().pieces.Piece(w.P().pieces.MarkerPieceCount);
        const size_t a = marker::files::PointStore::At(q.FirstPoint), b = marker::files::PointStore::At(q.FirstPoint + 1);
        ASSERT_TRUE(w.ClickControl("MeasureFrm", "MeasItv"));
        for (const size_t at : {a, b}) w.ClickFabric(w.FabricPixel(st.PlacedX[at], st.PlacedY[at]));
+       EXPECT_NE(w.P().values.MeasuredInterval, 5);
        EXPECT_GT(w.P().values.MeasuredInterval, 0);
      },
      1},
@@ -220,6 +234,21 @@ const Case kCases[] = {
        // Chosen by its shown name, it is the PDF file printer.
        ASSERT_TRUE(w.ChooseEntry("PrintFrm", "PrintCmb", printers->itemText(pdf)));
        EXPECT_EQ(w.P().os->printer.Device().DeviceName, platform::kPdfFilePrinter);
+     }},
+    {"the Printer window's frame titles stand in the frames' top margins, above their first controls",
+     [](VudoWindow& w) {
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "PrintMnu"));
+       ASSERT_TRUE(w.Visible("PrintFrm"));
+       for (const char* name : {"Frame1", "Frame2", "Frame3"}) {
+         QWidget* frame = w.Widget(*w.Form("PrintFrm"), name);
+         ASSERT_NE(frame, nullptr) << name;
+         int top = frame->height();
+         for (QWidget* c : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+           if (c->isVisible()) top = std::min(top, c->geometry().top());
+         const auto* box = qobject_cast<QGroupBox*>(frame);
+         ASSERT_NE(box, nullptr) << name;
+         EXPECT_LE(QFontMetrics(frame->font()).boundingRect(box->title()).height(), top) << name;
+       }
      }},
     {"the context panel shows no empty row under Label while the marker has no label, and its label when it has one",
      [](VudoWindow& w) {

@@ -906,21 +906,28 @@ TEST_F(HandTest, EveryHandActionLeavesThePictureOfAFullRedraw) {
       {"ReDo takes the piece off its neighbour again", 30,
        [&] { run->Move(35, 45), Key(40), Menu("DelStep"), Menu("RetStep"); }},
   };
-  // In one colour, and piece 2 in a pen of its own (its laid flag): the
-  // edge the two share then shows the colour of the piece a redraw draws
-  // last.
-  for (const bool coloured : {false, true})
+  // In one colour, piece 2 in a pen of its own (its laid flag), and piece 2
+  // greyed in a range group (then only the actions that leave it where a
+  // click would take its group): the edge the two share shows the colour of
+  // the piece a redraw draws last.
+  enum Look { kSame, kOwnPen, kGrouped };
+  for (const Look look : {kSame, kOwnPen, kGrouped})
     for (const auto& c : kCases) {
+      if (look == kGrouped && std::string(c.action).find("carried") != std::string::npos) continue;
       for (int16_t k : {1, 2}) Piece(k).PieceAngle = 0, Piece(k).MirrorFlags = 0;
+      p.ranges.Count = look == kGrouped ? 1 : 0;
+      p.ranges.Groups[1].fill(0);
+      if (look == kGrouped) p.ranges.Groups[1][0] = 1, p.ranges.Groups[1][1] = 2;
       Lay(1, 20, 40);
       Lay(2, c.x, 40);
-      if (coloured) Piece(2).LaidFlag = 2;
+      if (look == kOwnPen) Piece(2).LaidFlag = 2;
       redrawn();
       c.run();
       ASSERT_EQ(p.steps.CarryState, 0) << c.action;
       const std::vector<uint32_t> after = pictures();
-      EXPECT_TRUE(after == redrawn()) << c.action << (coloured ? ", piece 2 in a colour of its own" : "");
+      EXPECT_TRUE(after == redrawn()) << c.action << " (look " << look << ")";
     }
+  p.ranges.Count = 0;
 }
 
 }  // namespace
