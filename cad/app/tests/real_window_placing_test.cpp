@@ -48,6 +48,7 @@ TEST_P(TableWindowTest, ThePieceTextAndPieceUseTablesStandBesideTheCommandAreaUn
     EXPECT_EQ(table.left, main.left + m.DrawAreaLeftOffset + 1200) << c.form;
     EXPECT_EQ(table.top, main.top + m.DrawAreaTopOffset) << c.form;
     EXPECT_EQ(table.width, 10620) << c.form;
+    EXPECT_TRUE(table.topmost) << c.form << " stays above the drawing";
     // On the screen: below the main window's menus and bars, over its drawing.
     QWidget* window = w.Window(c.form);
     QWidget* cad = w.Widget(main, "CadPict");
@@ -160,6 +161,7 @@ TEST_P(CurveWindowPlaceTest, EscapeHalfWayThroughAMoveLetsThePointGoAndKeepsTheW
   ASSERT_EQ(w.P().command.record.CurrentStep, 2) << "the point to move is picked";
   w.Key(Qt::Key_Escape);
   EXPECT_TRUE(w.Visible("CreateCrvFrm"));
+  EXPECT_FALSE(w.MessageField().empty()) << "the window says what it waits for";
   EXPECT_EQ(w.P().work.Chain.Count, 2);
   EXPECT_FLOAT_EQ(w.P().work.Chain.X[1], 10);
   w.Key(Qt::Key_Escape);

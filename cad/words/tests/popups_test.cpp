@@ -18,6 +18,8 @@ struct PopupsTest : ShellFixture {
       if (name.empty()) continue;
       ui::Register(t.ui, name, [this, name](ui::Form& f) {
         f.on.Activate = [this, name](ui::Form&) { order.push_back("+" + name); };
+        f.Add(ui::Kind::TextBox, "Line");
+        for (int16_t k = 0; k < 3; ++k) f.Add(ui::Kind::TextBox, "Cell", nullptr, k);
       });
     }
   }
@@ -47,6 +49,35 @@ TEST_F(PopupsTest, HideAllNewestFirstShowAllOldestFirst) {
   EXPECT_EQ(Slots(), (std::vector<int16_t>{11, 3, 6}));  // hiding forgets nothing
   ShowPopupWindow(p, 0);
   for (const char* name : {"SetFrm", "Calculator", "Hp"}) EXPECT_TRUE(ui::FindForm(t.ui, name)->visible) << name;
+}
+
+// Around a box the keys go back to the control that had them, in a pop-up
+// hidden and shown again or in a window the passes leave alone; one
+// unloaded meanwhile gets nothing.
+TEST_F(PopupsTest, AroundABoxTheKeysGoBackToTheControlThatHadThem) {
+  for (int16_t n : {11, 3}) ShowPopupWindow(p, n);
+  ShowPopupWindow(p, 0);
+  ui::Register(t.ui, "Main", [](ui::Form& f) { f.Add(ui::Kind::TextBox, "Kbd"); });
+  ui::Form& main = ui::Load(t.ui, "Main");
+  ui::Show(t.ui, main);
+  for (ui::Control* held :
+       {&ui::FindForm(t.ui, "SetFrm")->Get("Line"), &ui::FindForm(t.ui, "Calculator")->Get("Cell", 2), &main.Get("Kbd")}) {
+    ui::SetFocus(t.ui, *held);
+    ui::DeliverPending(t.ui);
+    ShowPopupWindow(p, -999);
+    ShowPopupWindow(p, 0);
+    ui::DeliverPending(t.ui);
+    EXPECT_EQ(t.ui.focus, held) << held->form->name << " " << held->name;
+    EXPECT_TRUE(p.popups.HeldFocusForm.empty()) << "nothing held past the box";
+  }
+  ui::SetFocus(t.ui, ui::FindForm(t.ui, "Calculator")->Get("Line"));
+  ui::DeliverPending(t.ui);
+  ShowPopupWindow(p, -999);
+  ui::Unload(t.ui, *ui::FindForm(t.ui, "Calculator"));
+  ShowPopupWindow(p, -3);
+  ShowPopupWindow(p, 0);
+  ui::DeliverPending(t.ui);
+  EXPECT_EQ(t.ui.focus, nullptr);
 }
 
 TEST_F(PopupsTest, AnUnloadedWindowIsForgottenAndStaysClosed) {
