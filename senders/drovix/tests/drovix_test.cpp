@@ -243,7 +243,7 @@ TEST_F(DrovixTest, AFileNotSentIsNamedAndTheProgramEndsWithOne) {
   const int code = drovix::RunDrovix(Build::Drovix, 2, argv);
   const std::string told = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, 1);
-  const size_t heading = told.find("Drovix: not sent:\n");
+  const size_t heading = told.find("These plot files were not sent:");
   ASSERT_NE(heading, std::string::npos) << told;
   EXPECT_NE(told.find(missing, heading), std::string::npos) << told;
 }
