@@ -236,11 +236,19 @@ const Case kCases[] = {
        const size_t unit = set.find("10,\"cm\"");
        ASSERT_NE(unit, std::string::npos);
        set.replace(unit, 7, "25.4,\"in\"");
+       // Its fabric width another figure: the marker's fabric is its own.
+       const size_t width = set.find("\r\n0,150,1,0\r\n");
+       ASSERT_NE(width, std::string::npos);
+       set.replace(width, 12, "\r\n0,80,1,0\r\n");
        w.Temp().Put("ProTamsu/DazEdev/Setup/Inch.set", set);
+       // The plotter's paper is the file's (the same figures as the drive's).
+       const float paperL = w.P().shell.settings.PlotPaperLength, paperW = w.P().shell.settings.PlotPaperWidth;
        ASSERT_TRUE(w.ChooseMenu("FileMnu", "SetMnu"));
        w.AnswerFileDialog("ProTamsu/DazEdev/Setup/Inch.set");
        ASSERT_TRUE(w.ClickControl("SetFrm", "Load"));
        ASSERT_FLOAT_EQ(w.P().shell.settings.MarkerUnitFactor, 25.4f);
+       EXPECT_FLOAT_EQ(w.P().shell.settings.PlotPaperLength, paperL);
+       EXPECT_FLOAT_EQ(w.P().shell.settings.PlotPaperWidth, paperW);
        const std::vector<float> after = Millimetres(w);
        ASSERT_EQ(after.size(), before.size());
        for (size_t i = 0; i < before.size(); ++i) EXPECT_NEAR(after[i], before[i], 0.05f) << i;
@@ -261,6 +269,19 @@ const Case kCases[] = {
        const std::vector<float> read = Millimetres(v);
        ASSERT_EQ(read.size(), before.size());
        for (size_t i = 0; i < before.size(); ++i) EXPECT_NEAR(read[i], before[i], 0.05f) << i;
+     }},
+    {"with no marker, Setup's LOAD of a settings file in inches takes its unit and its fabric width as written",
+     [](VudoWindow& w) {
+       std::string set = Bytes(w.Drive() / "ProTamsu/DazEdev/Setup/Setup.set");
+       const size_t unit = set.find("10,\"cm\""), width = set.find("\r\n0,150,1,0\r\n");
+       ASSERT_TRUE(unit != std::string::npos && width != std::string::npos);
+       set.replace(width, 12, "\r\n0,80,1,0\r\n").replace(unit, 7, "25.4,\"in\"");
+       w.Temp().Put("ProTamsu/DazEdev/Setup/Inch.set", set);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "SetMnu"));
+       w.AnswerFileDialog("ProTamsu/DazEdev/Setup/Inch.set");
+       ASSERT_TRUE(w.ClickControl("SetFrm", "Load"));
+       EXPECT_FLOAT_EQ(w.P().shell.settings.MarkerUnitFactor, 25.4f);
+       EXPECT_FLOAT_EQ(w.P().fabric.FabricWidth, 80);
      }},
     {"pieces laid by Start Match show the marker's length and efficiency at once, and Save Temp writes them",
      [](VudoWindow& w) {
