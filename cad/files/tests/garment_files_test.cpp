@@ -219,6 +219,9 @@ TEST_F(GarmentTest, AGarmentNeedsANameAndAsksBeforeReplacingOne) {
   messages.clear();
   Save("C:\\ProTamsu\\Garment\\Shirt.Gar");
   EXPECT_EQ(t.windows.log.back().file.fileName, "Shirt.Gar") << "the drawing's name proposed";
+  EXPECT_TRUE(t.windows.log.back().file.save) << "a Save dialog";
+  EXPECT_NE(t.windows.log.back().file.filter.find("*.Gar"), std::string::npos);
+  EXPECT_FALSE(t.windows.log.back().file.initDir.empty()) << "in the garment folder";
   EXPECT_TRUE(messages.empty()) << messages.front();
   const std::string gar = Garment("Shirt.Gar"), gam = Garment("Shirt36.Gam");
   ASSERT_FALSE(gar.empty());

@@ -468,6 +468,9 @@ TEST_F(FilesTest, ADrawingThatDoesNotOpenByNameLeavesTheNameForTheNextSave) {
     command::SelectLayer(p, 8, 0);
     const std::string shown = store::DumpStore(p);
     PutGraph("Big.Gph", c.bytes);
+    p.files.GraphFileName = Path("Big.Gph");  // a recent drawing
+    UpdateRecentGraphMenu(p, 1);
+    p.files.GraphFileName = Path("Good.Gph");
     messages.clear();
     messageTexts.clear();
     messageRecorder.answer = c.answer;
@@ -485,6 +488,11 @@ TEST_F(FilesTest, ADrawingThatDoesNotOpenByNameLeavesTheNameForTheNextSave) {
     }
     EXPECT_EQ(p.files.GraphFileName, Path("Good.Gph"));
     EXPECT_EQ(Main().caption, Path("Good.Gph") + " - Tamsu");
+    // A refused file leaves the recent drawings, the drawing's own stays.
+    std::vector<std::string> recent;
+    for (int k = 1; k <= 4; ++k) recent.push_back(Recent(k));
+    EXPECT_EQ(std::count(recent.begin(), recent.end(), Path("Big.Gph")), c.told != 0 ? 0 : 1);
+    EXPECT_EQ(std::count(recent.begin(), recent.end(), Path("Good.Gph")), 1);
     EXPECT_EQ(store::DumpStore(p), shown);
     // The next Save proposes the drawing's own file and writes it unasked.
     messages.clear();
