@@ -13,6 +13,7 @@
 #include "cad/grading/grading.h"
 #include "cad/grading/grade_measure.h"
 #include "cad/grading/replay.h"
+#include "cad/grading/size_grid.h"
 #include "cad/grading/size_table.h"
 #include "cad/grading/working_values.h"
 #include "cad/grading/value_entry.h"
@@ -115,6 +116,9 @@ void AppendRecord(Program& p, const store::JournalLine& line) {
 
 // The store goes back to the BaseSize and the journal gets the state
 // records that bring a later replay of it to the state the program is in.
+// The measures the replay wrote into the size table are shown: the size
+// window, open or kept hidden for its next opening, is not redrawn while
+// a replay runs.
 void ReturnToBaseSize(Program& p, store::TempMacHold& hold) {
   auto& t = p.sizeTable;
   auto& c = p.command;
@@ -143,6 +147,7 @@ void ReturnToBaseSize(Program& p, store::TempMacHold& hold) {
     m.MergeState = m.MergePointOffset = m.MergeObjectOffset = 0;
     if (LayerInUse(p, p.layers.CurrentLayer)) AppendRecord(p, store::JournalLine().Int(-1001).Int(0).Int(0));
   }
+  DrawSizeGrid(p);
 }
 
 // The elapsed seconds of a user's grading run, from a clock that no change

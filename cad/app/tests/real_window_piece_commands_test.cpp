@@ -244,6 +244,80 @@ TEST_P(PieceCommandsWindowTest, TheIntervalRunsBetweenTheControlPointsNearestThe
   }
 }
 
+// What the size window's grid shows in a size's row (from 1) and a code's
+// column (from 1).
+std::vector<std::vector<std::string>> SizeGridShown(RealWindow& w, int sizes, int codes) {
+  std::vector<std::vector<std::string>> out;
+  QWidget* window = w.Window("SizeFrm");
+  auto* grid = window && window->isVisible() ? window->findChild<QTableView*>() : nullptr;
+  if (!grid) return out;
+  for (int row = 1; row <= sizes; ++row) {
+    out.emplace_back();
+    for (int column = 1; column <= codes; ++column)
+      out.back().push_back(grid->model()->index(row, column).data().toString().trimmed().toStdString());
+  }
+  return out;
+}
+
+// Two straight lengths of the measure palette into codes of their own on a
+// W x 300 piece (W 200, 220, 240): "Hem" by clicks a few pixels beside the
+// bottom corners, "Typed" by the points 5,0 and 100,0 typed. Each grade
+// (File > Grade's "Grade the current layer"), at the zoom the piece was
+// drawn at with the size window closed (File > Size opens it afterwards)
+// and again zoomed in with the window open, shows every size's row:
+// Hem W, Typed 95.
+TEST_P(PieceCommandsWindowTest, AGradeShowsEverySizesMeasuresInTheSizeWindow) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  constexpr float kW[] = {200, 220, 240};
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(TypeSizeTable(w, {"S", "M", "L"}, "W", {std::begin(kW), std::end(kW)}));
+  ASSERT_NO_FATAL_FAILURE(Rectangle(w, "W", "300"));
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "MeasMnu"));
+  ASSERT_NO_FATAL_FAILURE(SelectPiece(w, "MeasureFrm", 100));
+  ASSERT_TRUE(w.ClickControl("MeasureFrm", "NewSiNa"));
+  TypeLine(w, "Hem");
+  ASSERT_TRUE(w.ClickControl("MeasureFrm", "MeasLeng"));
+  w.ClickDrawing(Pixel(w, 0, 0) + QPoint(2, -1));
+  w.ClickDrawing(Pixel(w, 200, 0) + QPoint(-2, 1));
+  EXPECT_NEAR(w.P().pieces.LastMeasure, 200, 1e-3) << w.MessageField();
+  ASSERT_TRUE(w.ClickControl("MeasureFrm", "NewSiNa"));
+  TypeLine(w, "Typed");
+  ASSERT_TRUE(w.ClickControl("MeasureFrm", "MeasLeng"));
+  TypeLine(w, "5,0");
+  TypeLine(w, "100,0");
+  EXPECT_NEAR(w.P().pieces.LastMeasure, 95, 1e-3) << w.MessageField();
+  w.Key(Qt::Key_Escape);
+  const struct {
+    const char* what;
+    bool zoomIn, windowOpen;
+  } kRounds[] = {{"as drawn, the size window closed", false, false}, {"zoomed in, the size window open", true, true}};
+  for (const auto& r : kRounds) {
+    SCOPED_TRACE(r.what);
+    if (r.zoomIn) {
+      const float before = w.P().geomutil.UnitsPerPixel;
+      ClickToolbarButton(w, "ParaToolbar", 21);  // "Zoom in", its centre clicked on the piece
+      w.ClickDrawing(Pixel(w, 100, 150));
+      ASSERT_LT(w.P().geomutil.UnitsPerPixel, before) << w.MessageField();
+    }
+    if (r.windowOpen) ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
+    ASSERT_NO_FATAL_FAILURE(GradeLayer(w));
+    if (!r.windowOpen) ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
+    const std::vector<std::vector<std::string>> shown = SizeGridShown(w, 3, 3);
+    ASSERT_EQ(shown.size(), 3u);
+    for (int s = 0; s < 3; ++s) {
+      SCOPED_TRACE(s + 1);
+      EXPECT_EQ(shown[s][0], std::to_string(static_cast<int>(kW[s])));
+      EXPECT_EQ(shown[s][1], std::to_string(static_cast<int>(kW[s]))) << "Hem";
+      EXPECT_EQ(shown[s][2], "95") << "Typed";
+    }
+    w.Window("SizeFrm")->close();
+    w.Settle();
+  }
+}
+
 // The files of the garment folder, by name.
 std::map<std::string, std::string> GarmentFolder(RealWindow& w) {
   std::map<std::string, std::string> out;

@@ -271,6 +271,42 @@ TEST_F(MeasureTest, AStraightLengthTakesClicksToControlPointsAndTypedPointsAsTyp
       }
 }
 
+// A journal holding a new measure and, after it, one of an older journal
+// (no record of what it took): the older one takes nothing the first took.
+TEST_F(MeasureTest, AnOlderMeasureAfterANewOneTakesOnlyItsOwnClicks) {
+  ThreeSizesOfA(200, 20);
+  Build({{"0,0", 1}, {"200,0", 1}, {"200,300", 1}, {"0,300", 1}});
+  Select();
+  run.Define("Mod_Range", {{kStepValue}, {kStepValue}});
+  run.Type("A");
+  run.Type("300");
+  Select();
+  p.viewScale.SnapMode = 0;
+  NewSiNa("Hem");
+  run.Define("Mea_MeasLeng", {{kStepPoint}, {kStepPoint}});
+  run.Click(20, 0);
+  run.Click(180, 0);
+  command::CancelCommand(p);
+  NewSiNa("Mid");
+  run.Define("Mea_MeasLeng", {{kStepPoint}, {kStepPoint}});
+  run.Click(50, 150);
+  run.Click(120, 150);
+  command::CancelCommand(p);
+  const int16_t mid = p.sizeTable.TargetCode;
+  std::vector<std::string> lines = run.Journal();
+  const auto last = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) { return l.rfind("-99,", 0) == 0; });
+  ASSERT_NE(last, lines.rend());
+  lines.erase(std::next(last).base());
+  {
+    vb::TextWriter w(store::LayerMacroFile(p.command.JournalLayer));
+    for (const std::string& l : lines) w.Print(l);
+    w.Close();
+  }
+  p.sizeTable.CurrentSize = 2;
+  replay.Regenerate();
+  EXPECT_NEAR(Cell(mid, 2), 70, 1e-3) << "between its own clicks, far from every corner";
+}
+
 // The grade itself, at the zoom the user sees: every size's corners.
 TEST_F(MeasureTest, AGradeMeasuresTheCornersTheClicksTookInEverySize) {
   ThreeSizesOfA(200, 20);
