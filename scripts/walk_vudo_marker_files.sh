@@ -17,71 +17,8 @@
 set -uo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 SHOTS=${1:-walk_marker_files_shots}
-mkdir -p "$SHOTS"
-SHOTS=$(cd "$SHOTS" && pwd)
-source "${PROTAMSU_XDISPLAY:?the display helper script}"
-export PROTAMSU_DRIVE_C=$(mktemp -d) HOME=$(mktemp -d) PROTAMSU_DRIVE_D="$ROOT/build/cd_image"
-export LANG=en_US.UTF-8
-C=$PROTAMSU_DRIVE_C
-M=$C/ProTamsu/Marker
-trap xd_stop EXIT
-xd_start
-: >"$SHOTS/checks.txt"
-n=0
-check() { echo "$*" | tee -a "$SHOTS/checks.txt"; }
-origin() {
-  local id
-  id=$(xd_wait_window "$1") || return 1
-  eval "$(xwininfo -id "$id" 2>/dev/null | awk '/Absolute upper-left X/ {print "OX=" $4} /Absolute upper-left Y/ {print "OY=" $4}')"
-}
-tool() {
-  local id last=""
-  sleep 0.5
-  for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-    xdotool getwindowname "$id" 2>/dev/null | grep -q -E '^(Vudo|vudo|Openbox|Qt )' && continue
-    last=$id
-  done
-  [ -n "$last" ] || { echo "no tool window" >&2; return 1; }
-  eval "$(xwininfo -id "$last" 2>/dev/null | awk '/Absolute upper-left X/ {print "OX=" $4} /Absolute upper-left Y/ {print "OY=" $4}')"
-}
-at() { xd_click $((OX + $1)) $((OY + $2)) "${3:-1}"; }
-main() { OX=$MX; OY=$MY; at "$@"; }
-rest() { xdotool mousemove --sync 1910 1070; sleep "${1:-0.6}"; }
+source "$ROOT/scripts/vudo_walk_lib.sh"
 shot() { rest 0.8; xd_shot "$SHOTS/$1.png"; }
-step() {
-  n=$((n + 1))
-  local tag active ox=$OX oy=$OY; tag=$(printf "%02d_%s" "$n" "$1")
-  rest 0.8
-  xd_shot "$SHOTS/${tag}_a.png"
-  active=$(xdotool getactivewindow 2>/dev/null)
-  main 417 59   # Redraw
-  [ -n "$active" ] && xdotool windowactivate --sync "$active" 2>/dev/null
-  rest 0.8
-  xd_shot "$SHOTS/${tag}_b_redrawn.png"
-  if compare -metric AE "$SHOTS/${tag}_a.png" "$SHOTS/${tag}_b_redrawn.png" /dev/null 2>"$SHOTS/ae.txt"; then
-    check "$tag: as the Redraw"
-  else
-    compare "$SHOTS/${tag}_a.png" "$SHOTS/${tag}_b_redrawn.png" -compose src -highlight-color red -lowlight-color none "$SHOTS/diff.png" 2>/dev/null
-    check "$tag: DIFFERS from the Redraw by $(cat "$SHOTS/ae.txt") pixels in $(convert "$SHOTS/diff.png" -trim -format '%wx%h%O' info: 2>/dev/null)"
-  fi
-  OX=$ox; OY=$oy
-}
-close_tools() {
-  local id
-  for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
-    [ "$id" = "$MAIN" ] && continue
-    xdotool getwindowname "$id" 2>/dev/null | grep -q -E '^(Vudo|vudo|Openbox|Qt )' && continue
-    xdotool windowactivate --sync "$id" 2>/dev/null; xd_key alt+F4; sleep 0.4
-  done
-}
-menu() {
-  close_tools
-  if [ "$1" = File ]; then main 18 8; else main 72 8; fi
-  sleep 0.3
-  local i; for ((i = 0; i < $2; i++)); do xd_key Down; done
-  xd_key Return; sleep 1
-}
-answer_dialog() { sleep 1.2; xd_key ctrl+a; xd_type "$1"; xd_key Return; sleep 1.2; }
 title() { xdotool getwindowname "$MAIN"; }
 # Stock picture s (from 1) of this garment's strip, where the screen shows it.
 STOCK_X=(0 34 105 150)
