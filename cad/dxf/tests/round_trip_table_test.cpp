@@ -849,7 +849,8 @@ namespace {
 
 // A trouser front of five sizes, XS to XL, its crotch a curve of two curve
 // points between the crotch point and the front's fork, a notch on that
-// curve placed at the nearest outline point between the two, four notches
+// curve placed at the nearest outline point between the two, one on the
+// curve's first span, four notches
 // on corners, a seam of 1: through TIIP, a grade and TIIP again, whatever
 // size is the base and whether the import takes the sizes as one sample,
 // every size comes back as drawn, where it was drawn, the crotch notch on
@@ -901,6 +902,8 @@ TEST_F(RoundTripTableTest, ATrouserFrontsCrotchNotchComesBackFromTiipInFiveSizes
     for (const auto& corner : {at(8, 0), at(30 + a / 2, 0), at(28 + a / 4, -100), at(10 - a / 4, -100)})
       Use(seams::NotchPalette(), "SelCtrlPt", {corner});
     Use(seams::NotchPalette(), "SnapPos", {vb::CStr(4.7f - a / 16) + ",-24.6"});
+    // And one on the curve's first span, from the crotch point's corner.
+    Use(seams::NotchPalette(), "SnapPos", {vb::CStr(1.5f - 3 * a / 16) + ",-27.1"});
     Use(translate::GrainPalette(), "Grain2Pos", {"18,-80", "18,-20", "0"});
     Use(translate::ContextPalette(), "PcsName", {"Front"});
     Grade();
@@ -908,7 +911,7 @@ TEST_F(RoundTripTableTest, ATrouserFrontsCrotchNotchComesBackFromTiipInFiveSizes
     ASSERT_EQ(drawn.size(), 5u);
     for (const SizeShapes& size : drawn) {
       ASSERT_EQ(size.size(), 1u);
-      ASSERT_EQ(size[0].notches.size(), 5u);
+      ASSERT_EQ(size[0].notches.size(), 6u);
       const auto& cut = size[0].cut;
       const Point2 n = size[0].notches[0].at;  // the leftmost: the crotch's
       EXPECT_TRUE(std::none_of(cut.begin(), cut.end(), [&](const Point2& q) {
