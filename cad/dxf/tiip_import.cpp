@@ -517,9 +517,15 @@ void DropSideNotchVertices(TLine& l, int16_t side, std::vector<ExchangeMark>& ma
   std::vector<TPt> kept;
   kept.reserve(l.pts.size());
   for (int32_t i = 1; i <= n; ++i) {
-    const TPt& p = l.pts[static_cast<size_t>(i - 1)];
-    const bool drop = i > 1 && i < n && p.kind / 10 == 2 && notchAt[static_cast<size_t>(i)] >= 0 &&
-                      onSide(kept.back(), p, l.pts[static_cast<size_t>(i)]);
+    TPt p = l.pts[static_cast<size_t>(i - 1)];
+    const bool notch = i > 1 && i < n && p.kind / 10 == 2 && notchAt[static_cast<size_t>(i)] >= 0;
+    // A span with a curve point at either end is drawn again as a curve
+    // through the points read, which leaves the straight chord the notch
+    // was written on: the notch's vertex stays, a point of the curve, so
+    // that the curve passes through it and the notch stands on it.
+    const bool onCurve = notch && (kept.back().kind % 10 == 1 || l.pts[static_cast<size_t>(i)].kind % 10 == 1);
+    const bool drop = notch && !onCurve && onSide(kept.back(), p, l.pts[static_cast<size_t>(i)]);
+    if (onCurve) p.kind = 21;
     if (!drop) kept.push_back(p);
     to[static_cast<size_t>(i)] = drop ? 0 : static_cast<int32_t>(kept.size());
   }

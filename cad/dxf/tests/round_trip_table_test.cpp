@@ -844,3 +844,106 @@ TEST_F(RoundTripTableTest, ANotchBetweenCurvePointsComesBackFromTiipInFiveSizes)
 
 }  // namespace
 }  // namespace tamsu::dxf
+namespace tamsu::dxf {
+namespace {
+
+// A trouser front of five sizes, XS to XL, its crotch a curve of two curve
+// points between the crotch point and the front's fork, a notch on that
+// curve placed at the nearest outline point between the two, one on the
+// curve's first span, four notches
+// on corners, a seam of 1: through TIIP, a grade and TIIP again, whatever
+// size is the base and whether the import takes the sizes as one sample,
+// every size comes back as drawn, where it was drawn, the crotch notch on
+// the curve at its place, once.
+struct TrouserCase {
+  int16_t base;
+  float firstA;         // the code A of XS; each size after adds 2
+  int16_t sameSample;   // the import's "Same Sample"
+  int16_t sections;     // the curves' "Section"
+};
+
+TEST_F(RoundTripTableTest, ATrouserFrontsCrotchNotchComesBackFromTiipInFiveSizes) {
+  for (const TrouserCase c : {TrouserCase{3, 0, 1, 3}, TrouserCase{1, 0, 1, 3}, TrouserCase{2, -2, 1, 3},
+                              TrouserCase{3, -4, 0, 3}, TrouserCase{1, 0, 0, 3}, TrouserCase{3, 0, 1, 16}}) {
+    SCOPED_TRACE("sections " + std::to_string(c.sections) + ", " + "base " + std::to_string(c.base) + ", XS's A " + std::to_string(c.firstA) + ", same sample " +
+                 std::to_string(c.sameSample));
+    Fresh();
+    grading::SizeTable& st = p.sizeTable;
+    st.SizeNames = {"XS", "S", "M", "L", "XL"};
+    st.SizeCount = 5;
+    for (int16_t size = 1; size <= 5; ++size) st.Value(1, size) = c.firstA + static_cast<float>(2 * (size - 1));
+    st.CurrentSize = st.BaseSize = c.base;
+    p.settings.CurveSectionCount = c.sections;
+    cmd::SelectLayer(p, 8, 0);
+    drafting::PressSegmentButton(p, "MvSgm");
+    run.Type("0-A/4,-28");
+    cmd::ClearCommand(p);
+    drafting::PressSegmentButton(p, "DwSgm");
+    for (const char* at : {"3-A/8,-26.5", "5.5,-23", "7,-16", "8,0", "30+A/2,0", "32+A/2,-18", "28+A/4,-100",
+                           "10-A/4,-100", "0-A/4,-28"})
+      run.Type(at);
+    cmd::ClearCommand(p);
+    const float a = p.sizeTable.Value(1, p.sizeTable.CurrentSize);
+    const auto at = [](float x, float y) { return "@" + vb::CStr(x) + "," + vb::CStr(y); };
+    p.viewScale.SnapMode = kSnapVertex;
+    drafting::PressEasyPieceButton(p, "SelCtrlPt");
+    Answer({at(-a / 4, -28), at(3 - a / 8, -26.5f), at(5.5f, -23), at(7, -16), at(8, 0), at(30 + a / 2, 0),
+            at(32 + a / 2, -18), at(28 + a / 4, -100), at(10 - a / 4, -100)});
+    drafting::PressEasyPieceButton(p, "VtxPt");
+    Answer({at(3 - a / 8, -26.5f), at(5.5f, -23), at(32 + a / 2, -18)});
+    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+    drafting::PressEasyPieceButton(p, "FinishPcs");
+    cmd::ClearCommand(p);
+    Select(20, -100);
+    Use(seams::SeamPalette(), "SeamVal", {"1"});
+    Use(seams::SeamPalette(), "FinishSeam", {"Y"});
+    Select(20, -100);
+    p.seams.NotchType = 2;
+    for (const auto& corner : {at(8, 0), at(30 + a / 2, 0), at(28 + a / 4, -100), at(10 - a / 4, -100)})
+      Use(seams::NotchPalette(), "SelCtrlPt", {corner});
+    Use(seams::NotchPalette(), "SnapPos", {vb::CStr(4.7f - a / 16) + ",-24.6"});
+    // And one on the curve's first span, from the crotch point's corner.
+    Use(seams::NotchPalette(), "SnapPos", {vb::CStr(1.5f - 3 * a / 16) + ",-27.1"});
+    Use(translate::GrainPalette(), "Grain2Pos", {"18,-80", "18,-20", "0"});
+    Use(translate::ContextPalette(), "PcsName", {"Front"});
+    Grade();
+    const std::vector<SizeShapes> drawn = EverySizeOf(8);
+    ASSERT_EQ(drawn.size(), 5u);
+    for (const SizeShapes& size : drawn) {
+      ASSERT_EQ(size.size(), 1u);
+      ASSERT_EQ(size[0].notches.size(), 6u);
+      const auto& cut = size[0].cut;
+      const Point2 n = size[0].notches[0].at;  // the leftmost: the crotch's
+      EXPECT_TRUE(std::none_of(cut.begin(), cut.end(), [&](const Point2& q) {
+        return std::hypot(q.first - n.first, q.second - n.second) < 0.01;
+      })) << "the notch stands between two of the cut line's points";
+    }
+    p.shell.layout.switches.ShowGrading = 1;
+    messages.clear();
+    Export("Trip.dxf", "SaveTIIPDXF");
+    ASSERT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+    const std::string dxf = DxfBytes("Trip.dxf");
+    Fresh();
+    PutDxf("Trip.dxf", dxf);
+    answers[words::kMsgOpenOverUnsaved] = ui::kAnswerYes;
+    p.dxf.SameSampleOption = c.sameSample;
+    t.windows.ExpectFile(DxfPath("Trip.dxf"));
+    ImportTiipDxf(p);
+    EXPECT_EQ(p.sizeTable.SizeNames, (std::vector<std::string>{"XS", "S", "M", "L", "XL"}));
+    Grade();
+    const std::vector<SizeShapes> back = EverySizeOf(7);
+    ASSERT_EQ(back.size(), 5u);
+    for (size_t size = 0; size < 5; ++size)
+      ExpectSamePieces(drawn[size], back[size], "size " + p.sizeTable.SizeNames[size], true);
+    p.shell.layout.switches.ShowGrading = 1;
+    messages.clear();
+    Export("Again.dxf", "SaveTIIPDXF");
+    ASSERT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+    Trip again = kTrips[5];
+    ASSERT_TRUE(again.tiip());
+    ExpectEzdxfFinds(drawn, again, "Again.dxf");
+  }
+}
+
+}  // namespace
+}  // namespace tamsu::dxf
