@@ -31,6 +31,10 @@ constexpr std::string_view kSizeFileFilter = "Size File|*.csv|All File|*.*|";
 constexpr double kLeft = 450, kSecondTitleY = 315, kBlockTop = 630;
 constexpr double kByteWidth = 144, kNarrowColumn = 864, kNarrowBytes = 6;
 constexpr double kWidthReserve = 900;
+// The strip at the sheet's top and bottom edges that printers cannot print
+// on (4 to 6 mm on most): kept clear where the printer reports the whole
+// sheet printable, as the PDF file printer does. 5 mm, in whole twips.
+constexpr double kUnprintableEdge = 284;
 
 ui::Form* SizeWindow(Program& p) { return p.os ? ui::FindForm(p.os->windows, grading::kSizeForm) : nullptr; }
 
@@ -130,14 +134,23 @@ void PrintTable(Program& p, platform::Printer& pr) {
   pr.SetOrientation(orientation);
   pr.SetScaleMode(platform::kScaleTwips);
   pr.ForeColor = 0;
+  // The page is laid out from the printable area's top; it moves down, and
+  // its room ends higher, by what the printer's margins leave of the strip
+  // it cannot print on.
+  const platform::PrinterInfo& d = pr.Device();
+  const double marginTop = orientation == platform::kLandscape ? d.MarginLeft : d.MarginTop;
+  const double marginBottom = pr.Height() - marginTop - pr.PrintableHeight();
+  const double top = std::max(0.0, kUnprintableEdge - marginTop);
+  const double bottom = std::max(0.0, kUnprintableEdge - marginBottom);
+  const double blockTop = kBlockTop + top;
 
   ui::Form* f = SizeWindow(p);
-  PrintAt(pr, kLeft, 0, f ? f->caption : std::string());
+  PrintAt(pr, kLeft, top, f ? f->caption : std::string());
   std::string second = Caption(f, "CurrentCode", true) + ":";
   if (t.CurrentSize >= 1 && t.CurrentSize <= t.SizeCount) second += t.SizeNames[static_cast<size_t>(t.CurrentSize - 1)];
   second += "     Unit:" + p.settings.UnitName;
   if (p.settings.InchEighthsOption != 0) second += "     " + Caption(f, "Chk");
-  PrintAt(pr, kLeft, kSecondTitleY, second);
+  PrintAt(pr, kLeft, kSecondTitleY + top, second);
 
   Layout l;
   for (const int16_t s : b.sizes)
@@ -146,7 +159,7 @@ void PrintTable(Program& p, platform::Printer& pr) {
   l.row = few ? 315 : 285;
   l.textOffset = few ? 45 : 30;
   l.roomWidth = pr.ScaleWidth - kWidthReserve - l.nameColumn;
-  l.roomHeight = pr.ScaleHeight - kBlockTop - l.row;
+  l.roomHeight = pr.ScaleHeight - top - bottom - kBlockTop - l.row;
 
   auto newPage = [&] {
     pr.EndDoc();
@@ -160,7 +173,7 @@ void PrintTable(Program& p, platform::Printer& pr) {
     while (nextSize < b.sizes.size() && l.row * static_cast<double>(sizes.size() + 1) <= l.roomHeight)
       sizes.push_back(b.sizes[nextSize++]);
     const double k = static_cast<double>(sizes.size());
-    double y0 = kBlockTop;
+    double y0 = blockTop;
     size_t nextCode = 0;
     do {
       std::vector<int16_t> codes;
@@ -175,7 +188,7 @@ void PrintTable(Program& p, platform::Printer& pr) {
       y0 += l.row * (k + 2);
       if (nextCode < b.codes.size() && y0 + l.row * (k + 1) > l.roomHeight) {
         newPage();
-        y0 = kBlockTop;
+        y0 = blockTop;
       }
     } while (nextCode < b.codes.size());
     newPage();

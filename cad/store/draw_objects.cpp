@@ -307,6 +307,11 @@ struct ObjectPainter {
     target.out = &device;
     target.collect = p.drawing.output.ViewProcessMode == 2 ? &p.outline : nullptr;
     target.plotting = p.drawing.output.PlotState > 1;
+    // On paper the chord is left out: a plotter draws it with the outline's
+    // pen (and a 1:1 print in one more line), so a curved stretch would read
+    // as its straight chord. The outline drawn above already is the stretch.
+    const OutputDeviceState& out = p.drawing.output;
+    const bool paper = out.PlotState == 2 || out.TrueSizeOutput == 1;
     while (v != e && v != end) {
       const int16_t b = v;
       v = s.ElemNext[v];
@@ -315,7 +320,7 @@ struct ObjectPainter {
       k = (k + 1) % 3;
       const int32_t pen = Fixed(static_cast<int16_t>(8 + k));
       const float vx = s.ElemX[v], vy = s.ElemY[v];
-      DrawLine(p, sx, sy, vx, vy, pen);
+      if (!paper) DrawLine(p, sx, sy, vx, vy, pen);
       geomutil::RoundByMagnitude(sum);
       const std::string text = vb::CStr(geomutil::ToDisplayUnits(p, sum));
       float x = (sx + vx) / 2 - static_cast<float>(text.size()) * t / 2;

@@ -27,6 +27,9 @@ using platform::PrintedLine;
 using platform::PrintedText;
 
 struct SizeTablePrintTest : ShellFixture {
+  // The test printer reports the whole A4 sheet printable: the table keeps
+  // 284 twips (5 mm) clear at the top and at the foot.
+  static constexpr double kTop = 284;
   void SetUp() override {
     ShellFixture::SetUp();
     StartWithWords();
@@ -89,21 +92,23 @@ TEST_F(SizeTablePrintTest, TheWholeTablePrintsAsOneRuledPage) {
   Print();
   Press("SizeTable");
   ASSERT_EQ(queue->Jobs.size(), 1u);
-  // Header row at 630 + 45, sizes one row of 315 below another.
+  // Header row at 630 + 45, sizes one row of 315 below another; all 284
+  // twips (5 mm) down, as the printer reports the whole sheet printable.
   using P = std::pair<double, double>;
-  EXPECT_EQ(At("Chest"), (P{450 + 864, 675}));
-  EXPECT_EQ(At("Sleeve1"), (P{450 + 864 + 864, 675}));
-  EXPECT_EQ(At("X1"), (P{450 + 864 + 864 + 1008, 675}));  // after Sleeve1, 7 bytes x 144
-  EXPECT_EQ(At("S"), (P{450, 990}));
-  EXPECT_EQ(At("L"), (P{450, 1620}));
-  EXPECT_EQ(At("61.25"), (P{450 + 1728, 1305}));
+  constexpr double top = kTop;
+  EXPECT_EQ(At("Chest"), (P{450 + 864, top + 675}));
+  EXPECT_EQ(At("Sleeve1"), (P{450 + 864 + 864, top + 675}));
+  EXPECT_EQ(At("X1"), (P{450 + 864 + 864 + 1008, top + 675}));  // after Sleeve1, 7 bytes x 144
+  EXPECT_EQ(At("S"), (P{450, top + 990}));
+  EXPECT_EQ(At("L"), (P{450, top + 1620}));
+  EXPECT_EQ(At("61.25"), (P{450 + 1728, top + 1305}));
   EXPECT_EQ(VerticalRules(), (std::vector<double>{450, 1314, 2178, 3186, 4050}));
   EXPECT_EQ(HorizontalRules(), 5u);  // header, three sizes, closing line
   // The two title lines: the window's caption and the current size and unit.
   const std::vector<PrintedText> texts = Texts();
   ASSERT_GE(texts.size(), 2u);
-  EXPECT_EQ(texts[0].y, 0);
-  EXPECT_EQ(texts[1].y, 315);
+  EXPECT_EQ(texts[0].y, top);
+  EXPECT_EQ(texts[1].y, top + 315);
   EXPECT_NE(texts[1].text.find(":M     Unit:" + p.settings.UnitName), std::string::npos) << texts[1].text;
 }
 
@@ -193,7 +198,7 @@ TEST_F(SizeTablePrintTest, AGridBlockPrintsOnlyItsSizesAndCodesFromEitherCorner)
   EXPECT_NE(At("Sleeve1").first, -1);
   EXPECT_EQ(At("X1").first, -1);
   EXPECT_EQ(At("S").first, -1);
-  EXPECT_EQ(At("M"), (std::pair<double, double>{450, 990}));
+  EXPECT_EQ(At("M"), (std::pair<double, double>{450, kTop + 990}));
   EXPECT_EQ(HorizontalRules(), 4u);
 }
 
@@ -205,9 +210,9 @@ TEST_F(SizeTablePrintTest, RuleRowsShowOffsetsAboutTheCurrentSizeWithTheIncremen
   // X1's value in the current size M is printed as 0, the plain code as stored.
   const double x1 = 450 + 864 + 864 + 1008;
   int zeros = 0;
-  for (const PrintedText& x : Texts()) zeros += x.x == x1 && x.y == 1305 && x.text == "0";
+  for (const PrintedText& x : Texts()) zeros += x.x == x1 && x.y == kTop + 1305 && x.text == "0";
   EXPECT_EQ(zeros, 1);
-  EXPECT_EQ(At("94"), (std::pair<double, double>{1314, 1305}));
+  EXPECT_EQ(At("94"), (std::pair<double, double>{1314, kTop + 1305}));
 }
 
 TEST_F(SizeTablePrintTest, ManyCodesGoInBlocksBelowAndOnAFurtherPage) {
@@ -222,8 +227,8 @@ TEST_F(SizeTablePrintTest, ManyCodesGoInBlocksBelowAndOnAFurtherPage) {
   // sizes, a header and an empty row) starts a new page when it would end
   // below the page less the block top and a row: nine blocks a page.
   ASSERT_EQ(queue->Jobs.size(), 2u);
-  EXPECT_EQ(At("C100"), (std::pair<double, double>{1314, 675}));
-  EXPECT_EQ(At("C111"), (std::pair<double, double>{1314, 675 + 5 * 315}));
+  EXPECT_EQ(At("C100"), (std::pair<double, double>{1314, kTop + 675}));
+  EXPECT_EQ(At("C111"), (std::pair<double, double>{1314, kTop + 675 + 5 * 315}));
   EXPECT_EQ(At("C121").first, 1314 + 10 * 864);
   EXPECT_EQ(At("C99").first, -1);
 }
@@ -236,11 +241,62 @@ TEST_F(SizeTablePrintTest, TwentyFiveSizesTakeNarrowerRowsAndALongListFurtherPag
   Sizes();
   Print();
   Press("SizeTable");
-  // Rows of 285 with the text 30 down; 55 rows fit a page.
+  // Rows of 285 with the text 30 down; 54 rows fit a page between the
+  // strips kept clear at its top and foot.
   ASSERT_EQ(queue->Jobs.size(), 2u);
-  EXPECT_EQ(At("Z56"), (std::pair<double, double>{450, 630 + 30 + 285}));
-  EXPECT_EQ(At("Z60").second, 630 + 30 + 285 * 5);
-  EXPECT_EQ(At("Z55").first, -1);
+  EXPECT_EQ(At("Z54"), (std::pair<double, double>{450, kTop + 630 + 30 + 285}));
+  EXPECT_EQ(At("Z60").second, kTop + 630 + 30 + 285 * 7);
+  EXPECT_EQ(At("Z53").first, -1);
+}
+
+// The table stays inside what each printer can print, portrait and
+// landscape: no wider margin than the printer's own where it reports one
+// of at least 5 mm, and 5 mm kept clear of the sheet's top and foot where it
+// reports less or the whole sheet (the PDF file printer). Sixty sizes take
+// two pages: the first page's last rule ends above the foot's strip.
+TEST_F(SizeTablePrintTest, TheTableStaysInsideThePrintableArea) {
+  auto& s = p.sizeTable;
+  s.SizeCount = 60;
+  s.SizeNames.clear();
+  for (int z = 1; z <= 60; ++z) s.SizeNames.push_back("Z" + std::to_string(z));
+  struct Case {
+    double left, top, right, bottom;  // the portrait page's margins
+    int16_t orientation;
+  };
+  const Case cases[] = {{0, 0, 0, 0, 0},       {0, 0, 0, 0, 1},         {100, 240, 100, 240, 0},
+                        {100, 240, 100, 240, 1}, {567, 120, 200, 567, 0}, {567, 120, 200, 567, 1},
+                        {120, 600, 700, 600, 0}, {700, 600, 120, 600, 1}};
+  for (const Case& c : cases) {
+    platform::PrinterInfo info{.DeviceName = "Edge"};
+    info.MarginLeft = c.left;
+    info.MarginTop = c.top;
+    info.PrintableWidth = info.PaperWidth - c.left - c.right;
+    info.PrintableHeight = info.PaperHeight - c.top - c.bottom;
+    *queue = platform::FolderQueue(tempDrive.Host("printed"), {info});
+    ASSERT_TRUE(printer->ChoosePrinter("Edge"));
+    p.plot.PrintOrientation = c.orientation;
+    const auto where = ::testing::Message() << "margins " << c.left << "," << c.top << "," << c.right << ","
+                                            << c.bottom << (c.orientation ? " landscape" : " portrait");
+    Sizes();
+    Print();
+    Press("SizeTable");
+    ASSERT_EQ(queue->Jobs.size(), 2u) << where;
+    const platform::PrintedPage& page = printer->LastSentDocument().at(0);
+    const bool landscape = c.orientation == 1;
+    const double top = landscape ? c.left : c.top, foot = landscape ? c.right : c.bottom;
+    EXPECT_EQ(page.marginTop, top) << where;
+    // The second page holds the header and the sizes after the first page's.
+    const double header = At("Chest").second - 30;
+    EXPECT_EQ(page.marginTop + header - 630, std::max(top, kTop)) << where;
+    int first = 0;
+    for (int z = 60; z >= 1; --z)
+      if (At("Z" + std::to_string(z)).first != -1) first = z;
+    ASSERT_GT(first, 1) << where;
+    const double firstPageFoot = page.marginTop + header + 285 * first;  // its header and first - 1 sizes
+    EXPECT_LE(firstPageFoot, page.paperHeight - std::max(foot, kTop)) << where;
+    EXPECT_GT(firstPageFoot + 285, page.paperHeight - std::max(foot, kTop) - 285) << where << ": a row is left empty";
+    queue->Jobs.clear();
+  }
 }
 
 TEST_F(SizeTablePrintTest, NoPrinterPrintsNothing) {

@@ -316,3 +316,55 @@ TEST_F(DrawObjects, DefaultGrainLineIsLaidWhereThePieceIsMadeNotWhereItIsDrawn) 
 
 }  // namespace
 }  // namespace storetest
+
+namespace storetest {
+namespace {
+
+// A flap 160 wide whose lower edge is a half ellipse 30 deep (smooth points
+// between its two corners), drawn with the outline lengths on, on the plot
+// stream and on a 1:1 print: every plotted outline segment joins two
+// neighbouring vertices of the curve, the curve's lowest point is plotted,
+// and the straight 160 chord under it is not. (On the screen the chords are
+// drawn in their own colours: the case of the three colours.)
+TEST_F(DrawObjects, APlottedCurvedStretchKeepsItsCurveWithTheLengthsOn) {
+  for (int device = 0; device < 2; ++device) {
+    SetUp();
+    BeginObject(p, KindPiece);
+    const int16_t h = p.store.CurrentObject;
+    std::vector<std::array<float, 2>> ring = {{0, 100}, {160, 100}, {160, 0}};
+    for (int i = 1; i < 8; ++i) {
+      const double t = 3.14159265358979 * i / 8;
+      ring.push_back({static_cast<float>(80 + 80 * std::cos(t)), static_cast<float>(-30 * std::sin(t))});
+    }
+    ring.push_back({0, 0});
+    ring.push_back({0, 100});
+    for (size_t i = 0; i < ring.size(); ++i) {
+      const bool corner = i == 0 || i < 3 || i + 2 >= ring.size();
+      Vertex(ElemOutlineVertex, ring[i][0], ring[i][1], i == 0 ? 0 : (corner ? 2 : 1));
+    }
+    tamsu::geomutil::UpdateObjectBounds(p, h);
+    p.translate.ShowGrain = 0;
+    p.pieces.ShowSegmentLengths = 1;
+    Plot();
+    if (device == 1) p.drawing.output.TrueSizeOutput = 1;
+    DrawObject(p, h, 5);
+    const auto where = ::testing::Message() << "device " << device;
+    auto onRing = [&](const platform::PlotSegmentCall& g) {
+      for (size_t i = 0; i + 1 < ring.size(); ++i)
+        if (Same(g, ring[i][0], ring[i][1], ring[i + 1][0], ring[i + 1][1])) return true;
+      return false;
+    };
+    int off = 0, lowest = 0, chord = 0;
+    for (const platform::PlotSegmentCall& g : Segments()) {
+      if (Same(g, 160, 0, 0, 0)) ++chord;
+      if (Same(g, 110.615f, -27.7164f, 80, -30) || Same(g, 80, -30, 49.3853f, -27.7164f)) ++lowest;
+      if (!onRing(g)) ++off;
+    }
+    EXPECT_EQ(chord, 0) << where;
+    EXPECT_EQ(off, 0) << where;
+    EXPECT_EQ(lowest, 2) << where;
+  }
+}
+
+}  // namespace
+}  // namespace storetest
