@@ -93,13 +93,19 @@ TEST_F(ChainTest, AnEasySegmentLoadsItsTwoEnds) {
 
 TEST_F(ChainTest, AnEasyCurveNotesWhereThePickLies) {
   const std::vector<int16_t> v = Object(KindPattern, ElemEasyCurveVertex, {0, 1, 2, 1, 2});
-  Pick(v[2]);
-  LoadEasySegmentChain(p);
-  const ChainBuffer& c = p.work.Chain;
-  ASSERT_EQ(c.Count, 3);
-  EXPECT_EQ(c.ChainPickPosition, 2);
-  EXPECT_EQ(c.ChainFirstElement, v[0]);
-  EXPECT_EQ(c.ChainLastElement, v[4]);
+  // The pick on the run's first vertex, then on a later control point.
+  for (const auto& [at, position] : {std::pair{0, 1}, std::pair{2, 2}}) {
+    SCOPED_TRACE(at);
+    p.work.Chain.ChainPickPosition = 0;
+    Pick(v[static_cast<size_t>(at)]);
+    LoadEasySegmentChain(p);
+    const ChainBuffer& c = p.work.Chain;
+    ASSERT_EQ(c.Count, 3);
+    EXPECT_EQ(c.ChainPickPosition, position);
+    EXPECT_EQ(c.ChainFirstElement, v[0]);
+    EXPECT_EQ(c.ChainLastElement, v[4]);
+    EXPECT_EQ(c.Fixed[1] * c.SectionEnd[1], 1) << "the run's first point is a fixed section end";
+  }
 }
 
 TEST_F(ChainTest, AClosedSquareGivesOnePlusFourSpansOfPoints) {
