@@ -124,8 +124,12 @@ TEST_F(ChainTest, AClosedSquareGivesOnePlusFourSpansOfPoints) {
     // The chain comes back as it was, its line flags cleared.
     const ChainBuffer& c = p.work.Chain;
     ASSERT_EQ(c.Count, 4);
-    EXPECT_EQ(c.X[3], 10);
-    EXPECT_EQ(c.Y[4], 10);
+    const float corners[][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    for (int i = 1; i <= 4; ++i) {
+      EXPECT_EQ(c.X[i], corners[i - 1][0]) << i;
+      EXPECT_EQ(c.Y[i], corners[i - 1][1]) << i;
+      EXPECT_EQ(c.OldX[i], corners[i - 1][0]) << i;
+    }
     EXPECT_EQ(c.PenFlag[2], 0);
     EXPECT_EQ(c.Fixed[1], 0);
   }
