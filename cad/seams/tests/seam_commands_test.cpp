@@ -246,6 +246,14 @@ TEST_F(SeamCommandTest, EditsSetThePerPointValues) {
   EXPECT_EQ(ps.TaperWidth[4], 5);
   EXPECT_EQ(ps.TaperKey[n], 1);
   EXPECT_EQ(ps.TaperKey[4], 1);
+  // Point 1 picked second stands for the closing point as well.
+  run.Define("Sem_TaperVal1", {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue}, {cmd::kStepValue}}, 1);
+  run.Click(0, 30);
+  run.Click(0, 0);
+  run.Type("7");
+  run.Type("8");
+  EXPECT_EQ(ps.TaperWidth[4], 7);
+  EXPECT_EQ(ps.TaperWidth[n], 8) << "point 1 as the second pick stands for the closing point";
 
   run.Define("Sem_CnrHem", {{cmd::kStepControlPoint}, {cmd::kStepValue}, {cmd::kStepValue}}, 1);
   run.Click(40, 0);
@@ -372,6 +380,32 @@ TEST_F(SeamCommandTest, RecordedOutlineCounterOfAVersion4Drawing) {
   grading::ReplayLayerMacro(p);
   p.command.BusyMode = cmd::kBusyNone;
   EXPECT_EQ(p.grading.RecordedCounterFirst, 40);
+}
+
+// A version-4 drawing numbers the built seam's outline from the counter its
+// journal recorded; without a recorded counter, or in another version, the
+// outline keeps the number it had.
+TEST_F(SeamCommandTest, FinishSeamNumbersTheOutlineFromAVersion4RecordedCounter) {
+  struct Row {
+    int16_t version, counter;
+    bool taken;
+  };
+  for (const Row r : {Row{4, 40, true}, Row{4, 0, false}, Row{6, 50, false}}) {
+    SCOPED_TRACE(testing::Message() << "version " << r.version << ", counter " << r.counter);
+    Rectangle();
+    const int16_t h = p.store.CurrentObject;
+    ASSERT_NE(h, 0);
+    const int16_t service = store::ServiceElement(p.store, h, 1);
+    const int16_t before = p.store.ElemNumber[service];
+    ASSERT_NE(before, r.counter);
+    p.files.GraphFileVersion = r.version;
+    p.grading.RecordedCounterFirst = r.counter;
+    SeamVal("1");
+    Finish("Sem_FinishSeam", -51);
+    EXPECT_EQ(p.store.ElemNumber[service], r.taken ? r.counter : before);
+    p.files.GraphFileVersion = 6;
+    p.grading.RecordedCounterFirst = 0;
+  }
 }
 
 }  // namespace

@@ -93,13 +93,19 @@ TEST_F(ChainTest, AnEasySegmentLoadsItsTwoEnds) {
 
 TEST_F(ChainTest, AnEasyCurveNotesWhereThePickLies) {
   const std::vector<int16_t> v = Object(KindPattern, ElemEasyCurveVertex, {0, 1, 2, 1, 2});
-  Pick(v[2]);
-  LoadEasySegmentChain(p);
-  const ChainBuffer& c = p.work.Chain;
-  ASSERT_EQ(c.Count, 3);
-  EXPECT_EQ(c.ChainPickPosition, 2);
-  EXPECT_EQ(c.ChainFirstElement, v[0]);
-  EXPECT_EQ(c.ChainLastElement, v[4]);
+  // The pick on the run's first vertex, then on a later control point.
+  for (const auto& [at, position] : {std::pair{0, 1}, std::pair{2, 2}}) {
+    SCOPED_TRACE(at);
+    p.work.Chain.ChainPickPosition = 0;
+    Pick(v[static_cast<size_t>(at)]);
+    LoadEasySegmentChain(p);
+    const ChainBuffer& c = p.work.Chain;
+    ASSERT_EQ(c.Count, 3);
+    EXPECT_EQ(c.ChainPickPosition, position);
+    EXPECT_EQ(c.ChainFirstElement, v[0]);
+    EXPECT_EQ(c.ChainLastElement, v[4]);
+    EXPECT_EQ(c.Fixed[1] * c.SectionEnd[1], 1) << "the run's first point is a fixed section end";
+  }
 }
 
 TEST_F(ChainTest, AClosedSquareGivesOnePlusFourSpansOfPoints) {
@@ -118,8 +124,12 @@ TEST_F(ChainTest, AClosedSquareGivesOnePlusFourSpansOfPoints) {
     // The chain comes back as it was, its line flags cleared.
     const ChainBuffer& c = p.work.Chain;
     ASSERT_EQ(c.Count, 4);
-    EXPECT_EQ(c.X[3], 10);
-    EXPECT_EQ(c.Y[4], 10);
+    const float corners[][2] = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+    for (int i = 1; i <= 4; ++i) {
+      EXPECT_EQ(c.X[i], corners[i - 1][0]) << i;
+      EXPECT_EQ(c.Y[i], corners[i - 1][1]) << i;
+      EXPECT_EQ(c.OldX[i], corners[i - 1][0]) << i;
+    }
     EXPECT_EQ(c.PenFlag[2], 0);
     EXPECT_EQ(c.Fixed[1], 0);
   }
