@@ -144,6 +144,9 @@ void RunDxfExport(Program& p, DxfDialect dialect) {
       AskDxfFile(p, words::FileDialogTitle(p, kTitleDxfSave), tiip ? kTiipFileFilter : kDxfFileFilter, true);
   if (!chosen) return;  // a cancelled dialog writes nothing
   const std::string path = WithDxfExtension(*chosen);
+  // Another file in the way is replaced only when the user says so; the file
+  // the drawing was read from is its own and is written over unasked.
+  if (!words::MayReplaceFile(p, path, d.ExchangeFilePath)) return;
   d.DxfScale = scale;
 
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordSaving);

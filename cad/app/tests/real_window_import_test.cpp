@@ -6,7 +6,8 @@
 // taken told (335); a cut HP-GL plot is drawn as far as it is whole and told
 // (330); a TIIP file with lines no piece takes is read and they are told
 // (390). A file of every size naming a rule table, read with "Same
-// Sample", gives each piece once. In English and in Chinese.
+// Sample", gives each piece once. An export over another file answered No
+// keeps it. In English and in Chinese.
 #include <gtest/gtest.h>
 
 #include <QMessageBox>
@@ -448,6 +449,40 @@ TEST_P(RealWindowImportTest, TheRuleExportWritesABlockForEveryPieceAfterANotched
     const std::string name = listing.substr(at + 8, listing.find(' ', at + 8) - at - 8);
     EXPECT_NE(listing.find("block " + name + " "), std::string::npos) << "the INSERT of " << name << "\n" << listing;
   }
+}
+
+// A drawn piece exported as AAMA DXF from File > Graph File onto another
+// file that is there: the box asks naming it (387), No keeps the file byte
+// for byte, writes nothing beside it and leaves the drawing as it was.
+TEST_P(RealWindowImportTest, AnExportOverAnotherFileAnsweredNoKeepsIt) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(tamsu::app::testing::RectanglePiece(w));
+  tamsu::Program& p = w.P();
+  const std::string kept = "  0\r\nSECTION\r\n  2\r\nENTITIES\r\n  0\r\nENDSEC\r\n  0\r\nEOF\r\n";
+  Put(w, "ProTamsu/Dxf/other.dxf", kept);
+  const auto folder = [&w] {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& e : fs::directory_iterator(w.Drive() / "ProTamsu/Dxf"))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const std::vector<std::string> before = folder();
+  const std::string store = tamsu::store::DumpStore(p), name = p.files.GraphFileName;
+  OpenDxfFrame(w);
+  w.AnswerBox(QMessageBox::No);
+  w.AnswerFileDialog("ProTamsu/Dxf/other.dxf");
+  ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveAAMADXF"));
+  ExpectBoxesNaming(w, 1, "other.dxf");
+  std::ifstream in(w.Drive() / "ProTamsu/Dxf/other.dxf", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kept);
+  EXPECT_EQ(folder(), before);
+  EXPECT_EQ(tamsu::store::DumpStore(p), store);
+  EXPECT_EQ(p.files.GraphFileName, name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, RealWindowImportTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),

@@ -650,8 +650,11 @@ const Case kCases[] = {
        for (int round = 0; round < 2; ++round) {
          SCOPED_TRACE(round);
          std::filesystem::remove(w.Drive() / "ProTamsu/Dxf/rule.rul");
+         // The second export asks before replacing the first one's file.
+         if (round == 1) w.AnswerBox(QMessageBox::Yes);
          w.AnswerFileDialog("ProTamsu/Dxf/rule.dxf");
          ASSERT_TRUE(w.ClickControl("GFileFrm", "SaveAAMADXF"));
+         EXPECT_EQ(w.Boxes().size(), static_cast<size_t>(round));
          EXPECT_TRUE(std::filesystem::exists(w.Drive() / "ProTamsu/Dxf/rule.rul"));
          std::ifstream in(w.Drive() / "ProTamsu/Dxf/rule.dxf", std::ios::binary);
          const std::string dxf{std::istreambuf_iterator<char>(in), {}};
@@ -665,7 +668,8 @@ const Case kCases[] = {
          EXPECT_EQ(p.sizeTable.CurrentSize, 2);
          EXPECT_EQ(p.store.DrawingChanged, changed);
        }
-     }},
+     },
+     1},  // the replace question of the second export
     {"a normal END removes the lock file the program made in Temp",
      [](RealWindow& w) {
        const auto lock = w.Drive() / "ProTamsu/Temp/Tamsu.lck";

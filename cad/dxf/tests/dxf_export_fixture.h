@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +23,9 @@
 #include "cad/geomutil/lookups.h"
 #include "cad/store/element_store.h"
 #include "cad/store/size_cache.h"
+#include "cad/words/messages.h"
 #include "common/dxf_text.h"
+#include "platform/paths.h"
 #include "platform/ui_test_backend.h"
 
 namespace tamsu::dxf::testing {
@@ -87,9 +90,27 @@ struct ExportTest : DxfImportTest {
   void Press(std::string_view name) { uit::Click(t.ui, ui::FindForm(t.ui, "GFileFrm")->Get(name)); }
   void Tick(std::string_view name) { Press(name); }
   // The export through its button, saved as `name` in the DXF folder.
+  // Over a file that is there and not the drawing's own exchange file the
+  // export asks first (387); these runs answer Yes, the question is checked
+  // and then left out of `messages`.
   void Export(const std::string& name, std::string_view button = "SaveAAMADXF") {
+    const std::string path = DxfPath(name.find('.') == std::string::npos ? name + ".Dxf" : name);
+    std::error_code ec;
+    const fs::path target = platform::HostPath(path);
+    const bool asks = fs::exists(target, ec) && !fs::is_directory(target, ec) &&
+                      (p.dxf.ExchangeFilePath.empty() ||
+                       !fs::equivalent(target, platform::HostPath(p.dxf.ExchangeFilePath), ec));
+    const size_t shown = messages.size();
+    if (asks) answers[words::kMsgReplaceFile] = ui::kAnswerYes;
     t.windows.ExpectFile(DxfPath(name));
     Press(button);
+    if (!asks) return;
+    answers.erase(words::kMsgReplaceFile);
+    const auto asked = std::find(messages.begin() + static_cast<std::ptrdiff_t>(shown), messages.end(),
+                                 words::kMsgReplaceFile);
+    ASSERT_NE(asked, messages.end()) << path << " was replaced unasked";
+    messageTexts.erase(messageTexts.begin() + (asked - messages.begin()));
+    messages.erase(asked);
   }
 
   int16_t Vertex(int16_t type, float x, float y, float value, int16_t number) {
