@@ -60,7 +60,7 @@ constexpr int16_t kMsgNotWritten = 279;     // the graph file and the reason as 
 constexpr int16_t kMsgGroupsNotMerged = 310;  // the number of groups as extra
 constexpr int16_t kMsgRuleFileUnusable = 329;  // Yes/No, the file, line and fault as extra
 constexpr int16_t kMsgUnitAssumed = 335;       // the file and the unit taken as extra
-constexpr int16_t kMsgLinesPassedOver = 390;   // the file, the first line, its entity, the count, tab-parted
+constexpr int16_t kMsgLinesPassedOver = 389;   // the file, the first line, its entity, the count, tab-parted
 constexpr int16_t kImportLayer = 7;
 constexpr int16_t kClearedEntries = 5120;
 

@@ -66,7 +66,7 @@ constexpr int16_t kWordReading = 1, kWordRead = 2, kWordSaving = 10, kWordSaved 
 constexpr int16_t kPictureWindow = 7;  // in the pop-up stack
 constexpr int16_t kMsgLayerInUse = 1;
 constexpr int16_t kMsgSaveSizeFile = 70;
-constexpr int16_t kMsgNothingToSave = 399;  // Save of a drawing that holds nothing
+constexpr int16_t kMsgNothingToSave = 390;  // Save of a drawing that holds nothing
 constexpr std::string_view kPastTheStore =
     "The drawing's layers replay past what the store can take (65,532 elements, 32,767 points or objects a layer).";
 void LetEventsRun(Program& p) { LetFileEventsRun(p); }

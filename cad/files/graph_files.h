@@ -55,7 +55,7 @@ void TellRefusedFile(Program& p, const std::string& name, const vb::Error& e);
 // file not written or not there) is written into the drawing for that save.
 void SaveGraphFile(Program& p);
 // "Save" as the user asks for it: a drawing that holds nothing is not
-// saved, and the user is told so (message 399); else SaveGraphFile.
+// saved, and the user is told so (message 390); else SaveGraphFile.
 void SaveDrawingAsked(Program& p);
 // The drawing or the size table has changes that replacing the drawing
 // would lose (what message 6 asks about).

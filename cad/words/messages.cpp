@@ -92,7 +92,7 @@ const std::vector<Row>& Catalogue() {
       {386, kError, {R(772), LB, V(Item::Extra), LB, R(773)}},  // a file whose journal replays in part
       {kMsgReplaceFile, kQuestion, {R(774), LB, V(Item::Extra), LB, R(775)}},  // a save over a file that exists
       {kMsgGarmentUnnamed, kExclamation, {R(776), LB, R(777)}},  // a garment given no name
-      {399, kExclamation, {R(798), LB, R(799)}},  // Save of an empty drawing
+      {390, kExclamation, {R(782), LB, R(783)}},  // Save of an empty drawing
       {7, kQuestion, {R(50), Lit("  "), V(Item::ImportedName), Lit(")"), LB, R(51), LB, R(52)}},
       {10, kRetry, {R(60), LB, R(61)}},
       {11, kError, {R(63)}},
@@ -266,7 +266,7 @@ const std::vector<Row>& Catalogue() {
       {335, kExclamation, {R(670), LB, V(Item::Extra), LB, R(671)}},  // an AAMA file naming no unit
       // Lines of a TIIP file no piece takes, passed over: the file, the
       // first one's line and entity, how many.
-      {390, kExclamation, {R(780), LB, F(0), LB, R(781), F(1), Lit(": "), F(2), LB, R(782), F(3), LB, R(783)}},
+      {389, kExclamation, {R(778), LB, F(0), LB, R(779), F(1), Lit(": "), F(2), LB, R(780), F(3), LB, R(781)}},
       // The Lectra import: a file it cannot read, named with the byte.
       {322, kError, {R(644), LB, V(Item::Extra), LB, R(645)}},
       {333, kError, {R(666), LB, V(Item::Extra), LB, R(667)}},

@@ -5,7 +5,7 @@
 // Yes imports the base size only; a DXF naming no unit is read and the unit
 // taken told (335); a cut HP-GL plot is drawn as far as it is whole and told
 // (330); a TIIP file with lines no piece takes is read and they are told
-// (390). A file of every size naming a rule table, read with "Same
+// (389). A file of every size naming a rule table, read with "Same
 // Sample", gives each piece once. An export over another file answered No
 // keeps it. In English and in Chinese.
 #include <gtest/gtest.h>
@@ -189,7 +189,7 @@ const Case kCases[] = {
        EXPECT_NE(p.layers.LayerObjectFirst[7], 0) << "the pieces are read";
        EXPECT_EQ(p.sizeTable.SizeCount, 3);
      }},
-    {"a TIIP file with a frame drawn outside its pieces and a LINE of a kind no piece has is read, and one box 390 "
+    {"a TIIP file with a frame drawn outside its pieces and a LINE of a kind no piece has is read, and one box 389 "
      "names it, the first such line and how many were passed over",
      [](RealWindow& w) {
        std::string dxf = DxfFixture("tiip_front.dxf");

@@ -216,7 +216,7 @@ TEST_F(TiipTest, LinesNoPieceTakesArePassedOverAndTold) {
     PutDxf("T.dxf", c.bytes);
     Import("T.dxf");
     EXPECT_EQ(WorkGraph(), want) << "the pieces as the file without those lines gives them";
-    ASSERT_EQ(messages, (std::vector<int16_t>{7, 390})) << "asked the name, then told once";
+    ASSERT_EQ(messages, (std::vector<int16_t>{7, 389})) << "asked the name, then told once";
     // The file, the first line's number (its entity's "0" value line), its
     // entity and the count, parted by tabs.
     const int first = std::stoi(lineOf(c.bytes, c.first)) - (std::string(c.entity) == "LINE" ? 1 : 0);

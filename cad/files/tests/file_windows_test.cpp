@@ -35,7 +35,7 @@ struct WindowTest : FilesTest {
 TEST_F(WindowTest, ItsButtonsSaveOpenAddAndDeleteGraphFiles) {
   // An empty drawing is not saved: no file is asked for, and the user is told.
   Press("SaveGraph");
-  EXPECT_EQ(messages, std::vector<int16_t>{399});
+  EXPECT_EQ(messages, std::vector<int16_t>{390});
   messages.clear();
   DrawEveryForm();
   const std::string layer8 = DumpLayer(8);
@@ -187,7 +187,7 @@ TEST_F(WindowTest, TheOutsideWindowKeepsItsOptionsForTheRun) {
   messages.clear();
   uit::Click(t.ui, again.Get("SaveGraph"));
   EXPECT_TRUE(fs::is_empty(graph));
-  EXPECT_EQ(messages, std::vector<int16_t>{399});
+  EXPECT_EQ(messages, std::vector<int16_t>{390});
 }
 
 // With the help window open, Save of either file window shows the help of
