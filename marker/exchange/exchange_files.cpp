@@ -21,6 +21,7 @@
 #include "marker/placement/placement.h"
 #include "marker/files/piece_set.h"
 #include "marker/files/garments.h"
+#include "marker/files/marker_file.h"
 #include "marker/command/assortment.h"
 #include "marker/view/numeric.h"
 #include "marker/words/forms.h"
@@ -111,6 +112,13 @@ bool ChooseExchangeFile(Program& p, bool save, std::string& chosen, const char* 
   chosen = result.fileName;
   last = chosen;
   return true;
+}
+
+bool MayExportTo(Program& p, const std::string& target, const std::string& lastKept) {
+  // An export never writes the marker's own file, so every existing file asks.
+  if (files::MayWriteOver(p, target, "")) return true;
+  p.exchange.MarkerExchangePath = lastKept;
+  return false;
 }
 
 vorlix::Tools& ExchangeTools(Program& p) {

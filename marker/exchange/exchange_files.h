@@ -27,6 +27,11 @@ inline constexpr const char* kTiipFilter = "TIIP.Dxf File|*.Dxf|All File|*.*|";
 bool ChooseExchangeFile(Program& p, bool save, std::string& chosen, const char* filter = kAamaFilter,
                         const char* defaultExt = "Dxf");
 
+// An export about to write `target`: an existing file there is replaced only
+// on a Yes to the replace question. A No leaves the last exchange path as it
+// was before the dialog (`lastKept`), so nothing at all changes.
+bool MayExportTo(Program& p, const std::string& target, const std::string& lastKept);
+
 // The sections each kind of Vudo's DXF files needs.
 inline constexpr std::string_view kAamaSections[] = {"ENTITIES"};
 inline constexpr std::string_view kTiipSections[] = {"BLOCKS", "ENTITIES"};

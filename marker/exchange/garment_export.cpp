@@ -476,12 +476,14 @@ void MkExportAamaGarment(Program& p) {
   if (p.os) platform::ui::DoEvents(p.os->windows);
   if (p.pieces.MarkerPieceCount <= 0) return;
   std::string path;
+  const std::string lastKept = p.exchange.MarkerExchangePath;
   if (!ChooseExchangeFile(p, true, path)) return;
   // The export is a copy: the marker keeps the garment it was laid from.
   const std::string base = files::GarmentBaseOf(path);
+  const std::string target = base + ".dxf";
+  if (!MayExportTo(p, target, lastKept)) return;
   p.steps.MarkerViewPrompts[1] = kSavePrompt;
   if (p.os) platform::ui::DoEvents(p.os->windows);
-  const std::string target = base + ".dxf";
   try {
     // Written beside the target and put in its place only when whole: a
     // failure leaves the old file, if any, and no part of the new one.
@@ -499,13 +501,15 @@ void ExportAamaMarker(Program& p) {
   if (p.os) platform::ui::DoEvents(p.os->windows);
   if (p.pieces.MarkerPieceCount <= 0) return;
   std::string path;
+  const std::string lastKept = p.exchange.MarkerExchangePath;
   if (!ChooseExchangeFile(p, true, path)) return;  // a cancel writes nothing
   // The extension is the file name's last; a period in a folder stays. The
   // export is a copy: the marker keeps the garment it was laid from.
   const std::string base = files::GarmentBaseOf(path);
+  const std::string target = base + ".dxf";
+  if (!MayExportTo(p, target, lastKept)) return;
   p.steps.MarkerViewPrompts[1] = kSavePrompt;
   if (p.os) platform::ui::DoEvents(p.os->windows);
-  const std::string target = base + ".dxf";
   int32_t leftOut = 0;
   try {
     // Written through the writer's one temporary beside the target and put

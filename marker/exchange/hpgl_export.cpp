@@ -131,7 +131,9 @@ void MkExportHpglPieces(Program& p, int16_t& all) {
   files::MarkerPieceSet& m = p.pieces;
   if (m.MarkerPieceCount <= 0) return;
   std::string path;
+  const std::string lastKept = p.exchange.MarkerExchangePath;
   if (!ChooseExchangeFile(p, true, path, kPlotFilter, "Plt")) return;  // a cancel writes nothing
+  if (!MayExportTo(p, path, lastKept)) return;
 
   const int16_t n = m.MarkerPieceCount;
   const int16_t innerKept = m.Piece(n).InnerCount;

@@ -117,6 +117,7 @@ void SaveList(Program& p, ui::Form& f, bool markerList) {
   std::string path;
   if (!ChooseListFile(p, true, markerList ? kNameFilter : kPcsFilter, last.empty() ? MarkerListStart(p) : last, path))
     return;
+  if (!MayWriteOver(p, path, "")) return;
   last = path;
   const int32_t columns = markerList ? kMarkerListColumns : kPieceListColumns;
   ListFileData d = FromGrid(f.Get("Grid1").grid, columns);

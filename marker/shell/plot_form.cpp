@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "marker/command/engine.h"
+#include "marker/files/marker_file.h"
 #include "marker/output/info_text.h"
 #include "marker/output/plot_piece.h"
 #include "marker/program.h"
@@ -198,7 +199,8 @@ void ChoosePlotFile(Program& p) {
   request.initDir = s.MkPlotFileName.empty() ? std::string(kDoraFolder) : view::FolderOfPath(s.MkPlotFileName);
   if (p.output.PlotOptions.PlotMarkNameFlag != 0) request.fileName = MarkerName(p) + ".Plt";
   const ui::FileDialogResult chosen = p.os ? p.os->dialogs.FileDialog(request) : ui::FileDialogResult{};
-  if (chosen.ok && !chosen.fileName.empty()) {
+  // A plot file that exists already is taken only on a Yes: the next plot replaces it.
+  if (chosen.ok && !chosen.fileName.empty() && files::MayWriteOver(p, chosen.fileName, "")) {
     s.MkPlotFileName = chosen.fileName;
     words::LoadMarkerFileWords(p, kPlotWords, 30);
   }

@@ -20,6 +20,7 @@
 
 #include "common/vb_number.h"
 #include "marker/command/engine.h"
+#include "marker/files/marker_file.h"
 #include "marker/output/info_text.h"
 #include "marker/output/plot_piece.h"
 #include "marker/program.h"
@@ -473,8 +474,9 @@ void ChoosePictureFile(Program& p) {
   request.fileName = view::FileNameOfPath(name);
   request.initDir = name.empty() ? p.shell.settings.PictureFolder : view::FolderOfPath(name);
   const ui::FileDialogResult chosen = p.os ? p.os->dialogs.FileDialog(request) : ui::FileDialogResult{};
-  // A cancelled dialog keeps the file chosen before.
-  if (chosen.ok) {
+  // A cancelled dialog, or a No to replacing an existing picture, keeps the
+  // file chosen before.
+  if (chosen.ok && (chosen.fileName.empty() || files::MayWriteOver(p, chosen.fileName, ""))) {
     name = chosen.fileName;
     if (ui::Form* f = Window(p)) f->Get("PictFileLab").caption = view::FileNameOfPath(name);
   }

@@ -189,20 +189,21 @@ const Case kCases[] = {
        ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
        w.Temp().Put("ProTamsu/DazEdev/Dora/Mold.Plt", "the user's plot");
        w.AnswerFileDialog("ProTamsu/DazEdev/Dora/Mold.Plt");
+       w.AnswerBox(QMessageBox::Yes);  // the existing file taken as the plot file
        ASSERT_TRUE(w.ClickControl("PlotFrm", "PltFilName"));
        if (w.Form("PlotFrm")->Get("OnlySaveChk").value == 0) {
          ASSERT_TRUE(w.ClickControl("PlotFrm", "OnlySaveChk"));
        }
        w.AnswerBox(QMessageBox::Ok);
        ASSERT_TRUE(w.ClickControl("PlotFrm", "PlotMold"));
-       ASSERT_EQ(w.Boxes().size(), 1u);
+       ASSERT_EQ(w.Boxes().size(), 2u);
        EXPECT_TRUE(w.Visible("PlotFrm"));
        // A plot that goes closes it, as before.
        w.P().display.DspSymbolOption = 1;
        ASSERT_TRUE(w.ClickControl("PlotFrm", "MiniMarker"));
        EXPECT_FALSE(w.Visible("PlotFrm"));
      },
-     1},
+     2},
     {"the information window's Printer button, Edit Screen's pens, Setup's keyboard and the printer list speak the "
      "language",
      [](VudoWindow& w) {

@@ -606,6 +606,7 @@ const Case kCases[] = {
        w.Temp().Put("ProTamsu/DazEdev/Dora/Shirt3.Plt", "the user's plot");
        ASSERT_TRUE(w.ChooseMenu("FileMnu", "PlotMnu"));
        w.AnswerFileDialog("ProTamsu/DazEdev/Dora/Shirt3");
+       w.AnswerBox(QMessageBox::Yes);  // the existing Shirt3.Plt taken as the plot file
        ASSERT_TRUE(w.ClickControl("PlotFrm", "PltFilName"));
        EXPECT_EQ(w.P().shell.settings.MkPlotFileName, "C:\\ProTamsu\\DazEdev\\Dora\\Shirt3.Plt");
        if (w.Form("PlotFrm")->Get("OnlySaveChk").value == 0) {
@@ -613,13 +614,14 @@ const Case kCases[] = {
        }
        w.AnswerBox(QMessageBox::Ok);
        ASSERT_TRUE(w.ClickControl("PlotFrm", "PlotMold"));
-       ASSERT_EQ(w.Boxes().size(), 1u);
+       ASSERT_EQ(w.Boxes().size(), 2u);
+       EXPECT_NE(w.Boxes()[0].find("Shirt3.Plt"), std::string::npos) << "the question names the file: " << w.Boxes()[0];
        EXPECT_NE(w.Boxes().back().find(MessageRecord(w, 152)), std::string::npos) << w.Boxes().back();
        EXPECT_EQ(w.Temp().Get(w.Drive() / "ProTamsu/DazEdev/Dora/Shirt3.Plt"), "the user's plot");
        EXPECT_FALSE(fs::exists(w.Drive() / "ProTamsu/DazEdev/Dora/Shirt3")) << "no file without its extension";
        ExpectWhole(w, "nothing plotted");
      },
-     1},
+     2},
     {"the NC window builds the cutter file of the marker and shows its cut paths",
      [](VudoWindow& w) {
        OpenGarment(w);

@@ -220,6 +220,27 @@ const Case kCases[] = {
        named("B.Mak");
      },
      5},
+    {"SAVE AAMA over an existing file asks; No keeps the file byte for byte and the marker as it was",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       LayByHand(w, 1, {200, 150});
+       const std::string own = "the user's own DXF\r\n";
+       w.Temp().Put("ProTamsu/Dxf/Mark.dxf", own);
+       const fs::path file = w.Drive() / "ProTamsu/Dxf/Mark.dxf";
+       const std::string name = w.P().pieces.MarkerFileName, last = w.P().exchange.MarkerExchangePath;
+       const int16_t modified = w.P().pieces.MarkerModified;
+       w.AnswerBox(QMessageBox::No);
+       MarkerFileButton(w, "SaveAAMAMak", "ProTamsu/Dxf/Mark.dxf");
+       ASSERT_EQ(w.Boxes().size(), 1u);
+       EXPECT_EQ(w.Boxes()[0].rfind(MessageRecord(w, 191), 0), 0u) << w.Boxes()[0];
+       EXPECT_NE(w.Boxes()[0].find("Mark.dxf"), std::string::npos) << w.Boxes()[0];
+       EXPECT_EQ(w.BoxButtons()[0].size(), 2u) << "Yes and No";
+       EXPECT_EQ(Bytes(file), own);
+       EXPECT_EQ(w.P().pieces.MarkerFileName, name);
+       EXPECT_EQ(w.P().exchange.MarkerExchangePath, last);
+       EXPECT_EQ(w.P().pieces.MarkerModified, modified);
+     },
+     1},
     {"END with a piece in hand, turned and mirrored, leaves the working copy as the marker lies",
      [](VudoWindow& w) { EndWithAPieceInHand(w, false); }},
     {"the window's close with a piece in hand, turned and mirrored, leaves the working copy as the marker lies",

@@ -181,15 +181,18 @@ const Case kCases[] = {
        ASSERT_EQ(w.Boxes().size(), 1u);
        EXPECT_EQ(w.Boxes()[0], Word(w, marker::words::kDomainMakMess, 161) + "\n" + Word(w, marker::words::kDomainMakMess, 162));
        w.Temp().Put("ProTamsu/DazEdev/Dora/Mold.Plt", "the user's plot");
+       w.AnswerBox(QMessageBox::Yes);  // the existing file taken as the plot file
        OnlySaveInto(w, "ProTamsu/DazEdev/Dora/Mold.Plt");
+       ASSERT_EQ(w.Boxes().size(), 2u);
+       EXPECT_EQ(w.Boxes()[1].rfind(Word(w, marker::words::kDomainMakMess, 191), 0), 0u) << w.Boxes()[1];
        w.P().display.DspSymbolOption = 0;  // no mold line is plotted
        w.AnswerBox(QMessageBox::Ok);
        ASSERT_TRUE(w.ClickControl("PlotFrm", "PlotMold"));
-       ASSERT_EQ(w.Boxes().size(), 2u);
-       EXPECT_EQ(w.Boxes()[1], Word(w, marker::words::kDomainMakMess, 152) + "\n" + "C:\\ProTamsu\\DazEdev\\Dora\\Mold.Plt");
+       ASSERT_EQ(w.Boxes().size(), 3u);
+       EXPECT_EQ(w.Boxes()[2], Word(w, marker::words::kDomainMakMess, 152) + "\n" + "C:\\ProTamsu\\DazEdev\\Dora\\Mold.Plt");
        for (const std::string& box : w.Boxes()) EXPECT_NE(box.back(), ':') << box;
      },
-     2},
+     3},
     {"a click the program refuses rings the window system's bell, though the standard error is no terminal",
      [](VudoWindow& w) {
        LayShirt(w);  // every piece laid: the stock has none to take

@@ -115,7 +115,7 @@ TEST_F(GarmentExportTest, AFailedWriteNamesTheFileAndLeavesNoPartOfIt) {
     const char* what;
     const char* path;
     const char* shown;
-    bool full;
+    bool full;  // and over the file written before, replaced on a Yes
   } cases[] = {
       {"missing folder", "C:\\ProTamsu\\Nowhere\\Saved.dxf", "Nowhere\\Saved.dxf", false},
       {"full disk", "C:\\ProTamsu\\Dxf\\Saved.dxf", "Saved.dxf", true},
@@ -124,6 +124,7 @@ TEST_F(GarmentExportTest, AFailedWriteNamesTheFileAndLeavesNoPartOfIt) {
     {
       protamsu::testing::FullDisk full(2000, c.full);
       t.windows.ExpectFile(c.path);
+      if (c.full) t.windows.ExpectMessage(6, c.path);
       t.windows.ExpectMessage(1, c.shown);
       ex::MkExportAamaGarment(p);
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -39,9 +40,13 @@ std::string Square(int x, int y, int a) {
 struct HpglImportTest : ExchangeTest {
   struct ShownList : marker::words::MarkerMessageRecorder {
     std::vector<std::pair<int16_t, std::string>> list;
+    std::deque<int16_t> answers;  // the user's answers to questions, in order; none is 0
     int16_t Shown(int16_t n, std::string_view extra) override {
       list.emplace_back(n, std::string(extra));
-      return 0;
+      if (answers.empty()) return 0;
+      const int16_t a = answers.front();
+      answers.pop_front();
+      return a;
     }
   } shown;
   void SetUp() override {
@@ -315,11 +320,47 @@ struct HpglExportTest : HpglImportTest {
            p.output.PlotOptions.PlotNoFrameFlag == 0 && p.output.PlotOptions.PlotMarkNameFlag == 1 &&
            p.output.PlotOptions.MkKeepSegmentDirection == 0;
   }
+  // An export to Out.plt; a file left there by an earlier export is replaced
+  // on the Yes given to the replace question, which is then taken off the list.
   void Export(int16_t mode) {
+    const bool there = std::filesystem::exists(Host("Mak/Out.plt"));
+    const size_t before = shown.list.size();
+    if (there) shown.answers.push_back(platform::ui::kAnswerYes);
     t.windows.ExpectFile("C:\\ProTamsu\\Mak\\Out.plt");
     ex::MkExportHpglPieces(p, mode);
+    if (!there) return;
+    ASSERT_GT(shown.list.size(), before);
+    EXPECT_EQ(shown.list[before].first, marker::words::kMkMsgReplaceFile);
+    shown.list.erase(shown.list.begin() + static_cast<std::ptrdiff_t>(before));
   }
 };
+
+// "SAVE Pcs" and "SAVE All" ask before replacing an existing file: No
+// writes nothing and changes no setting or path; Yes writes the pieces.
+TEST_F(HpglExportTest, AnExistingFileIsReplacedOnlyOnAYes) {
+  for (const int16_t all : {0, 1}) {
+    for (const int16_t answer : {7, 6}) {
+      Put("Mak/Out.plt", "the user's own file");
+      p.exchange.MarkerExchangePath = "C:\\ProTamsu\\Mak\\Before.plt";
+      shown.list.clear();
+      shown.answers = {answer};
+      t.windows.ExpectFile("C:\\ProTamsu\\Mak\\Out.plt");
+      int16_t mode = all;
+      ex::MkExportHpglPieces(p, mode);
+      ASSERT_FALSE(shown.list.empty()) << all << " " << answer;
+      EXPECT_EQ(shown.list[0].first, marker::words::kMkMsgReplaceFile);
+      EXPECT_EQ(shown.list[0].second, "C:\\ProTamsu\\Mak\\Out.plt");
+      EXPECT_TRUE(shown.answers.empty());
+      if (answer == 7) {
+        EXPECT_EQ(Get("Mak/Out.plt"), "the user's own file") << all;
+        EXPECT_EQ(p.exchange.MarkerExchangePath, "C:\\ProTamsu\\Mak\\Before.plt") << all;
+      } else {
+        EXPECT_NE(Get("Mak/Out.plt").find("PD"), std::string::npos) << all;
+      }
+      EXPECT_TRUE(SettingsAsTheUserHadThem()) << all << " " << answer;
+    }
+  }
+}
 
 TEST_F(HpglExportTest, SavePcsThenLoadAllGivesTheSameOutlinesAndHp2xxReadsTheFile) {
   ASSERT_EQ(p.pieces.MarkerPieceCount, 2);

@@ -77,6 +77,8 @@ struct MarkerExportTest : ExchangeTest {
     p.shell.settings.FixAssortFlag = fixAssort;
     std::filesystem::create_directories(Host("Dxf"));
     t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Mark.aama");
+    // The file of an earlier export is replaced on a Yes.
+    if (std::filesystem::exists(Host("Dxf/Mark.dxf"))) t.windows.ExpectMessage(6, "Mark.dxf");
     t.windows.ExpectMessage(1, "marker: 1");  // piece 3, in stock, is left out
     ex::ExportAamaMarker(p);
     return Get("Dxf/Mark.dxf");
@@ -121,6 +123,7 @@ TEST_F(MarkerExportTest, AFailedWriteOrACancelLeavesNoFile) {
   {
     protamsu::testing::FullDisk full(2000, true);
     t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Mark.dxf");
+    t.windows.ExpectMessage(6, "Mark.dxf");  // replace the export written before
     t.windows.ExpectMessage(1, "Mark.dxf");
     ex::ExportAamaMarker(p);
   }
@@ -131,6 +134,35 @@ TEST_F(MarkerExportTest, AFailedWriteOrACancelLeavesNoFile) {
   t.windows.ExpectFileCancel();
   ex::ExportAamaMarker(p);
   EXPECT_FALSE(std::filesystem::exists(Host("Dxf/Mark.dxf")));
+}
+
+// Both AAMA exports ask before replacing an existing file: No writes
+// nothing, keeps the file byte for byte and the last exchange path; Yes
+// writes the export over it.
+TEST_F(MarkerExportTest, AnExistingFileIsReplacedOnlyOnAYes) {
+  const struct {
+    const char* road;
+    void (*run)(marker::Program&);
+    const char* told;  // a message after the write, if the road gives one
+  } kRoads[] = {{"marker", ex::ExportAamaMarker, "marker: 1"}, {"garment", ex::MkExportAamaGarment, nullptr}};
+  for (const auto& r : kRoads) {
+    for (const int16_t answer : {7, 6}) {
+      Put("Dxf/Mark.dxf", "the user's own file");
+      p.exchange.MarkerExchangePath = "C:\\ProTamsu\\Dxf\\Before.dxf";
+      t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Mark.dxf");
+      t.windows.ExpectMessage(answer, "C:\\ProTamsu\\Dxf\\Mark.dxf");
+      if (answer == 6 && r.told) t.windows.ExpectMessage(1, r.told);
+      r.run(p);
+      if (answer == 7) {
+        EXPECT_EQ(Get("Dxf/Mark.dxf"), "the user's own file") << r.road;
+        EXPECT_EQ(p.exchange.MarkerExchangePath, "C:\\ProTamsu\\Dxf\\Before.dxf") << r.road;
+      } else {
+        EXPECT_NE(Get("Dxf/Mark.dxf").find("EOF"), std::string::npos) << r.road;
+        EXPECT_EQ(p.exchange.MarkerExchangePath, "C:\\ProTamsu\\Dxf\\Mark.dxf") << r.road;
+      }
+      EXPECT_EQ(t.windows.Unanswered(), 0u) << r.road << " " << answer;
+    }
+  }
 }
 
 // The export writes through the one temporary of its target, so the

@@ -530,6 +530,21 @@ TEST_F(ListWindowTest, BothListsSaveAndLoadByteExactly) {
     t.windows.ExpectFile(std::string("C:\\ProTamsu\\") + c.file + "2");
     Click(list, "Save");
     EXPECT_EQ(Get(std::string(c.file).replace(1, 1, "/") + "2"), saved) << c.window;
+    // Over another existing file the save asks: No keeps the file and the
+    // last list's path, Yes writes the list over it.
+    {
+      const std::string rel = std::string(c.file).replace(1, 1, "/"), path = std::string("C:\\ProTamsu\\") + c.file;
+      const std::string& last = names ? p.pieces.NameListPath : p.pieces.PieceListPath;
+      const std::string lastBefore = last;
+      for (const int16_t answer : {7, 6}) {
+        Put(rel, "the user's own list");
+        t.windows.ExpectFile(path);
+        t.windows.ExpectMessage(answer, path);
+        Click(list, "Save");
+        EXPECT_EQ(Get(rel), answer == 7 ? std::string("the user's own list") : saved) << c.window << answer;
+        EXPECT_EQ(last, answer == 7 ? lastBefore : path) << c.window << answer;
+      }
+    }
     // A byte-order mark in front says only how the file is encoded: the
     // same list loads, its folder without the mark.
     Put(std::string(c.file).replace(1, 1, "/") + "B", "\xEF\xBB\xBF" + saved);

@@ -15,6 +15,7 @@
 #include "geometry/tools_implementation.h"
 #include "marker/output/plot_writers.h"
 #include "marker/program.h"
+#include "marker/words/messages.h"
 #include "platform/paths.h"
 #include "testing/marker_fixture.h"
 
@@ -31,9 +32,10 @@ struct Pt {
 struct Messages : marker::words::MarkerMessageRecorder {
   std::vector<std::pair<int16_t, std::string>> shown;
   int16_t answer = 1;
+  int16_t replace = 1;  // to replacing an existing file: not Yes
   int16_t Shown(int16_t n, std::string_view extra) override {
     shown.emplace_back(n, std::string(extra));
-    return n == 29 ? answer : int16_t{1};
+    return n == 29 ? answer : n == marker::words::kMkMsgReplaceFile ? replace : int16_t{1};
   }
   std::vector<int16_t> Numbers() const {
     std::vector<int16_t> out;

@@ -379,6 +379,22 @@ TEST_F(PlotFormTest, ThePlotFileDialogAndTheBatchPlotsActivation) {
   Press("PltFilName");
   EXPECT_EQ(p.shell.settings.MkPlotFileName, "C:\\Plots\\Mine.Plt");
   EXPECT_EQ(f.caption, "Plotter  Mine.Plt");
+  // A plot file that exists is taken only on a Yes to replacing it: No
+  // keeps the file chosen before and the file on the disk.
+  Put("DazEdev/Dora/Old.Plt", "the user's own plot");
+  const std::string old = std::string(kDora) + "Old.Plt";
+  for (const int16_t answer : {ui::kAnswerNo, ui::kAnswerYes}) {
+    messages.shown.clear();
+    messages.replace = answer;
+    t.windows.ExpectFile(old);
+    Press("PltFilName");
+    ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{marker::words::kMkMsgReplaceFile}) << answer;
+    EXPECT_EQ(messages.shown[0].second, old);
+    EXPECT_EQ(p.shell.settings.MkPlotFileName, answer == ui::kAnswerYes ? old : "C:\\Plots\\Mine.Plt") << answer;
+    EXPECT_EQ(f.caption, answer == ui::kAnswerYes ? "Plotter  Old.Plt" : "Plotter  Mine.Plt") << answer;
+    EXPECT_EQ(Get("DazEdev/Dora/Old.Plt"), "the user's own plot");
+  }
+  messages.shown.clear();
   // While a batch plot's keyword stands, activation leaves the controls.
   p.steps.MarkerCommandKeyword = "Drovix";
   p.shell.settings.MkPlotOnlySaveFlag = 1;

@@ -40,9 +40,10 @@ constexpr double kTwipsPerMm = 1440 / 25.4;
 struct Answers : marker::words::MarkerMessageRecorder {
   std::vector<std::pair<int16_t, std::string>> shown;
   int16_t yes = ui::kAnswerYes;
+  int16_t replace = 1;  // to replacing an existing file: not Yes
   int16_t Shown(int16_t n, std::string_view extra) override {
     shown.emplace_back(n, std::string(extra));
-    return n == 70 ? yes : int16_t{1};
+    return n == 70 ? yes : n == marker::words::kMkMsgReplaceFile ? replace : int16_t{1};
   }
   std::vector<int16_t> Numbers() const {
     std::vector<int16_t> out;
@@ -409,6 +410,20 @@ TEST_F(PrintFormTest, ThePictureIsSavedAtItsTypedSize) {
   ASSERT_EQ(answers.Numbers(), std::vector<int16_t>{1000});
   EXPECT_EQ(p.words.messages.MarkerMessageText, "Please Input Picture File Name");
   answers.shown.clear();
+  // A picture file that exists is taken only on a Yes to replacing it.
+  Put("Temp/Other.bmp", "the user's own picture");
+  for (const int16_t answer : {ui::kAnswerNo, ui::kAnswerYes}) {
+    answers.replace = answer;
+    t.windows.ExpectFile("C:\\ProTamsu\\Temp\\Other.bmp");
+    Press("PictFiNa");
+    ASSERT_EQ(answers.Numbers(), std::vector<int16_t>{marker::words::kMkMsgReplaceFile}) << answer;
+    EXPECT_EQ(answers.shown[0].second, "C:\\ProTamsu\\Temp\\Other.bmp");
+    answers.shown.clear();
+    EXPECT_EQ(p.shell.settings.MkPrintPictureFile,
+              answer == ui::kAnswerYes ? "C:\\ProTamsu\\Temp\\Other.bmp" : "C:\\ProTamsu\\Temp\\Kept.bmp");
+    EXPECT_EQ(f.Get("PictFileLab").caption, answer == ui::kAnswerYes ? "Other.bmp" : "Kept.bmp");
+    EXPECT_EQ(Get("Temp/Other.bmp"), "the user's own picture");
+  }
   t.windows.ExpectFile("C:\\ProTamsu\\Temp\\Pict.bmp");
   Press("PictFiNa");
   EXPECT_EQ(f.Get("PictFileLab").caption, "Pict.bmp");
