@@ -108,9 +108,9 @@ const std::vector<Row>& Catalogue() {
       {kMkMsgPlotNotWritten, kError, {R(173), Lit(" "), V(Item::Extra), LB, R(174)}},
       {kMkMsgNothingLaid, ui::kOkOnly + ui::kExclamation, {R(158), V(Item::ExtraLine)}},
       {kMkMsgStockNotExported, ui::kOkOnly + ui::kInformation, {R(143), Lit(" "), V(Item::Extra)}},
-      {kMkMsgCopyUnchanged, ui::kOkOnly + ui::kInformation, {R(197), LB, V(Item::Extra), LB, R(198)}},
-      {kMkMsgCopyChoose, ui::kOkOnly + ui::kExclamation, {R(199)}},
-      {kMkMsgIntervalVertex, ui::kOkOnly + ui::kExclamation, {R(200), LB, R(201)}},
+      {kMkMsgCopyUnchanged, ui::kOkOnly + ui::kInformation, {R(192), LB, V(Item::Extra), LB, R(193)}},
+      {kMkMsgCopyChoose, ui::kOkOnly + ui::kExclamation, {R(194)}},
+      {kMkMsgIntervalVertex, ui::kOkOnly + ui::kExclamation, {R(195), LB, R(196)}},
       {kMkMsgPreparedError, kError, {V(Item::Prepared)}},
       {kMkMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},
   };

@@ -67,9 +67,9 @@ inline constexpr int16_t kMkMsgReplaceFile = 169;   // Yes/No: a save would writ
 inline constexpr int16_t kMkMsgNcViewPanel = 155;   // a panel refused while the fabric view shows the NC cut path
 inline constexpr int16_t kMkMsgPlotNotWritten = 160;  // a plot file or its hand-over not written, `extra` the cause
 inline constexpr int16_t kMkMsgSetupTextRefused = 134;  // the text `extra` cannot be kept in the settings
-inline constexpr int16_t kMkMsgCopyUnchanged = 172;  // Copy Pcs chose the copies the kind has: `extra` code, Pat Id and Cpy No
-inline constexpr int16_t kMkMsgCopyChoose = 173;     // Copy Pcs without a code, a Pat Id or a Cpy No chosen
-inline constexpr int16_t kMkMsgIntervalVertex = 174;  // an interval pick that is no vertex of a laid piece
+inline constexpr int16_t kMkMsgCopyUnchanged = 170;  // Copy Pcs chose the copies the kind has: `extra` code, Pat Id and Cpy No
+inline constexpr int16_t kMkMsgCopyChoose = 171;     // Copy Pcs without a code, a Pat Id or a Cpy No chosen
+inline constexpr int16_t kMkMsgIntervalVertex = 172;  // an interval pick that is no vertex of a laid piece
 inline constexpr int16_t kMkMsgPreparedError = 1000;  // MarkerMessageText, OK
 inline constexpr int16_t kMkMsgPreparedQuestion = 1001;  // MarkerMessageText, Yes/No
 

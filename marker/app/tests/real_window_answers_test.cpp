@@ -123,7 +123,7 @@ const Case kCases[] = {
        w.AnswerBox(QMessageBox::Ok);
        ASSERT_TRUE(w.ClickControl("CpyPcsFrm", "CpyPcs"));
        ASSERT_EQ(w.Boxes().size(), 1u);
-       EXPECT_EQ(w.Boxes()[0], Word(w, words::kDomainMakMess, 199));
+       EXPECT_EQ(w.Boxes()[0], Word(w, words::kDomainMakMess, 194));
        // The shirt's first piece is cut twice a garment: one copy, then one again.
        const auto& m = w.P().pieces;
        ASSERT_EQ(m.KindCopies(1, 1), 2);
@@ -142,11 +142,11 @@ const Case kCases[] = {
        w.AnswerBox(QMessageBox::Ok);
        ASSERT_TRUE(w.ClickControl("CpyPcsFrm", "CpyPcs"));
        ASSERT_EQ(w.Boxes().size(), 2u);
-       EXPECT_EQ(w.Boxes()[1], Word(w, words::kDomainMakMess, 199));
+       EXPECT_EQ(w.Boxes()[1], Word(w, words::kDomainMakMess, 194));
        w.AnswerBox(QMessageBox::Ok);
        copy("1");
        ASSERT_EQ(w.Boxes().size(), 3u);
-       EXPECT_EQ(w.Boxes()[2], Word(w, words::kDomainMakMess, 197) + "\nM, 1: 1\n" + Word(w, words::kDomainMakMess, 198));
+       EXPECT_EQ(w.Boxes()[2], Word(w, words::kDomainMakMess, 192) + "\nM, 1: 1\n" + Word(w, words::kDomainMakMess, 193));
        EXPECT_EQ(m.MarkerPieceCount, pieces - 1);
        for (const auto& [combo, shown] : {std::pair{"CodeCmb", "M"}, std::pair{"PatIdCmb", "1"}, std::pair{"CpyNoCmb", "1"}}) {
          auto* box = qobject_cast<QComboBox*>(w.Widget(*w.Form("CpyPcsFrm"), combo));
@@ -170,7 +170,7 @@ const Case kCases[] = {
        w.AnswerBox(QMessageBox::Ok);
        w.ClickFabric(w.FabricPixel(x + 100, y));
        ASSERT_EQ(w.Boxes().size(), 1u);
-       EXPECT_EQ(w.Boxes()[0], Word(w, words::kDomainMakMess, 200) + "\n" + Word(w, words::kDomainMakMess, 201));
+       EXPECT_EQ(w.Boxes()[0], Word(w, words::kDomainMakMess, 195) + "\n" + Word(w, words::kDomainMakMess, 196));
        EXPECT_EQ(w.P().values.MeasuredInterval, 5);
        // Two vertices of a laid piece, clicked, measure along its outline.
        const auto& st = w.P().pieces.MarkerPointStore;
