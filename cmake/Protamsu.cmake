@@ -27,10 +27,16 @@ function(protamsu_tests name)
   # default place finds an empty one, never the user's drive_c with its
   # words and settings. Each shard has its own, as they run at once.
   set(env "QT_QPA_PLATFORM=offscreen;PROTAMSU_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # The sanitizers make the real-window cases several times slower; a share
+  # that fits its limit on an idle machine must not fail on a loaded one.
+  set(limit 600)
+  if(PROTAMSU_SANITIZE)
+    set(limit 1800)
+  endif()
   if(NOT A_SHARDS OR A_SHARDS LESS 2)
     add_test(NAME ${name} COMMAND ${name}_tests)
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "${env};HOME=${CMAKE_CURRENT_BINARY_DIR}/test-home" TIMEOUT 600)
+      ENVIRONMENT "${env};HOME=${CMAKE_CURRENT_BINARY_DIR}/test-home" TIMEOUT ${limit})
     return()
   endif()
   math(EXPR last "${A_SHARDS} - 1")
@@ -39,6 +45,6 @@ function(protamsu_tests name)
     add_test(NAME ${name}_${n} COMMAND ${name}_tests)
     set_tests_properties(${name}_${n} PROPERTIES
       ENVIRONMENT "${env};HOME=${CMAKE_CURRENT_BINARY_DIR}/test-home-${n};GTEST_TOTAL_SHARDS=${A_SHARDS};GTEST_SHARD_INDEX=${i}"
-      TIMEOUT 600)
+      TIMEOUT ${limit})
   endforeach()
 endfunction()
