@@ -63,8 +63,11 @@ TEST_F(StepPicks, APieceIsPickedUpCarriedAndDropped) {
   run->Click(60, 50);
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(p.steps.CarryState, 0);
+  // Dropped where clicked, across and along: each from its own coordinate.
   EXPECT_FLOAT_EQ(p.pieces.Piece(a).PosX, 60);
+  EXPECT_FLOAT_EQ(p.pieces.Piece(a).PosY, 50);
   EXPECT_FLOAT_EQ(p.pieces.Piece(a).PlacedXMax, 70);
+  EXPECT_FLOAT_EQ(p.pieces.Piece(a).PlacedYMax, 60);
   EXPECT_EQ(p.steps.StepFeedbackShown, 0);
 }
 
