@@ -27,44 +27,13 @@
 #include "marker/words/messages.h"
 #include "marker/words/words.h"
 #include "platform/printer.h"
+#include "testing/marker_windows.h"
 
 namespace {
 
-using marker::app::testing::VudoWindow;
+using namespace marker::app::testing;
 namespace fs = std::filesystem;
 namespace words = marker::words;
-
-// A record of a Vudo word file as the screen shows it.
-std::string Word(VudoWindow& w, std::string_view domain, int16_t n) {
-  std::string text;
-  words::RunMarkerWordLoader(w.P(), domain, [&] { text = words::ReadMarkerWord(w.P(), n); });
-  return w.Shown(text);
-}
-
-// The example shirt, one garment of M, laid by Start Lay.
-void LayShirt(VudoWindow& w) {
-  for (const char* file : {"Shirt.Gar", "ShirtM.Gam", "ShirtL.Gam"}) {
-    std::ifstream in(std::string(PROTAMSU_FIXTURE_DIR) + "/garments/" + file, std::ios::binary);
-    w.Temp().Put(std::string("ProTamsu/Garment/") + file,
-                 std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-  }
-  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GarFileMnu"));
-  w.AnswerFileDialog("ProTamsu/Garment/Shirt.Gar");
-  ASSERT_TRUE(w.ClickControl("GarFileFrm", "LoadGarPcs"));
-  ASSERT_TRUE(w.ChooseEntry("GarFileFrm", "CodeCmb", "M"));
-  ASSERT_TRUE(w.ChooseEntry("GarFileFrm", "AssortCmb", "1"));
-  ASSERT_TRUE(w.ClickControl("GarFileFrm", "AssortmentNo"));
-  ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
-  w.P().autoLay.StartRounds = 2;
-  ASSERT_TRUE(w.ClickControl("AutoFrm", "StartLay"));
-  ASSERT_GE(w.P().pieces.MarkerPieceCount, 3);
-}
-
-// Where laid piece k lies in the fabric view: a point inside it.
-QPoint Inside(VudoWindow& w, int16_t k) {
-  const auto& q = w.P().pieces.Piece(k);
-  return w.FabricPixel((q.PlacedXMin + q.PlacedXMax) / 2, (q.PlacedYMin + q.PlacedYMax) / 2);
-}
 
 // The pixels of the fabric view and the overview that a Redraw (the
 // parameter toolbar's button 20) changes.
@@ -81,11 +50,7 @@ int RedrawChanges(VudoWindow& w) {
   return differ;
 }
 
-struct Case {
-  const char* step;
-  std::function<void(VudoWindow&)> run;
-  size_t boxes = 0;  // the boxes the case answers; any other box is a fault
-};
+using Case = WindowCase;
 
 const Case kCases[] = {
     {"the range group's picks of either panel, before and after End Range, show as a Redraw draws them",
@@ -104,7 +69,7 @@ const Case kCases[] = {
          ASSERT_TRUE(w.ChooseMenu("LayoutMnu", panel.menu));
          ASSERT_TRUE(w.ClickControl(panel.form, panel.start));
          for (int16_t k = first; k < first + 2; ++k) {
-           w.ClickFabric(Inside(w, k));
+           w.ClickFabric(PieceMiddle(w, k));
            EXPECT_EQ(RedrawChanges(w), 0) << "after the pick of piece " << k;
          }
          ASSERT_TRUE(w.ClickControl(panel.form, panel.end));
@@ -272,19 +237,10 @@ const Case kCases[] = {
 class VudoAnswersTest : public ::testing::TestWithParam<VudoWindow::Language> {};
 
 TEST_P(VudoAnswersTest, EachStepAsTheUserDoesIt) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.step);
-    VudoWindow w(GetParam());
-    ASSERT_TRUE(w.Started());
-    c.run(w);
-    EXPECT_EQ(w.Boxes().size(), c.boxes) << (w.Boxes().empty() ? "" : w.Boxes().back());
-  }
+  RunWindowCases(GetParam(), kCases);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, VudoAnswersTest, ::testing::Values(VudoWindow::English, VudoWindow::Chinese),
-                         [](const auto& info) { return info.param == VudoWindow::English ? "English" : "Chinese"; });
+                         LanguageName);
 
 }  // namespace

@@ -32,29 +32,13 @@
 #include "marker/view/redraw.h"
 #include "marker/words/words.h"
 #include "platform/printer.h"
+#include "testing/marker_windows.h"
 
 namespace {
 
-using marker::app::testing::VudoWindow;
+using namespace marker::app::testing;
 namespace ui = platform::ui;
 namespace fs = std::filesystem;
-
-std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(PROTAMSU_FIXTURE_DIR) + "/garments/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// A garment of the fixtures, with every size file, in the drive's garment folder.
-void PutGarment(VudoWindow& w, const std::string& name) {
-  for (const auto& e : fs::directory_iterator(std::string(PROTAMSU_FIXTURE_DIR) + "/garments")) {
-    const std::string file = e.path().filename().string();
-    const std::string rest = file.substr(std::min(file.size(), name.size()));
-    if (file.rfind(name, 0) == 0 && (rest == ".Gar" || (rest.size() > 4 && rest.ends_with(".Gam"))))
-      w.Temp().Put("ProTamsu/Garment/" + file, Fixture(file));
-  }
-}
 
 // What every step leaves: the prompt whole, every window whole.
 void ExpectWhole(VudoWindow& w, const char* when) {
@@ -130,8 +114,6 @@ void ExpectStockWhole(VudoWindow& w) {
   }
 }
 
-// The piece in hand, 0 for none.
-int16_t Carried(VudoWindow& w) { return w.P().steps.CarryState != 0 ? w.P().pieces.CurrentMarkerPiece : int16_t{0}; }
 int LaidCount(VudoWindow& w) {
   int n = 0;
   for (int16_t k = 1; k <= w.P().pieces.MarkerPieceCount; ++k) n += w.P().pieces.Piece(k).LaidFlag != 0;
@@ -141,23 +123,6 @@ int LaidCount(VudoWindow& w) {
 std::string StockCount(VudoWindow& w, int16_t s) {
   auto* l = qobject_cast<QLabel*>(w.Widget(w.Main(), "N", s));
   return l ? l->text().toStdString() : "<none>";
-}
-
-// A piece taken from stock picture s and dropped at `at`, by the mouse.
-void LayByHand(VudoWindow& w, int16_t s, QPoint at) {
-  ASSERT_TRUE(w.ClickStock(s));
-  ASSERT_NE(Carried(w), 0);
-  w.MoveOverFabric(at);
-  w.ClickFabric(at);
-  ASSERT_EQ(Carried(w), 0);
-}
-
-// Panel n (from 1) of the status field over the parameter toolbar: the
-// length and the efficiency.
-std::string UseField(VudoWindow& w, int n) {
-  QWidget* bar = w.Widget(w.Main(), "UseMess");
-  const auto labels = bar ? bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly) : QList<QLabel*>();
-  return n >= 1 && n <= labels.size() ? labels[n - 1]->text().trimmed().toStdString() : "<none>";
 }
 
 // "Start Lay" of the Auto Marker window, opened from its menu.
@@ -180,14 +145,6 @@ std::string Run(const std::string& command) {
   return pclose(pipe) == 0 ? out : std::string();
 }
 
-// Record n of Vudo's message file in the window's language, as shown.
-std::string MessageRecord(VudoWindow& w, int16_t n) {
-  std::string text;
-  marker::words::RunMarkerWordLoader(w.P(), marker::words::kDomainMakMess,
-                                     [&] { text = marker::words::ReadMarkerWord(w.P(), n); });
-  return w.Shown(text);
-}
-
 // Where every piece lies: position, angle, mirror, laid.
 std::vector<std::vector<float>> Places(VudoWindow& w) {
   std::vector<std::vector<float>> v;
@@ -197,11 +154,6 @@ std::vector<std::vector<float>> Places(VudoWindow& w) {
   }
   return v;
 }
-// The middle of piece k's placed box, in the fabric view's pixels.
-QPoint PieceMiddle(VudoWindow& w, int16_t k) {
-  const auto& q = w.P().pieces.Piece(k);
-  return w.FabricPixel((q.PlacedXMin + q.PlacedXMax) / 2, (q.PlacedYMin + q.PlacedYMax) / 2);
-}
 // The fabric view as a full redraw draws it.
 QImage Redrawn(VudoWindow& w) {
   marker::view::ClearMarkerViews(w.P());
@@ -209,11 +161,7 @@ QImage Redrawn(VudoWindow& w) {
   return Fabric(w);
 }
 
-struct Case {
-  const char* step;
-  std::function<void(VudoWindow&)> run;
-  size_t boxes = 0;  // the questions the case answers; any other box is a fault
-};
+using Case = WindowCase;
 
 const Case kCases[] = {
     {"a garment opened from its window and sizes assorted fills the stock panel, each picture whole",
@@ -958,19 +906,10 @@ const Case kCases[] = {
 class VudoDayTest : public ::testing::TestWithParam<VudoWindow::Language> {};
 
 TEST_P(VudoDayTest, EachStepOfTheDayAsTheUserDoesAndSeesIt) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.step);
-    VudoWindow w(GetParam());
-    ASSERT_TRUE(w.Started());
-    c.run(w);
-    EXPECT_EQ(w.Boxes().size(), c.boxes) << (w.Boxes().empty() ? "" : w.Boxes().back());
-  }
+  RunWindowCases(GetParam(), kCases);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, VudoDayTest, ::testing::Values(VudoWindow::English, VudoWindow::Chinese),
-                         [](const auto& info) { return info.param == VudoWindow::English ? "English" : "Chinese"; });
+                         LanguageName);
 
 }  // namespace

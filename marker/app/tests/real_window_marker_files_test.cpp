@@ -18,52 +18,12 @@
 
 #include "marker/app/tests/real_window.h"
 #include "marker/words/words.h"
+#include "testing/marker_windows.h"
 
 namespace {
 
-using marker::app::testing::VudoWindow;
+using namespace marker::app::testing;
 namespace fs = std::filesystem;
-
-std::string Bytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
-// A garment of the fixtures, with every size file, in the drive's garment folder.
-void PutGarment(VudoWindow& w, const std::string& name) {
-  for (const auto& e : fs::directory_iterator(std::string(PROTAMSU_FIXTURE_DIR) + "/garments")) {
-    const std::string file = e.path().filename().string();
-    const std::string rest = file.substr(std::min(file.size(), name.size()));
-    if (file.rfind(name, 0) == 0 && (rest == ".Gar" || (rest.size() > 4 && rest.ends_with(".Gam"))))
-      w.Temp().Put("ProTamsu/Garment/" + file, Bytes(e.path()));
-  }
-}
-
-// The shirt of the fixtures opened from its window, one garment of M and of L.
-void OpenShirt(VudoWindow& w) {
-  PutGarment(w, "Shirt");
-  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GarFileMnu"));
-  w.AnswerFileDialog("ProTamsu/Garment/Shirt.Gar");
-  ASSERT_TRUE(w.ClickControl("GarFileFrm", "LoadGarPcs"));
-  for (const char* size : {"M", "L"}) {
-    ASSERT_TRUE(w.ChooseEntry("GarFileFrm", "CodeCmb", size)) << size;
-    ASSERT_TRUE(w.ChooseEntry("GarFileFrm", "AssortCmb", "1")) << size;
-  }
-  ASSERT_TRUE(w.ClickControl("GarFileFrm", "AssortmentNo"));
-}
-
-int16_t Carried(VudoWindow& w) { return w.P().steps.CarryState != 0 ? w.P().pieces.CurrentMarkerPiece : int16_t{0}; }
-
-// A piece taken from stock picture s and dropped at `at`, by the mouse.
-void LayByHand(VudoWindow& w, int16_t s, QPoint at) {
-  ASSERT_TRUE(w.ClickStock(s));
-  ASSERT_NE(Carried(w), 0);
-  w.MoveOverFabric(at);
-  w.ClickFabric(at);
-  ASSERT_EQ(Carried(w), 0);
-}
 
 // A button of the Marker File window, opened from its menu item (it closes
 // after each action).
@@ -73,22 +33,7 @@ void MarkerFileButton(VudoWindow& w, const char* button, const std::string& chos
   ASSERT_TRUE(w.ClickControl("MarkFileFrm", button));
 }
 
-// Record n of Vudo's message file in the window's language, as shown.
-std::string MessageRecord(VudoWindow& w, int16_t n) {
-  std::string text;
-  marker::words::RunMarkerWordLoader(w.P(), marker::words::kDomainMakMess,
-                                     [&] { text = marker::words::ReadMarkerWord(w.P(), n); });
-  return w.Shown(text);
-}
-
 std::string Title(VudoWindow& w) { return w.MainWindow()->windowTitle().toStdString(); }
-
-// Panel n (from 1) of the length and efficiency field.
-std::string UseField(VudoWindow& w, int n) {
-  QWidget* bar = w.Widget(w.Main(), "UseMess");
-  const auto labels = bar ? bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly) : QList<QLabel*>();
-  return n >= 1 && n <= labels.size() ? labels[n - 1]->text().trimmed().toStdString() : "<none>";
-}
 
 // Line n (from 1) of a file.
 std::string Line(const std::string& text, int n) {
@@ -148,11 +93,7 @@ void EndWithAPieceInHand(VudoWindow& w, bool close) {
   w.ForgetBoxes();
 }
 
-struct Case {
-  const char* step;
-  std::function<void(VudoWindow&)> run;
-  size_t boxes = 0;  // the questions the case answers; any other box is a fault
-};
+using Case = WindowCase;
 
 const Case kCases[] = {
     {"Delete Marker, answered No or Yes, leaves the open marker its name; a save over another file asks first",
@@ -404,19 +345,10 @@ const Case kCases[] = {
 class VudoMarkerFilesTest : public ::testing::TestWithParam<VudoWindow::Language> {};
 
 TEST_P(VudoMarkerFilesTest, TheMarkerKeepsItsNameAndFiguresAsTheUserWorks) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.step);
-    VudoWindow w(GetParam());
-    ASSERT_TRUE(w.Started());
-    c.run(w);
-    EXPECT_EQ(w.Boxes().size(), c.boxes) << (w.Boxes().empty() ? "" : w.Boxes().back());
-  }
+  RunWindowCases(GetParam(), kCases);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, VudoMarkerFilesTest, ::testing::Values(VudoWindow::English, VudoWindow::Chinese),
-                         [](const auto& info) { return info.param == VudoWindow::English ? "English" : "Chinese"; });
+                         LanguageName);
 
 }  // namespace

@@ -28,37 +28,12 @@
 #include "marker/placement/placement.h"
 #include "marker/shell/stock_panel.h"
 #include "testing/full_disk.h"
+#include "testing/marker_windows.h"
 
 namespace {
 
-using marker::app::testing::VudoWindow;
+using namespace marker::app::testing;
 namespace fs = std::filesystem;
-
-// A garment of the fixtures, with every size file, in the drive's garment folder.
-void PutGarment(VudoWindow& w, const std::string& name) {
-  for (const auto& e : fs::directory_iterator(std::string(PROTAMSU_FIXTURE_DIR) + "/garments")) {
-    const std::string file = e.path().filename().string();
-    const std::string rest = file.substr(std::min(file.size(), name.size()));
-    if (file.rfind(name, 0) != 0 || !(rest == ".Gar" || (rest.size() > 4 && rest.ends_with(".Gam")))) continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    w.Temp().Put("ProTamsu/Garment/" + file, s.str());
-  }
-}
-
-// The shirt of the fixtures opened from its window, one garment of M and of L.
-void OpenShirt(VudoWindow& w) {
-  PutGarment(w, "Shirt");
-  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GarFileMnu"));
-  w.AnswerFileDialog("ProTamsu/Garment/Shirt.Gar");
-  ASSERT_TRUE(w.ClickControl("GarFileFrm", "LoadGarPcs"));
-  for (const char* size : {"M", "L"}) {
-    ASSERT_TRUE(w.ChooseEntry("GarFileFrm", "CodeCmb", size)) << size;
-    ASSERT_TRUE(w.ChooseEntry("GarFileFrm", "AssortCmb", "1")) << size;
-  }
-  ASSERT_TRUE(w.ClickControl("GarFileFrm", "AssortmentNo"));
-}
 
 // A value typed into the command line, then Return.
 void TypeValue(VudoWindow& w, const char* text) {
@@ -76,11 +51,7 @@ std::string Beds(VudoWindow& w) {
   return out;
 }
 
-struct Case {
-  const char* step;
-  std::function<void(VudoWindow&)> run;
-  size_t boxes = 0;  // the questions the case answers; any other box is a fault
-};
+using Case = WindowCase;
 
 const Case kCases[] = {
     {"Bed L/W and then Escape leaves the beds there; its first bed typed replaces them",
@@ -519,19 +490,10 @@ const Case kCases[] = {
 class VudoPanelsTest : public ::testing::TestWithParam<VudoWindow::Language> {};
 
 TEST_P(VudoPanelsTest, EachStepAsTheUserDoesIt) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.step);
-    VudoWindow w(GetParam());
-    ASSERT_TRUE(w.Started());
-    c.run(w);
-    EXPECT_EQ(w.Boxes().size(), c.boxes) << (w.Boxes().empty() ? "" : w.Boxes().back());
-  }
+  RunWindowCases(GetParam(), kCases);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, VudoPanelsTest, ::testing::Values(VudoWindow::English, VudoWindow::Chinese),
-                         [](const auto& info) { return info.param == VudoWindow::English ? "English" : "Chinese"; });
+                         LanguageName);
 
 }  // namespace

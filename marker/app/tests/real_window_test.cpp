@@ -30,10 +30,11 @@
 #include "platform/printer.h"
 #include "platform/qt/form_check.h"
 #include "testing/fifo_release.h"
+#include "testing/marker_windows.h"
 
 namespace {
 
-using marker::app::testing::VudoWindow;
+using namespace marker::app::testing;
 namespace ui = platform::ui;
 
 // The longest text of a word-file source, as bytes.
@@ -124,11 +125,7 @@ bool ChooseEntry(VudoWindow& w, const char* form, const char* combo, const QStri
   return true;
 }
 
-struct Case {
-  const char* fault;
-  std::function<void(VudoWindow&)> run;
-  size_t boxes = 0;  // the questions the case answers; any other box is a fault
-};
+using Case = WindowCase;
 
 const Case kCases[] = {
     {"the longest prompt shows whole in the message field or its tip",
@@ -197,20 +194,7 @@ const Case kCases[] = {
     {"the print window prints to a PDF file, which a PDF reader shows",
      [](VudoWindow& w) {
        // A marker with a piece laid: with nothing laid nothing is printed.
-       for (const char* file : {"Shirt.Gar", "ShirtM.Gam", "ShirtL.Gam"}) {
-         std::ifstream in(std::string(PROTAMSU_FIXTURE_DIR) + "/garments/" + file, std::ios::binary);
-         w.Temp().Put(std::string("ProTamsu/Garment/") + file,
-                      std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-       }
-       ASSERT_TRUE(w.ChooseMenu("FileMnu", "GarFileMnu"));
-       w.AnswerFileDialog("ProTamsu/Garment/Shirt.Gar");
-       ASSERT_TRUE(w.ClickControl("GarFileFrm", "LoadGarPcs"));
-       ASSERT_TRUE(w.ChooseEntry("GarFileFrm", "CodeCmb", "M"));
-       ASSERT_TRUE(w.ChooseEntry("GarFileFrm", "AssortCmb", "1"));
-       ASSERT_TRUE(w.ClickControl("GarFileFrm", "AssortmentNo"));
-       ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
-       w.P().autoLay.StartRounds = 2;
-       ASSERT_TRUE(w.ClickControl("AutoFrm", "StartLay"));
+       LayShirt(w);
        ASSERT_TRUE(w.ChooseMenu("FileMnu", "PrintMnu"));
        ASSERT_TRUE(w.Visible("PrintFrm"));
        std::string pdfPrinter;  // the PDF file printer in the user's language
@@ -248,19 +232,10 @@ const Case kCases[] = {
 class VudoRealWindowTest : public ::testing::TestWithParam<VudoWindow::Language> {};
 
 TEST_P(VudoRealWindowTest, TheUserSeesAndDoesWhatEachCaseNames) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.fault);
-    VudoWindow w(GetParam());
-    ASSERT_TRUE(w.Started());
-    c.run(w);
-    EXPECT_EQ(w.Boxes().size(), c.boxes) << (w.Boxes().empty() ? "" : w.Boxes().back());
-  }
+  RunWindowCases(GetParam(), kCases);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, VudoRealWindowTest, ::testing::Values(VudoWindow::English, VudoWindow::Chinese),
-                         [](const auto& info) { return info.param == VudoWindow::English ? "English" : "Chinese"; });
+                         LanguageName);
 
 }  // namespace

@@ -25,38 +25,13 @@
 #include "marker/words/words.h"
 #include "platform/bell.h"
 #include "platform/qt/form_check.h"
+#include "testing/marker_windows.h"
 
 namespace {
 
-using marker::app::testing::VudoWindow;
+using namespace marker::app::testing;
 namespace ui = platform::ui;
 namespace fs = std::filesystem;
-
-// A record of a Vudo word file as the screen shows it.
-std::string Word(VudoWindow& w, std::string_view domain, int16_t n) {
-  std::string text;
-  marker::words::RunMarkerWordLoader(w.P(), domain, [&] { text = marker::words::ReadMarkerWord(w.P(), n); });
-  return w.Shown(text);
-}
-
-// The example shirt opened from the garment window, one garment of size M
-// assorted, and laid by Start Lay.
-void LayShirt(VudoWindow& w) {
-  for (const char* file : {"Shirt.Gar", "ShirtM.Gam", "ShirtL.Gam"}) {
-    std::ifstream in(std::string(PROTAMSU_FIXTURE_DIR) + "/garments/" + file, std::ios::binary);
-    w.Temp().Put(std::string("ProTamsu/Garment/") + file,
-                 std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
-  }
-  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GarFileMnu"));
-  w.AnswerFileDialog("ProTamsu/Garment/Shirt.Gar");
-  ASSERT_TRUE(w.ClickControl("GarFileFrm", "LoadGarPcs"));
-  ASSERT_TRUE(w.ChooseEntry("GarFileFrm", "CodeCmb", "M"));
-  ASSERT_TRUE(w.ChooseEntry("GarFileFrm", "AssortCmb", "1"));
-  ASSERT_TRUE(w.ClickControl("GarFileFrm", "AssortmentNo"));
-  ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "AutoMark"));
-  w.P().autoLay.StartRounds = 2;
-  ASSERT_TRUE(w.ClickControl("AutoFrm", "StartLay"));
-}
 
 // A value typed where the focus is after the user's click, then Enter.
 void TypeValue(VudoWindow& w, const std::string& value) {
@@ -82,11 +57,7 @@ void ExpectNoFaults(VudoWindow& w, std::string_view form) {
   for (const std::string& fault : platform::qt::ShownPageFaults(w.App().qt, *w.Form(form))) ADD_FAILURE() << fault;
 }
 
-struct Case {
-  const char* fault;
-  std::function<void(VudoWindow&)> run;
-  size_t boxes = 0;  // the boxes the case answers; any other box is a fault
-};
+using Case = WindowCase;
 
 const Case kCases[] = {
     {"Setup's Property page, its tab clicked, shows each of its frames whole, none under another or the buttons",
@@ -255,19 +226,10 @@ const Case kCases[] = {
 class VudoWindowsTest : public ::testing::TestWithParam<VudoWindow::Language> {};
 
 TEST_P(VudoWindowsTest, TheUserSeesAndDoesWhatEachCaseNames) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
-  for (const Case& c : kCases) {
-    SCOPED_TRACE(c.fault);
-    VudoWindow w(GetParam());
-    ASSERT_TRUE(w.Started());
-    c.run(w);
-    EXPECT_EQ(w.Boxes().size(), c.boxes) << (w.Boxes().empty() ? "" : w.Boxes().back());
-  }
+  RunWindowCases(GetParam(), kCases);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, VudoWindowsTest, ::testing::Values(VudoWindow::English, VudoWindow::Chinese),
-                         [](const auto& info) { return info.param == VudoWindow::English ? "English" : "Chinese"; });
+                         LanguageName);
 
 }  // namespace
