@@ -203,7 +203,9 @@ bool NearestVertex(Program& p, float x, float y, int16_t only, int16_t& piece, i
   return best >= 0;
 }
 
-// The length along the outline of `piece` from vertex a forward to vertex b.
+// The length along the outline of `piece` between vertices a and b, the
+// shorter way round: two neighbouring corners give their side whichever
+// the user clicks first.
 double OutlineLength(Program& p, int16_t piece, int32_t a, int32_t b) {
   const files::MarkerPiece& mp = p.pieces.Piece(piece);
   const files::PointStore& st = p.pieces.MarkerPointStore;
@@ -217,13 +219,15 @@ double OutlineLength(Program& p, int16_t piece, int32_t a, int32_t b) {
   point(n - 1, x1, y1);
   if (n > 2 && x0 == x1 && y0 == y1) --n;  // the closing point repeats the first
   a %= n, b %= n;
-  double length = 0;
-  for (int32_t i = a; i != b; i = (i + 1) % n) {
+  double forward = 0, whole = 0;
+  for (int32_t i = 0; i < n; ++i) {
     point(i, x0, y0);
     point((i + 1) % n, x1, y1);
-    length += std::hypot(x1 - x0, y1 - y0);
+    const double side = std::hypot(x1 - x0, y1 - y0);
+    whole += side;
+    if ((i - a + n) % n < (b - a + n) % n) forward += side;
   }
-  return length;
+  return std::min(forward, whole - forward);
 }
 
 // How far from a vertex a click may land and still take it, in screen pixels.

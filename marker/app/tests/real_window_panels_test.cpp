@@ -459,11 +459,15 @@ const Case kCases[] = {
        const auto& st = m.MarkerPointStore;
        const size_t a = marker::files::PointStore::At(pc.FirstPoint), b = marker::files::PointStore::At(pc.FirstPoint + 1);
        const double side = std::hypot(st.PlacedX[b] - st.PlacedX[a], st.PlacedY[b] - st.PlacedY[a]);
-       w.ClickFabric(w.FabricPixel(st.PlacedX[a], st.PlacedY[a]));
-       w.ClickFabric(w.FabricPixel(st.PlacedX[b], st.PlacedY[b]));
-       const std::string shown = w.MessageField();
-       EXPECT_NEAR(std::atof(shown.c_str()), side, 0.01) << shown;
-       EXPECT_NE(shown.find("cm"), std::string::npos) << shown;
+       // The side whichever corner is clicked first, not the rest of the outline.
+       for (const auto& [first, second] : {std::pair{a, b}, std::pair{b, a}}) {
+         if (first == b) ASSERT_TRUE(w.ClickControl("MeasureFrm", "MeasItv"));
+         w.ClickFabric(w.FabricPixel(st.PlacedX[first], st.PlacedY[first]));
+         w.ClickFabric(w.FabricPixel(st.PlacedX[second], st.PlacedY[second]));
+         const std::string shown = w.MessageField();
+         EXPECT_NEAR(std::atof(shown.c_str()), side, 0.01) << shown << (first == a ? " forward" : " backward");
+         EXPECT_NE(shown.find("cm"), std::string::npos) << shown;
+       }
      }},
     {"a SAVE Marker on a full disk keeps the title of the file there and tells no writing",
      [](VudoWindow& w) {

@@ -159,6 +159,11 @@ TEST_F(PanelCommands, IntervalsRunAlongTheOutlineAndAnglesStandAtTheMiddlePick) 
   run->Define("MeaAddItv", {{kStepPoint}, {kStepPoint}});
   run->Click(20, 30), run->Click(10, 30);
   EXPECT_FLOAT_EQ(p.values.MeasuredInterval, 40);
+  // Two neighbouring corners clicked against the outline's order: their side,
+  // the shorter way, not the 50 round the rest.
+  run->Define("MeaItv", {{kStepPoint}, {kStepPoint}});
+  run->Click(10, 30), run->Click(20, 30);
+  EXPECT_FLOAT_EQ(p.values.MeasuredInterval, 10);
   // Backward round the closing point: from the upper left to the lower right.
   run->Define("MeaItv", {{kStepPoint}, {kStepPoint}});
   run->Click(10, 30), run->Click(20, 10);
