@@ -94,17 +94,30 @@ void WriteTextColumn(Program& p, int16_t n, const std::string& text, float& xmax
   p.texts.TextToBufferFlag = 0;
 }
 
-// "SAVE All": the rectangle around every piece and the typed texts, added
-// to the last piece for the plot; the used length then reaches the texts.
+// The last laid piece, which carries SAVE All's frame and texts (the plot
+// draws laid pieces only); 0 when none is laid.
+int16_t LastLaid(Program& p) {
+  int16_t n = p.pieces.MarkerPieceCount;
+  while (n > 0 && p.pieces.Piece(n).LaidFlag <= 0) --n;
+  return n;
+}
+
+// "SAVE All": the rectangle around the laid pieces and the typed texts,
+// added to laid piece n for the plot, which draws them whatever the display
+// options; the used length then reaches the texts.
 void AddFrameAndTexts(Program& p, int16_t n) {
   files::MarkerPieceSet& m = p.pieces;
-  float x0 = m.Piece(1).PlacedXMin, x1 = m.Piece(1).PlacedXMax;
-  float y0 = m.Piece(1).PlacedYMin, y1 = m.Piece(1).PlacedYMax;
-  for (int16_t k = 2; k <= n; ++k) {
+  const files::MarkerPiece& last = m.Piece(n);
+  float x0 = last.PlacedXMin, x1 = last.PlacedXMax;
+  float y0 = last.PlacedYMin, y1 = last.PlacedYMax;
+  for (int16_t k = 1; k < n; ++k) {
     const files::MarkerPiece& pc = m.Piece(k);
+    if (pc.LaidFlag <= 0) continue;
     x0 = std::min(x0, pc.PlacedXMin), x1 = std::max(x1, pc.PlacedXMax);
     y0 = std::min(y0, pc.PlacedYMin), y1 = std::max(y1, pc.PlacedYMax);
   }
+  p.output.PlotOptions.AddedPiece = n;
+  p.output.PlotOptions.AddedFirstPoint = last.FirstPoint + last.OutlineCount + last.InnerCount;
   const struct {
     float x, y;
     int16_t kind;
@@ -135,12 +148,13 @@ void MkExportHpglPieces(Program& p, int16_t& all) {
   if (!ChooseExchangeFile(p, true, path, kPlotFilter, "Plt")) return;  // a cancel writes nothing
   if (!MayExportTo(p, path, lastKept)) return;
 
-  const int16_t n = m.MarkerPieceCount;
+  const int16_t framed = all == 1 ? LastLaid(p) : int16_t{0};
+  const int16_t n = framed > 0 ? framed : m.MarkerPieceCount;
   const int16_t innerKept = m.Piece(n).InnerCount;
   const float usedKept = p.fabric.UsedLength;
   const PlotSettings kept = PlotSettings::Of(p);
   try {
-    if (all == 1) AddFrameAndTexts(p, n);
+    if (framed > 0) AddFrameAndTexts(p, n);
     auto& s = p.shell.settings;
     auto& o = p.output.PlotOptions;
     o.PlotNoFrameFlag = 1;
@@ -163,6 +177,7 @@ void MkExportHpglPieces(Program& p, int16_t& all) {
   p.pieces.ImportBuffer.Count = 0;
   kept.To(p);
   p.output.PlotOptions.MkKeepSegmentDirection = 0;
+  p.output.PlotOptions.AddedPiece = 0;
   m.Piece(n).InnerCount = innerKept;
   p.fabric.UsedLength = usedKept;
 }

@@ -100,6 +100,10 @@ struct MkPlotOptions {
   float MkLineTypeLength = 0;        // "Set LT Leng"; 0 the dialect's default
   float MkCutLineDash = 0, MkCutLineGap = 0;  // "Set Cut LT"; dash 0 the default, below 0 none
   int16_t MkKeepSegmentDirection = 0;  // 1: segments keep their direction (HP-GL export)
+  // SAVE All's frame and texts: the points of piece AddedPiece from
+  // AddedFirstPoint on, plotted whatever the display options; 0 none.
+  int16_t AddedPiece = 0;
+  int32_t AddedFirstPoint = 0;
   float MkPlotSizeValue = 0;         // type 4's "PS" value of a page change
   int16_t PlotNoFrameFlag = 0;       // "No Frame": no fabric edges, lattice, bed lines or labels
   int16_t PlotDraw1Cut1Flag = 0;     // "Draw 1 Cut 1": each piece drawn, then cut

@@ -212,7 +212,10 @@ void PiecePlot::InnerPoint(int32_t& k, int32_t i2) {
   if (Select(want) == -1 && Pass() > 0) kind = 0;
   ClassOf(k);
   const auto& d = p.display;
-  const bool practice = d.DspPracticeOption != 0, notch = d.DspNotchOption != 0, symbol = d.DspSymbolOption != 0;
+  const MkPlotOptions& o = p.output.PlotOptions;
+  const bool added = o.AddedPiece == n && k >= o.AddedFirstPoint;
+  const bool practice = d.DspPracticeOption != 0, notch = d.DspNotchOption != 0;
+  const bool symbol = d.DspSymbolOption != 0 || added;
   const auto line = [&] { Line(X(k - 1), Y(k - 1), X(k), Y(k)); };
   const auto viewLine = [&] { view::MkDrawLine(p, X(k - 1), Y(k - 1), X(k), Y(k), colour); };
   placement::PieceOutlineBuffer& b = p.outline;

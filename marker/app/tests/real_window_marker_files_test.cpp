@@ -340,6 +340,26 @@ const Case kCases[] = {
        EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
        EXPECT_TRUE(w.P().pieces.MarkerFileName.empty());
      }},
+    {"HP-GL SAVE All writes the frame round the laid pieces and the texts typed, with the display's symbols off",
+     [](VudoWindow& w) {
+       LayShirt(w);
+       ASSERT_EQ(w.P().display.DspSymbolOption, 0);
+       auto save = [&](const char* button, const std::string& file, std::vector<const char*> texts) {
+         EXPECT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+         w.AnswerFileDialog("ProTamsu/Marker/" + file);
+         EXPECT_TRUE(w.ClickControl("MarkFileFrm", button)) << button;
+         for (const char* text : texts) {
+           w.FocusOn(w.Widget(w.Main(), "Kbd"));
+           w.Type(text);
+           w.Key(Qt::Key_Return);
+         }
+         return Bytes(w.Drive() / "ProTamsu/Marker" / file);
+       };
+       const std::string pcs = save("SaveHPGL", "Pcs.plt", {});
+       const std::string all = save("SaveAllHPGL", "All.plt", {"LOT", "7"});
+       ASSERT_NE(pcs.find("PD"), std::string::npos);
+       EXPECT_GT(all.size(), pcs.size()) << "the frame and the texts beside the pieces";
+     }},
 };
 
 class VudoMarkerFilesTest : public ::testing::TestWithParam<VudoWindow::Language> {};

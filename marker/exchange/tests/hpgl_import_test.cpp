@@ -489,6 +489,19 @@ TEST_F(HpglExportTest, SaveAllAddsTheFrameAndTextColumnsForThePlotOnly) {
   EXPECT_EQ(one.find("PA4160,0;"), std::string::npos);
   EXPECT_NE(two.find("PA4160,0;"), std::string::npos) << two;
 
+  // Symbols off on the screen and the last piece back in stock: the frame
+  // (round the laid square, 25 mm) and the text still go out, on the square.
+  p.display.DspSymbolOption = 0;
+  Piece(2).LaidFlag = 0;
+  p.steps.Text[1] = "AB";
+  p.steps.Text[2] = "";
+  Export(1);
+  const std::string off = Get("Mak/Out.plt");
+  EXPECT_NE(off.find("PA1000,1000"), std::string::npos) << off;
+  EXPECT_NE(off.find("PA1480,192;"), std::string::npos) << off;
+  EXPECT_EQ(Piece(1).InnerCount, 2);
+  EXPECT_EQ(p.output.PlotOptions.AddedPiece, 0);
+
   // No pieces: no dialog, no file.
   std::filesystem::remove(Host("Mak/Out.plt"));
   p.pieces.MarkerPieceCount = 0;
