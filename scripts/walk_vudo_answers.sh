@@ -24,7 +24,7 @@ at 77 95; sleep 4; xd_key Return; sleep 1
 mkdir -p "$C/ProTamsu/Garment"
 python3 "$ROOT/scripts/skirt_garment.py" "$C/ProTamsu/Garment"
 
-XD_LOG="$SHOTS/vudo.log" xd_run "$ROOT/build/marker/app/vudo"
+XD_LOG="$SHOTS/vudo.log" xd_run "${VUDO:-$ROOT/build/marker/app/vudo}"
 MAIN=$(xd_wait_window Vudo)
 sleep 2
 origin Vudo; MX=$OX; MY=$OY

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A marker day on a real display (Xvfb, openbox, X events by xdotool) about
-# the marker's own name and figures, on a trouser garment written here
-# (none of the tests' garments): Delete Marker answered No and Yes, each
+# the marker's own name and figures, on a trouser garment written here, or
+# with WALK_GARMENT=Vest the vest of vest_garment.py (none of the tests'
+# garments): Delete Marker answered No and Yes, each
 # followed by SAVE Marker (checks.txt: the title, the files and their
 # bytes); END with a piece in hand, turned and mirrored, and Temp.Mak as
 # the next start reads it; Setup's LOAD of a settings file in inches over
@@ -21,7 +22,8 @@ source "$ROOT/scripts/vudo_walk_lib.sh"
 shot() { rest 0.8; xd_shot "$SHOTS/$1.png"; }
 title() { xdotool getwindowname "$MAIN"; }
 # Stock picture s (from 1) of this garment's strip, where the screen shows it.
-STOCK_X=(0 34 105 150)
+GARMENT=${WALK_GARMENT:-Trouser}
+if [ "$GARMENT" = Vest ]; then STOCK_X=(0 33 102 172); else STOCK_X=(0 34 105 150); fi
 stock() { echo $((MX + STOCK_X[$1])) $((MY + 548)); }
 fabric() { echo $((MX + $1)) $((MY + 99 + $2)); }
 # Stock picture $1 taken by a click and laid by a click at fabric point ($2, $3).
@@ -62,14 +64,14 @@ for code, s in [("30", 0.96), ("32", 1.0)]:
 PY
 }
 start_vudo() {
-  XD_LOG="$SHOTS/vudo.log" xd_run "$ROOT/build/marker/app/vudo"
+  XD_LOG="$SHOTS/vudo.log" xd_run "${VUDO:-$ROOT/build/marker/app/vudo}"
   MAIN=$(xd_wait_window Vudo)
   sleep 2
   origin Vudo; MX=$OX; MY=$OY
 }
 open_trouser() {
   menu File 4; origin Garment
-  at 56 41; answer_dialog "$C/ProTamsu/Garment/Trouser.Gar"
+  at 56 41; answer_dialog "$C/ProTamsu/Garment/$GARMENT.Gar"
   at 340 85; xd_key Down Return; at 340 41; xd_key Down Return; at 340 85; xd_key Down Return
   at 340 125; sleep 1
 }
@@ -78,7 +80,7 @@ xd_run "$PROTAMSU_DRIVE_D/install"
 origin "Install Software"
 at 77 95; sleep 4; xd_key Return; sleep 1
 mkdir -p "$C/ProTamsu/Garment" "$M"
-trouser "$C/ProTamsu/Garment"
+if [ "$GARMENT" = Vest ]; then python3 "$ROOT/scripts/vest_garment.py" "$C/ProTamsu/Garment"; else trouser "$C/ProTamsu/Garment"; fi
 start_vudo
 check "main window at $MX,$MY"
 open_trouser
