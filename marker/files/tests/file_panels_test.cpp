@@ -310,6 +310,12 @@ TEST_F(FilePanelTest, DeletingAMarkerAsksFirstAndNamesIt) {
     t.windows.ExpectFile("C:\\ProTamsu\\M\\A.Mak");
     t.windows.ExpectMessage(answer, "C:\\ProTamsu\\M\\A.Mak");
     Click(Markers(), "DelMarker");
+    // The dialog offers marker files.
+    for (auto it = t.windows.log.rbegin(); it != t.windows.log.rend(); ++it)
+      if (it->kind == "file") {
+        EXPECT_NE(it->file.filter.find("*.Mak"), std::string::npos) << it->file.filter;
+        break;
+      }
     EXPECT_EQ(Exists("M/A.Mak"), answer == ui::kAnswerNo);
     EXPECT_EQ(p.pieces.MarkerFileName, "C:\\ProTamsu\\M\\Own.Mak");
     EXPECT_EQ(marker::shell::MarkerWindow(p).caption.find("A.Mak"), std::string::npos);
@@ -333,6 +339,27 @@ TEST_F(FilePanelTest, TheExchangeOptionsFollowTheirControls) {
     int16_t none = 0;
     marker::shell::ShowSidePanel(p, none);
   }
+  // The resolution list opens at the plotter's own resolution, first entry too.
+  p.shell.settings.CurrentPlotterSlot = 1;
+  const int16_t kLpi[] = {1000, 1016, 2540};
+  for (int32_t i = 0; i < 3; ++i) {
+    p.shell.settings.PlotterSetupTable[1].Resolution = kLpi[i];
+    EXPECT_EQ(Markers().Get("PeriReso").listIndex, i) << kLpi[i];
+    int16_t none = 0;
+    marker::shell::ShowSidePanel(p, none);
+  }
+  // A click on the list with no entry chosen takes its first.
+  {
+    ui::Form& m = Markers();
+    m.Get("PeriReso").listIndex = -1;
+    m.Get("PeriReso").text.clear();
+    p.shell.settings.PlotterSetupTable[1].Resolution = 2540;
+    Click(m, "PeriReso");
+    EXPECT_EQ(m.Get("PeriReso").listIndex, 0);
+    EXPECT_EQ(p.shell.settings.PlotterSetupTable[1].Resolution, 1000);
+    int16_t none = 0;
+    marker::shell::ShowSidePanel(p, none);
+  }
   ui::Form& m = Markers();
   Select(m, "DXFReso", 2);
   EXPECT_FLOAT_EQ(p.exchange.DxfScaleFactor, 2.54f);
@@ -352,8 +379,12 @@ TEST_F(FilePanelTest, TheExchangeOptionsFollowTheirControls) {
 TEST_F(FilePanelTest, TheOverlapBoxShowsTheSettingAsThePanelOpens) {
   for (int16_t flag : {1, 0}) {
     p.shell.settings.ShowOverlapFlag = flag;
-    EXPECT_EQ(Markers().Get("ShowOverlay").value, flag);
+    ui::Form& m = Markers();
+    EXPECT_EQ(m.Get("ShowOverlay").value, flag);
     EXPECT_EQ(p.shell.settings.ShowOverlapFlag, flag);
+    // Shown, the box answers the user's click.
+    Click(m, "ShowOverlay");
+    EXPECT_EQ(p.shell.settings.ShowOverlapFlag, 1 - flag) << flag;
     int16_t none = 0;
     marker::shell::ShowSidePanel(p, none);
   }

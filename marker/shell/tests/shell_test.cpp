@@ -12,6 +12,8 @@
 #include "marker/shell/panels.h"
 #include "marker/shell/settings_files.h"
 #include "marker/shell/startup.h"
+#include "platform/paths.h"
+#include "platform/plot_handover.h"
 #include "platform/ui_codepage.h"
 #include "marker/words/forms.h"
 #include "testing/marker_fixture.h"
@@ -161,6 +163,25 @@ TEST_F(ShellTest, EndAndTheCloseBoxAskOnlyForAChangedMarkerWithPieces) {
         ui::Unload(t.ui, *ui::FindForm(t.ui, kMarkerWindow));
       }
     }
+  }
+}
+
+// END lets the next start take the drive, and writes the parameter file
+// only when Auto Save Para. is ticked.
+TEST_F(ShellTest, EndFreesTheDriveAndSavesTheParametersOnlyWhenAsked) {
+  const std::filesystem::path para = platform::HostPath(std::string(kMarkParaFile));
+  for (const int16_t autoSave : {int16_t{0}, int16_t{1}}) {
+    marker::Program q;
+    q.os = os.get();
+    q.tools = &tools;
+    q.shell.settings.MarkerEnglishFlag = 1;
+    ASSERT_TRUE(MarkerMain(q));
+    q.shell.settings.AutoSaveParameters = autoSave;
+    std::filesystem::remove(para);
+    ui::test::ClickMenu(t.ui, *ui::FindForm(t.ui, kMarkerWindow), "EndCmd");
+    ASSERT_TRUE(q.shell.ShuttingDown);
+    EXPECT_EQ(std::filesystem::exists(para), autoSave != 0) << autoSave;
+    EXPECT_TRUE(platform::TakeInstanceLock("Vudo").has_value()) << "the next start finds the drive taken";
   }
 }
 
