@@ -81,6 +81,26 @@ menu() {
 typed() { main 555 112; xd_key ctrl+a; xd_type "$1"; xd_key Return; sleep 0.4; }
 answer_dialog() { sleep 1.2; xd_key ctrl+a; xd_type "$1"; xd_key Return; sleep 1.2; }
 
+# Installed from the CD folder, garment $1 written by scripts/$2, Vudo
+# started (VUDO names another program) and $1.Gar opened, one garment of
+# each of its two sizes assorted: MAIN, MX, MY.
+install_and_open() {
+  xd_run "$PROTAMSU_DRIVE_D/install"
+  origin "Install Software"
+  at 77 95; sleep 4; xd_key Return; sleep 1
+  mkdir -p "$C/ProTamsu/Garment" "$M"
+  python3 "$ROOT/scripts/$2" "$C/ProTamsu/Garment"
+  XD_LOG="$SHOTS/vudo.log" xd_run "${VUDO:-$ROOT/build/marker/app/vudo}"
+  MAIN=$(xd_wait_window Vudo)
+  sleep 2
+  origin Vudo; MX=$OX; MY=$OY
+  check "main window at $MX,$MY"
+  menu File 4; origin Garment
+  at 56 41; answer_dialog "$C/ProTamsu/Garment/$1.Gar"
+  at 340 85; xd_key Down Return; at 340 41; xd_key Down Return; at 340 85; xd_key Down Return
+  at 340 125; sleep 1
+}
+
 # Saved as $1.Mak, opened again, saved as $1_again.Mak: the same bytes.
 round_trip() {
   menu File 5; origin "Marker File"

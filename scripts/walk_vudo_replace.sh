@@ -35,20 +35,7 @@ over() {
   step "${name}_yes"
 }
 
-xd_run "$PROTAMSU_DRIVE_D/install"
-origin "Install Software"
-at 77 95; sleep 4; xd_key Return; sleep 1
-mkdir -p "$C/ProTamsu/Garment" "$M"
-python3 "$ROOT/scripts/vest_garment.py" "$C/ProTamsu/Garment"
-XD_LOG="$SHOTS/vudo.log" xd_run "${VUDO:-$ROOT/build/marker/app/vudo}"
-MAIN=$(xd_wait_window Vudo)
-sleep 2
-origin Vudo; MX=$OX; MY=$OY
-check "main window at $MX,$MY"
-menu File 4; origin Garment
-at 56 41; answer_dialog "$C/ProTamsu/Garment/Vest.Gar"
-at 340 85; xd_key Down Return; at 340 41; xd_key Down Return; at 340 85; xd_key Down Return
-at 340 125; sleep 1
+install_and_open Vest vest_garment.py
 close_tools; menu Layout 7; tool; at 68 106; sleep 6; close_tools
 step start_lay
 
