@@ -324,9 +324,14 @@ TEST_F(PlotJobTest, FailuresAreToldAndLeaveNothingBusy) {
   fs::create_directories(platform::HostPath(kStream));  // a folder where the file should be
   Plot(1);
   EXPECT_EQ(messages, (std::vector<int16_t>{25}));
-  // No paper: message 26 and nothing else.
+  // No paper: message 26 and nothing else, for a missing width or length.
   messages.clear();
   p.settings.PaperWidth = 0;
+  Plot(1);
+  EXPECT_EQ(messages, (std::vector<int16_t>{26}));
+  messages.clear();
+  p.settings.PaperWidth = 500;
+  p.settings.PaperLength = 0;
   Plot(1);
   EXPECT_EQ(messages, (std::vector<int16_t>{26}));
 }
