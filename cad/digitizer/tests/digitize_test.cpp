@@ -17,6 +17,7 @@
 #include "cad/command/command.h"
 #include "cad/digitizer/digitizer.h"
 #include "cad/geomutil/lookups.h"
+#include "cad/geomutil/text_store.h"
 #include "cad/grading/current_size.h"
 #include "cad/grading/replay.h"
 #include "cad/grading/size_switch.h"
@@ -161,6 +162,34 @@ TEST_F(DigitizeTest, KeysFillTheListsAndFStoresThePieceWithItsJournalBlock) {
   EXPECT_EQ(p.digitizer.ArrDigiSlots.SlotPiece[2][1], n);
   ASSERT_NE(p.digitizer.SlotPictures[0], nullptr);
   EXPECT_EQ(p.digitizer.SlotPictures[0]->BackColor, 0xFFC0C0);
+}
+
+// A notch key makes a notch on the nearest edge (the lower one, bent by the
+// curve points between the corners), turned inwards, as long as the notch
+// length set; without one, 5 mm.
+TEST_F(DigitizeTest, ANotchIsAsLongAsTheSetLengthOr5Millimetres) {
+  const struct { float length, unitFactor, size; } kCases[] = {{3, 1, 3}, {0, 1, 5}, {0, 10, 0.5f}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.length);
+    SCOPED_TRACE(c.unitFactor);
+    p.seams.NotchLength = c.length;
+    p.settings.UnitFactor = c.unitFactor;
+    Square(0, 0);
+    Key("2", 50, -1);  // on the lower edge
+    Key("F", 0, 0);
+    const int16_t h = p.store.CurrentObject;
+    ASSERT_NE(h, 0);
+    const store::ElementStore& s = p.store;
+    std::vector<std::pair<float, float>> notch;
+    for (int16_t e = s.ElemNext[store::SectionEnd(s, h, 1)];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == store::ElemNotchVertex) notch.emplace_back(s.ElemX[e], s.ElemY[e]);
+      if (e == store::ObjectEnd(s, h)) break;
+    }
+    ASSERT_EQ(notch.size(), 2u);
+    const float dx = notch[1].first - notch[0].first, dy = notch[1].second - notch[0].second;
+    EXPECT_NEAR(std::hypot(dx, dy), c.size, 1e-4);
+    EXPECT_GT(dy, 0) << "into the piece";
+  }
 }
 
 // A digitized piece gets the default grain line of its outline, and so does
@@ -469,11 +498,12 @@ namespace {
 TEST_F(DigitizeTest, AHandWrittenJournalGivesItsPieces) {
   const std::string journal =
       "0,\"Dgt_BeginDigi\",0,0,1\r\n"
-      "\"BF\",3,1,1,1\r\n"
+      "\"BF\",3,2,1,1\r\n"
       "1,1,0,0,0\r\n"
       "5,5,7,0,0\r\n"
       "0,0,1,0,0\r\n100,0,0,0,0\r\n50,80,1,0,0\r\n"  // the plain form
       "10,10,3,1,2\r\n"
+      "30,30,9,0,0\r\n0,0,9,0,\"Front\"\r\n"  // a text mark and its text
       "\"CE\",0,0,0,0\r\n"
       "0,\"Dgt_BeginDigi\",0,0,2\r\n"
       "\"BF\",6,0,0,2\r\n"
@@ -492,7 +522,11 @@ TEST_F(DigitizeTest, AHandWrittenJournalGivesItsPieces) {
   EXPECT_EQ(Outline(one), 4);
   EXPECT_EQ(Outline(two), 5);
   const std::vector<std::pair<int16_t, float>> marks = Inner(one);
-  EXPECT_EQ(marks, (std::vector<std::pair<int16_t, float>>{{64, 12820}, {64, 12829}}));
+  ASSERT_EQ(marks.size(), 3u);
+  EXPECT_EQ(marks[0], (std::pair<int16_t, float>{64, 12820}));
+  EXPECT_EQ(marks[1], (std::pair<int16_t, float>{64, 12829}));
+  EXPECT_EQ(marks[2].first, store::ElemPieceTextVertex) << "the text mark is a piece text";
+  EXPECT_EQ(geomutil::ReadTextRecord(p, marks[2].second), "Front");
   EXPECT_TRUE(Inner(two).empty());
   EXPECT_EQ(p.files.StyleName, "Coat");
   // Selected by its number; the end of the replay lets its slot go.

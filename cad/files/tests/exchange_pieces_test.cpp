@@ -384,6 +384,76 @@ TEST_F(ExchangeTest, TiipBlocksWithNotchAnglesTextsAndAFold) {
   ExpectReplaysAlike();
 }
 
+// The seam, symbol lines and wide notches of a block: up to layout 5 a seam
+// or symbol line bends through its points as a curve, numbered at the
+// points read only; from layout 6 every point stays as read, a seam line
+// without the symbol-line flag is a symbol line (codes 6 higher) and a
+// symbol point of kind 3 is an unnumbered one. A notch with a width is a V
+// about its point, as long as the block says.
+TEST_F(ExchangeTest, SeamAndSymbolLinesAndWideNotchesOfEachLayout) {
+  const auto block = [](int mode, int kind, const std::string& notch) {
+    return "\"AAMA:\",11,1,0,1\r\n1,1,0,0," + std::to_string(mode) + "\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n" +
+           "0,0,2,2,0\r\n100,0,2,2,0\r\n100,50,2,2,0\r\n0,50,2,2,0\r\n" +
+           "10,5,0,1,0\r\n50,15,1,1,0\r\n90,5,2,1,0\r\n" +
+           "10,40,0,5,0\r\n30,45,1,5,0\r\n60,42," + std::to_string(kind) + ",5,0\r\n90,40,2,5,0\r\n" + notch;
+  };
+  const auto line = [&](int16_t h, int16_t type) {
+    std::vector<V> out;
+    const store::ElementStore& s = p.store;
+    for (int16_t e = s.ElemNext[store::SectionEnd(s, h, 1)];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == type) out.push_back({s.ElemX[e], s.ElemY[e], s.ElemValue[e], s.ElemNumber[e] != 0});
+      if (e == store::ObjectEnd(s, h)) break;
+    }
+    return out;
+  };
+  const auto read = [](const std::vector<V>& l) {
+    std::vector<V> out;
+    for (const V& v : l)
+      if (v.numbered) out.push_back(v);
+    return out;
+  };
+  const auto between = [](const std::vector<V>& l) {
+    return std::count_if(l.begin(), l.end(), [](const V& v) { return !v.numbered && v.value == 1; });
+  };
+  const auto expectNear = [](const std::vector<V>& got, const std::vector<V>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < got.size(); ++k) {
+      EXPECT_NEAR(got[k].x, want[k].x, 1e-4) << k;
+      EXPECT_NEAR(got[k].y, want[k].y, 1e-4) << k;
+      EXPECT_EQ(got[k].value, want[k].value) << k;
+    }
+  };
+
+  Journal({block(4, 1, "50,0,2,0,0,0,5,4,90\r\n")});
+  At(2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  int16_t h = Piece(1);
+  ASSERT_NE(h, 0);
+  const std::vector<V> seam = line(h, store::ElemSeamVertex), symbol = line(h, store::ElemSymbolVertex);
+  EXPECT_EQ(read(seam), (std::vector<V>{{10, 5, 0, true}, {50, 15, 1, true}, {90, 5, 2, true}}));
+  EXPECT_EQ(between(seam) + 3, static_cast<long>(seam.size())) << "a curve between";
+  EXPECT_GE(between(seam), 2);
+  EXPECT_EQ(read(symbol), (std::vector<V>{{10, 40, 0, true}, {30, 45, 5, true}, {60, 42, 5, true}, {90, 40, 6, true}}));
+  EXPECT_EQ(between(symbol) + 4, static_cast<long>(symbol.size()));
+  EXPECT_GE(between(symbol), 3);
+  expectNear(line(h, store::ElemNotchVertex), {{52, 0, 0, true}, {50, 5, 1, true}, {48, 0, 1, true}});
+  ExpectListsEmpty();
+  ExpectReplaysAlike();
+
+  Journal({block(6, 3, "100,25,2,0,0,0,1,4,180\r\n")});
+  At(2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  h = Piece(1);
+  ASSERT_NE(h, 0);
+  EXPECT_TRUE(line(h, store::ElemSeamVertex).empty());
+  EXPECT_EQ(line(h, store::ElemSymbolVertex),
+            (std::vector<V>{{10, 5, 0, true}, {50, 15, 7, true}, {90, 5, 8, true},
+                            {10, 40, 0, true}, {30, 45, 5, true}, {60, 42, 1, false}, {90, 40, 6, true}}));
+  expectNear(line(h, store::ElemNotchVertex), {{100, 27, 0, true}, {99, 25, 1, true}, {100, 23, 1, true}});
+  ExpectListsEmpty();
+  ExpectReplaysAlike();
+}
+
 // A size switch makes the new size the base: every block built there comes
 // back into the journal with its points at that size, so the layer gives
 // the same pieces in every size before and after; a block not built there

@@ -247,6 +247,59 @@ TEST_F(ReplayTest, APointByTwoNumberedPointsFollowsThem) {
     EXPECT_NEAR(p.command.input.StepX[0], c.x, 1e-4) << c.code;
     EXPECT_NEAR(p.command.input.StepY[0], c.y, 1e-4) << c.code;
   }
+  // 107: the point keeps its place relative to the segment from the
+  // numbered point to the next, scaled and turned with it.
+  vb::TextReader line = vb::TextReader::FromBytes(piece + ",1," + n1 + ",5,5,0,0,5,0");
+  p.command.record.CurrentStep = 0;
+  ReplayRun run;
+  const ReplayRecord read = p.grading.replayRecords.entries[static_cast<size_t>(107 - kReplayLowestCode)];
+  ASSERT_NE(read, nullptr);
+  ASSERT_TRUE(read(p, run, line));
+  EXPECT_NEAR(p.command.input.StepX[0], 10, 1e-4);
+  EXPECT_NEAR(p.command.input.StepY[0], 10, 1e-4);
+}
+
+// A snapped point on a piece is found again by the piece and vertex numbers
+// its record names, wherever the raw point was: a vertex (kinds 6 and 7)
+// or the crossing of two sides (kind 3); a vertex the piece lacks keeps the
+// raw point and asks (message 81).
+TEST_F(ReplayTest, APointSnappedOnAPieceFollowsItsVertexOrSides) {
+  p.store.NumberingLayer = p.layers.CurrentLayer;
+  store::BeginObject(p, store::KindPiece);
+  const int16_t h = p.store.CurrentObject;
+  std::vector<int16_t> vertices;
+  for (auto [x, y] : {std::pair{0.0f, 0.0f}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}) {
+    float v = vertices.empty() ? 0.0f : 2.0f;
+    vertices.push_back(store::AddObjectVertex(p, store::ElemOutlineVertex, x, y, v, 0));
+  }
+  geomutil::UpdateObjectBounds(p, h);
+  const auto& s = p.store;
+  const std::string piece = std::to_string(s.ElemNumber[h]);
+  auto n = [&](size_t k) { return std::to_string(s.ElemNumber[vertices[k]]); };
+  const struct {
+    std::string fields;  // kind, raw x, raw y, element 2, object 2, choice, object 1, element 1
+    float x, y;
+    bool asks;
+  } kCases[] = {
+      {"7,3,3,0,0,0," + piece + "," + n(1), 10, 0, false},
+      {"6,3,3,0,0,0," + piece + "," + n(2), 10, 10, false},
+      {"3,3,3," + n(1) + "," + piece + ",1," + piece + "," + n(0), 10, 0, false},
+      {"7,3,3,0,0,0," + piece + ",999", 3, 3, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.fields);
+    messages.clear();
+    messageRecorder.answer = platform::ui::kAnswerYes;
+    vb::TextReader line = vb::TextReader::FromBytes(c.fields);
+    p.command.record.CurrentStep = 0;
+    ReplayRun run;
+    const ReplayRecord read = p.grading.replayRecords.entries[static_cast<size_t>(1 - kReplayLowestCode)];
+    ASSERT_NE(read, nullptr);
+    EXPECT_TRUE(read(p, run, line));
+    EXPECT_NEAR(p.command.input.StepX[0], c.x, 1e-4);
+    EXPECT_NEAR(p.command.input.StepY[0], c.y, 1e-4);
+    EXPECT_EQ(!messages.empty(), c.asks) << (messages.empty() ? 0 : messages[0]);
+  }
 }
 
 TEST_F(ReplayTest, ACornerNeverReachedFindsNothing) {
@@ -259,16 +312,20 @@ TEST_F(ReplayTest, ACornerNeverReachedFindsNothing) {
 
 TEST_F(ReplayTest, SnappedPointsFollowTheGeometryOfTheSize) {
   // The crossing of the x axis with the line x = A, a point there offset
-  // by (1, 2), and a point snapped onto the first one.
+  // by (1, 2), a point snapped onto the first one, and a point typed
+  // relative to that last one.
   const std::vector<std::string> lines = {
       kXaxis, "0,\"Ln_Yaxis\",0,0,2", "-11,1", "0,\"Ln_ItvPara\",2,0,3", "2,20,\"A\"", "6,0,2",
       "0,\"Pt_Absolute\",1,1,4", "1,2,20,0,3,0,0,0,1", "-101,1,1,2", "1,2,20,0,3,0,0,0,1", "1,5,0,0,0,0,0,0,4",
+      "101,25,2,\"x5,y2\"",
   };
   Replay(lines);
-  EXPECT_EQ(Made(), (std::vector<std::string>{kXaxisMade, "22 1 0 0", "22 1 0 20", "21 20 0 0", "21 21 2 0", "21 20 0 0"}));
+  EXPECT_EQ(Made(), (std::vector<std::string>{kXaxisMade, "22 1 0 0", "22 1 0 20", "21 20 0 0", "21 21 2 0", "21 20 0 0",
+                                              "21 25 2 0"}));
   p.sizeTable.CurrentSize = 3;
   Replay(lines);
-  EXPECT_EQ(Made(), (std::vector<std::string>{kXaxisMade, "22 1 0 0", "22 1 0 30", "21 30 0 0", "21 31 2 0", "21 30 0 0"}));
+  EXPECT_EQ(Made(), (std::vector<std::string>{kXaxisMade, "22 1 0 0", "22 1 0 30", "21 30 0 0", "21 31 2 0", "21 30 0 0",
+                                              "21 35 2 0"}));
   EXPECT_EQ(messages, std::vector<int16_t>{});
 }
 

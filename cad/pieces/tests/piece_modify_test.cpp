@@ -237,6 +237,26 @@ TEST_F(ModifyTest, ARangeBeyondItsMovedPointWorksOnTheSpanThroughTheClosingPoint
   ExpectReplayGivesTheSame();
 }
 
+// The moved point before both range ends: the span from the far end
+// through the closing point to the moved point is carried, the range
+// itself stays.
+TEST_F(ModifyTest, ARangeAfterItsMovedPointCarriesTheSpanThroughTheClosingPoint) {
+  Build({{"0,0", 1}, {"10,0", 1}, {"20,0", 1}, {"30,0", 1}, {"40,0", 1},
+         {"40,10", 1}, {"30,10", 1}, {"20,10", 1}, {"10,10", 1}});
+  Select();
+  ASSERT_EQ(p.drawing.TempPoints.Count, 10);
+  const std::vector<V> before = Controls();
+  Mod("MovePts", {{kStepControlPoint}, {kStepControlPoint}, {kStepControlPoint}, {kStepPoint}},
+      {C(5), C(8), C(3), T("20,-5")});
+  ASSERT_EQ(p.command.record.CommandDone, 1);
+  const std::vector<V> after = Controls();
+  ASSERT_EQ(after.size(), before.size());
+  for (int i : {4, 5, 6, 7}) EXPECT_EQ(after[i], before[i]) << "control point " << i + 1 << " stays";
+  EXPECT_EQ(after[2], (V{20, -5, 3}));
+  for (int i : {0, 1, 3, 8}) EXPECT_NE(after[i], before[i]) << "control point " << i + 1 << " is carried";
+  ExpectReplayGivesTheSame();
+}
+
 TEST_F(ModifyTest, DirectMovesAlongAPerpendicularOrATypedLength) {
   Square();
   Select();
@@ -495,6 +515,32 @@ TEST_F(ModifyTest, AStretchGradeRecordsTheStretchAndRebuildsItFromTheEnds) {
   const V mid = Controls()[2];
   EXPECT_NEAR(mid.x, 15, 1e-4);
   EXPECT_NEAR(mid.y, 7, 1e-4);
+}
+
+// The three ways a stretch follows its end moved by (4, 0): turned and
+// scaled as a whole (0), each axis scaled (1), or spread by its share (2).
+TEST_F(ModifyTest, AStretchFollowsItsEndsByEachMethod) {
+  const struct { int method; float x, y; } kCases[] = {{0, 20, 0.8f}, {1, 21.2f, 2}, {2, 20, 2}};
+  float dy = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.method);
+    dy += 100;
+    auto at = [dy](float x, float y) { return vb::NumberText(x) + "," + vb::NumberText(y + dy); };
+    Build({{at(0, 0), 1}, {at(10, 0), 1}, {at(18, 2), 0}, {at(20, 10), 1}, {at(0, 10), 1}});
+    Select();
+    Mod("ChnCacuGrdMth", {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}}, {C(2), C(4), T(std::to_string(c.method))});
+    ASSERT_EQ(p.command.record.CommandDone, 1);
+    command::CancelCommand(p);
+    ReplaceJournalLine(p, "101,20," + vb::NumberText(10 + dy) + ",\"" + at(20, 10) + "\"",
+                       "101,24," + vb::NumberText(10 + dy) + ",\"" + at(24, 10) + "\"");
+    replay.Regenerate();
+    p.store.CurrentObject = p.layers.LayerObjectLast[8];
+    const std::vector<V> after = Controls();
+    ASSERT_GE(after.size(), 4u);
+    EXPECT_NEAR(after[3].x, 24, 1e-4) << "the moved end";
+    EXPECT_NEAR(after[2].x, c.x, 1e-3);
+    EXPECT_NEAR(after[2].y, c.y + dy, 1e-3);
+  }
 }
 
 }  // namespace

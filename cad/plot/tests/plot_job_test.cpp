@@ -58,6 +58,48 @@ TEST_F(PlotJobTest, TheScreenIsStretchedToThePaper) {
   EXPECT_TRUE(messages.empty());
 }
 
+// The frame option draws two rectangles inside each page's edge, 1 mm and
+// 6 mm in; without it the page has no lines of its own.
+TEST_F(PlotJobTest, TheFrameOptionDrawsTwoRectanglesInsideThePage) {
+  const auto count = [](const std::string& s, const std::string& what) {
+    size_t n = 0;
+    for (size_t i = s.find(what); i != std::string::npos; i = s.find(what, i + 1)) ++n;
+    return n;
+  };
+  p.plot.PlotFrameFlag = 0;
+  Plot(1);
+  const std::string without = Stream();
+  p.plot.PlotFrameFlag = 1;
+  Plot(1);
+  const std::string with = Stream();
+  EXPECT_EQ(count(without, "PD"), 0u) << without;
+  EXPECT_GE(count(with, "PD"), 2u) << with;
+  EXPECT_EQ(count(with, "PU") - count(without, "PU"), count(with, "PD")) << "each rectangle starts with the pen up";
+}
+
+// A nest plots each of its entries, the first too, at its offset.
+TEST_F(PlotJobTest, ANestPlotsEachOfItsEntries) {
+  const auto count = [](const std::string& s, const std::string& what) {
+    size_t n = 0;
+    for (size_t i = s.find(what); i != std::string::npos; i = s.find(what, i + 1)) ++n;
+    return n;
+  };
+  const int16_t h = Piece(0, 0, 50, 40);
+  p.store.CurrentObject = 0;
+  auto& nest = p.plot.PlotNest;
+  const plot::PlotNestEntry one{p.store.ElemNumber[h], p.layers.CurrentLayer, p.sizeTable.CurrentSize, 0, 0, 0};
+  nest.Count = 1;
+  nest.Entries[0] = one;
+  Plot(1);
+  const size_t single = count(Stream(), "PD");
+  EXPECT_GT(single, 0u) << Stream();
+  nest.Count = 2;
+  nest.Entries[1] = one;
+  nest.Entries[1].OffsetX = 100;
+  Plot(1);
+  EXPECT_EQ(count(Stream(), "PD"), 2 * single) << Stream();
+}
+
 TEST_F(PlotJobTest, ARegionTakesAsManyPagesAsItReaches) {
   p.settings.PaperLength = 100;
   p.settings.PaperWidth = 50;
@@ -282,9 +324,14 @@ TEST_F(PlotJobTest, FailuresAreToldAndLeaveNothingBusy) {
   fs::create_directories(platform::HostPath(kStream));  // a folder where the file should be
   Plot(1);
   EXPECT_EQ(messages, (std::vector<int16_t>{25}));
-  // No paper: message 26 and nothing else.
+  // No paper: message 26 and nothing else, for a missing width or length.
   messages.clear();
   p.settings.PaperWidth = 0;
+  Plot(1);
+  EXPECT_EQ(messages, (std::vector<int16_t>{26}));
+  messages.clear();
+  p.settings.PaperWidth = 500;
+  p.settings.PaperLength = 0;
   Plot(1);
   EXPECT_EQ(messages, (std::vector<int16_t>{26}));
 }

@@ -186,6 +186,39 @@ TEST_F(SetupFileTest, TheReaderTakesEveryVersionAndEndsAtAFault) {
          EXPECT_EQ(s.TraceInputSetup.DeviceCode, 9);
          EXPECT_EQ(s.TraceInputSetup.CommSettings, "tc");
        }},
+      {"version 3, plotter 11, digitizer model 1", std::string(oldLayout).replace(oldLayout.find("%T"), 8, "3,1,11"),
+       [](const Settings& s) {
+         EXPECT_EQ(s.PlotterSetupTable[1].DeviceCode, 11) << "ports 1, 3 and 5 stay";
+         EXPECT_EQ(s.DigitizerSetup.DeviceCode, 21);
+         EXPECT_EQ(s.DigitizerSetup.CommSettings, "9600,N,7,2");
+       }},
+      {"version 3, plotter 44", std::string(oldLayout).replace(oldLayout.find("%T"), 8, "3,7,44"),
+       [](const Settings& s) {
+         EXPECT_EQ(s.PlotterSetupTable[1].DeviceCode, 24) << "another port becomes 2";
+         EXPECT_EQ(s.PlotterSetupTable[1].CommSettings, "19200,N,8,1");
+         EXPECT_EQ(s.DigitizerSetup.CommSettings, "dc") << "no model: the file's own";
+       }},
+      {"version 3 with its folders and texts",
+       std::string(oldLayout).replace(oldLayout.find("%T"), 8, "3,5,13") +
+           "1234,0,0,0,0,\"sf\",\"zf\",\"pf\",\"gf\",0,0,0,\"ga\",\"mk\"\r\n"
+           "0,0,0,0,0,0,0,0,7,3,0,1,2,3,4,5,6,0,-1,-1,45,2,1,0,0,0,0,0,0,100,120,1,0,2,0.75,0,0,0,0,0,0,1,160,0,1,1,1,1\r\n",
+       [](const Settings& s) {
+         EXPECT_EQ(s.DrawingCount, 1234);
+         EXPECT_EQ(s.SetupFolder, "sf");
+         EXPECT_EQ(s.GraphFolder, "gf");
+         EXPECT_EQ(s.GarmentFolder, "ga");
+         EXPECT_EQ(s.MarkerFolder, "mk");
+         EXPECT_EQ(s.DimTextSize, 7);
+         EXPECT_EQ(s.DisplayDigits, 3);
+         EXPECT_EQ(s.TextAngle, 6);
+         EXPECT_EQ(s.TextKind, 2) << "the old kind 0";
+         EXPECT_EQ(s.HatchConnect, 1);
+         EXPECT_EQ(s.HatchSpacing, 2);
+         EXPECT_EQ(s.PaperWidth, 120);
+         EXPECT_EQ(s.NotchValue, 0.75f);
+         EXPECT_EQ(s.ClothWidth, 160);
+         EXPECT_EQ(s.DspCorChk, 1);
+       }},
       {"a 4-button table", WithLine(9, "1,0,30,\"a~b~c~d\",30,\"e~f~g~h\""),
        [](const Settings& s) {
          EXPECT_EQ(s.DigitizerButtonTable[3], "h");
@@ -246,6 +279,21 @@ TEST_F(SetupFileTest, AScaleOrScreenPaperOutOfRangeTakesItsDefault) {
     st::ReadSetupFile(p, r, into);
     EXPECT_EQ(into.DrawingScale, c.scale);
     EXPECT_EQ(into.PaperSizeIndex, c.paper);
+  }
+}
+
+// The default section count the user keeps stands from 1 up; below 1 it
+// takes the file's curve section count.
+TEST_F(SetupFileTest, ADefaultSectionCountBelow1TakesTheCurveSectionCount) {
+  for (const int16_t kept : {0, -2, 1, 2}) {
+    SCOPED_TRACE(kept);
+    p.settings = Settings{};
+    p.settings.SetupFilePath = kSetup;
+    p.settings.DefaultSectionCount = kept;
+    PutSetup(ShippedSetup());
+    st::ReadSetupFile(p);
+    ASSERT_GT(p.settings.CurveSectionCount, 2) << "the shipped count tells the cases apart";
+    EXPECT_EQ(p.settings.DefaultSectionCount, kept >= 1 ? kept : p.settings.CurveSectionCount);
   }
 }
 

@@ -307,6 +307,32 @@ TEST_F(SelectionTest, ContiCrvOnARunWithoutALastVertexAddsNothing) {
   EXPECT_EQ(p.command.record.CommandDone, 0);
 }
 
+// A part of a run needs two different picks on one run: two vertices of
+// one pattern on different runs, the same vertex twice or a pick missing
+// take nothing, and the command is not done.
+TEST_F(SelectionTest, PartCrvTakesNothingWithoutTwoPicksOnOneRun) {
+  Polyline({"0,0", "10,0", "10,10"});
+  Polyline({"50,50", "60,50", "60,60"});
+  const int16_t a = VertexAt(10, 0), b = VertexAt(60, 50);
+  ASSERT_NE(a, 0);
+  ASSERT_NE(b, 0);
+  const int16_t owner = p.layers.LayerObjectFirst[8];
+  ASSERT_EQ(p.layers.LayerObjectLast[8], owner) << "both runs in one pattern";
+  const struct { int16_t first, second; } kCases[] = {{a, b}, {a, a}, {0, a}, {a, 0}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.first) + " " + std::to_string(c.second));
+    command::ClearCommand(p);
+    run.Define("Wks_PartCrv", {{E, "04 Sgm"}, {E, "04 Sgm"}}, 1);
+    auto& in = p.command.input;
+    in.StepPickElement[0] = c.first, in.StepPickElement[1] = c.second;
+    in.StepPickObject[0] = in.StepPickObject[1] = owner;
+    p.command.record.CommandVerb = "PartCrv";
+    RunWorkspaceCommand(p);
+    EXPECT_EQ(Sel().SelCount, 0);
+    EXPECT_EQ(p.command.record.CommandDone, 0);
+  }
+}
+
 TEST_F(SelectionTest, CircleFramesTakeOnlyWholeCircles) {
   Circle("5", "0,0");    // touches the frame from inside
   Circle("5", "18,0");   // crosses its right edge
