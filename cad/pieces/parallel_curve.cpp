@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -935,6 +936,28 @@ void Builder::BridgeDartMouths() {
     return true;
   };
   auto onLine = [](const Off& o, double x, double y) { return std::fabs(o.nx * x + o.ny * y + o.k) < 2e-3; };
+  // The distance of a point from the sew line.
+  auto toSegment = [](const P2& q, const P2& a, const P2& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+    return std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy);
+  };
+  auto fromSew = [&](const P2& q) {
+    double best = 1e30;
+    for (int e = 0; e + 1 < m_; ++e) best = std::min(best, toSegment(q, pt(e), pt(e + 1)));
+    return best;
+  };
+  // The distance of the segment q0-q1 from the sew line's edges a-b given.
+  auto sewGap = [&](const P2& q0, const P2& q1, std::initializer_list<std::pair<int, int>> edges) {
+    double best = 1e30;
+    for (const auto& [ea, eb] : edges) {
+      const P2 a = pt(ea), b = pt(eb);
+      const double c0 = cross(a, b, q0), c1 = cross(a, b, q1), c2 = cross(q0, q1, a), c3 = cross(q0, q1, b);
+      if (((c0 > 0 && c1 < 0) || (c0 < 0 && c1 > 0)) && ((c2 > 0 && c3 < 0) || (c2 < 0 && c3 > 0))) return 0.0;
+      best = std::min({best, toSegment(q0, a, b), toSegment(q1, a, b), toSegment(a, q0, q1), toSegment(b, q0, q1)});
+    }
+    return best;
+  };
 
   std::vector<P2> ring;
   std::vector<int16_t> mark, section;
@@ -963,12 +986,6 @@ void Builder::BridgeDartMouths() {
     const double apexSide = cross(a, b, p);
     if ((cross(a, b, X) > 0) == (apexSide > 0)) continue;  // the legs' offsets meet inside the dart
     const Off side0 = offset(S0, A, w0), side1 = offset(B, S1, w1);
-    P2 M;
-    if (!meet(side0, side1, M)) {
-      const P2 a0{a.x - side0.nx * w0, a.y - side0.ny * w0}, b1{b.x - side1.nx * w1, b.y - side1.ny * w1};
-      M = {(a0.x + b1.x) / 2, (a0.y + b1.y) / 2};
-    }
-    if ((cross(a, b, M) > 0) == (apexSide > 0)) continue;
     // The run of the cut line from its last point on the first side's offset
     // before A to its first point on the second's after B.
     const size_t r = ring.size();
@@ -985,53 +1002,97 @@ void Builder::BridgeDartMouths() {
       if (onLine(side1, ring[i].x, ring[i].y) && t1 > 0 && t1 < 4 && t1 < best1) best1 = t1, i1 = i;
     }
     if (i0 == r || i1 == r || i0 == i1) continue;
-    // i0 stays when it lies before the meeting point along the first side.
-    const bool keep0 = along(ring[i0], S0, A) < along(M, S0, A) - 1e-6;
-    const bool keep1 = along(ring[i1], B, S1) > along(M, B, S1) + 1e-6;
     const size_t gap = (i1 + r - i0) % r;
-    if (gap > r / 2 || gap > 64) continue;  // not the short way round the mouth
-    // Only a line that dips into the allowance there is bridged.
-    auto fromSew = [&](const P2& q) {
-      double best = 1e30;
-      for (int e = 0; e + 1 < m_; ++e) {
-        const double ax = x_[static_cast<size_t>(e)], ay = y_[static_cast<size_t>(e)];
-        const double dx = x_[static_cast<size_t>(e + 1)] - ax, dy = y_[static_cast<size_t>(e + 1)] - ay;
-        const double l2 = dx * dx + dy * dy;
-        const double t = l2 > 0 ? std::clamp(((q.x - ax) * dx + (q.y - ay) * dy) / l2, 0.0, 1.0) : 0.0;
-        best = std::min(best, std::hypot(q.x - ax - t * dx, q.y - ay - t * dy));
-      }
-      return best;
-    };
+    // Round the mouth is the shorter way between them.
+    double forward = 0, total = 0;
+    for (size_t g = 0; g < r; ++g) {
+      const P2 &q0 = ring[(i0 + g) % r], &q1 = ring[(i0 + g + 1) % r];
+      const double l = std::hypot(q1.x - q0.x, q1.y - q0.y);
+      total += l;
+      if (g < gap) forward += l;
+    }
+    if (gap > 64 || forward > total - forward) continue;
     const double least = std::min(std::fabs(w0), std::fabs(w1));
-    bool dips = false;
-    int16_t number = 0, pen = 1;
-    for (size_t g = 0; g <= gap; ++g) {
-      const size_t i = (i0 + g) % r;
-      if ((g == 0 && keep0) || (g == gap && keep1)) continue;
-      if (number == 0 && mark[i] > 0) number = mark[i], pen = section[i];
-      dips = dips || fromSew(ring[i]) < least - 1e-3;
+    const double most = std::max(std::fabs(w0), std::fabs(w1));
+    const double mitre = most * std::sqrt(2.0) + 1e-3;
+    // Only a line that dips into the allowance there, or runs out across the
+    // mouth past a square corner's mitre (the sharp corner of a slanted
+    // dart's leg), is bridged; the sides' own corners keep their mitres.
+    bool uneven = false;
+    for (size_t g = 0; g <= gap && !uneven; ++g) {
+      const double d = fromSew(ring[(i0 + g) % r]);
+      uneven = d < least - 1e-3 || (g > 0 && g < gap && d > mitre);
     }
-    if (!dips) continue;
-    // From the second side's point round to the first side's, then M; the
-    // ring starts where it started when that point stays.
-    std::vector<P2> nr;
-    std::vector<int16_t> nm, ns;
-    std::vector<int32_t> nf;
-    size_t first = 0;
-    for (size_t g = 0; g <= r - gap; ++g) {
-      const size_t i = (i1 + g) % r;
-      if ((i == i1 && !keep1) || (i == i0 && !keep0)) continue;
-      if (i == 0) first = nr.size();
-      nr.push_back(ring[i]), nm.push_back(mark[i]), ns.push_back(section[i]), nf.push_back(fixed[i]);
+    if (!uneven) continue;
+    // The way across: the sides' offsets extended until they meet, where the
+    // cut line lies with the dart closed. Where one side's end stands outside
+    // the other side's line (a slanted dart turns it out), that extension
+    // would pass inside the seam there: the line then turns at both ends of
+    // the mouth as at corners, along the offset of the mouth itself. Either
+    // way keeps its seam's width from the dart and the sides beside it and
+    // stays within a square corner's mitre of the sew line; a way that
+    // cannot is not taken.
+    std::vector<std::vector<P2>> ways;
+    P2 M;
+    if (meet(side0, side1, M) && (cross(a, b, M) > 0) != (apexSide > 0)) ways.push_back({M});
+    const double wc = w0 > 0 ? most : -most;
+    const Off mouth = offset(A, B, wc);
+    std::vector<P2> turned;
+    P2 J;
+    if (meet(side0, mouth, J)) turned.push_back(J);
+    if (meet(mouth, side1, J)) turned.push_back(J);
+    if (!turned.empty()) ways.push_back(turned);
+    for (const std::vector<P2>& way : ways) {
+      // i0 stays when it lies before the way's first point along the first
+      // side, i1 when after its last along the second.
+      const bool keep0 = along(ring[i0], S0, A) < along(way.front(), S0, A) - 1e-6;
+      const bool keep1 = along(ring[i1], B, S1) > along(way.back(), B, S1) + 1e-6;
+      std::vector<P2> path{ring[keep0 ? i0 : (i0 + r - 1) % r]};
+      path.insert(path.end(), way.begin(), way.end());
+      path.push_back(ring[keep1 ? i1 : (i1 + 1) % r]);
+      // It comes from the first side's offset and goes on along the second's,
+      // forwards: never past the next corner and back.
+      bool fits = onLine(side0, path.front().x, path.front().y) && onLine(side1, path.back().x, path.back().y) &&
+                  along(path.front(), S0, A) < along(way.front(), S0, A) &&
+                  along(path.back(), B, S1) > along(way.back(), B, S1);
+      for (const P2& q : way) fits = fits && fromSew(q) <= mitre;
+      for (size_t s = 0; fits && s + 1 < path.size(); ++s)
+        fits = sewGap(path[s], path[s + 1], {{S0, A}, {A, P}, {P, B}, {B, S1}}) >= least - 1e-3;
+      if (!fits) continue;
+      // The points the way replaces give it their numbers, in order.
+      std::vector<std::pair<int16_t, int16_t>> numbers;
+      for (size_t g = 0; g <= gap; ++g) {
+        const size_t i = (i0 + g) % r;
+        if ((g == 0 && keep0) || (g == gap && keep1)) continue;
+        if (mark[i] > 0) numbers.push_back({mark[i], section[i]});
+      }
+      // From the second side's point round to the first side's, then the
+      // way; the ring starts where it started when that point stays.
+      std::vector<P2> nr;
+      std::vector<int16_t> nm, ns;
+      std::vector<int32_t> nf;
+      size_t first = 0;
+      for (size_t g = 0; g <= r - gap; ++g) {
+        const size_t i = (i1 + g) % r;
+        if ((i == i1 && !keep1) || (i == i0 && !keep0)) continue;
+        if (i == 0) first = nr.size();
+        nr.push_back(ring[i]), nm.push_back(mark[i]), ns.push_back(section[i]), nf.push_back(fixed[i]);
+      }
+      for (size_t k = 0; k < way.size(); ++k) {
+        const bool numbered = k < numbers.size();
+        nr.push_back(way[k]), nf.push_back(0);
+        nm.push_back(numbered ? numbers[k].first : int16_t{0});
+        ns.push_back(numbered ? numbers[k].second : int16_t{1});
+      }
+      const auto shift = static_cast<std::ptrdiff_t>(first);
+      std::rotate(nr.begin(), nr.begin() + shift, nr.end());
+      std::rotate(nm.begin(), nm.begin() + shift, nm.end());
+      std::rotate(ns.begin(), ns.begin() + shift, ns.end());
+      std::rotate(nf.begin(), nf.begin() + shift, nf.end());
+      ring = std::move(nr), mark = std::move(nm), section = std::move(ns), fixed = std::move(nf);
+      changed = true;
+      break;
     }
-    nr.push_back(M), nm.push_back(number), ns.push_back(pen), nf.push_back(0);
-    const auto shift = static_cast<std::ptrdiff_t>(first);
-    std::rotate(nr.begin(), nr.begin() + shift, nr.end());
-    std::rotate(nm.begin(), nm.begin() + shift, nm.end());
-    std::rotate(ns.begin(), ns.begin() + shift, ns.end());
-    std::rotate(nf.begin(), nf.begin() + shift, nf.end());
-    ring = std::move(nr), mark = std::move(nm), section = std::move(ns), fixed = std::move(nf);
-    changed = true;
   }
   if (!changed || static_cast<int>(ring.size()) + 1 > kParallelCurveCapacity) return;
   std::vector<geomutil::RingPoint> check;
