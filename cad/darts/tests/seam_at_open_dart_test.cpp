@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -101,26 +102,27 @@ struct Mouth {
   Pt a, p, b;
   bool legsCross;
 };
-Mouth DartAt(const std::vector<Pt>& v, Pt opened, double w) {
-  for (size_t i = 0; i < v.size(); ++i) {
-    if (std::hypot(v[i].x - opened.x, v[i].y - opened.y) > 0.05) continue;  // a later dart opens on a moved side
-    const Pt a = v[i], p = v[(i + 1) % v.size()], b = v[(i + 2) % v.size()];
-    // Each leg's line moved w to its right, and where the two meet.
-    auto moved = [w](Pt f, Pt t, Pt& o, Pt& d) {
-      const double l = std::hypot(t.x - f.x, t.y - f.y);
-      d = {(t.x - f.x) / l, (t.y - f.y) / l};
-      o = {f.x + d.y * w, f.y - d.x * w};
-    };
-    Pt oa, da, ob, db;
-    moved(a, p, oa, da);
-    moved(p, b, ob, db);
-    const double den = da.x * db.y - da.y * db.x;
-    const double s = ((ob.x - oa.x) * db.y - (ob.y - oa.y) * db.x) / den;
-    const Pt x{oa.x + s * da.x, oa.y + s * da.y};
-    return {a, p, b, (Cross(a, b, x) > 0) != (Cross(a, b, p) > 0)};
+// The n-th dart of a sew line that starts at the corner before them all.
+Mouth DartAt(const std::vector<Pt>& v, size_t n, double w) {
+  const size_t i = 1 + 3 * n;
+  if (i + 2 >= v.size()) {
+    ADD_FAILURE() << "no dart " << n;
+    return {};
   }
-  ADD_FAILURE() << "no dart opened at " << opened.x << "," << opened.y;
-  return {};
+  const Pt a = v[i], p = v[i + 1], b = v[i + 2];
+  // Each leg's line moved w to its right, and where the two meet.
+  auto moved = [w](Pt f, Pt t, Pt& o, Pt& d) {
+    const double l = std::hypot(t.x - f.x, t.y - f.y);
+    d = {(t.x - f.x) / l, (t.y - f.y) / l};
+    o = {f.x + d.y * w, f.y - d.x * w};
+  };
+  Pt oa, da, ob, db;
+  moved(a, p, oa, da);
+  moved(p, b, ob, db);
+  const double den = da.x * db.y - da.y * db.x;
+  const double s = ((ob.x - oa.x) * db.y - (ob.y - oa.y) * db.x) / den;
+  const Pt x{oa.x + s * da.x, oa.y + s * da.y};
+  return {a, p, b, (Cross(a, b, x) > 0) != (Cross(a, b, p) > 0)};
 }
 
 // The cut line of the piece, w wide, round darts opened at `opened`.
@@ -132,7 +134,11 @@ void ExpectCleanCutLine(const SeamAtOpenDartTest& t, double w, const std::vector
   EXPECT_EQ(protamsu::testing::CutLineCrossings(t.p, t.p.layers.LayerObjectLast[8]), "");
   const std::vector<Pt> v = Vertices(sew);
   std::vector<Mouth> darts;
-  for (const Pt& o : opened) darts.push_back(DartAt(v, o, w));
+  for (size_t n = 0; n < opened.size(); ++n) {
+    darts.push_back(DartAt(v, n, w));
+    // Opened on the edge, or where a dart before it moved the edge.
+    EXPECT_LT(std::hypot(darts[n].a.x - opened[n].x, darts[n].a.y - opened[n].y), 3) << "dart " << n;
+  }
   auto ofDart = [&](Pt q) {
     for (const Mouth& d : darts)
       for (const Pt& e : {d.a, d.p, d.b})
@@ -243,6 +249,8 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
       {slantedEdge, {{"10,2", "12,10", "2"}}, "", true},            // on a slanted edge
       {slantedEdge, {{"10,2", "6,9", "1"}}, "", true},              //   slanted the other way
       {kSquare, {{"5,0", "5,8", "1"}, {"14,0", "16,8", "2"}}, "", true},  // two on one edge
+      {kSquare, {{"6,0", "6,8", "1"}, {"14,0", "16,8", "1"}}, "", true},  //   their seams running together
+      {kSquare, {{"8,0", "5,8", "1"}, {"12,0", "15,8", "1"}}, "", true},  //   leaning apart
       {kSquare, {{"2.5,0", "4,7", "1.5"}}, "", true},               // near a corner
       {kSquare, {{"17,0", "19,8", "1"}}, "", true},                 //   the other corner
   };
@@ -261,11 +269,19 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
     std::snprintf(b, sizeof b, "%.2f", v);
     return std::string(b);
   };
-  for (int n = 0; n < 24; ++n) {
-    const double at = pick(5, 15);
-    const std::string where = text(at) + ",0", pivot = text(at + pick(-5, 5)) + "," + text(pick(5, 14));
-    const std::string mouth = text(pick(0.5, 3)), width = text(pick(0.5, 5));
-    const DartCase c{kSquare, {{where.c_str(), pivot.c_str(), mouth.c_str()}}, width, n % 2 == 0};
+  // One dart anywhere in the edge, or two, one in each half.
+  for (int n = 0; n < 36; ++n) {
+    const int darts = n % 3 == 2 ? 2 : 1;
+    std::vector<std::string> texts;
+    for (int d = 0; d < darts; ++d) {
+      const double at = darts == 1 ? pick(5, 15) : d == 0 ? pick(3, 8) : pick(12, 17);
+      texts.push_back(text(at) + ",0");
+      texts.push_back(text(at + pick(-5, 5)) + "," + text(pick(5, 14)));
+      texts.push_back(text(pick(0.5, darts == 1 ? 3 : 2)));
+    }
+    DartCase c{kSquare, {}, text(pick(0.5, 5)), n % 2 == 0};
+    for (size_t d = 0; d < texts.size(); d += 3)
+      c.darts.push_back({texts[d].c_str(), texts[d + 1].c_str(), texts[d + 2].c_str()});
     SCOPED_TRACE(Name(c));
     RunCase(*this, c);
   }
