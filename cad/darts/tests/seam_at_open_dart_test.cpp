@@ -65,6 +65,21 @@ struct SeamAtOpenDartTest : piecetest::JournaledPieceTest {
     return out;
   }
 
+  // The numbers of section k's vertices, in order.
+  std::vector<int16_t> Numbers(int k) const {
+    std::vector<int16_t> out;
+    const store::ElementStore& s = p.store;
+    const int16_t h = p.layers.LayerObjectLast[8];
+    const int16_t last = h == 0 ? 0 : store::SectionEnd(s, h, k);
+    if (last == 0) return out;
+    int16_t e = k == 1 ? store::ServiceElement(s, h, 4) : store::SectionEnd(s, h, k - 1);
+    do {
+      e = s.ElemNext[e];
+      out.push_back(s.ElemNumber[e]);
+    } while (e != last && e != 0 && out.size() < 5000);
+    return out;
+  }
+
   void FinishSeam(const std::string& width) {
     Select();
     run.Define("Sem_SeamVal", {{cmd::kStepValue}});
@@ -166,6 +181,21 @@ void ExpectCleanCutLine(const SeamAtOpenDartTest& t, double w, const std::vector
     const double d = Distance(q, sew);
     EXPECT_GE(d, w - 2e-3) << "a cut point in the allowance at " << q.x << "," << q.y;
     EXPECT_LE(d, farthest(q)) << "a spike at " << q.x << "," << q.y;
+  }
+  // A cut point numbered for a sew vertex away from the darts stands beside
+  // it (a dart's numbers go to the points that bridge its mouth).
+  const std::vector<int16_t> sewNumbers = t.Numbers(1), cutNumbers = t.Numbers(2);
+  for (size_t i = 0; i < cut.size() && i < cutNumbers.size(); ++i) {
+    double nearest = 1e30;
+    bool ofADart = false;
+    for (size_t j = 0; j < sew.size() && j < sewNumbers.size(); ++j)
+      if (cutNumbers[i] != 0 && sewNumbers[j] + 10000 == cutNumbers[i]) {
+        nearest = std::min(nearest, std::hypot(cut[i].x - sew[j].x, cut[i].y - sew[j].y));
+        ofADart = ofADart || ofDart(sew[j]) != nullptr;
+      }
+    if (nearest < 1e30 && !ofADart) {
+      EXPECT_LE(nearest, farthest(cut[i])) << "number " << cutNumbers[i] << " at " << cut[i].x << "," << cut[i].y;
+    }
   }
   // The sides away from the darts keep the width all along.
   for (size_t i = 0; i < v.size(); ++i) {
