@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -935,6 +936,88 @@ void Builder::BridgeDartMouths() {
     return true;
   };
   auto onLine = [](const Off& o, double x, double y) { return std::fabs(o.nx * x + o.ny * y + o.k) < 2e-3; };
+  // The distance of a point from the sew line.
+  auto toSegment = [](const P2& q, const P2& a, const P2& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    const double t = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0, 1.0) : 0.0;
+    return std::hypot(q.x - a.x - t * dx, q.y - a.y - t * dy);
+  };
+  auto fromSew = [&](const P2& q) {
+    double best = 1e30;
+    for (int e = 0; e + 1 < m_; ++e) best = std::min(best, toSegment(q, pt(e), pt(e + 1)));
+    return best;
+  };
+  // The distance of the segment q0-q1 from the sew line's edges a-b given.
+  auto sewGap = [&](const P2& q0, const P2& q1, std::initializer_list<std::pair<int, int>> edges) {
+    double best = 1e30;
+    for (const auto& [ea, eb] : edges) {
+      const P2 a = pt(ea), b = pt(eb);
+      const double c0 = cross(a, b, q0), c1 = cross(a, b, q1), c2 = cross(q0, q1, a), c3 = cross(q0, q1, b);
+      if (((c0 > 0 && c1 < 0) || (c0 < 0 && c1 > 0)) && ((c2 > 0 && c3 < 0) || (c2 < 0 && c3 > 0))) return 0.0;
+      best = std::min({best, toSegment(q0, a, b), toSegment(q1, a, b), toSegment(a, q0, q1), toSegment(b, q0, q1)});
+    }
+    return best;
+  };
+
+  auto along = [&](const P2& q, int from, int to) {
+    const P2 f = pt(from), t = pt(to);
+    const double dx = t.x - f.x, dy = t.y - f.y;
+    return ((q.x - f.x) * dx + (q.y - f.y) * dy) / (dx * dx + dy * dy);
+  };
+  // Whether q lies on the offset of the side from distinct vertex e, beside it.
+  auto onSide = [&](const P2& q, int e) {
+    const double w = width(e);
+    if (!std::isfinite(w) || Same(at(e), at(e + 1))) return false;
+    const double t = along(q, at(e), at(e + 1));
+    return t > -1e-3 && t < 1 + 1e-3 && onLine(offset(at(e), at(e + 1), w), q.x, q.y);
+  };
+  // An opened dart with its apex at distinct vertex k: the legs meet at an
+  // acute angle, their offsets go into it and cross outside its mouth.
+  struct Dart {
+    int S0, A, P, B, S1;  // the sides' far ends, the mouth's ends, the apex
+    double w0, w1;        // the sides' signed widths
+    Off side0, side1;     // the sides' offsets
+  };
+  auto dartAt = [&](int k, Dart& d) {
+    const int S0 = at(k - 2), A = at(k - 1), P = at(k), B = at(k + 1), S1 = at(k + 2);
+    const double w0 = width(k - 2), wa = width(k - 1), wp = width(k), w1 = width(k + 1);
+    if (!std::isfinite(w0) || !std::isfinite(wa) || !std::isfinite(wp) || !std::isfinite(w1) || w0 == 0 ||
+        (w0 > 0) != (wa > 0) || (wa > 0) != (wp > 0) || (wp > 0) != (w1 > 0))
+      return false;
+    const P2 a = pt(A), p = pt(P), b = pt(B);
+    if ((a.x - p.x) * (b.x - p.x) + (a.y - p.y) * (b.y - p.y) <= 0) return false;
+    const Off legA = offset(A, P, wa), legB = offset(P, B, wp);
+    const P2 aIn{a.x - legA.nx * wa, a.y - legA.ny * wa};  // A moved by its leg's offset
+    if ((cross(a, p, b) > 0) != (cross(a, p, aIn) > 0)) return false;
+    P2 X;
+    if (!meet(legA, legB, X)) return false;
+    if ((cross(a, b, X) > 0) == (cross(a, b, p) > 0)) return false;  // the legs' offsets meet inside the dart
+    d = {S0, A, P, B, S1, w0, w1, offset(S0, A, w0), offset(B, S1, w1)};
+    return true;
+  };
+  // ---- The ways across a mouth ----
+  // The sides' offsets extended until they meet, where the cut line lies
+  // with the dart closed. Where one side's end stands outside the other
+  // side's line (a slanted dart turns it out), that extension would pass
+  // inside the seam there: the line then turns at both ends of the mouth as
+  // at corners, along the offset of the mouth itself. A way is taken only
+  // where it keeps its seam's width from the dart and the sides beside it
+  // and stays within a square corner's mitre of the sew line.
+  auto waysOver = [&](const Dart& d) {
+    std::vector<std::vector<P2>> ways;
+    const P2 a = pt(d.A), b = pt(d.B);
+    const double apexSide = cross(a, b, pt(d.P));
+    P2 M;
+    if (meet(d.side0, d.side1, M) && (cross(a, b, M) > 0) != (apexSide > 0)) ways.push_back({M});
+    const double most = std::max(std::fabs(d.w0), std::fabs(d.w1));
+    const Off mouth = offset(d.A, d.B, d.w0 > 0 ? most : -most);
+    std::vector<P2> turned;
+    P2 J;
+    if (meet(d.side0, mouth, J)) turned.push_back(J);
+    if (meet(mouth, d.side1, J)) turned.push_back(J);
+    if (!turned.empty()) ways.push_back(turned);
+    return ways;
+  };
 
   std::vector<P2> ring;
   std::vector<int16_t> mark, section;
@@ -945,75 +1028,137 @@ void Builder::BridgeDartMouths() {
     section.push_back(aux_.SectionMark[k]);
     fixed.push_back(aux_.FixedMark[k]);
   }
+  // The ring is walked the way the chain runs; a line the union gave back
+  // the other way round is turned for the walk and back after it.
+  auto turn = [](const std::vector<P2>& q) {
+    double a = 0;
+    for (size_t i = 0; i < q.size(); ++i) a += q[i].x * q[(i + 1) % q.size()].y - q[(i + 1) % q.size()].x * q[i].y;
+    return a;
+  };
+  std::vector<P2> chain;
+  for (int i : v) chain.push_back(pt(i));
+  const bool against = (turn(ring) > 0) != (turn(chain) > 0);
+  auto flip = [&] {
+    std::reverse(ring.begin() + 1, ring.end());
+    std::reverse(mark.begin() + 1, mark.end());
+    std::reverse(section.begin() + 1, section.end());
+    std::reverse(fixed.begin() + 1, fixed.end());
+  };
+  if (against) flip();
+  constexpr size_t kDartsInARow = 4;  // darts whose seams run into each other, bridged together
   bool changed = false;
   for (int k = 0; k < count; ++k) {
-    const int S0 = at(k - 2), A = at(k - 1), P = at(k), B = at(k + 1), S1 = at(k + 2);
-    const double w0 = width(k - 2), wa = width(k - 1), wp = width(k), w1 = width(k + 1);
-    if (!std::isfinite(w0) || !std::isfinite(wa) || !std::isfinite(wp) || !std::isfinite(w1) || w0 == 0 ||
-        (w0 > 0) != (wa > 0) || (wa > 0) != (wp > 0) || (wp > 0) != (w1 > 0))
-      continue;
-    const P2 a = pt(A), p = pt(P), b = pt(B);
-    // A dart: the legs meet at an acute angle and their offsets go into it.
-    if ((a.x - p.x) * (b.x - p.x) + (a.y - p.y) * (b.y - p.y) <= 0) continue;
-    const Off legA = offset(A, P, wa), legB = offset(P, B, wp);
-    const P2 aIn{a.x - legA.nx * wa, a.y - legA.ny * wa};  // A moved by its leg's offset
-    if ((cross(a, p, b) > 0) != (cross(a, p, aIn) > 0)) continue;
-    P2 X;
-    if (!meet(legA, legB, X)) continue;
-    const double apexSide = cross(a, b, p);
-    if ((cross(a, b, X) > 0) == (apexSide > 0)) continue;  // the legs' offsets meet inside the dart
-    const Off side0 = offset(S0, A, w0), side1 = offset(B, S1, w1);
-    P2 M;
-    if (!meet(side0, side1, M)) {
-      const P2 a0{a.x - side0.nx * w0, a.y - side0.ny * w0}, b1{b.x - side1.nx * w1, b.y - side1.ny * w1};
-      M = {(a0.x + b1.x) / 2, (a0.y + b1.y) / 2};
-    }
-    if ((cross(a, b, M) > 0) == (apexSide > 0)) continue;
+    std::vector<Dart> row(1);
+    if (!dartAt(k, row[0])) continue;
     // The run of the cut line from its last point on the first side's offset
-    // before A to its first point on the second's after B.
-    const size_t r = ring.size();
-    auto along = [&](const P2& q, int from, int to) {
-      const P2 f = pt(from), t = pt(to);
-      const double dx = t.x - f.x, dy = t.y - f.y;
-      return ((q.x - f.x) * dx + (q.y - f.y) * dy) / (dx * dx + dy * dy);
+    // before the mouth to its first point on the second's after it. Where
+    // the seams of darts close together swallow the side between them, the
+    // run goes on to the side after the next dart, and both are bridged.
+    // A side's corners stand off its ends by a few seam widths at most.
+    auto reach = [&](int from, int to, double w) {
+      return 3 + 4 * std::fabs(w) / std::hypot(pt(to).x - pt(from).x, pt(to).y - pt(from).y);
     };
+    const size_t r = ring.size();
     size_t i0 = r, i1 = r;
-    double best0 = -1e30, best1 = 1e30;
+    double best0 = -1e30;
+    const double reach0 = reach(row[0].S0, row[0].A, row[0].w0);
     for (size_t i = 0; i < r; ++i) {
-      const double t0 = along(ring[i], S0, A), t1 = along(ring[i], B, S1);
-      if (onLine(side0, ring[i].x, ring[i].y) && t0 > -3 && t0 < 1 && t0 > best0) best0 = t0, i0 = i;
-      if (onLine(side1, ring[i].x, ring[i].y) && t1 > 0 && t1 < 4 && t1 < best1) best1 = t1, i1 = i;
+      const double t0 = along(ring[i], row[0].S0, row[0].A);
+      if (onLine(row[0].side0, ring[i].x, ring[i].y) && t0 > -reach0 && t0 < 1 && t0 > best0) best0 = t0, i0 = i;
+    }
+    for (;;) {
+      const Dart& d = row.back();
+      double best1 = 1e30;
+      const double reach1 = 1 + reach(d.B, d.S1, d.w1);
+      for (size_t i = 0; i < r; ++i) {
+        const double t1 = along(ring[i], d.B, d.S1);
+        if (onLine(d.side1, ring[i].x, ring[i].y) && t1 > 0 && t1 < reach1 && t1 < best1) best1 = t1, i1 = i;
+      }
+      if (i1 != r || row.size() == kDartsInARow) break;
+      Dart next;
+      if (!dartAt(k + 3 * static_cast<int>(row.size()), next)) break;
+      row.push_back(next);
     }
     if (i0 == r || i1 == r || i0 == i1) continue;
-    // i0 stays when it lies before the meeting point along the first side.
-    const bool keep0 = along(ring[i0], S0, A) < along(M, S0, A) - 1e-6;
-    const bool keep1 = along(ring[i1], B, S1) > along(M, B, S1) + 1e-6;
     const size_t gap = (i1 + r - i0) % r;
-    if (gap > r / 2 || gap > 64) continue;  // not the short way round the mouth
-    // Only a line that dips into the allowance there is bridged.
-    auto fromSew = [&](const P2& q) {
-      double best = 1e30;
-      for (int e = 0; e + 1 < m_; ++e) {
-        const double ax = x_[static_cast<size_t>(e)], ay = y_[static_cast<size_t>(e)];
-        const double dx = x_[static_cast<size_t>(e + 1)] - ax, dy = y_[static_cast<size_t>(e + 1)] - ay;
-        const double l2 = dx * dx + dy * dy;
-        const double t = l2 > 0 ? std::clamp(((q.x - ax) * dx + (q.y - ay) * dy) / l2, 0.0, 1.0) : 0.0;
-        best = std::min(best, std::hypot(q.x - ax - t * dx, q.y - ay - t * dy));
+    // The run goes round the mouths, not round the piece: none of its points
+    // lies on the offset of a side away from the row.
+    const int rowEnd = k + 3 * static_cast<int>(row.size() - 1) + 2;  // the last side's far end
+    bool round = gap > 64;
+    for (size_t g = 1; g < gap && !round; ++g)
+      for (int e = rowEnd; e < k - 2 + count && !round; ++e) round = onSide(ring[(i0 + g) % r], e);
+    if (round) continue;
+    double least = 1e30, most = 0;
+    for (const Dart& d : row) {
+      least = std::min({least, std::fabs(d.w0), std::fabs(d.w1)});
+      most = std::max({most, std::fabs(d.w0), std::fabs(d.w1)});
+    }
+    const double mitre = most * std::sqrt(2.0) + 1e-3;
+    // Only a line that dips into the allowance there, or runs out across the
+    // mouth past a square corner's mitre (the sharp corner of a slanted
+    // dart's leg), is bridged; the sides' own corners keep their mitres.
+    bool uneven = false;
+    for (size_t g = 0; g <= gap && !uneven; ++g) {
+      const double d = fromSew(ring[(i0 + g) % r]);
+      uneven = d < least - 1e-3 || (g > 0 && g < gap && d > mitre);
+    }
+    if (!uneven) continue;
+    // A way over each mouth in turn, each coming from the offset of the side
+    // before it and going on along the offset of the side after it,
+    // forwards: never past the next corner and back. The first choice that
+    // fits every mouth of the row is taken.
+    std::vector<std::vector<std::vector<P2>>> ways;
+    size_t choices = 1;
+    for (const Dart& d : row) {
+      ways.push_back(waysOver(d));
+      choices *= ways.back().size();
+    }
+    std::vector<P2> joined;
+    bool keep0 = true, keep1 = true, bridged = false;
+    for (size_t choice = 0; choice < choices && !bridged; ++choice) {
+      joined.clear();
+      bridged = true;
+      for (size_t j = 0, rest = choice; j < row.size() && bridged; ++j) {
+        const Dart& d = row[j];
+        const std::vector<P2>& way = ways[j][rest % ways[j].size()];
+        rest /= ways[j].size();
+        const bool firstDart = j == 0, lastDart = j + 1 == row.size();
+        // i0 stays when it lies before the way's first point along the first
+        // side, i1 when after its last along the second.
+        const bool k0 = !firstDart || along(ring[i0], d.S0, d.A) < along(way.front(), d.S0, d.A) - 1e-6;
+        const bool k1 = !lastDart || along(ring[i1], d.B, d.S1) > along(way.back(), d.B, d.S1) + 1e-6;
+        std::vector<P2> path{firstDart ? ring[k0 ? i0 : (i0 + r - 1) % r] : joined.back()};
+        path.insert(path.end(), way.begin(), way.end());
+        if (lastDart) path.push_back(ring[k1 ? i1 : (i1 + 1) % r]);
+        bool fits = onLine(d.side0, path.front().x, path.front().y) &&
+                    along(path.front(), d.S0, d.A) < along(way.front(), d.S0, d.A);
+        if (lastDart)
+          fits = fits && onLine(d.side1, path.back().x, path.back().y) &&
+                 along(path.back(), d.B, d.S1) > along(way.back(), d.B, d.S1);
+        for (const P2& q : way) fits = fits && fromSew(q) <= mitre;
+        for (size_t s = 0; fits && s + 1 < path.size(); ++s) {
+          fits = sewGap(path[s], path[s + 1], {{d.S0, d.A}, {d.A, d.P}, {d.P, d.B}, {d.B, d.S1}}) >= least - 1e-3;
+          if (fits && s == 0 && !firstDart) {
+            const Dart& e = row[j - 1];
+            fits = sewGap(path[0], path[1], {{e.A, e.P}, {e.P, e.B}}) >= least - 1e-3;
+          }
+        }
+        if (firstDart) keep0 = k0;
+        if (lastDart) keep1 = k1;
+        joined.insert(joined.end(), way.begin(), way.end());
+        bridged = fits;
       }
-      return best;
-    };
-    const double least = std::min(std::fabs(w0), std::fabs(w1));
-    bool dips = false;
-    int16_t number = 0, pen = 1;
+    }
+    if (!bridged) continue;
+    // The points the ways replace give them their numbers, in order.
+    std::vector<std::pair<int16_t, int16_t>> numbers;
     for (size_t g = 0; g <= gap; ++g) {
       const size_t i = (i0 + g) % r;
       if ((g == 0 && keep0) || (g == gap && keep1)) continue;
-      if (number == 0 && mark[i] > 0) number = mark[i], pen = section[i];
-      dips = dips || fromSew(ring[i]) < least - 1e-3;
+      if (mark[i] > 0) numbers.push_back({mark[i], section[i]});
     }
-    if (!dips) continue;
-    // From the second side's point round to the first side's, then M; the
-    // ring starts where it started when that point stays.
+    // From the last side's point round to the first side's, then the ways;
+    // the ring starts where it started when that point stays.
     std::vector<P2> nr;
     std::vector<int16_t> nm, ns;
     std::vector<int32_t> nf;
@@ -1024,7 +1169,12 @@ void Builder::BridgeDartMouths() {
       if (i == 0) first = nr.size();
       nr.push_back(ring[i]), nm.push_back(mark[i]), ns.push_back(section[i]), nf.push_back(fixed[i]);
     }
-    nr.push_back(M), nm.push_back(number), ns.push_back(pen), nf.push_back(0);
+    for (size_t q = 0; q < joined.size(); ++q) {
+      const bool numbered = q < numbers.size();
+      nr.push_back(joined[q]), nf.push_back(0);
+      nm.push_back(numbered ? numbers[q].first : int16_t{0});
+      ns.push_back(numbered ? numbers[q].second : int16_t{1});
+    }
     const auto shift = static_cast<std::ptrdiff_t>(first);
     std::rotate(nr.begin(), nr.begin() + shift, nr.end());
     std::rotate(nm.begin(), nm.begin() + shift, nm.end());
@@ -1034,6 +1184,7 @@ void Builder::BridgeDartMouths() {
     changed = true;
   }
   if (!changed || static_cast<int>(ring.size()) + 1 > kParallelCurveCapacity) return;
+  if (against) flip();
   std::vector<geomutil::RingPoint> check;
   for (const P2& q : ring) check.push_back({q.x, q.y});
   if (geomutil::RingCrossesItself(check)) return;  // the union's line stays rather than a crossing one

@@ -224,22 +224,73 @@ TEST_P(SeamFollowWindowTest, ADartOverACornerLeavesTheRestOfTheNextSideAsWide) {
   Answer(w, {"@196,0", "@196,40", "2", "4.05", "Y"});
   const tamsu::store::ElementStore& s = w.P().store;
   const int16_t h = w.P().layers.LayerObjectLast[w.P().layers.CurrentLayer];
-  int16_t leg = 0;  // the second leg's end: the bottom's vertex farthest right
-  float legX = 0;
+  float legX = 0, legY = 0;  // the second leg's end: the bottom's vertex farthest right
   for (int16_t e = tamsu::store::ServiceElement(s, h, 4); e != tamsu::store::SectionEnd(s, h, 1);) {
     e = s.ElemNext[e];
     EXPECT_FALSE(std::fabs(s.ElemX[e] - 200) < 1e-3f && std::fabs(s.ElemY[e]) < 1e-3f) << "the corner is gone";
-    if (s.ElemY[e] < 1 && s.ElemX[e] > legX) legX = s.ElemX[e], leg = s.ElemNumber[e];
+    if (s.ElemY[e] < 1 && s.ElemX[e] > legX) legX = s.ElemX[e], legY = s.ElemY[e];
   }
   ASSERT_GT(legX, 200) << "the leg past the corner: " << w.MessageField();
-  EXPECT_EQ(protamsu::testing::SeamSidesOffTheirWidth(
-                w.P(), h, {leg, 10, 5}, 1e-3),
-            "");
+  // The seam wider than half the mouth bridges it, the two sides' offsets
+  // meeting below it: the hem keeps 5, the right side 10, and no spike runs
+  // off from the legs.
+  const std::vector<Point> outline = Vertices(w.P(), tamsu::store::ElemOutlineVertex);
+  const std::vector<Point> cut = Vertices(w.P(), tamsu::store::ElemSeamVertex);
+  for (float f = 0.1f; f < 1; f += 0.2f) {
+    EXPECT_NEAR(Distance(cut, {legX + f * (200 - legX), legY + f * (100 - legY)}), 10, 1e-2) << "the right side at " << f;
+    EXPECT_NEAR(Distance(cut, {f * 180, 0}), 5, 1e-2) << "the hem at " << f;
+  }
+  for (const Point& q : cut) {
+    EXPECT_GE(Distance(outline, q), 5 - 1e-2f) << q.x << "," << q.y;
+    EXPECT_LE(Distance(outline, q), 10 * std::sqrt(2.0f) + 1e-2f) << "a spike at " << q.x << "," << q.y;
+  }
   SnapButton(w, 18);
   SnapButton(w, 9);
   const QImage shown = w.Drawing();
   EXPECT_TRUE(Inked(shown, Pixel(w, 210, 50))) << "the right side's seam 10 out";
   EXPECT_FALSE(Inked(shown, Pixel(w, 205, 50))) << "no seam 5 out";
+}
+
+// A dart leaning right opened in the bottom side under its seam 5 wide,
+// its mouth 8: the offsets of its legs cross below the mouth, and the cut
+// line crosses the mouth with no point nearer the sew line than 5 nor
+// farther than a square corner's mitre; "Overall view" and "Redraw all
+// layers" draw it there.
+TEST_P(SeamFollowWindowTest, ACutLineKeepsItsWidthAcrossASlantedDartsMouth) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_NO_FATAL_FAILURE(SeamedRectangle(w, "200"));
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "DartMnu"));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, 50, 0));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "OpenDart"));
+  Answer(w, {"@100,0", "@130,40", "2", "8", "Y"});
+  const std::vector<Point> outline = Vertices(w.P(), tamsu::store::ElemOutlineVertex);
+  const std::vector<Point> cut = Vertices(w.P(), tamsu::store::ElemSeamVertex);
+  ASSERT_EQ(outline.size(), 8u) << "the dart opened: " << w.MessageField();
+  const int16_t h = w.P().layers.LayerObjectLast[w.P().layers.CurrentLayer];
+  EXPECT_EQ(protamsu::testing::CutLineCrossings(w.P(), h), "");
+  for (const Point& q : cut) {
+    const float d = Distance(outline, q);
+    const float width = q.x > 199 ? 10.0f : 5.0f;  // the right side's seam
+    EXPECT_GE(d, width - 1e-2f) << "a cut point in the allowance at " << q.x << "," << q.y;
+    if (q.x > 90 && q.x < 130) {
+      EXPECT_LE(d, 5 * std::sqrt(2.0f) + 1e-2f) << "a spike at the mouth, " << q.x << "," << q.y;
+    }
+  }
+  SnapButton(w, 18);
+  SnapButton(w, 9);
+  const QImage shown = w.Drawing();
+  int across = 0;
+  for (const Point& q : cut)
+    if (q.x > 90 && q.x < 130 && q.y < 0) {
+      ++across;
+      EXPECT_TRUE(Inked(shown, Pixel(w, q.x, q.y))) << "the cut line drawn at " << q.x << "," << q.y;
+    }
+  EXPECT_GT(across, 0) << "the cut line turns at the mouth";
 }
 
 // The store as it holds size `size` of the current layer, and the base size

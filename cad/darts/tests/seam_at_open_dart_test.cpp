@@ -1,12 +1,16 @@
-// A seam finished round a square piece, then a dart opened in its bottom
-// edge: however wide the seam against the dart's mouth, and however the dart
-// slants, the cut line is one ring that never crosses itself, lies nowhere
-// nearer the sew line than its width nor runs off in a spike, and keeps its
-// width along the sides away from the dart; live, and in a graded size.
+// A seam finished round a piece, then darts opened in its edges (or the
+// darts first): however wide the seam against a dart's mouth, however the
+// dart slants, wherever it stands on its edge, the cut line is one ring that
+// never crosses itself, lies nowhere nearer the sew line than its width nor
+// farther than the mitre of the corner it turns (a square corner's where it
+// bridges a mouth), and keeps its width along the sides away from the darts;
+// live, replayed, and in a graded size.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -61,6 +65,21 @@ struct SeamAtOpenDartTest : piecetest::JournaledPieceTest {
     return out;
   }
 
+  // The numbers of section k's vertices, in order.
+  std::vector<int16_t> Numbers(int k) const {
+    std::vector<int16_t> out;
+    const store::ElementStore& s = p.store;
+    const int16_t h = p.layers.LayerObjectLast[8];
+    const int16_t last = h == 0 ? 0 : store::SectionEnd(s, h, k);
+    if (last == 0) return out;
+    int16_t e = k == 1 ? store::ServiceElement(s, h, 4) : store::SectionEnd(s, h, k - 1);
+    do {
+      e = s.ElemNext[e];
+      out.push_back(s.ElemNumber[e]);
+    } while (e != last && e != 0 && out.size() < 5000);
+    return out;
+  }
+
   void FinishSeam(const std::string& width) {
     Select();
     run.Define("Sem_SeamVal", {{cmd::kStepValue}});
@@ -80,61 +99,222 @@ double Distance(Pt q, const std::vector<Pt>& ring) {
   for (size_t i = 0; i + 1 < ring.size(); ++i) best = std::min(best, SegmentDistance(q, ring[i], ring[i + 1]));
   return best;
 }
+double Cross(Pt a, Pt b, Pt c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); }
 
-// The cut line of the piece as `where` finds it, w wide, the piece `wide`;
-// `bridged`: across the mouth too it keeps the seam's width.
-void ExpectCleanCutLine(const SeamAtOpenDartTest& t, double w, double wide, const std::string& where, bool bridged) {
+// The distinct vertices of a closed sew line, in order.
+std::vector<Pt> Vertices(const std::vector<Pt>& sew) {
+  std::vector<Pt> v;
+  for (const Pt& q : sew)
+    if (v.empty() || std::hypot(q.x - v.back().x, q.y - v.back().y) > 1e-6) v.push_back(q);
+  while (v.size() > 1 && std::hypot(v.front().x - v.back().x, v.front().y - v.back().y) <= 1e-6) v.pop_back();
+  return v;
+}
+
+// An opened dart of the sew line: its mouth's first end A (where it was
+// opened), its apex P and the mouth's other end B; whether the offsets of
+// its legs, w wide (a counter-clockwise ring), cross outside its mouth.
+struct Mouth {
+  Pt a, p, b;
+  bool legsCross;
+};
+// The n-th dart of a sew line that starts at the corner before them all.
+Mouth DartAt(const std::vector<Pt>& v, size_t n, double w) {
+  const size_t i = 1 + 3 * n;
+  if (i + 2 >= v.size()) {
+    ADD_FAILURE() << "no dart " << n;
+    return {};
+  }
+  const Pt a = v[i], p = v[i + 1], b = v[i + 2];
+  // Each leg's line moved w to its right, and where the two meet.
+  auto moved = [w](Pt f, Pt t, Pt& o, Pt& d) {
+    const double l = std::hypot(t.x - f.x, t.y - f.y);
+    d = {(t.x - f.x) / l, (t.y - f.y) / l};
+    o = {f.x + d.y * w, f.y - d.x * w};
+  };
+  Pt oa, da, ob, db;
+  moved(a, p, oa, da);
+  moved(p, b, ob, db);
+  const double den = da.x * db.y - da.y * db.x;
+  const double s = ((ob.x - oa.x) * db.y - (ob.y - oa.y) * db.x) / den;
+  const Pt x{oa.x + s * da.x, oa.y + s * da.y};
+  return {a, p, b, (Cross(a, b, x) > 0) != (Cross(a, b, p) > 0)};
+}
+
+// The cut line of the piece, w wide, round darts opened at `opened`.
+void ExpectCleanCutLine(const SeamAtOpenDartTest& t, double w, const std::vector<Pt>& opened,
+                        const std::string& where) {
   SCOPED_TRACE(where);
   const std::vector<Pt> sew = t.Section(1), cut = t.Section(2);
   ASSERT_GE(cut.size(), 5u);
   EXPECT_EQ(protamsu::testing::CutLineCrossings(t.p, t.p.layers.LayerObjectLast[8]), "");
-  // Across the dart's mouth the line bridges it along the sides' offsets:
-  // no point of it stands nearer the sew line than the seam's width, nor,
-  // at the mouth, farther than a square corner's mitre (the corners beside
-  // it turned a little by the opening have their own).
-  for (const Pt& q : cut) {
-    const double d = Distance(q, sew), fromMouth = std::hypot(q.x - 10, q.y);
-    const bool mouth = fromMouth <= 2 * w + 6, atMouth = fromMouth <= w + 4;
-    EXPECT_GE(d, mouth && !bridged ? w / 2 : w - 2e-3) << "a cut point in the allowance at " << q.x << "," << q.y;
-    EXPECT_LE(d, atMouth && bridged ? w * std::sqrt(2.0) + 2e-3 : 2 * w) << "a spike at " << q.x << "," << q.y;
+  const std::vector<Pt> v = Vertices(sew);
+  std::vector<Mouth> darts;
+  for (size_t n = 0; n < opened.size(); ++n) {
+    darts.push_back(DartAt(v, n, w));
+    // Opened on the edge, or where a dart before it moved the edge.
+    EXPECT_LT(std::hypot(darts[n].a.x - opened[n].x, darts[n].a.y - opened[n].y), 3) << "dart " << n;
   }
-  // The sides away from the dart: left, top, right.
-  for (double f = 0.1; f < 1; f += 0.2) {
-    for (Pt q : {Pt{0, 20 * f}, Pt{wide * f, 20}, Pt{wide, 20 * f}})
-      EXPECT_NEAR(Distance(q, cut), w, 1e-3) << "beside " << q.x << "," << q.y;
+  auto ofDart = [&](Pt q) {
+    for (const Mouth& d : darts)
+      for (const Pt& e : {d.a, d.p, d.b})
+        if (std::hypot(q.x - e.x, q.y - e.y) < 1e-6) return &d;
+    return static_cast<const Mouth*>(nullptr);
+  };
+  // The farthest a cut point may stand: a square corner's mitre, or past it
+  // the mitre of the sharper corner nearest it; a dart whose legs' offsets
+  // cross outside its mouth is bridged, its corners giving none.
+  auto farthest = [&](Pt q) {
+    double bound = w * std::sqrt(2.0);
+    size_t near = 0;
+    for (size_t i = 1; i < v.size(); ++i)
+      if (std::hypot(q.x - v[i].x, q.y - v[i].y) < std::hypot(q.x - v[near].x, q.y - v[near].y)) near = i;
+    const Pt c = v[near], before = v[(near + v.size() - 1) % v.size()], after = v[(near + 1) % v.size()];
+    const Mouth* d = ofDart(c);
+    if (Cross(before, c, after) > 0 && !(d != nullptr && d->legsCross)) {
+      const double turn = std::atan2(Cross(before, c, after), (c.x - before.x) * (after.x - c.x) +
+                                                                    (c.y - before.y) * (after.y - c.y));
+      bound = std::max(bound, w / std::cos(turn / 2));
+    }
+    return bound + 2e-3;
+  };
+  for (const Pt& q : cut) {
+    const double d = Distance(q, sew);
+    EXPECT_GE(d, w - 2e-3) << "a cut point in the allowance at " << q.x << "," << q.y;
+    EXPECT_LE(d, farthest(q)) << "a spike at " << q.x << "," << q.y;
+  }
+  // A cut point numbered for a sew vertex away from the darts stands beside
+  // it (a dart's numbers go to the points that bridge its mouth).
+  const std::vector<int16_t> sewNumbers = t.Numbers(1), cutNumbers = t.Numbers(2);
+  for (size_t i = 0; i < cut.size() && i < cutNumbers.size(); ++i) {
+    double nearest = 1e30;
+    bool ofADart = false;
+    for (size_t j = 0; j < sew.size() && j < sewNumbers.size(); ++j)
+      if (cutNumbers[i] != 0 && sewNumbers[j] + 10000 == cutNumbers[i]) {
+        nearest = std::min(nearest, std::hypot(cut[i].x - sew[j].x, cut[i].y - sew[j].y));
+        ofADart = ofADart || ofDart(sew[j]) != nullptr;
+      }
+    if (nearest < 1e30 && !ofADart) {
+      EXPECT_LE(nearest, farthest(cut[i])) << "number " << cutNumbers[i] << " at " << cut[i].x << "," << cut[i].y;
+    }
+  }
+  // The sides away from the darts keep the width all along.
+  for (size_t i = 0; i < v.size(); ++i) {
+    const Pt a = v[i], b = v[(i + 1) % v.size()];
+    if (ofDart(a) != nullptr || ofDart(b) != nullptr) continue;
+    for (double f = 0.1; f < 1; f += 0.2) {
+      const Pt q{a.x + f * (b.x - a.x), a.y + f * (b.y - a.y)};
+      bool nearDart = false;
+      for (const Mouth& m : darts) nearDart = nearDart || Distance(q, {m.a, m.p, m.b}) < 2 * w + 3;
+      if (!nearDart) {
+        EXPECT_NEAR(Distance(q, cut), w, 1e-3) << "beside " << q.x << "," << q.y;
+      }
+    }
   }
 }
 
-TEST_F(SeamAtOpenDartTest, TheCutLineNeverCrossesItselfAtAnOpenedDart) {
+// A piece through `corners` (W is the graded width), seamed `width` wide
+// before or after the darts are opened.
+struct DartCase {
+  std::vector<const char*> corners;
   struct Dart {
-    const char* name;
-    const char* pivot;
-    bool bridged;  // the sides beside it meet across the mouth
+    const char *at, *pivot, *mouth;
   };
-  const Dart kDarts[] = {{"upright", "10,8", true}, {"slanted", "14,8", false}};
-  for (const Dart& dart : kDarts)
+  std::vector<Dart> darts;
+  std::string width;
+  bool seamFirst;
+};
+
+void RunCase(SeamAtOpenDartTest& t, const DartCase& c) {
+  t.Fresh();
+  std::vector<std::pair<std::string, int16_t>> corners;
+  for (const char* xy : c.corners) corners.push_back({xy, kGraded});
+  t.Build(corners);
+  if (c.seamFirst) t.FinishSeam(c.width);
+  std::vector<Pt> opened;
+  for (const DartCase::Dart& d : c.darts) {
+    t.Select();
+    darts::PressDartButton(t.p, "OpenDart");
+    for (const char* in : {d.at, d.pivot, "1", d.mouth, "Y"}) t.run.Type(in);
+    ASSERT_EQ(t.p.command.record.CommandName, "") << "the command ran";
+    const std::string at = d.at;
+    opened.push_back({std::stod(at), std::stod(at.substr(at.find(',') + 1))});
+  }
+  if (!c.seamFirst) t.FinishSeam(c.width);
+  ASSERT_GT(t.Section(1).size(), 4 + 2 * c.darts.size()) << "the darts opened";
+  const double w = std::stod(c.width);
+  ExpectCleanCutLine(t, w, opened, "live");
+  const auto o = t.replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.again, o.live);
+  t.p.sizeTable.CurrentSize = 2;
+  t.replay.Regenerate();
+  ExpectCleanCutLine(t, w, opened, "size L");
+  const auto l = t.replay.LiveAgainstReplay();
+  EXPECT_EQ(l.replayed, l.live) << "size L";
+}
+
+std::string Name(const DartCase& c) {
+  std::string s = c.width + (c.seamFirst ? " seam first," : " seam after,");
+  for (const DartCase::Dart& d : c.darts) s += std::string(" dart at ") + d.at + " to " + d.pivot + " mouth " + d.mouth;
+  return s;
+}
+
+const std::vector<const char*> kSquare = {"0,0", "W,0", "W,20", "0,20"};
+
+TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtAnOpenedDart) {
+  // Upright, and slanted either way.
+  for (const char* pivot : {"10,8", "14,8", "6,8"})
     for (const char* width : {"0.5", "1", "2", "3", "5"})
       for (const char* mouth : {"0.5", "1", "2", "4"})
         for (const bool seamFirst : {true, false}) {
-          SCOPED_TRACE(std::string(dart.name) + " dart " + mouth + " wide, seam " + width +
-                       (seamFirst ? ", seam first" : ", dart first"));
-          Fresh();
-          Build({{"0,0", kGraded}, {"W,0", kGraded}, {"W,20", kGraded}, {"0,20", kGraded}});
-          if (seamFirst) FinishSeam(width);
-          Select();
-          darts::PressDartButton(p, "OpenDart");
-          for (const char* in : {"10,0", dart.pivot, "1", mouth, "Y"}) run.Type(in);
-          ASSERT_EQ(p.command.record.CommandName, "") << "the command ran";
-          if (!seamFirst) FinishSeam(width);
-          ASSERT_GT(Section(1).size(), 5u) << "the dart opened";
-          const double w = std::stod(width);
-          ExpectCleanCutLine(*this, w, 20, "live", dart.bridged);
-          const auto o = replay.LiveAgainstReplay();
-          EXPECT_EQ(o.replayed, o.live);
-          p.sizeTable.CurrentSize = 2;
-          replay.Regenerate();
-          ExpectCleanCutLine(*this, w, 24, "size L", dart.bridged);
+          const DartCase c{kSquare, {{"10,0", pivot, mouth}}, width, seamFirst};
+          SCOPED_TRACE(Name(c));
+          RunCase(*this, c);
         }
+}
+
+TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
+  const std::vector<const char*> slantedEdge = {"0,0", "20,4", "W,20", "0,20"};
+  const std::vector<DartCase> shapes = {
+      {slantedEdge, {{"10,2", "12,10", "2"}}, "", true},            // on a slanted edge
+      {slantedEdge, {{"10,2", "6,9", "1"}}, "", true},              //   slanted the other way
+      {kSquare, {{"5,0", "5,8", "1"}, {"14,0", "16,8", "2"}}, "", true},  // two on one edge
+      {kSquare, {{"6,0", "6,8", "1"}, {"14,0", "16,8", "1"}}, "", true},  //   their seams running together
+      {kSquare, {{"8,0", "5,8", "1"}, {"12,0", "15,8", "1"}}, "", true},  //   leaning apart
+      {kSquare, {{"2.5,0", "4,7", "1.5"}}, "", true},               // near a corner
+      {kSquare, {{"17,0", "19,8", "1"}}, "", true},                 //   the other corner
+  };
+  for (DartCase c : shapes)
+    for (const char* width : {"1", "3", "5"})
+      for (const bool seamFirst : {true, false}) {
+        c.width = width, c.seamFirst = seamFirst;
+        SCOPED_TRACE(Name(c));
+        RunCase(*this, c);
+      }
+  // Random darts in the bottom edge, the same ones every run.
+  std::mt19937 random(20270102);
+  auto pick = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
+  auto text = [](double v) {
+    char b[24];
+    std::snprintf(b, sizeof b, "%.2f", v);
+    return std::string(b);
+  };
+  // One dart anywhere in the edge, or two, one in each half.
+  for (int n = 0; n < 36; ++n) {
+    const int darts = n % 3 == 2 ? 2 : 1;
+    std::vector<std::string> texts;
+    for (int d = 0; d < darts; ++d) {
+      const double at = darts == 1 ? pick(5, 15) : d == 0 ? pick(3, 8) : pick(12, 17);
+      texts.push_back(text(at) + ",0");
+      texts.push_back(text(at + pick(-5, 5)) + "," + text(pick(5, 14)));
+      texts.push_back(text(pick(0.5, darts == 1 ? 3 : 2)));
+    }
+    DartCase c{kSquare, {}, text(pick(0.5, 5)), n % 2 == 0};
+    for (size_t d = 0; d < texts.size(); d += 3)
+      c.darts.push_back({texts[d].c_str(), texts[d + 1].c_str(), texts[d + 2].c_str()});
+    SCOPED_TRACE(Name(c));
+    RunCase(*this, c);
+  }
 }
 
 }  // namespace

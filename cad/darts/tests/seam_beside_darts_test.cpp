@@ -7,6 +7,7 @@
 // fold, tuck, gather and add darts, expand and lay pleats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -205,7 +206,8 @@ TEST_F(SeamBesideDartsTest, EverySeamSideLiesAtItsWidthAfterAnExpansionOrPleat) 
 // README's dart 0.7 before the bodice's corner: its second leg lands past
 // the corner, on the side 2 wide, and the command removes the corner. The
 // rest of that side keeps its seam 2 wide, live, replayed and in size L;
-// the legs, made in the hem, stay 1.
+// the hem keeps its 1. The seam wider than half the mouth bridges it, the
+// two sides' offsets meeting below it: no spike runs off from the legs.
 TEST_F(SeamBesideDartsTest, ADartOverACornerLeavesTheRestOfTheNextSideAsWide) {
   Build({{"0,0", kGraded}, {"Hip/4,0", kGraded}, {"Hip/4,40", kGraded}, {"0,40", kGraded}});
   FinishSeam(22.5f, 0, 22.5f, 40);
@@ -222,8 +224,26 @@ TEST_F(SeamBesideDartsTest, ADartOverACornerLeavesTheRestOfTheNextSideAsWide) {
       if (v.y < 1 && v.x > leg.x) leg = v;
     }
     ASSERT_GT(leg.x, corner) << "the leg past the corner";
-    const protamsu::testing::SeamWidths width{leg.number, 2, 1};
-    EXPECT_EQ(protamsu::testing::SeamSidesOffTheirWidth(p, p.layers.LayerObjectLast[8], width), "");
+    const std::vector<Vertex> sew = Section(1), cut = Section(2);
+    const auto distance = [](float x, float y, const std::vector<Vertex>& line) {
+      double best = 1e30;
+      for (size_t i = 0; i + 1 < line.size(); ++i) {
+        const double ax = line[i].x, ay = line[i].y, dx = line[i + 1].x - ax, dy = line[i + 1].y - ay;
+        const double l2 = dx * dx + dy * dy;
+        const double t = l2 > 0 ? std::clamp(((x - ax) * dx + (y - ay) * dy) / l2, 0.0, 1.0) : 0.0;
+        best = std::min(best, std::hypot(x - ax - t * dx, y - ay - t * dy));
+      }
+      return best;
+    };
+    const float top = sew[4].y;  // the side from the leg's end runs up to the top corner
+    for (float f = 0.1f; f < 1; f += 0.2f) {
+      EXPECT_NEAR(distance(leg.x + f * (corner - leg.x), leg.y + f * (top - leg.y), cut), 2, 1e-3) << "side " << f;
+      EXPECT_NEAR(distance(f * 20, 0, cut), 1, 1e-3) << "hem " << f;
+    }
+    for (const Vertex& q : cut) {
+      EXPECT_GE(distance(q.x, q.y, sew), 1 - 1e-3) << q.x << "," << q.y;
+      EXPECT_LE(distance(q.x, q.y, sew), 2 * std::sqrt(2.0) + 1e-3) << "a spike at " << q.x << "," << q.y;
+    }
   };
   expect(22.5f, "live");
   const auto o = replay.LiveAgainstReplay();

@@ -5,6 +5,7 @@
 // has it, for AAMA and Lectra, in both geometry modes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -180,40 +181,66 @@ TEST_F(GradedPieceTest, EverySizesCutAndSewLineReadBackWhole) {
   }
 }
 
-// A seam 3 wide round a dart 2 wide in the base size (A + 2, growing with
-// the size): ezdxf reads every size's cut line as the program holds it, one
-// ring that never crosses itself.
+// A seam 3 or 5 wide round a dart 2 wide in the base size (A + 2, growing
+// with the size), upright or slanted: ezdxf reads every size's cut line as
+// the program holds it, one ring that never crosses itself, nowhere nearer
+// the size's sew line than the seam's width nor, across the dart's mouth,
+// farther than a square corner's mitre.
 TEST_F(GradedPieceTest, ACutLineWiderThanItsDartsMouthReadsBackSimpleInEverySize) {
-  Fresh(0);
-  Build({{"0,0", 1}, {"20,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
-  Select();
-  DartButton("OpenDart", {"25,0", "25,20", "15", "A+2", "Y"});
-  Select();
-  run.Define("Sem_SeamVal", {{cmd::kStepValue}});
-  run.Type("3");
-  run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
-  run.Type("Y");
-  p.command.BusyMode = cmd::kBusyReplay;
-  grading::RegradeAllSizes(p);
-  p.command.BusyMode = cmd::kBusyNone;
-  const std::vector<DxfBlock> sizes = tamsu::dxf::testing::EzdxfBlocks(Export("Sizes.dxf", false, 0));
-  if (sizes.empty()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
-  ASSERT_EQ(sizes.size(), 3u);
-  for (int16_t s = 1; s <= 3; ++s) {
-    SCOPED_TRACE(s);
-    const DxfBlock& b = sizes[static_cast<size_t>(s - 1)];
-    const auto lines = b.Of("polyline", "1");
-    ASSERT_EQ(lines.size(), 1u);
-    const std::vector<Point2> want = Section(s, 2);
-    ASSERT_EQ(lines[0]->points.size(), want.size());
-    std::vector<protamsu::testing::RingXY> ring;
-    for (size_t i = 0; i < want.size(); ++i) {
-      const Point2 q = Absolute(b, lines[0]->points[i]);
-      EXPECT_LT(Distance(q, want[i]), 0.01) << "vertex " << i;
-      ring.push_back({q.first, q.second});
+  for (const char* pivot : {"25,20", "31,10", "19,10"})
+    for (const char* width : {"3", "5"}) {
+      SCOPED_TRACE(std::string("pivot ") + pivot + ", seam " + width);
+      Fresh(0);
+      Build({{"0,0", 1}, {"20,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+      Select();
+      DartButton("OpenDart", {"25,0", pivot, "2", "A+2", "Y"});
+      Select();
+      run.Define("Sem_SeamVal", {{cmd::kStepValue}});
+      run.Type(width);
+      run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
+      run.Type("Y");
+      p.command.BusyMode = cmd::kBusyReplay;
+      grading::RegradeAllSizes(p);
+      p.command.BusyMode = cmd::kBusyNone;
+      const std::vector<DxfBlock> sizes = tamsu::dxf::testing::EzdxfBlocks(Export("Sizes.dxf", false, 0));
+      if (sizes.empty()) GTEST_SKIP() << "ezdxf (python3-ezdxf) is not installed";
+      ASSERT_EQ(sizes.size(), 3u) << "a block per size";
+      const double w = std::stod(width);
+      for (int16_t s = 1; s <= 3; ++s) {
+        SCOPED_TRACE(s);
+        const DxfBlock& b = sizes[static_cast<size_t>(s - 1)];
+        const auto lines = b.Of("polyline", "1"), sews = b.Of("polyline", "14");
+        ASSERT_EQ(lines.size(), 1u);
+        ASSERT_EQ(sews.size(), 1u);
+        const std::vector<Point2> want = Section(s, 2);
+        ASSERT_EQ(lines[0]->points.size(), want.size());
+        std::vector<protamsu::testing::RingXY> ring;
+        for (size_t i = 0; i < want.size(); ++i) {
+          const Point2 q = Absolute(b, lines[0]->points[i]);
+          EXPECT_LT(Distance(q, want[i]), 0.01) << "vertex " << i;
+          ring.push_back({q.first, q.second});
+        }
+        EXPECT_EQ(protamsu::testing::RingCrossings(ring), "");
+        std::vector<Point2> sew;
+        for (const Point2& q : sews[0]->points) sew.push_back(Absolute(b, q));
+        for (const Point2& q : lines[0]->points) {
+          const Point2 c = Absolute(b, q);
+          double d = 1e30;
+          for (size_t i = 0; i + 1 < sew.size(); ++i) {
+            const double dx = sew[i + 1].first - sew[i].first, dy = sew[i + 1].second - sew[i].second;
+            const double l2 = dx * dx + dy * dy;
+            const double t = l2 > 0 ? std::clamp(((c.first - sew[i].first) * dx + (c.second - sew[i].second) * dy) / l2,
+                                                 0.0, 1.0)
+                                    : 0.0;
+            d = std::min(d, std::hypot(c.first - sew[i].first - t * dx, c.second - sew[i].second - t * dy));
+          }
+          EXPECT_GE(d, w - 0.01) << "a cut point in the allowance at " << c.first << "," << c.second;
+          if (std::fabs(c.first - 26) < w + 4 && c.second < 1) {
+            EXPECT_LE(d, w * std::sqrt(2.0) + 0.01) << "a spike at the mouth, " << c.first << "," << c.second;
+          }
+        }
+      }
     }
-    EXPECT_EQ(protamsu::testing::RingCrossings(ring), "");
-  }
 }
 
 }  // namespace
