@@ -5,7 +5,9 @@
 
 #include "marker/view/numeric.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include "cad/app/lay_data.h"
@@ -71,6 +73,34 @@ TEST(VudoSmoke, StartsShowsMarkerKeepsASecondVudoOffAndEndsThroughEnd) {
   ui::test::ClickMenu(app.ui, *main, "EndCmd");  // an unchanged marker: no question
   EXPECT_TRUE(app.program->shell.ShuttingDown);
   EXPECT_EQ(ui::FindForm(app.ui, marker::shell::kMarkerWindow), nullptr);
+}
+
+// The window system's close of Marker, an unchanged marker on it, ends
+// Vudo: the shell's shutdown runs and the message loop returns 0.
+TEST(VudoSmoke, ClosingTheMainWindowEndsTheProgram) {
+  const protamsu::testing::TempDrive temp("vudo_close");
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  tamsu::app::LayDataFiles(PROTAMSU_DATA_DIR);
+  int argc = 1;
+  char name[] = "vudo";
+  char* argv[] = {name, nullptr};
+  marker::app::VudoApp app(argc, argv);
+  ASSERT_TRUE(app.Start());
+  ui::Form* main = ui::FindForm(app.ui, marker::shell::kMarkerWindow);
+  ASSERT_NE(main, nullptr);
+  app.qt.Refresh();
+  QWidget* window = app.qt.WidgetOf(*main);
+  ASSERT_NE(window, nullptr);
+  // The close once the loop runs; a loop that goes on is ended with 7.
+  QTimer close, guard;
+  close.setSingleShot(true);
+  guard.setSingleShot(true);
+  QObject::connect(&close, &QTimer::timeout, [window] { window->window()->close(); });
+  QObject::connect(&guard, &QTimer::timeout, [] { QApplication::exit(7); });
+  close.start(0);
+  guard.start(10000);
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_TRUE(app.program->shell.ShuttingDown);
 }
 
 }  // namespace

@@ -296,10 +296,16 @@ TEST_F(AutoLay, StartLayLaysEveryPieceSoundlyWithoutUndo) {
   ASSERT_EQ(total, 32);
   p.pieces.MarkerModified = 0;
   p.placing.Undo.StepsBack = 3;
+  p.pieces.CurrentMarkerPiece = 5;  // a piece picked before the lay
+  p.selection.Count = 1;
+  p.selection.Pieces[1] = 5;
   Run("Auto_StartLay");
   EXPECT_EQ(Laid(), total);
   ExpectSound();
   EXPECT_EQ(p.pieces.MarkerModified, 1);
+  // The lay moved every piece: none is left picked for the next command.
+  EXPECT_EQ(p.pieces.CurrentMarkerPiece, 0);
+  EXPECT_EQ(p.selection.Count, 0);
   EXPECT_EQ(p.placing.Undo.StepsBack, 0);
   EXPECT_EQ(p.placing.Undo.UndoPosition, 0);
   EXPECT_GT(p.fabric.Efficiency, 60);

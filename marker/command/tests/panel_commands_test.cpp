@@ -308,6 +308,11 @@ TEST_F(GroupTurns, TheToolTurnsAndMirrorsAMovingGroupAboutItsCentre) {
   EXPECT_EQ(m.Piece(b).MirrorFlags, 1);
   EXPECT_NEAR(m.Piece(b).PosX - 25, -bx, 1e-3);
   EXPECT_NEAR(m.Piece(b).PosY - 15, by, 1e-3);
+  // The same mirror again takes its own flag back to 0 with no half turn.
+  code = 12;
+  marker::shell::ActRtMr(p, code);
+  EXPECT_EQ(m.Piece(b).MirrorFlags, 0);
+  EXPECT_FLOAT_EQ(m.Piece(b).PieceAngle, 90);
   // "Fix All" refuses every turn.
   p.shell.settings.FixDirection = 360;
   code = 21;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <regex>
@@ -163,7 +164,11 @@ TEST_F(MarkerFileTest, ALaidMarkerSavedOpenedAndSavedAgainIsTheSameFileAndTheSam
   // A different marker in between, so that the open has everything to restore.
   p.pieces.Piece(1).PosX = 99;
   p.fabric.BedCount = 0;
+  p.autoLay.Prepared = 1;  // the automatic lay's rules, set up for the marker before
   Open("C:\\ProTamsu\\Temp\\First.Mak");
+  // Those rules name the old marker's slots: they are set up again for the
+  // opened one.
+  EXPECT_EQ(p.autoLay.Prepared, 0);
   const std::string read = Dump();
   // What the file keeps came back; what is derived was rebuilt.
   const auto& piece = p.pieces.Piece(2);
@@ -557,6 +562,13 @@ TEST_F(MarkerFileTest, DamagedFilesAndFailedSavesLeaveMarkerAndFile) {
   more.replace(tail, 15, "0,0,\"\",\"\"\r\n17\r\n");
   std::string nan = good;
   nan = std::regex_replace(nan, std::regex("-?[0-9]+\\.[0-9]+"), "nan");
+  // A piece whose count of points ends inside its text group of three
+  // records (four outline points and two inner ones, where the group needs
+  // three).
+  std::ifstream seed(std::string(PROTAMSU_FIXTURE_DIR) + "/../../fuzz/corpus/marker_file/text_group", std::ios::binary);
+  std::string shortText((std::istreambuf_iterator<char>(seed)), std::istreambuf_iterator<char>());
+  ASSERT_NE(shortText.find("-32763,4,3,1\r\n"), std::string::npos);
+  shortText.replace(shortText.find("-32763,4,3,1\r\n"), 14, "-32763,4,2,1\r\n");
   const struct {
     const char* what;
     const char* name;
@@ -573,6 +585,7 @@ TEST_F(MarkerFileTest, DamagedFilesAndFailedSavesLeaveMarkerAndFile) {
       {"over 4000 pieces", "Many.Mak", manyPieces, true, "pieces"},
       {"over 80 codes", "Codes.Mak", manyCodes, true, "codes"},
       {"a fabric width below 0", "Narrow.Mak", narrow, true, "fabric width"},
+      {"a text group past its piece's points", "Text.Mak", shortText, true, "text group"},
       {"14 garment pieces for 16", "Fewer.Mak", fewer, true, "14 / 16 / 16"},
       {"17 garment pieces for 16", "More.Mak", more, true, "17 / 16 / 16"},
   };

@@ -391,7 +391,14 @@ TEST_F(LabelPlotTest, TheReducedPlotDrawsTheBedDivisions) {
   const auto has = [](const std::vector<Seg>& drawn, float x1, float y1, float x2, float y2) {
     return Holds(drawn, {x1, y1, x2, y2});
   };
+  marker::placement::UpdateMarkerLength(p);
+  const int16_t bed = p.fabric.CurrentBed;
+  const float length = p.fabric.UsedLength;
   std::vector<Seg> drawn = Drawn(Lines(Plot("MiniPlot")));
+  // Drawing the divisions leaves the current bed and the marker's length
+  // as they were.
+  EXPECT_EQ(p.fabric.CurrentBed, bed);
+  EXPECT_FLOAT_EQ(p.fabric.UsedLength, length);
   // 50 x 60 onto 80 % of the 28000 high paper, proportions kept: 18666 x
   // 22400 units.
   const auto& st = p.output.PlotStream;

@@ -158,6 +158,37 @@ TEST_F(HandTest, APieceTakenFromStockIsDroppedAtTheClickAndUndoRedoWalkIt) {
 
 // A stock click that cannot be served rings the bell once and takes nothing;
 // one that is served is silent; every click of the turn tool rings.
+// A stock picture dragged onto the fabric takes its piece as it enters,
+// and the piece lies where the button is let go.
+TEST_F(HandTest, AStockPieceDraggedOntoTheFabricLiesWhereItIsLetGo) {
+  AddLine({{10, 10}}, 2);
+  Open();
+  ui::Control& picture = main->Get("ArrP", 1);
+  ui::Control& fabric = main->Get("FabricPict");
+  // The fabric view's middle, in the stock picture's pixels.
+  auto corner = [](const ui::Control& c, float& x, float& y) {
+    x = y = 0;
+    for (const ui::Control* k = &c; k; k = k->container)
+      x += std::round(k->left / ui::kTwipsPerPixel), y += std::round(k->top / ui::kTwipsPerPixel);
+  };
+  float px = 0, py = 0, fx = 0, fy = 0;
+  corner(picture, px, py);
+  corner(fabric, fx, fy);
+  int32_t w = 0, h = 0;
+  ui::ClientPixels(fabric, w, h);
+  const float x = fx - px + static_cast<float>(w) / 2, y = fy - py + static_cast<float>(h) / 2;
+  ui::MouseEvent down{ui::kLeftButton, 0, 5, 5}, move{ui::kLeftButton, 0, x, y}, up{ui::kLeftButton, 0, x, y};
+  picture.on.MouseDown(picture, down);
+  picture.on.MouseMove(picture, move);
+  EXPECT_EQ(p.steps.CarryState, 1) << "taken as the drag enters the fabric";
+  EXPECT_EQ(Stock(1), 1);
+  picture.on.MouseUp(picture, up);
+  EXPECT_EQ(p.steps.CarryState, 0);
+  EXPECT_EQ(Piece(1).LaidFlag, 1);
+  EXPECT_EQ(Stock(1), 1);
+  EXPECT_EQ(p.pieces.MarkerModified, 1);
+}
+
 TEST_F(HandTest, AStockClickThatCannotBeServedBeepsAndTheToolBeepsAtEveryClick) {
   AddLine({{10, 10}, {20, 10}}, 1);
   Open();
@@ -179,7 +210,52 @@ TEST_F(HandTest, AStockClickThatCannotBeServedBeepsAndTheToolBeepsAtEveryClick) 
   EXPECT_EQ(rings([&] { StockPictureClick(p, 2); }), 1);
   EXPECT_EQ(Stock(2), 1);
   p.pieces.CurrentStyleCode = 1;
+  // A command waiting for a point takes no piece from the stock.
+  run->Define("Probe", {{marker::command::kStepPoint}});
+  EXPECT_EQ(rings([&] { Take(2); }), 1);
+  EXPECT_EQ(Stock(2), 1);
+  EXPECT_EQ(p.steps.CarryState, 0);
+  marker::command::CancelMarkerCommand(p);
   for (int16_t item : {0, 7, 15}) EXPECT_EQ(rings([&] { ImageRotMirClick(p, item); }), 1) << item;
+}
+
+// A view step that waits for a typed value (a zoom factor, a rotation)
+// takes no press on the fabric for its answer, a value typed in the box
+// but not yet entered included.
+TEST_F(HandTest, APressOnTheFabricIsNoAnswerToATypedViewStep) {
+  AddLine({{10, 10}}, 1);
+  Lay(1, 20, 20);
+  Open();
+  for (int16_t state : {1, 7}) {
+    SCOPED_TRACE(state);
+    p.steps.MarkerViewState = state;
+    p.steps.CurrentStep = 1;
+    main->Get("Kbd").text = "2";
+    run->Click(25, 25);
+    EXPECT_EQ(p.steps.MarkerViewState, state);
+    EXPECT_EQ(p.steps.CurrentStep, 1);
+    EXPECT_EQ(p.steps.CarryState, 0);
+  }
+  p.steps.MarkerViewState = 0;
+}
+
+// As the mouse moves on the fabric, a step that waits for a typed value
+// takes the keyboard to the box; a point step leaves it on the fabric.
+TEST_F(HandTest, OnlyATypedStepTakesTheKeyboardAsTheMouseMoves) {
+  AddLine({{10, 10}}, 1);
+  Open();
+  const struct {
+    int16_t kind;
+    bool box;
+  } kCases[] = {{marker::command::kStepPoint, false}, {marker::command::kStepValue, true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.kind);
+    run->Define("Probe", {{c.kind}});
+    ui::SetFocus(p.os->windows, main->Get("FabricPict"));
+    run->Move(50, 50);
+    EXPECT_EQ(p.os->windows.focus == &main->Get("Kbd"), c.box);
+    marker::command::CancelMarkerCommand(p);
+  }
 }
 
 TEST_F(HandTest, SixteenUndosAndSixteenRedosGiveBackEachMarker) {
@@ -240,6 +316,12 @@ TEST_F(HandTest, ArrowsPushThePieceUnderTheMouseAndCtrlNudgesItOneMillimetre) {
   EXPECT_EQ(p.pieces.MarkerModified, 1);
   Menu("DelStep");
   EXPECT_NEAR(Piece(1).PosY, 40, 1e-4);
+  // In millimetres the step is one unit.
+  p.shell.settings.MarkerUnitFactor = 1;
+  Key(ui::vk::kUp, 2);
+  EXPECT_NEAR(Piece(1).PosY, 41, 1e-4);
+  Menu("DelStep");
+  p.shell.settings.MarkerUnitFactor = 10;
   // Ctrl with an arrow while a piece is carried does nothing.
   run->Click(35, 45);
   ASSERT_EQ(p.steps.CarryState, 1);
@@ -575,8 +657,12 @@ TEST_F(HandTest, TheSaveTellsTheTotalOverlapAndAListThatIsNotComplete) {
   AddLine({{10, 10}, {10, 10}, {10, 10}}, 1);
   Lay(1, 20, 20);
   Lay(2, 25, 20);  // 5 x 10 over piece 1
-  Lay(3, 27, 25);  // 8 x 5 over piece 2, 3 x 5 over piece 1
+  Lay(3, 60, 60);  // apart: a single pair is told as well
   Open();
+  t.windows.ExpectMessage(ui::kAnswerOk, "1,2\r\nArea:50\r\nTotal overlap area:50");
+  t.windows.ExpectFileCancel();
+  files::SaveMarkerFile(p);
+  Lay(3, 27, 25);  // 8 x 5 over piece 2, 3 x 5 over piece 1
   t.windows.ExpectMessage(ui::kAnswerOk, "1,2\r\nArea:50\r\nTotal overlap area:105");
   t.windows.ExpectFileCancel();
   files::SaveMarkerFile(p);
