@@ -57,7 +57,7 @@ TEST_F(PieceArea, NamesComeFromTheLabelTextBeforeItsSeparator) {
   const struct {
     const char* label;
     const char* name;
-  } kCases[] = {{"Front'`Cat'`Note", "Front"}, {"NoSeparator", ""}};
+  } kCases[] = {{"Front'`Cat'`Note", "Front"}, {"Facing", "Facing"}};  // a bare name, as a facing's copy, whole
   for (const auto& c : kCases) {
     ResetElementStore(p, 0);
     p.layers.CurrentLayer = 1;
