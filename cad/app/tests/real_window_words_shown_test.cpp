@@ -132,6 +132,27 @@ TEST_P(WordsShownTest, ThePieceAreaWindowNamesTheFacingsToo) {
     EXPECT_EQ(grid->model()->index(row, 1).data().toString().toStdString(), "Flap") << "row " << row;
 }
 
+// Help, then a palette's button in help mode: the name row shows words,
+// never the internal name the help file is kept under.
+TEST_P(WordsShownTest, TheHelpWindowNamesWhatItExplainsByItsWords) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(w.ChooseMenu("Helps"));
+  ASSERT_TRUE(w.Visible("Hp"));
+  const auto shownName = [&] {
+    w.Settle();
+    return RealWindow::TextShown(w.Widget(*w.Form("Hp"), "ShownName"));
+  };
+  EXPECT_FALSE(w.Widget(*w.Form("Hp"), "SaveName")->isVisible()) << "the file's name is not shown";
+  EXPECT_EQ(shownName(), w.Shown(w.Main().Menu("Helps").caption));
+  ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
+  ASSERT_TRUE(w.ClickControl("SegFrm", "SingleSgm"));
+  const std::string segment = shownName();
+  EXPECT_FALSE(segment.empty());
+  EXPECT_EQ(segment.find('_'), std::string::npos) << segment;
+  if (GetParam() == RealWindow::English) EXPECT_NE(segment.find("Segment"), std::string::npos) << segment;
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, WordsShownTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const ::testing::TestParamInfo<RealWindow::Language>& i) {
                            return i.param == RealWindow::English ? std::string("English") : std::string("Chinese");
