@@ -1,0 +1,88 @@
+// Where the keys go and what stays put, through the real window: a click
+// on a palette's empty area gives the keys back to the step that waits,
+// as a click in the drawing does; the grade's time box is as wide as its
+// title needs. Offscreen, in English and in Chinese.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QScrollArea>
+#include <QTableView>
+
+#include <string>
+
+#include "cad/app/tests/real_window.h"
+
+namespace {
+
+using tamsu::app::testing::RealWindow;
+using tamsu::app::testing::TypeLine;
+namespace ui = platform::ui;
+
+class KeysTest : public ::testing::TestWithParam<RealWindow::Language> {};
+
+// A point of the palette's client area where no control stands: a click
+// there reaches the client itself.
+std::pair<QWidget*, QPoint> EmptySpot(QWidget* palette) {
+  auto* area = palette->findChild<QScrollArea*>();
+  QWidget* client = area ? area->widget() : palette;
+  for (int y = client->height() - 4; y > 0; y -= 3)
+    for (int x = 3; x < client->width(); x += 5)
+      if (client->childAt(x, y) == nullptr) return {client, QPoint(x, y)};
+  return {client, QPoint(-1, -1)};
+}
+
+TEST_P(KeysTest, AClickOnAPalettesEmptyAreaGivesTheKeysBackToTheStep) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
+  ASSERT_TRUE(w.Visible("SizeFrm"));
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
+  ASSERT_TRUE(w.ClickControl("PieceFrm", "RelXYRect"));  // waits for the corner, typed
+  ASSERT_EQ(w.P().command.record.CurrentStep, 1);
+  // The keys elsewhere, as a box may leave them: in the size window's grid.
+  w.FocusOn(w.Window("SizeFrm")->findChild<QTableView*>());
+  ASSERT_TRUE(w.Window("SizeFrm")->isAncestorOf(w.Focus()));
+  QWidget* palette = w.Window("PieceFrm");
+  const auto [client, spot] = EmptySpot(palette);
+  ASSERT_GE(spot.x(), 0) << "the palette has no empty area";
+  w.Click(client, spot);
+  TypeLine(w, "0,0");
+  EXPECT_EQ(w.P().command.record.CurrentStep, 2) << "the corner did not reach the step: " << w.MessageField();
+}
+
+TEST_P(KeysTest, TheGradesTimeBoxIsAsWideAsItsTitle) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(tamsu::app::testing::TypeSizeTable(w, {"S", "M"}, "W", {200, 220}));
+  ASSERT_TRUE(tamsu::app::testing::RectanglePiece(w));
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
+  ASSERT_TRUE(w.ClickControl("GradeFrm", "TimeChk"));
+  w.HoldBoxes();
+  int width = 0, needs = 0;
+  std::string text;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    // The title's letters, the icon and three buttons of a window manager's frame.
+    needs = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 100;
+    width = box->frameGeometry().width();
+    text = box->text().toStdString();
+    box->button(QMessageBox::Ok)->click();
+  });
+  look.start(20);
+  ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
+  look.stop();
+  w.AnswerBoxes();
+  ASSERT_EQ(text.rfind("Time:", 0), 0u) << text;
+  EXPECT_GE(width, needs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, KeysTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
+                         [](const ::testing::TestParamInfo<RealWindow::Language>& i) {
+                           return i.param == RealWindow::English ? std::string("English") : std::string("Chinese");
+                         });
+
+}  // namespace
