@@ -80,6 +80,35 @@ TEST_P(KeysTest, TheGradesTimeBoxIsAsWideAsItsTitle) {
   EXPECT_GE(width, needs);
 }
 
+// Inked: a pixel of the drawing not in the background's colour.
+int InkedPixels(const QImage& image) {
+  int n = 0;
+  const QRgb background = image.pixel(image.width() - 2, image.height() - 2);
+  for (int y = 0; y < image.height(); y += 2)
+    for (int x = 0; x < image.width(); x += 2) n += image.pixel(x, y) != background;
+  return n;
+}
+
+// The drawing stays drawn while palettes come and go: each of the
+// Digitize and Workspace palettes leaves the piece on the screen.
+TEST_P(KeysTest, TheDrawingStaysDrawnUnderTheDigitizeAndWorkspacePalettes) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(tamsu::app::testing::RectanglePiece(w));
+  const int drawn = InkedPixels(w.Drawing());
+  ASSERT_GT(drawn, 100);
+  const struct {
+    const char* menu;
+    const char* item;
+  } kPalettes[] = {{"DigiMnu", "ArraMnu"}, {"DigiMnu", "BgnMnu"}, {"DigiMnu", "GdDaMnu"}, {"WsMnu", "SelGeoMnu"},
+                   {"WsMnu", "SelEleMnu"}, {"WsMnu", "SelPatMnu"}, {"WsMnu", "CvsMnu"}, {"GarmMnu", "NewMnu"}};
+  for (const auto& m : kPalettes) {
+    ASSERT_TRUE(w.ChooseMenu(m.menu, m.item)) << m.item;
+    w.Key(Qt::Key_Escape);
+    EXPECT_GT(InkedPixels(w.Drawing()), drawn / 2) << "the drawing went blank after " << m.item;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, KeysTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const ::testing::TestParamInfo<RealWindow::Language>& i) {
                            return i.param == RealWindow::English ? std::string("English") : std::string("Chinese");
