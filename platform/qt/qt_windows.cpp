@@ -517,6 +517,11 @@ struct QtWindows::Impl : QObject {
 
 // A form's client area: a left click where no control stands is the form's
 // own click (the controls keep theirs: they are the children it reaches).
+//
+// It stands where its window's scroll bars put it, and nowhere else: a
+// client that fits its window stays at the window's corner whatever moves it
+// (once the whole main window's contents stood 17 pixels up and left, its
+// toolbar behind the menu bar, until a maximize laid it out again).
 class ClientArea : public QWidget {
  public:
   ClientArea(QtWindows::Impl& impl, uint64_t id) : impl_(impl), id_(id) {}
@@ -524,6 +529,14 @@ class ClientArea : public QWidget {
  protected:
   void mousePressEvent(QMouseEvent* e) override { e->setAccepted(e->button() == Qt::LeftButton); }
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void moveEvent(QMoveEvent* e) override {
+    QWidget::moveEvent(e);
+    QWidget* viewport = parentWidget();
+    auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    if (!area || area->widget() != this) return;
+    const QPoint held(-area->horizontalScrollBar()->value(), -area->verticalScrollBar()->value());
+    if (pos() != held) move(held);
+  }
 
  private:
   QtWindows::Impl& impl_;

@@ -9,6 +9,7 @@
 #include <QTableView>
 
 #include <string>
+#include <vector>
 
 #include "cad/app/tests/real_window.h"
 
@@ -107,6 +108,52 @@ TEST_P(KeysTest, TheDrawingStaysDrawnUnderTheDigitizeAndWorkspacePalettes) {
     w.Key(Qt::Key_Escape);
     EXPECT_GT(InkedPixels(w.Drawing()), drawn / 2) << "the drawing went blank after " << m.item;
   }
+}
+
+// Where the main window's parts stand in it: the command toolbar, the
+// drawing area and the palette standing in the command area.
+std::vector<QRect> MainParts(RealWindow& w) {
+  w.Settle();
+  std::vector<QRect> out;
+  QWidget* main = w.MainWindow();
+  for (QWidget* part : {w.Widget(w.Main(), "CmmdToolbar"), w.Widget(w.Main(), "CadPict"), w.Window("PieceFrm")})
+    out.push_back(part ? QRect(part->mapTo(main, QPoint(0, 0)), part->size()) : QRect());
+  return out;
+}
+
+// The first Save since the start, and every dialog after it, leave the main
+// window's contents where they stood; a stray move of its central area
+// (as a scroll of its viewport makes) is taken back at once.
+TEST_P(KeysTest, TheMainWindowsContentsStayPutOverSaveAndEachDialog) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(tamsu::app::testing::RectanglePiece(w));
+  const std::vector<QRect> before = MainParts(w);
+  ASSERT_FALSE(before[2].isEmpty()) << "the piece palette stands in the command area";
+  w.AnswerBox(QMessageBox::No);  // no size file of its own
+  w.AnswerFileDialog("ProTamsu/Graph/Stays.Gph");
+  tamsu::app::testing::ClickToolbarButton(w, "CmmdToolbar", 6);
+  w.ForgetAnswers();
+  ASSERT_NE(w.MainWindow()->windowTitle().toStdString().find("Stays.Gph"), std::string::npos) << "saved";
+  EXPECT_EQ(MainParts(w), before) << "after the first Save";
+  tamsu::app::testing::ClickToolbarButton(w, "CmmdToolbar", 6);  // the second, to its own file
+  w.ForgetAnswers();
+  EXPECT_EQ(MainParts(w), before) << "after the second Save";
+  tamsu::app::testing::ClickToolbarButton(w, "CmmdToolbar", 5);  // File > Open, cancelled
+  w.ForgetAnswers();
+  EXPECT_EQ(MainParts(w), before) << "after the open dialog";
+  for (const char* item : {"SetMnu", "SizeMnu"}) {
+    ASSERT_TRUE(w.ChooseMenu("FileMnu", item));
+    w.Key(Qt::Key_Escape);
+    for (const char* form : {"SetFrm", "SizeFrm"})
+      if (w.Visible(form)) w.Window(form)->close();
+    EXPECT_EQ(MainParts(w), before) << "after " << item;
+  }
+  // The central area nudged as a scroll would: it goes back to its corner.
+  auto* area = w.MainWindow()->findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  area->widget()->move(-17, -17);
+  EXPECT_EQ(MainParts(w), before) << "the central area stayed moved";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, KeysTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
