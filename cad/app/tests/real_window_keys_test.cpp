@@ -49,6 +49,12 @@ TEST_P(KeysTest, AClickOnAPalettesEmptyAreaGivesTheKeysBackToTheStep) {
   w.Click(client, spot);
   TypeLine(w, "0,0");
   EXPECT_EQ(w.P().command.record.CurrentStep, 2) << "the corner did not reach the step: " << w.MessageField();
+  // A window that does nothing with such a click takes it quietly.
+  w.ForgetBoxes();
+  const auto [sizeClient, sizeSpot] = EmptySpot(w.Window("SizeFrm"));
+  ASSERT_GE(sizeSpot.x(), 0);
+  w.Click(sizeClient, sizeSpot);
+  EXPECT_EQ(w.Boxes(), std::vector<std::string>{});
 }
 
 TEST_P(KeysTest, TheGradesTimeBoxIsAsWideAsItsTitle) {

@@ -148,6 +148,7 @@ TEST_P(WordsShownTest, TheHelpWindowNamesWhatItExplainsByItsWords) {
   ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
   ASSERT_TRUE(w.ClickControl("SegFrm", "SingleSgm"));
   const std::string segment = shownName();
+  EXPECT_EQ(w.P().command.record.CommandName, "Sgm_Single") << "the command keeps its own name";
   EXPECT_FALSE(segment.empty());
   EXPECT_EQ(segment.find('_'), std::string::npos) << segment;
   if (GetParam() == RealWindow::English) EXPECT_NE(segment.find("Segment"), std::string::npos) << segment;
