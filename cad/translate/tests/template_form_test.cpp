@@ -77,6 +77,11 @@ TEST_F(TemplateFormTest, MenuItemAndToolbarButtonOpenItWithItsWordsAndFramesClos
   ui::Unload(t.ui, *Palette());
   EXPECT_EQ(p.shell.MoldWindowOpen, 0);
   EXPECT_EQ(p.translate.MoldSource, 0) << "closing keeps the source chosen";
+  shell::ShowToolForm(p, translate::kTemplateMenuCode);
+  ASSERT_NE(Palette(), nullptr);
+  p.translate.MoldSource = 2;
+  ui::Unload(t.ui, *Palette());
+  EXPECT_EQ(p.translate.MoldSource, 1) << "the seam source, whose points go back, falls back to the net line";
   p.settings.EnglishWords = 0;
   ui::UserToolButton(t.ui, Main().Get("CmmdToolbar"), 10);
   ASSERT_NE(Palette(), nullptr);
