@@ -963,6 +963,15 @@ void UserActivate(Ui& ui, Form& form) {
   QueueActivate(ui, &form);
 }
 
+void UserFormClick(Ui& ui, Form& form) {
+  return Guard(ui, [&] {
+    DeliverPending(ui);
+    if (!form.visible || !form.on.Click) return;
+    form.on.Click(form);
+    AfterEvent(ui);
+  });
+}
+
 void UserMoved(Ui& ui, Form& form, float left, float top, float width, float height) {
   return Guard(ui, [&] {
     DeliverPending(ui);

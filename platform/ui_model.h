@@ -289,6 +289,7 @@ enum class StartUp : uint8_t { Manual = 0, CenterOwner = 1, CenterScreen = 2, Au
 
 struct FormHandlers {
   std::function<void(Form&)> Load, Activate, Deactivate, Resize;
+  std::function<void(Form&)> Click;  // a click on the client area where no control stands
   std::function<void(Form&, int16_t& cancel)> Unload;  // cancel != 0 keeps the form
 };
 
@@ -524,6 +525,8 @@ void UserTimer(Ui& ui, Control& c);
 void UserMenu(Ui& ui, MenuItem& item);
 void UserFocus(Ui& ui, Control& c);
 void UserActivate(Ui& ui, Form& form);
+// A click on the form's client area where no control stands: Click.
+void UserFormClick(Ui& ui, Form& form);
 // The user has moved or sized the window (outer twips); Resize on a new size.
 void UserMoved(Ui& ui, Form& form, float left, float top, float width, float height);
 // The window system's frame of the form changed (its caption and borders

@@ -325,7 +325,12 @@ void Design(Program& p, ui::Form& f) {
     ui::Control& v = g.Get("ViewMaxPcs");
     v.value = p.digitizer.ViewMaxPcsOption != 0 ? 1 : 0;
   };
-  f.on.Unload = [&p](ui::Form&, int16_t&) { Unloaded(p); };
+  // Hidden first: the redraw of the unload draws the drawing, not the
+  // digitize view, which goes with the palette (it left the area black).
+  f.on.Unload = [&p](ui::Form& g, int16_t&) {
+    ui::Hide(p.os->windows, g);
+    Unloaded(p);
+  };
 }
 
 }  // namespace

@@ -195,7 +195,10 @@ void DesignHelpWindow(Program& p, ui::Form& f) {
   Button(f, "DelExample", "Del. Example", 4980).on.Click = [&p, &f](ui::Control&) { DeleteExample(p, f); };
 
   Label(f, "LabName", "Name", 120, 540, 900);
-  Label(f, "SaveName", "", 1080, 540, 4000);
+  // SaveName holds the help file's (the command's) name; ShownName shows the
+  // user its words in the same place.
+  Label(f, "SaveName", "", 1080, 540, 4000).visible = false;
+  Label(f, "ShownName", "", 1080, 540, 4000);
   Label(f, "LabCaption", "Caption", 120, 870, 900);
   TextBox(f, "TextCaption", 1080, 840, 4800, 315);
   Label(f, "LabIcon", "Icon", 6000, 540, 600);

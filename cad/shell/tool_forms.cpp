@@ -243,6 +243,12 @@ int32_t SlotLeft(Program& p, const ui::Form& main, int16_t i) {
   return left + i * 1800;
 }
 
+void KeysToDrawing(Program& p) {
+  ui::Form* main = FormOf(p, kMainWindow);
+  ui::Control* cad = main ? main->Find("CadPict") : nullptr;
+  if (main && main->visible && cad && cad->visible && cad->enabled) ui::SetFocus(Windows(p), *cad);
+}
+
 void FillSlot(Program& p, ui::Form& main, int16_t i, float top, float left, float height) {
   ui::Ui& u = Windows(p);
   const int16_t c = p.shell.ShownToolForms[static_cast<size_t>(i)];
@@ -258,6 +264,10 @@ void FillSlot(Program& p, ui::Form& main, int16_t i, float top, float left, floa
       float areaX = 0, areaY = 0;
       ui::ScreenOrigin(u, area, areaX, areaY);
       f->host = &area;
+      // A click on the palette where no control stands gives the keys back
+      // to the drawing area, and so to the step that waits, as a click in
+      // the drawing does.
+      if (!f->on.Click) f->on.Click = [&p](ui::Form&) { KeysToDrawing(p); };
       ui::Move(u, *f, left - areaX, top - areaY, kToolFormWidth, height);
       ui::Show(u, *f);
       LoadWords(p, e->loader, e->group, 0);

@@ -81,9 +81,10 @@ std::string PieceName(Program& p, int16_t h) {
   const float record = p.store.ElemX[ServiceElement(p.store, h, 4)];
   if (record == 0) return {};
   try {
+    // A label's text before its placement fields; a record of the bare
+    // text (a cut or facing part's copied name) is the name whole.
     const std::string& text = ReadTextRecord(p, record);
-    const size_t at = text.find(kNameSeparator);
-    return at == std::string::npos ? std::string{} : text.substr(0, at);
+    return text.substr(0, text.find(kNameSeparator));
   } catch (const vb::Error&) {
     return {};  // a label record the text store cannot give: the row stays unnamed
   }

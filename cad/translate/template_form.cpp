@@ -100,7 +100,7 @@ constexpr PaletteButton kButtons[] = {
 
 constexpr float kPx = 15;  // twips a pixel
 constexpr float kClosedFrame = 18;  // the title alone: the first row starts below it
-constexpr std::array<float, 3> kOpenFrame = {217, 167, 157};
+constexpr std::array<float, 3> kOpenFrame = {262, 167, 157};  // Frame1 holds the source rows
 constexpr float kFirstTop = 4;
 
 struct Place {
@@ -117,17 +117,19 @@ constexpr Place kPlaces[] = {
     {"MoldWidMid", ui::Kind::OptionButton, "Frame1", 4, 36, 104, 16},
     {"MoldWidExp", ui::Kind::OptionButton, "Frame1", 4, 52, 104, 16},
     {"MoldWidInn", ui::Kind::OptionButton, "Frame1", 4, 68, 104, 16},
-    {"Frame4", ui::Kind::Frame, "Frame1", 2, 86, 108, 128},
-    {"MoldPat", ui::Kind::OptionButton, "Frame4", 45, 200, 780, 225},
-    {"MoldSgm", ui::Kind::OptionButton, "Frame4", 825, 200, 780, 225},
-    {"MoldSeam", ui::Kind::OptionButton, "Frame4", 45, 425, 780, 225},
-    {"MoldNocth", ui::Kind::OptionButton, "Frame4", 825, 425, 780, 225},
-    {"MoldSym", ui::Kind::OptionButton, "Frame4", 45, 650, 780, 225},
-    {"MoldText", ui::Kind::OptionButton, "Frame4", 825, 650, 780, 225},
-    {"SelPcs", ui::Kind::CommandButton, "Frame4", 45, 900, 1560, 300},
-    {"BringMold", ui::Kind::CommandButton, "Frame4", 45, 1215, 1560, 300},
-    {"OneSymBringMold", ui::Kind::CommandButton, "Frame4", 825, 1215, 780, 300},
-    {"Mold2Pts", ui::Kind::CommandButton, "Frame4", 45, 1530, 1560, 300},
+    {"Frame4", ui::Kind::Frame, "Frame1", 2, 86, 108, 173},
+    // The six sources one a row: two columns of 52 pixels hold neither
+    // "Symbol" nor "Net and Seam" in the window's font.
+    {"MoldPat", ui::Kind::OptionButton, "Frame4", 45, 200, 1560, 225},
+    {"MoldSgm", ui::Kind::OptionButton, "Frame4", 45, 425, 1560, 225},
+    {"MoldSeam", ui::Kind::OptionButton, "Frame4", 45, 650, 1560, 225},
+    {"MoldNocth", ui::Kind::OptionButton, "Frame4", 45, 875, 1560, 225},
+    {"MoldSym", ui::Kind::OptionButton, "Frame4", 45, 1100, 1560, 225},
+    {"MoldText", ui::Kind::OptionButton, "Frame4", 45, 1325, 1560, 225},
+    {"SelPcs", ui::Kind::CommandButton, "Frame4", 45, 1575, 1560, 300},
+    {"BringMold", ui::Kind::CommandButton, "Frame4", 45, 1890, 1560, 300},
+    {"OneSymBringMold", ui::Kind::CommandButton, "Frame4", 825, 1890, 780, 300},
+    {"Mold2Pts", ui::Kind::CommandButton, "Frame4", 45, 2205, 1560, 300},
     {"Frame2", ui::Kind::Frame, "", 2, 0, 112, kClosedFrame},
     {"KeepInnerPart", ui::Kind::CommandButton, "Frame2", 4, 18, 104, 22},
     {"MoldPolygon", ui::Kind::CommandButton, "Frame2", 4, 42, 104, 22},
@@ -437,8 +439,13 @@ void Design(Program& p, ui::Form& f) {
   };
   f.on.Activate = [&p](ui::Form& form) { Activate(p, form); };
   f.on.Unload = [&p](ui::Form&, int16_t&) {
-    if (HasPiece(p) && p.translate.MoldSource == 2) RestoreOutlineControlPoints(p);
-    p.translate.MoldSource = 1;
+    // The source chosen stays for the next opening, as the width mode does;
+    // only the seam source, whose control points are given back here, falls
+    // back to the net line.
+    if (p.translate.MoldSource == 2) {
+      if (HasPiece(p)) RestoreOutlineControlPoints(p);
+      p.translate.MoldSource = 1;
+    }
     p.shell.MoldWindowOpen = 0;
     EraseSelMold(p);
   };

@@ -11,8 +11,6 @@ namespace tamsu::words {
 
 namespace {
 
-constexpr int16_t kUsEnglishLocale = 1033;
-
 // Each command name with the record of DspXc that holds its display name, in
 // record order; older spellings and option variants of a command share its
 // record. A name matches only character for character.
@@ -159,8 +157,9 @@ int16_t DisplayNameRecord(std::string_view commandName) {
 
 std::span<const DisplayNameRow> DisplayNameTable() { return kDisplayNames; }
 
+// Every locale translates: a US English system too shows the user the
+// command's words, not the internal name the journal keeps.
 void TranslateCommandName(Program& p) {
-  if (p.shell.SystemLocale == kUsEnglishLocale) return;
   std::string& name = p.command.record.CommandName;
   RunWordLoader(p, p.settings.EnglishWords, kDomainDspXc, {}, [&](WordPromptRange&) {
     const int16_t record = DisplayNameRecord(name);

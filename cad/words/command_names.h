@@ -1,8 +1,7 @@
 // cad/words: the display names of commands. A command's own name
 // ("Dat_OpenDart") is what the journal records and the executors are chosen
 // by; the undo and formula lists show its display name instead, read from
-// the DspXc word file of the chosen language. Only a system whose locale is
-// not US English (1033) translates; there every name stays its own.
+// the DspXc word file of the chosen language, whatever the system's locale.
 #pragma once
 
 #include <cstdint>
@@ -16,8 +15,8 @@ struct Program;
 namespace tamsu::words {
 
 // Replaces CommandName by its display name: the text of its DspXc record in
-// the language of EnglishWords, even an empty one. A name without a record,
-// the locale 1033 and every failure to read the word file (trapped silently,
+// the language of EnglishWords, even an empty one. A name without a record
+// and every failure to read the word file (trapped silently,
 // file 17 closed) leave CommandName as it was.
 void TranslateCommandName(Program& p);
 

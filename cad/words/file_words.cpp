@@ -621,7 +621,7 @@ void PrintWindow(Program& p) {
 // ---- Group 8: the help window --------------------------------------------------
 
 constexpr std::string_view kHelpFonts[] = {
-    "LabCaption", "TextCaption", "LabIcon",    "LabName",    "SaveName",  "LabObject", "TextObject", "LabExplain",
+    "LabCaption", "TextCaption", "LabIcon",    "LabName",    "SaveName",  "ShownName", "LabObject", "TextObject", "LabExplain",
     "TextExplain", "Labnb",      "Textnb",     "SaveExample", "DelExample", "Save",    "LOAD",       "LabStep",
     "LabContext", "LabContiNo",  "TextContiNo", "LabType",   "LabRub",    "LabCheck",  "LabCondition"};
 constexpr std::string_view kHelpRows[] = {"Idx", "D", "Tp", "Rb", "Ck", "Cd"};

@@ -512,6 +512,35 @@ struct QtWindows::Impl : QObject {
   void PutBack(uint64_t formId);
   void Activated(uint64_t formId);
   void StateChanged(uint64_t formId);
+  void FormClicked(uint64_t formId);
+};
+
+// A form's client area: a left click where no control stands is the form's
+// own click (the controls keep theirs: they are the children it reaches).
+//
+// It stands where its window's scroll bars put it, and nowhere else: a
+// client that fits its window stays at the window's corner whatever moves it
+// (once the whole main window's contents stood 17 pixels up and left, its
+// toolbar behind the menu bar, until a maximize laid it out again).
+class ClientArea : public QWidget {
+ public:
+  ClientArea(QtWindows::Impl& impl, uint64_t id) : impl_(impl), id_(id) {}
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override { e->setAccepted(e->button() == Qt::LeftButton); }
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void moveEvent(QMoveEvent* e) override {
+    QWidget::moveEvent(e);
+    QWidget* viewport = parentWidget();
+    auto* area = viewport ? qobject_cast<QScrollArea*>(viewport->parentWidget()) : nullptr;
+    if (!area || area->widget() != this) return;
+    const QPoint held(-area->horizontalScrollBar()->value(), -area->verticalScrollBar()->value());
+    if (pos() != held) move(held);
+  }
+
+ private:
+  QtWindows::Impl& impl_;
+  uint64_t id_;
 };
 
 // A form's window: its menu bar on top of the client area. The client is
@@ -526,7 +555,7 @@ class FormWindow : public QWidget {
     scroller->setWidgetResizable(false);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    client = new QWidget;
+    client = new ClientArea(impl, id);
     client->setAutoFillBackground(true);
     scroller->setWidget(client);
   }
@@ -1908,6 +1937,19 @@ void QtWindows::Impl::Activated(uint64_t formId) {
     UserActivate(*ui, *f);
     RequestSync();
   }
+}
+
+void QtWindows::Impl::FormClicked(uint64_t formId) {
+  if (applying) return;
+  if (Form* f = LiveForm(formId)) {
+    UserFormClick(*ui, *f);
+    RequestSync();
+  }
+}
+
+void ClientArea::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) impl_.FormClicked(id_);
+  QWidget::mouseReleaseEvent(e);
 }
 
 void QtWindows::Impl::StateChanged(uint64_t formId) {

@@ -9,6 +9,7 @@
 
 #include "cad/command/help.h"
 #include "cad/program.h"
+#include "cad/words/command_names.h"
 #include "common/vb_error.h"
 #include "common/vb_text_file.h"
 #include "platform/services.h"
@@ -116,6 +117,22 @@ std::string CommandHelpFilePath(const Program& p, std::string_view name) {
          std::string(name);
 }
 
+// The name row shows the user the command's words, not the help file's
+// name (SaveName, which stays the internal "Mnu_Helps" the file is named
+// by): its display name where it has one, else the caption its help gives.
+static void ShowHelpName(Program& p, ui::Form& hp) {
+  ui::Control* shown = hp.Find("ShownName");
+  if (!shown) return;
+  CommandRecord& r = p.command.record;
+  const std::string name = r.CommandName;
+  words::TranslateCommandName(p);
+  std::string words = r.CommandName != name ? r.CommandName : std::string();
+  r.CommandName = name;
+  if (words.empty())
+    if (const ui::Control* caption = hp.Find("TextCaption")) words = caption->text;
+  SetCaption(hp, "ShownName", -1, words);
+}
+
 void ShowCommandHelp(Program& p) {
   ui::Form* hp = HelpWindow(p);
   if (!hp || hp->windowState != ui::WindowState::Normal) return;
@@ -143,6 +160,7 @@ void ShowCommandHelp(Program& p) {
   }
   for (int16_t i = static_cast<int16_t>(steps + 1); i <= kMaxSteps; ++i) ShowRow(*hp, i, false);
   LoadCommandHelpFile(p);
+  ShowHelpName(p, *hp);
   if (steps == 0) return;
   // The rows are the steps as this palette set them up: a command on several
   // palettes asks its own first step on each ("Piece to modify", not the

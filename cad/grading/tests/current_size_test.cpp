@@ -25,6 +25,7 @@
 #include "cad/store/size_cache.h"
 #include "cad/store/store_debug.h"
 #include "testing/full_disk.h"
+#include "testing/word_files.h"
 
 namespace tamsu::grading {
 namespace {
@@ -152,9 +153,12 @@ TEST_F(CurrentSizeTest, StepByStepShowsEachCommandInTheListsAndTheStatusBar) {
   ui::Form& main = *ui::FindForm(t.ui, geomutil::kMainWindow);
   ui::Control& info = main.Find("InfoMess") ? main.Get("InfoMess") : main.Add(ui::Kind::StatusBar, "InfoMess");
   info.panels.resize(2);
+  // The list in words: the replay still runs each command by its own name.
+  for (const char* file : {"eDspXc.Mnu", "cDspXc.Mnu"}) protamsu::testing::WriteWordFile(drive, file, {{1, "Point at"}});
   store::LoadUndoList(p);
   store::LoadFormulaList(p);
   undo.items = p.command.UndoCommandList;
+  ASSERT_EQ(undo.items[0], "1:Point at");
   formula.items = p.formulas.FormulaEntries;
   ASSERT_EQ(undo.items.size(), 3u);
   ASSERT_EQ(formula.items.size(), 3u);
@@ -178,6 +182,12 @@ TEST_F(CurrentSizeTest, StepByStepShowsEachCommandInTheListsAndTheStatusBar) {
   EXPECT_NE(std::search(seen.begin(), seen.end(), want.begin(), want.end()), seen.end())
       << ::testing::PrintToString(seen);
   EXPECT_GE(t.windows.refreshes - refreshes, 2);
+  p.sizeTable.CurrentSize = 4;
+  store::SwapSizeGeometry(p, 0);
+  int points = 0;
+  for (int16_t e = p.layers.LayerPointFirst[8]; e != 0; e = e == p.layers.LayerPointLast[8] ? int16_t{0} : p.store.ElemNext[e])
+    ++points;
+  EXPECT_EQ(points, 3) << "every command of the replay ran";
 }
 
 // ---- The exchange blocks of a journal ----------------------------------------

@@ -57,13 +57,16 @@ TEST_F(PieceArea, NamesComeFromTheLabelTextBeforeItsSeparator) {
   const struct {
     const char* label;
     const char* name;
-  } kCases[] = {{"Front'`Cat'`Note", "Front"}, {"NoSeparator", ""}};
+    float record;
+  } kCases[] = {{"Front'`Cat'`Note", "Front", 3},
+                {"Facing", "Facing", 3},  // a bare name, as a facing's copy, whole
+                {"First'`", "First", 1}};  // the store's first record names a piece too
   for (const auto& c : kCases) {
     ResetElementStore(p, 0);
     p.layers.CurrentLayer = 1;
     const int16_t h = Rect(0, 0, 1, 1);
-    WriteTextRecord(p, 3, c.label);
-    p.store.ElemX[ServiceElement(p.store, h, 4)] = 3;
+    WriteTextRecord(p, c.record, c.label);
+    p.store.ElemX[ServiceElement(p.store, h, 4)] = c.record;
     ShowPieceAreaTable(p);
     EXPECT_EQ(Cell(1, 1), c.name) << c.label;
   }

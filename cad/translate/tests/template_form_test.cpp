@@ -69,14 +69,19 @@ TEST_F(TemplateFormTest, MenuItemAndToolbarButtonOpenItWithItsWordsAndFramesClos
   EXPECT_FLOAT_EQ(Top("Frame3"), 28 + 167 + 6);
   EXPECT_FLOAT_EQ(Top("MergeMold"), 201 + 18 + 6);
   Press("Frame1");
-  EXPECT_FLOAT_EQ(Get("Frame1").height / 15, 217);
+  EXPECT_FLOAT_EQ(Get("Frame1").height / 15, 262);
   EXPECT_FLOAT_EQ(Get("Frame2").height / 15, 18);
-  EXPECT_FLOAT_EQ(Top("Frame2"), 4 + 217 + 6);
-  EXPECT_FLOAT_EQ(Top("SaveMarkMold"), 227 + 24 + 24 + 112);
+  EXPECT_FLOAT_EQ(Top("Frame2"), 4 + 262 + 6);
+  EXPECT_FLOAT_EQ(Top("SaveMarkMold"), 272 + 24 + 24 + 112);
 
   ui::Unload(t.ui, *Palette());
   EXPECT_EQ(p.shell.MoldWindowOpen, 0);
-  EXPECT_EQ(p.translate.MoldSource, 1) << "closing leaves the outline source";
+  EXPECT_EQ(p.translate.MoldSource, 0) << "closing keeps the source chosen";
+  shell::ShowToolForm(p, translate::kTemplateMenuCode);
+  ASSERT_NE(Palette(), nullptr);
+  p.translate.MoldSource = 2;
+  ui::Unload(t.ui, *Palette());
+  EXPECT_EQ(p.translate.MoldSource, 1) << "the seam source, whose points go back, falls back to the net line";
   p.settings.EnglishWords = 0;
   ui::UserToolButton(t.ui, Main().Get("CmmdToolbar"), 10);
   ASSERT_NE(Palette(), nullptr);

@@ -44,15 +44,15 @@ TEST_F(CommandNames, ANameTakesTheTextOfItsRecordCharacterForCharacter) {
   EXPECT_EQ(Translated("Absolute"), "Absolute") << "a display name is no command name";
 }
 
-TEST_F(CommandNames, TheLanguageFollowsTheWordsAndTheLocaleDecidesWhether) {
+TEST_F(CommandNames, TheLanguageFollowsTheWordsWhateverTheLocale) {
   protamsu::testing::WriteWordFile(drive, "eDspXc.Mnu", {{335, "Open Dart"}});
   protamsu::testing::WriteWordFile(drive, "cDspXc.Mnu", {{335, "C Open Dart"}});
   p.settings.EnglishWords = 0;
   EXPECT_EQ(Translated("Dat_OpenDart"), "C Open Dart");
   p.settings.EnglishWords = 1;
   EXPECT_EQ(Translated("Dat_OpenDart"), "Open Dart");
-  p.shell.SystemLocale = 1033;
-  EXPECT_EQ(Translated("Dat_OpenDart"), "Dat_OpenDart");
+  p.shell.SystemLocale = 1033;  // a US English system shows the words too
+  EXPECT_EQ(Translated("Dat_OpenDart"), "Open Dart");
 }
 
 TEST_F(CommandNames, AWordFileThatCannotBeReadKeepsTheNameWithoutAMessage) {
@@ -90,5 +90,5 @@ TEST_F(CommandNames, TheInstalledNamesShowTheirRecordsInBothLanguages) {
   }
   EXPECT_NE(shown[0], shown[1]) << "each language its own words";
   p.shell.SystemLocale = 1033;
-  EXPECT_EQ(Translated("Pt_Absolute"), "Pt_Absolute");
+  EXPECT_EQ(Translated("Pt_Absolute"), shown[0]) << "a US English system shows the words too";
 }

@@ -1,0 +1,170 @@
+// Where the keys go and what stays put, through the real window: a click
+// on a palette's empty area gives the keys back to the step that waits,
+// as a click in the drawing does; the grade's time box is as wide as its
+// title needs. Offscreen, in English and in Chinese.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QScrollArea>
+#include <QTableView>
+
+#include <string>
+#include <vector>
+
+#include "cad/app/tests/real_window.h"
+
+namespace {
+
+using tamsu::app::testing::RealWindow;
+using tamsu::app::testing::TypeLine;
+namespace ui = platform::ui;
+
+class KeysTest : public ::testing::TestWithParam<RealWindow::Language> {};
+
+// A point of the palette's client area where no control stands: a click
+// there reaches the client itself.
+std::pair<QWidget*, QPoint> EmptySpot(QWidget* palette) {
+  auto* area = palette->findChild<QScrollArea*>();
+  QWidget* client = area ? area->widget() : palette;
+  for (int y = client->height() - 4; y > 0; y -= 3)
+    for (int x = 3; x < client->width(); x += 5)
+      if (client->childAt(x, y) == nullptr) return {client, QPoint(x, y)};
+  return {client, QPoint(-1, -1)};
+}
+
+TEST_P(KeysTest, AClickOnAPalettesEmptyAreaGivesTheKeysBackToTheStep) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
+  ASSERT_TRUE(w.Visible("SizeFrm"));
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
+  ASSERT_TRUE(w.ClickControl("PieceFrm", "RelXYRect"));  // waits for the corner, typed
+  ASSERT_EQ(w.P().command.record.CurrentStep, 1);
+  // The keys elsewhere, as a box may leave them: in the size window's grid.
+  w.FocusOn(w.Window("SizeFrm")->findChild<QTableView*>());
+  ASSERT_TRUE(w.Window("SizeFrm")->isAncestorOf(w.Focus()));
+  QWidget* palette = w.Window("PieceFrm");
+  const auto [client, spot] = EmptySpot(palette);
+  ASSERT_GE(spot.x(), 0) << "the palette has no empty area";
+  w.Click(client, spot);
+  TypeLine(w, "0,0");
+  EXPECT_EQ(w.P().command.record.CurrentStep, 2) << "the corner did not reach the step: " << w.MessageField();
+  // A window that does nothing with such a click takes it quietly.
+  w.ForgetBoxes();
+  const auto [sizeClient, sizeSpot] = EmptySpot(w.Window("SizeFrm"));
+  ASSERT_GE(sizeSpot.x(), 0);
+  w.Click(sizeClient, sizeSpot);
+  EXPECT_EQ(w.Boxes(), std::vector<std::string>{});
+}
+
+TEST_P(KeysTest, TheGradesTimeBoxIsAsWideAsItsTitle) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(tamsu::app::testing::TypeSizeTable(w, {"S", "M"}, "W", {200, 220}));
+  ASSERT_TRUE(tamsu::app::testing::RectanglePiece(w));
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
+  ASSERT_TRUE(w.ClickControl("GradeFrm", "TimeChk"));
+  w.HoldBoxes();
+  int width = 0, needs = 0;
+  std::string text;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    // The title's letters, the icon and three buttons of a window manager's frame.
+    needs = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 100;
+    width = box->frameGeometry().width();
+    text = box->text().toStdString();
+    box->button(QMessageBox::Ok)->click();
+  });
+  look.start(20);
+  ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
+  look.stop();
+  w.AnswerBoxes();
+  ASSERT_EQ(text.rfind("Time:", 0), 0u) << text;
+  EXPECT_GE(width, needs);
+}
+
+// Inked: a pixel of the drawing not in the background's colour.
+int InkedPixels(const QImage& image) {
+  int n = 0;
+  const QRgb background = image.pixel(image.width() - 2, image.height() - 2);
+  for (int y = 0; y < image.height(); y += 2)
+    for (int x = 0; x < image.width(); x += 2) n += image.pixel(x, y) != background;
+  return n;
+}
+
+// The drawing stays drawn while palettes come and go: each of the
+// Digitize and Workspace palettes leaves the piece on the screen.
+TEST_P(KeysTest, TheDrawingStaysDrawnUnderTheDigitizeAndWorkspacePalettes) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(tamsu::app::testing::RectanglePiece(w));
+  const int drawn = InkedPixels(w.Drawing());
+  ASSERT_GT(drawn, 100);
+  const struct {
+    const char* menu;
+    const char* item;
+  } kPalettes[] = {{"DigiMnu", "ArraMnu"}, {"DigiMnu", "BgnMnu"}, {"DigiMnu", "GdDaMnu"}, {"WsMnu", "SelGeoMnu"},
+                   {"WsMnu", "SelEleMnu"}, {"WsMnu", "SelPatMnu"}, {"WsMnu", "CvsMnu"}, {"GarmMnu", "NewMnu"}};
+  for (const auto& m : kPalettes) {
+    ASSERT_TRUE(w.ChooseMenu(m.menu, m.item)) << m.item;
+    w.Key(Qt::Key_Escape);
+    EXPECT_GT(InkedPixels(w.Drawing()), drawn / 2) << "the drawing went blank after " << m.item;
+  }
+}
+
+// Where the main window's parts stand in it: the command toolbar, the
+// drawing area and the palette standing in the command area.
+std::vector<QRect> MainParts(RealWindow& w) {
+  w.Settle();
+  std::vector<QRect> out;
+  QWidget* main = w.MainWindow();
+  for (QWidget* part : {w.Widget(w.Main(), "CmmdToolbar"), w.Widget(w.Main(), "CadPict"), w.Window("PieceFrm")})
+    out.push_back(part ? QRect(part->mapTo(main, QPoint(0, 0)), part->size()) : QRect());
+  return out;
+}
+
+// The first Save since the start, and every dialog after it, leave the main
+// window's contents where they stood; a stray move of its central area
+// (as a scroll of its viewport makes) is taken back at once.
+TEST_P(KeysTest, TheMainWindowsContentsStayPutOverSaveAndEachDialog) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(tamsu::app::testing::RectanglePiece(w));
+  const std::vector<QRect> before = MainParts(w);
+  ASSERT_FALSE(before[2].isEmpty()) << "the piece palette stands in the command area";
+  w.AnswerBox(QMessageBox::No);  // no size file of its own
+  w.AnswerFileDialog("ProTamsu/Graph/Stays.Gph");
+  tamsu::app::testing::ClickToolbarButton(w, "CmmdToolbar", 6);
+  w.ForgetAnswers();
+  ASSERT_NE(w.MainWindow()->windowTitle().toStdString().find("Stays.Gph"), std::string::npos) << "saved";
+  EXPECT_EQ(MainParts(w), before) << "after the first Save";
+  tamsu::app::testing::ClickToolbarButton(w, "CmmdToolbar", 6);  // the second, to its own file
+  w.ForgetAnswers();
+  EXPECT_EQ(MainParts(w), before) << "after the second Save";
+  tamsu::app::testing::ClickToolbarButton(w, "CmmdToolbar", 5);  // File > Open, cancelled
+  w.ForgetAnswers();
+  EXPECT_EQ(MainParts(w), before) << "after the open dialog";
+  for (const char* item : {"SetMnu", "SizeMnu"}) {
+    ASSERT_TRUE(w.ChooseMenu("FileMnu", item));
+    w.Key(Qt::Key_Escape);
+    for (const char* form : {"SetFrm", "SizeFrm"})
+      if (w.Visible(form)) w.Window(form)->close();
+    EXPECT_EQ(MainParts(w), before) << "after " << item;
+  }
+  // The central area nudged as a scroll would: it goes back to its corner.
+  auto* area = w.MainWindow()->findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  area->widget()->move(-17, -17);
+  EXPECT_EQ(MainParts(w), before) << "the central area stayed moved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, KeysTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
+                         [](const ::testing::TestParamInfo<RealWindow::Language>& i) {
+                           return i.param == RealWindow::English ? std::string("English") : std::string("Chinese");
+                         });
+
+}  // namespace
