@@ -379,6 +379,58 @@ TEST_P(SeamFollowWindowTest, APleatKeepsTheSeamItsReplayKeeps) {
   replay.Regenerate();
 }
 
+// A value a pleat step's rule refuses is told in a box that names the
+// entry, the rule and the step's prompt, in the language shown; the step
+// waits with the entry selected, so the next value typed replaces it.
+TEST_P(SeamFollowWindowTest, ARefusedPleatValueIsToldAndTypedOver) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  const bool english = GetParam() == RealWindow::English;
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_NO_FATAL_FAILURE(SeamedRectangle(w, "200"));
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "DartMnu"));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, 100, 0));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "ParallelPleat"));
+  Answer(w, {"100,-10", "100,110", "120,50"});
+  const struct {
+    int16_t step;
+    const char* refused;
+    const char* rule;  // "" for the crossing rule, told in words
+    const char* taken;
+  } kCases[] = {
+      {4, "500", "", "20"},  // the line 500 away misses the piece
+      {5, "0", ">= 1", "1"},
+      {6, "-2", "> 0", "10"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.refused);
+    ASSERT_EQ(w.P().command.record.CurrentStep, c.step);
+    const std::string prompt = w.MessageField();
+    w.ForgetBoxes();
+    TypeLine(w, c.refused);
+    ASSERT_EQ(w.Boxes().size(), 1u) << "the refusal is told";
+    const std::string said = std::string(english ? "The entry " : "輸入值 ") + c.refused +
+                             (*c.rule ? std::string(english ? " is refused. The step's rule: " : " 不被接受。此步驟的規則：") + c.rule
+                                      : std::string(english ? " is refused: its line does not cross the outline twice."
+                                                            : " 不被接受：它所定的線與輪廓的交點不足兩個。")) +
+                             "\n" + prompt;
+    EXPECT_EQ(w.Boxes()[0], said);
+    EXPECT_EQ(w.P().command.record.CurrentStep, c.step) << "the step waits";
+    EXPECT_EQ(w.MessageField(), prompt);
+    // The keys still go to the command line, and the next value replaces
+    // the refused one.
+    w.Type(c.taken);
+    w.Key(Qt::Key_Return);
+    EXPECT_EQ(w.P().command.record.CurrentStep, c.step + 1) << w.MessageField();
+    EXPECT_EQ(w.P().command.input.StepText[static_cast<size_t>(c.step - 1)], c.taken);
+  }
+  w.Key(Qt::Key_Escape);
+  w.ForgetBoxes();
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, SeamFollowWindowTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const ::testing::TestParamInfo<RealWindow::Language>& i) {
                            return i.param == RealWindow::English ? std::string("English") : std::string("Chinese");
