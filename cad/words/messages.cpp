@@ -95,6 +95,7 @@ const std::vector<Row>& Catalogue() {
       {390, kExclamation, {R(782), LB, R(783)}},  // Save of an empty drawing
       {393, kError, {R(788), F(0), R(789), F(1), LB, F(2)}},  // a typed entry its step's rule refused
       {394, kError, {R(788), F(0), R(790), LB, F(2)}},         // an entry whose line misses the outline
+      {395, kExclamation, {R(791), LB, R(792)}},               // the seam width to keep is still asked
       {7, kQuestion, {R(50), Lit("  "), V(Item::ImportedName), Lit(")"), LB, R(51), LB, R(52)}},
       {10, kRetry, {R(60), LB, R(61)}},
       {11, kError, {R(63)}},

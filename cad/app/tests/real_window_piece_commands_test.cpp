@@ -379,6 +379,76 @@ TEST_P(PieceCommandsWindowTest, AFullDiskKeepsTheGarmentSavedBefore) {
   EXPECT_NE(box.find(kept), std::string::npos) << box;
 }
 
+// "Keep Seam" on the cut palette of a 200 x 300 piece seamed 10 wide, cut
+// along y = 220. Ticking it asks the width to keep; a picture pressed
+// meanwhile is refused with a word and the question holds; the width typed
+// gives both parts a seam, the new edges' that width. Escape, or unticking
+// the box while it asks, leaves the box unticked, and with the box off (as
+// it starts) a cut leaves both parts without a seam.
+TEST_P(PieceCommandsWindowTest, KeepSeamHoldsItsQuestionAndSeamsBothParts) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  enum class End { Typed, Escape, Unticked, NotTicked };
+  for (End end : {End::Typed, End::Escape, End::Unticked, End::NotTicked}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    RealWindow w(GetParam());
+    ASSERT_TRUE(w.Started());
+    ASSERT_NO_FATAL_FAILURE(Rectangle(w, "200", "300"));
+    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "SeamMnu"));
+    ASSERT_NO_FATAL_FAILURE(SelectPiece(w, "SeamFrm", 100));
+    ASSERT_TRUE(w.ClickControl("SeamFrm", "SeamVal"));
+    TypeLine(w, "10");
+    ASSERT_TRUE(w.ClickControl("SeamFrm", "FinishSeam"));
+    TypeLine(w, "Y");
+    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "CutMnu"));
+    auto* keep = qobject_cast<QCheckBox*>(w.Widget(*w.Form("CutFrm"), "KeepSeamChk"));
+    ASSERT_NE(keep, nullptr);
+    EXPECT_FALSE(keep->isChecked()) << "off as it starts";
+    if (end != End::NotTicked) {
+      ASSERT_TRUE(w.ClickControl("CutFrm", "KeepSeamChk"));
+      const std::string asked = w.MessageField();
+      EXPECT_EQ(w.P().command.record.CommandName, "Cut_KeepSeam");
+      w.ForgetBoxes();
+      ASSERT_TRUE(w.ClickControl("CutFrm", "PallLnSnap"));
+      ASSERT_EQ(w.Boxes().size(), 1u) << "the picture refused with a word";
+      EXPECT_EQ(w.Boxes()[0], w.language() == RealWindow::English
+                                  ? "The seam width to keep is still asked.\nType it and press Enter, or Escape "
+                                    "to leave Keep Seam off."
+                                  : "仍在詢問要保留的縫份寬度。\n請輸入寬度後按 Enter，或按 Esc 不保留縫份。");
+      EXPECT_EQ(w.P().command.record.CommandName, "Cut_KeepSeam") << "the question holds";
+      EXPECT_EQ(w.MessageField(), asked);
+      EXPECT_TRUE(keep->isChecked());
+      w.ForgetBoxes();
+      if (end == End::Typed) TypeLine(w, "6");
+      else if (end == End::Escape) w.Key(Qt::Key_Escape);
+      else ASSERT_TRUE(w.ClickControl("CutFrm", "KeepSeamChk"));
+      EXPECT_EQ(w.P().command.record.CommandName, "") << "the question answered";
+      EXPECT_EQ(keep->isChecked(), end == End::Typed);
+      EXPECT_EQ(w.P().pieces.KeepSeamOn, end == End::Typed ? 1 : 0);
+      if (end == End::Typed) EXPECT_NE(keep->text().toStdString().find(" : 6"), std::string::npos) << keep->text().toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(SelectPiece(w, "CutFrm", 100));
+    ASSERT_TRUE(w.ClickControl("CutFrm", "PallLnSnap"));
+    for (const char* in : {"0,220", "200,220", "100,220", "Y"}) TypeLine(w, in);
+    const std::vector<int16_t> parts = Pieces(w.P());
+    ASSERT_EQ(parts.size(), 2u) << w.MessageField();
+    EXPECT_TRUE(w.Boxes().empty());
+    for (int16_t h : parts) {
+      const Box sew = SectionBox(w.P(), h, 1), cut = SectionBox(w.P(), h, 2);
+      if (end != End::Typed) {
+        EXPECT_LT(cut.Width(), 0) << "no seam kept";
+        continue;
+      }
+      const bool lower = sew.y0 < 1;  // the part below the cut
+      EXPECT_NEAR(sew.x0 - cut.x0, 10, 1e-2);
+      EXPECT_NEAR(cut.x1 - sew.x1, 10, 1e-2);
+      EXPECT_NEAR(sew.y0 - cut.y0, lower ? 10 : 6, 1e-2);
+      EXPECT_NEAR(cut.y1 - sew.y1, lower ? 6 : 10, 1e-2);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PieceCommandsWindowTest,
                          ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const ::testing::TestParamInfo<RealWindow::Language>& i) {
