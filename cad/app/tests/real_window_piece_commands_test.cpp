@@ -8,6 +8,8 @@
 // English and in Chinese.
 #include <gtest/gtest.h>
 
+#include <QToolButton>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -446,6 +448,52 @@ TEST_P(PieceCommandsWindowTest, KeepSeamHoldsItsQuestionAndSeamsBothParts) {
       EXPECT_NEAR(sew.y0 - cut.y0, lower ? 10 : 6, 1e-2);
       EXPECT_NEAR(cut.y1 - sew.y1, lower ? 6 : 10, 1e-2);
     }
+  }
+}
+
+// A button of the snap pop-up, opened by a right click in the drawing area:
+// 9 "Redraw all layers", 18 "Overall view".
+void SnapButton(RealWindow& w, int button) {
+  w.ClickDrawing({40, 600}, Qt::RightButton);
+  ASSERT_TRUE(w.Visible("SnapFrm"));
+  const auto buttons = w.Window("SnapFrm")->findChildren<QToolButton*>();
+  ASSERT_GE(buttons.size(), button);
+  w.Click(buttons[button - 1]);
+}
+
+// A cut of a W x 300 piece graded over three sizes (W 200, 220, 240),
+// across at y = 220: the picture it leaves is the one "Redraw all layers"
+// draws, with every size shown (no line of the other sizes' old piece
+// left half erased) and with the base size alone.
+TEST_P(PieceCommandsWindowTest, ACutLeavesThePictureARedrawDraws) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  constexpr float kW[] = {200, 220, 240};
+  for (const bool graded : {true, false}) {
+    SCOPED_TRACE(graded ? "every size shown" : "the base size");
+    RealWindow w(GetParam());
+    ASSERT_TRUE(w.Started());
+    ASSERT_TRUE(TypeSizeTable(w, {"S", "M", "L"}, "W", {std::begin(kW), std::end(kW)}));
+    ASSERT_NO_FATAL_FAILURE(Rectangle(w, "W", "300"));
+    ASSERT_NO_FATAL_FAILURE(GradeLayer(w));
+    if (graded) ClickToolbarButton(w, "ParaToolbar", 34);
+    ASSERT_EQ(w.P().shell.layout.switches.ShowGrading, graded ? 1 : 0);
+    ASSERT_NO_FATAL_FAILURE(SnapButton(w, 18));
+    const QImage before = w.Drawing();
+    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "CutMnu"));
+    ASSERT_NO_FATAL_FAILURE(SelectPiece(w, "CutFrm", 100));
+    ASSERT_TRUE(w.ClickControl("CutFrm", "PallLnSnap"));
+    for (const char* in : {"0,220", "200,220", "100,220", "Y"}) TypeLine(w, in);
+    ASSERT_EQ(Pieces(w.P()).size(), 2u) << w.MessageField();
+    const QImage live = w.Drawing();
+    EXPECT_NE(live, before) << "the cut drawn";
+    ASSERT_NO_FATAL_FAILURE(SnapButton(w, 9));
+    const QImage redrawn = w.Drawing();
+    int differ = 0;
+    for (int y = 0; y < live.height(); ++y)
+      for (int x = 0; x < live.width(); ++x) differ += live.pixel(x, y) != redrawn.pixel(x, y);
+    EXPECT_EQ(differ, 0) << "pixels the cut left otherwise than a redraw draws them";
   }
 }
 
