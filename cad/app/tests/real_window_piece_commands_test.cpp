@@ -385,14 +385,16 @@ TEST_P(PieceCommandsWindowTest, AFullDiskKeepsTheGarmentSavedBefore) {
 // along y = 220. Ticking it asks the width to keep; a picture pressed
 // meanwhile is refused with a word and the question holds; the width typed
 // gives both parts a seam, the new edges' that width. Escape, or unticking
-// the box while it asks, leaves the box unticked, and with the box off (as
-// it starts) a cut leaves both parts without a seam.
+// the box while it asks, leaves the box unticked; unticked during a cut it
+// leaves the cut running; with the box off (as it starts) a cut leaves
+// both parts without a seam.
 TEST_P(PieceCommandsWindowTest, KeepSeamHoldsItsQuestionAndSeamsBothParts) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the real window runs in the normal pass";
 #endif
-  enum class End { Typed, Escape, Unticked, NotTicked };
-  for (End end : {End::Typed, End::Escape, End::Unticked, End::NotTicked}) {
+  enum class End { Typed, Escape, Unticked, UntickedInTheCut, NotTicked };
+  for (End end : {End::Typed, End::Escape, End::Unticked, End::UntickedInTheCut, End::NotTicked}) {
+    const bool typed = end == End::Typed || end == End::UntickedInTheCut;
     SCOPED_TRACE(static_cast<int>(end));
     RealWindow w(GetParam());
     ASSERT_TRUE(w.Started());
@@ -422,17 +424,26 @@ TEST_P(PieceCommandsWindowTest, KeepSeamHoldsItsQuestionAndSeamsBothParts) {
       EXPECT_EQ(w.MessageField(), asked);
       EXPECT_TRUE(keep->isChecked());
       w.ForgetBoxes();
-      if (end == End::Typed) TypeLine(w, "6");
+      if (typed) TypeLine(w, "6");
       else if (end == End::Escape) w.Key(Qt::Key_Escape);
       else ASSERT_TRUE(w.ClickControl("CutFrm", "KeepSeamChk"));
       EXPECT_EQ(w.P().command.record.CommandName, "") << "the question answered";
-      EXPECT_EQ(keep->isChecked(), end == End::Typed);
-      EXPECT_EQ(w.P().pieces.KeepSeamOn, end == End::Typed ? 1 : 0);
-      if (end == End::Typed) EXPECT_NE(keep->text().toStdString().find(" : 6"), std::string::npos) << keep->text().toStdString();
+      EXPECT_EQ(keep->isChecked(), typed);
+      EXPECT_EQ(w.P().pieces.KeepSeamOn, typed ? 1 : 0);
+      if (typed) EXPECT_NE(keep->text().toStdString().find(" : 6"), std::string::npos) << keep->text().toStdString();
     }
     ASSERT_NO_FATAL_FAILURE(SelectPiece(w, "CutFrm", 100));
     ASSERT_TRUE(w.ClickControl("CutFrm", "PallLnSnap"));
-    for (const char* in : {"0,220", "200,220", "100,220", "Y"}) TypeLine(w, in);
+    TypeLine(w, "0,220");
+    if (end == End::UntickedInTheCut) {
+      ASSERT_TRUE(w.ClickControl("CutFrm", "KeepSeamChk"));
+      EXPECT_EQ(w.P().command.record.CommandName, "Cut_PallLnSnap") << "the cut goes on";
+      EXPECT_EQ(w.P().command.record.CurrentStep, 2);
+      EXPECT_FALSE(keep->isChecked());
+      EXPECT_EQ(w.P().pieces.KeepSeamOn, 0);
+      w.Click(w.Widget(w.Main(), "Kbd"));  // the keys back to the command line, as a user clicks it
+    }
+    for (const char* in : {"200,220", "100,220", "Y"}) TypeLine(w, in);
     const std::vector<int16_t> parts = Pieces(w.P());
     ASSERT_EQ(parts.size(), 2u) << w.MessageField();
     EXPECT_TRUE(w.Boxes().empty());

@@ -85,6 +85,8 @@ struct KeyboardTest : GeomUtilFixture {
   }
   void Enter(const std::string& text) {
     kbd.text = text;
+    kbd.selStart = static_cast<int32_t>(text.size());  // the caret after the last key, as typed
+    kbd.selLength = 0;
     tamsu::command::OnValueEntered(p, kbd.text);
   }
   int16_t Step() const { return p.command.record.CurrentStep; }
