@@ -59,7 +59,7 @@ cmmd() {  # cmmd BUTTON: the command toolbar's button
 }
 para() {  # para BUTTON: the parameter toolbar's button
   local x
-  case $1 in 3) x=42 ;; 30) x=633 ;; esac
+  case $1 in 3) x=42 ;; 30) x=633 ;; 34) x=720 ;; esac
   at "$x" 59
 }
 

@@ -18,6 +18,7 @@
 #include "cad/command/command.h"
 #include "cad/command/executors.h"
 #include "cad/command/help.h"
+#include "cad/command/router.h"
 #include "cad/program.h"
 #include "cad/store/draw_elements.h"
 #include "cad/store/element_store.h"
@@ -196,6 +197,14 @@ int16_t StepCountOf(const PaletteButton& b) {
 void RunPaletteButton(Program& p, const PaletteButton& b, std::string_view picture) {
   auto& c = p.command;
   auto& r = c.record;
+  // The seam width to keep, asked when the Keep Seam box is ticked, holds:
+  // a picture pressed before it is answered would drop it unseen and untick
+  // the box. It is answered on the command line or left by Escape.
+  if (!c.HelpWindowVisible && r.CurrentStep >= 1 && (r.CommandName == "Cut_KeepSeam" || r.CommandName == "Fac_KeepSeam")) {
+    words::ShowMessage(p, words::kMsgKeepSeamAsked);
+    command::FocusInputForStep(p, r.CurrentStep);  // the keys go back to the question
+    return;
+  }
   command::ClearCommand(p);
   r.CommandName = std::string(b.command);
   r.PreselectKind = b.preselect;

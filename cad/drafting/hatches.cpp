@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "cad/command/command.h"
 #include "cad/command/executors.h"
@@ -267,10 +268,23 @@ void DrawHatchElement(Program& p, int16_t h, int16_t mode) {
   if (out.PlotState == 0) geomutil::ToggleLastPointMarker(p, 0, 0, 0);
 }
 
-// A symbol figure: one closed chain, hatched with one set of lines.
+// A symbol figure: one closed chain, hatched with one set of lines. It is
+// drawn from redraws in the middle of commands (a seam built again after a
+// pleat erases and draws the piece, pleat marks and all), so the outline,
+// auxiliary and crossing buffers it works in are handed back as they were.
 void HatchFigureLines(Program& p, const store::HatchFigure& f, float angle, float spacing, int32_t colour) {
   OutlineBuffer& o = p.outline;
-  const int16_t kept = o.Count;
+  store::AuxPointBuffer& a = p.work.Aux;
+  const int16_t keptOutline = o.Count, keptAux = a.Count;
+  std::vector<float> ox, oy, ax, ay;
+  std::vector<int16_t> open, amark, asection;
+  std::vector<int32_t> afixed;
+  for (int i = 1; i <= keptOutline; ++i) ox.push_back(o.X[i]), oy.push_back(o.Y[i]), open.push_back(o.Pen[i]);
+  for (int i = 1; i <= keptAux; ++i) {
+    ax.push_back(a.X[i]), ay.push_back(a.Y[i]);
+    amark.push_back(a.PointMark[i]), asection.push_back(a.SectionMark[i]), afixed.push_back(a.FixedMark[i]);
+  }
+  const CrossingList crossings = p.crossings;
   o.Count = 0;
   const size_t n = std::min(f.X.size(), f.Y.size());
   for (size_t i = 0; i < n && o.Count < kMaxBoundaryPoints; ++i)
@@ -278,7 +292,18 @@ void HatchFigureLines(Program& p, const store::HatchFigure& f, float angle, floa
   if (n > 0 && Differ(f.X[0], f.Y[0], f.X[n - 1], f.Y[n - 1])) Append(o, f.X[0], f.Y[0], 1);
   float kind = 1;
   GenerateHatchLines(p, angle, spacing, kind, colour);
-  o.Count = kept;
+  for (int i = 1; i <= keptOutline; ++i) {
+    const size_t k = static_cast<size_t>(i - 1);
+    o.X[i] = ox[k], o.Y[i] = oy[k], o.Pen[i] = open[k];
+  }
+  o.Count = keptOutline;
+  for (int i = 1; i <= keptAux; ++i) {
+    const size_t k = static_cast<size_t>(i - 1);
+    a.X[i] = ax[k], a.Y[i] = ay[k];
+    a.PointMark[i] = amark[k], a.SectionMark[i] = asection[k], a.FixedMark[i] = afixed[k];
+  }
+  a.Count = keptAux;
+  p.crossings = crossings;
 }
 
 // ---- The commands ---------------------------------------------------------------

@@ -3,10 +3,12 @@
 #include "cad/geomutil/check_rules.h"
 
 #include <cmath>
+#include <string>
 
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/program.h"
+#include "cad/words/messages.h"
 #include "cad/words/not_built.h"
 
 namespace tamsu::geomutil {
@@ -89,6 +91,17 @@ const CheckRuleEntry* FindCheckRule(std::string_view name) {
 }
 
 bool IsKnownCheckRule(std::string_view name) { return name.empty() || FindCheckRule(name); }
+
+void ShowEntryRefused(Program& p, std::string_view entry, std::string_view rule) {
+  const CheckRuleEntry* e = FindCheckRule(rule);
+  const bool crossing = e && e->rule == CheckRule::TwoCrossings;
+  std::string extra(entry);
+  extra += '\t';
+  extra += rule;
+  extra += '\t';
+  extra += p.command.display.StatusPrompt;
+  words::ShowMessage(p, crossing ? kMsgEntryCrossingRefused : kMsgEntryRefused, extra);
+}
 
 void RegisterCrossingSearch(Program& p, CrossingSearch search) { p.keyboard.IntersectOffsetLineWithOutline = search; }
 

@@ -103,6 +103,16 @@ bool IsKnownCheckRule(std::string_view name);
 void RegisterCrossingSearch(Program& p, CrossingSearch search);
 
 inline constexpr int16_t kMsgCheckRefused = 21;  // a typed entry broke its step's rule
+// A typed entry its step's rule refused, named with the rule and the step's
+// prompt; extra: the entry, the rule's text and the prompt, parted by tabs.
+inline constexpr int16_t kMsgEntryRefused = 393;
+// The same for the rule that the line an entry gives crosses the outline
+// twice; extra as for kMsgEntryRefused.
+inline constexpr int16_t kMsgEntryCrossingRefused = 394;
+
+// The refusal of `entry` by `rule` at the current step: kMsgEntryRefused or
+// kMsgEntryCrossingRefused, with the entry, the rule and the step's prompt.
+void ShowEntryRefused(Program& p, std::string_view entry, std::string_view rule);
 
 // Tests the current step's typed value v against `rule` as the keyboard entry
 // does: the rules that compare with a previous value refuse at step 1; "Ino >

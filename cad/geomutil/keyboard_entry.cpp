@@ -206,7 +206,12 @@ bool CheckKeyboardParameters(Program& p) {
   if (!TypedValuePasses(p, r.StepChecks[i], v)) {
     in = before;
     decimals.flag = 0;
-    words::ShowMessage(p, kMsgCheckRefused);
+    // The entry stays in the line to be corrected; the box says what the
+    // step asks for, so a refusal never looks like a key that went nowhere.
+    ShowEntryRefused(p, kbd->text, r.StepChecks[i]);
+    // Selected, so that the next value typed replaces it.
+    kbd->selStart = 0;
+    kbd->selLength = static_cast<int32_t>(kbd->text.size());
     return false;
   }
 
@@ -247,7 +252,7 @@ bool AcceptKeyboardEntry(Program& p, std::string_view text) {
     if (!e.ok) return false;
     kbd->text = vb::CStr(e.value);
     kbd->selStart = static_cast<int32_t>(kbd->text.size());
-    kbd->selLength = 0;
+    kbd->selLength = static_cast<int32_t>(kbd->text.size());
     return false;
   }
   const int16_t kind = CurrentKind(p);

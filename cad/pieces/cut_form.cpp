@@ -173,6 +173,9 @@ void CheckBox(Program& p, std::string_view form, std::string_view control) {
     // The command's end refreshes the box from the option it leaves.
     drafting::RunPaletteButton(p, *drafting::FindButton(rows, "KeepSeamChk"));
   } else {
+    // Unticked while its width is asked: the question ends unanswered.
+    const std::string& asked = p.command.record.CommandName;
+    if (asked == "Cut_KeepSeam" || asked == "Fac_KeepSeam") command::ClearCommand(p);
     ps.KeepSeamOn = 0;
     words::LoadPieceFormWords(p, Group(form), 20);
     PutBoxBack(p, form, control);

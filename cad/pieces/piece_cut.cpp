@@ -21,6 +21,7 @@
 #include "cad/settings/settings.h"
 #include "cad/store/chains.h"
 #include "cad/store/curves.h"
+#include "cad/store/draw_elements.h"
 #include "cad/store/draw_objects.h"
 #include "cad/store/element_store.h"
 #include "cad/store/element_texts.h"
@@ -388,6 +389,14 @@ bool RunCutExecution(Program& p, bool freeCurve) {
   }
   p.store.CurrentObject = 0;
   p.crossings.Count = 0;
+  // With the graded sizes shown, the old piece stands in each of them as
+  // the last grade left it, and erasing its base size wipes only the lines
+  // the sizes share: the picture is drawn again whole, as a redraw draws it.
+  const bool sizesShown = p.shell.layout.switches.ShowGrading != 0 || p.shell.ShownGradedSize != 0;
+  if (sizesShown && p.sizeTable.SizeCount > 0 && p.command.ReplayState[0] == 0) {
+    store::ClearDrawingArea(p);
+    store::RedrawAll(p);
+  }
   return true;
 }
 

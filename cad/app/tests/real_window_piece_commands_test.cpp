@@ -8,6 +8,8 @@
 // English and in Chinese.
 #include <gtest/gtest.h>
 
+#include <QToolButton>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -377,6 +379,133 @@ TEST_P(PieceCommandsWindowTest, AFullDiskKeepsTheGarmentSavedBefore) {
   EXPECT_NE(box.find("yokeM.Gam"), std::string::npos) << box;
   const std::string kept = w.language() == RealWindow::English ? "kept as they were" : "保留原樣";
   EXPECT_NE(box.find(kept), std::string::npos) << box;
+}
+
+// "Keep Seam" on the cut palette of a 200 x 300 piece seamed 10 wide, cut
+// along y = 220. Ticking it asks the width to keep; a picture pressed
+// meanwhile is refused with a word and the question holds; the width typed
+// gives both parts a seam, the new edges' that width. Escape, or unticking
+// the box while it asks, leaves the box unticked; unticked during a cut it
+// leaves the cut running; with the box off (as it starts) a cut leaves
+// both parts without a seam.
+TEST_P(PieceCommandsWindowTest, KeepSeamHoldsItsQuestionAndSeamsBothParts) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  enum class End { Typed, Escape, Unticked, UntickedInTheCut, NotTicked };
+  for (End end : {End::Typed, End::Escape, End::Unticked, End::UntickedInTheCut, End::NotTicked}) {
+    const bool typed = end == End::Typed || end == End::UntickedInTheCut;
+    SCOPED_TRACE(static_cast<int>(end));
+    RealWindow w(GetParam());
+    ASSERT_TRUE(w.Started());
+    ASSERT_NO_FATAL_FAILURE(Rectangle(w, "200", "300"));
+    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "SeamMnu"));
+    ASSERT_NO_FATAL_FAILURE(SelectPiece(w, "SeamFrm", 100));
+    ASSERT_TRUE(w.ClickControl("SeamFrm", "SeamVal"));
+    TypeLine(w, "10");
+    ASSERT_TRUE(w.ClickControl("SeamFrm", "FinishSeam"));
+    TypeLine(w, "Y");
+    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "CutMnu"));
+    auto* keep = qobject_cast<QCheckBox*>(w.Widget(*w.Form("CutFrm"), "KeepSeamChk"));
+    ASSERT_NE(keep, nullptr);
+    EXPECT_FALSE(keep->isChecked()) << "off as it starts";
+    if (end != End::NotTicked) {
+      ASSERT_TRUE(w.ClickControl("CutFrm", "KeepSeamChk"));
+      const std::string asked = w.MessageField();
+      EXPECT_EQ(w.P().command.record.CommandName, "Cut_KeepSeam");
+      w.ForgetBoxes();
+      ASSERT_TRUE(w.ClickControl("CutFrm", "PallLnSnap"));
+      ASSERT_EQ(w.Boxes().size(), 1u) << "the picture refused with a word";
+      EXPECT_EQ(w.Boxes()[0], w.language() == RealWindow::English
+                                  ? "The seam width to keep is still asked.\nType it and press Enter, or Escape "
+                                    "to leave Keep Seam off."
+                                  : "仍在詢問要保留的縫份寬度。\n請輸入寬度後按 Enter，或按 Esc 不保留縫份。");
+      EXPECT_EQ(w.P().command.record.CommandName, "Cut_KeepSeam") << "the question holds";
+      EXPECT_EQ(w.MessageField(), asked);
+      EXPECT_TRUE(keep->isChecked());
+      w.ForgetBoxes();
+      if (typed) TypeLine(w, "6");
+      else if (end == End::Escape) w.Key(Qt::Key_Escape);
+      else ASSERT_TRUE(w.ClickControl("CutFrm", "KeepSeamChk"));
+      EXPECT_EQ(w.P().command.record.CommandName, "") << "the question answered";
+      EXPECT_EQ(keep->isChecked(), typed);
+      EXPECT_EQ(w.P().pieces.KeepSeamOn, typed ? 1 : 0);
+      if (typed) EXPECT_NE(keep->text().toStdString().find(" : 6"), std::string::npos) << keep->text().toStdString();
+    }
+    ASSERT_NO_FATAL_FAILURE(SelectPiece(w, "CutFrm", 100));
+    ASSERT_TRUE(w.ClickControl("CutFrm", "PallLnSnap"));
+    TypeLine(w, "0,220");
+    if (end == End::UntickedInTheCut) {
+      ASSERT_TRUE(w.ClickControl("CutFrm", "KeepSeamChk"));
+      EXPECT_EQ(w.P().command.record.CommandName, "Cut_PallLnSnap") << "the cut goes on";
+      EXPECT_EQ(w.P().command.record.CurrentStep, 2);
+      EXPECT_FALSE(keep->isChecked());
+      EXPECT_EQ(w.P().pieces.KeepSeamOn, 0);
+      w.Click(w.Widget(w.Main(), "Kbd"));  // the keys back to the command line, as a user clicks it
+    }
+    for (const char* in : {"200,220", "100,220", "Y"}) TypeLine(w, in);
+    const std::vector<int16_t> parts = Pieces(w.P());
+    ASSERT_EQ(parts.size(), 2u) << w.MessageField();
+    EXPECT_TRUE(w.Boxes().empty());
+    for (int16_t h : parts) {
+      const Box sew = SectionBox(w.P(), h, 1), cut = SectionBox(w.P(), h, 2);
+      if (end != End::Typed) {
+        EXPECT_LT(cut.Width(), 0) << "no seam kept";
+        continue;
+      }
+      const bool lower = sew.y0 < 1;  // the part below the cut
+      EXPECT_NEAR(sew.x0 - cut.x0, 10, 1e-2);
+      EXPECT_NEAR(cut.x1 - sew.x1, 10, 1e-2);
+      EXPECT_NEAR(sew.y0 - cut.y0, lower ? 10 : 6, 1e-2);
+      EXPECT_NEAR(cut.y1 - sew.y1, lower ? 6 : 10, 1e-2);
+    }
+  }
+}
+
+// A button of the snap pop-up, opened by a right click in the drawing area:
+// 9 "Redraw all layers", 18 "Overall view".
+void SnapButton(RealWindow& w, int button) {
+  w.ClickDrawing({40, 600}, Qt::RightButton);
+  ASSERT_TRUE(w.Visible("SnapFrm"));
+  const auto buttons = w.Window("SnapFrm")->findChildren<QToolButton*>();
+  ASSERT_GE(buttons.size(), button);
+  w.Click(buttons[button - 1]);
+}
+
+// A cut of a W x 300 piece graded over three sizes (W 200, 220, 240),
+// across at y = 220: the picture it leaves is the one "Redraw all layers"
+// draws, with every size shown (no line of the other sizes' old piece
+// left half erased) and with the base size alone.
+TEST_P(PieceCommandsWindowTest, ACutLeavesThePictureARedrawDraws) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  constexpr float kW[] = {200, 220, 240};
+  for (const bool graded : {true, false}) {
+    SCOPED_TRACE(graded ? "every size shown" : "the base size");
+    RealWindow w(GetParam());
+    ASSERT_TRUE(w.Started());
+    ASSERT_TRUE(TypeSizeTable(w, {"S", "M", "L"}, "W", {std::begin(kW), std::end(kW)}));
+    ASSERT_NO_FATAL_FAILURE(Rectangle(w, "W", "300"));
+    ASSERT_NO_FATAL_FAILURE(GradeLayer(w));
+    if (graded) ClickToolbarButton(w, "ParaToolbar", 34);
+    ASSERT_EQ(w.P().shell.layout.switches.ShowGrading, graded ? 1 : 0);
+    ASSERT_NO_FATAL_FAILURE(SnapButton(w, 18));
+    const QImage before = w.Drawing();
+    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "CutMnu"));
+    ASSERT_NO_FATAL_FAILURE(SelectPiece(w, "CutFrm", 100));
+    ASSERT_TRUE(w.ClickControl("CutFrm", "PallLnSnap"));
+    for (const char* in : {"0,220", "200,220", "100,220", "Y"}) TypeLine(w, in);
+    ASSERT_EQ(Pieces(w.P()).size(), 2u) << w.MessageField();
+    const QImage live = w.Drawing();
+    EXPECT_NE(live, before) << "the cut drawn";
+    ASSERT_NO_FATAL_FAILURE(SnapButton(w, 9));
+    const QImage redrawn = w.Drawing();
+    int differ = 0;
+    for (int y = 0; y < live.height(); ++y)
+      for (int x = 0; x < live.width(); ++x) differ += live.pixel(x, y) != redrawn.pixel(x, y);
+    EXPECT_EQ(differ, 0) << "pixels the cut left otherwise than a redraw draws them";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PieceCommandsWindowTest,

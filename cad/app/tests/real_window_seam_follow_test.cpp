@@ -22,6 +22,7 @@
 #include "cad/store/layers.h"
 #include "cad/store/size_cache.h"
 #include "cad/grading/size_table.h"
+#include "testing/replay_harness.h"
 #include "testing/seam_sides.h"
 
 namespace {
@@ -139,6 +140,35 @@ void ExpectSeamAndNotchesInTheBox(tamsu::Program& p) {
         << box.ymax;
 }
 
+// The seam of the layer's last piece beside every side of its outline at
+// the side's width (10 on a right side, else 5), in the store and drawn
+// after "Overall view" and "Redraw all layers" from the snap pop-up; the
+// picture drawn.
+QImage ExpectTheSeamBesideEverySide(RealWindow& w) {
+  const std::vector<Point> outline = Vertices(w.P(), tamsu::store::ElemOutlineVertex);
+  const std::vector<Point> seam = Vertices(w.P(), tamsu::store::ElemSeamVertex);
+  // The outline's turn: the seam lies on the left of each side for a
+  // clockwise one, on the right for an anticlockwise one.
+  float area = 0;
+  for (size_t i = 0; i + 1 < outline.size(); ++i) area += outline[i].x * outline[i + 1].y - outline[i + 1].x * outline[i].y;
+  SnapButton(w, 18);
+  SnapButton(w, 9);
+  const QImage shown = w.Drawing();
+  for (size_t i = 0; i + 1 < outline.size(); ++i) {
+    const Point a = outline[i], b = outline[i + 1];
+    const float len = std::hypot(b.x - a.x, b.y - a.y);
+    if (len < 1) continue;
+    const float width = std::fabs(a.x - b.x) < 1e-3f && a.x > 199 ? 10.0f : 5.0f;
+    const float side = area > 0 ? 1.0f : -1.0f;
+    const Point out{(a.x + b.x) / 2 + side * (b.y - a.y) / len * width, (a.y + b.y) / 2 - side * (b.x - a.x) / len * width};
+    EXPECT_NEAR(Distance(seam, {(a.x + b.x) / 2, (a.y + b.y) / 2}), width, 1e-2)
+        << "the side from " << a.x << "," << a.y << " to " << b.x << "," << b.y;
+    EXPECT_TRUE(shown.valid(Pixel(w, out.x, out.y))) << "its seam at " << out.x << "," << out.y << " in the view";
+    EXPECT_TRUE(Inked(shown, Pixel(w, out.x, out.y))) << "its seam drawn at " << out.x << "," << out.y;
+  }
+  return shown;
+}
+
 class SeamFollowWindowTest : public ::testing::TestWithParam<RealWindow::Language> {};
 
 TEST_P(SeamFollowWindowTest, TheSeamAndItsNotchFollowTheOutlineAPaletteChanges) {
@@ -176,27 +206,7 @@ TEST_P(SeamFollowWindowTest, TheSeamAndItsNotchFollowTheOutlineAPaletteChanges) 
     ASSERT_GE(outline.size(), 5u) << w.MessageField();
     ExpectSeamAndNotchesInTheBox(w.P());
     EXPECT_EQ(seam.size(), outline.size()) << "a seam corner for each outline corner";
-    // The outline's turn: the seam lies on the left of each side for a
-    // clockwise one, on the right for an anticlockwise one.
-    float area = 0;
-    for (size_t i = 0; i + 1 < outline.size(); ++i) area += outline[i].x * outline[i + 1].y - outline[i + 1].x * outline[i].y;
-    // "Overall view", then "Redraw all layers", from the snap pop-up: the
-    // whole seam in the view, every side of it drawn.
-    SnapButton(w, 18);
-    SnapButton(w, 9);
-    const QImage shown = w.Drawing();
-    for (size_t i = 0; i + 1 < outline.size(); ++i) {
-      const Point a = outline[i], b = outline[i + 1];
-      const float len = std::hypot(b.x - a.x, b.y - a.y);
-      if (len < 1) continue;
-      const float width = std::fabs(a.x - b.x) < 1e-3f && a.x > 199 ? 10.0f : 5.0f;
-      const float side = area > 0 ? 1.0f : -1.0f;
-      const Point out{(a.x + b.x) / 2 + side * (b.y - a.y) / len * width, (a.y + b.y) / 2 - side * (b.x - a.x) / len * width};
-      EXPECT_NEAR(Distance(seam, {(a.x + b.x) / 2, (a.y + b.y) / 2}), width, 1e-2)
-          << "the side from " << a.x << "," << a.y << " to " << b.x << "," << b.y;
-      EXPECT_TRUE(shown.valid(Pixel(w, out.x, out.y))) << "its seam at " << out.x << "," << out.y << " in the view";
-      EXPECT_TRUE(Inked(shown, Pixel(w, out.x, out.y))) << "its seam drawn at " << out.x << "," << out.y;
-    }
+    const QImage shown = ExpectTheSeamBesideEverySide(w);
     for (const Point& q : c.stale) EXPECT_FALSE(Inked(shown, Pixel(w, q.x, q.y))) << "the old seam at " << q.x << "," << q.y;
     const std::vector<Point> notch = Vertices(w.P(), tamsu::store::ElemNotchVertex);
     ASSERT_EQ(notch.size(), 2u);
@@ -376,6 +386,100 @@ TEST_P(SeamFollowWindowTest, AFollowingSeamStaysInThePiecesBoxInEverySize) {
     ASSERT_LT(view.XMax - view.XMin, 20) << "zoomed to the side alone: " << w.MessageField();
     EXPECT_TRUE(Inked(w.Drawing(), Pixel(w, side.x, side.y))) << "the seam drawn";
   }
+}
+
+
+// A pleat parallel to a line on the seamed rectangle, through the dart
+// palette: the live piece keeps a cut line beside every side of its new
+// outline, in the store and in the picture after "Redraw all layers", and
+// it is the cut line Undo Last's replay of the same journal leaves.
+TEST_P(SeamFollowWindowTest, APleatKeepsTheSeamItsReplayKeeps) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  constexpr float kHip[] = {200, 240};
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(TypeSizeTable(w, {"S", "L"}, "Hip", {std::begin(kHip), std::end(kHip)}));
+  ASSERT_NO_FATAL_FAILURE(SeamedRectangle(w, "Hip"));
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "DartMnu"));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, 100, 0));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "ParallelPleat"));
+  // A pleat 8 deep across the piece, 20 right of the point 100,50 on a line
+  // upright through x = 100.
+  Answer(w, {"100,-10", "100,110", "120,50", "20", "1", "10", "10", "8", "8", "0", "Y"});
+  w.Key(Qt::Key_Escape);
+  const std::vector<Point> outline = Vertices(w.P(), tamsu::store::ElemOutlineVertex);
+  ASSERT_EQ(outline.size(), 11u) << "the pleat made: " << w.MessageField();
+  EXPECT_EQ(Vertices(w.P(), tamsu::store::ElemSeamVertex).size(), outline.size());
+  ExpectTheSeamBesideEverySide(w);
+  ExpectSeamAndNotchesInTheBox(w.P());
+  // Its replay, as Undo replays it, in the base size and in size L.
+  protamsu::testing::ReplayHarness replay(w.P());
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.ring, "");
+  w.P().sizeTable.CurrentSize = 2;
+  replay.Regenerate();
+  const std::vector<Point> seamL = Vertices(w.P(), tamsu::store::ElemSeamVertex);
+  ASSERT_EQ(seamL.size(), outline.size()) << "size L";
+  EXPECT_NEAR(Distance(seamL, {kHip[1] + 16 + 10, 50}), 0, 1e-2) << "size L: the right side's seam";
+  EXPECT_NEAR(Distance(seamL, {50, -5}), 0, 1e-2) << "size L: the hem's seam";
+  w.P().sizeTable.CurrentSize = 1;
+  replay.Regenerate();
+}
+
+// A value a pleat step's rule refuses is told in a box that names the
+// entry, the rule and the step's prompt, in the language shown; the step
+// waits with the entry selected, so the next value typed replaces it.
+TEST_P(SeamFollowWindowTest, ARefusedPleatValueIsToldAndTypedOver) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  const bool english = GetParam() == RealWindow::English;
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_NO_FATAL_FAILURE(SeamedRectangle(w, "200"));
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "DartMnu"));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, 100, 0));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "ParallelPleat"));
+  Answer(w, {"100,-10", "100,110", "120,50"});
+  const struct {
+    int16_t step;
+    const char* refused;
+    const char* rule;  // "" for the crossing rule, told in words
+    const char* taken;
+  } kCases[] = {
+      {4, "500", "", "20"},  // the line 500 away misses the piece
+      {5, "0", ">= 1", "1"},
+      {6, "-2", "> 0", "10"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.refused);
+    ASSERT_EQ(w.P().command.record.CurrentStep, c.step);
+    const std::string prompt = w.MessageField();
+    w.ForgetBoxes();
+    TypeLine(w, c.refused);
+    ASSERT_EQ(w.Boxes().size(), 1u) << "the refusal is told";
+    const std::string said = std::string(english ? "The entry " : "輸入值 ") + c.refused +
+                             (*c.rule ? std::string(english ? " is refused. The step's rule: " : " 不被接受。此步驟的規則：") + c.rule
+                                      : std::string(english ? " is refused: its line does not cross the outline twice."
+                                                            : " 不被接受：它所定的線與輪廓的交點不足兩個。")) +
+                             "\n" + prompt;
+    EXPECT_EQ(w.Boxes()[0], said);
+    EXPECT_EQ(w.P().command.record.CurrentStep, c.step) << "the step waits";
+    EXPECT_EQ(w.MessageField(), prompt);
+    // The keys still go to the command line, and the next value replaces
+    // the refused one.
+    w.Type(c.taken);
+    w.Key(Qt::Key_Return);
+    EXPECT_EQ(w.P().command.record.CurrentStep, c.step + 1) << w.MessageField();
+    EXPECT_EQ(w.P().command.input.StepText[static_cast<size_t>(c.step - 1)], c.taken);
+  }
+  w.Key(Qt::Key_Escape);
+  w.ForgetBoxes();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SeamFollowWindowTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),

@@ -109,6 +109,42 @@ TEST_F(AnnotationsTest, RectangleHatchedWithOneSetHasLinesInsideOnly) {
   EXPECT_TRUE(LitRows(50, -5, 55).empty());
 }
 
+// A piece's hatched symbol is drawn in the middle of commands (a seam
+// built again erases and draws its piece): it hatches the figure and hands
+// the outline, auxiliary and crossing buffers back as the command left them.
+TEST_F(AnnotationsTest, AHatchedSymbolLeavesTheWorkBuffersAsItFoundThem) {
+  store::AuxPointBuffer& a = p.work.Aux;
+  OutlineBuffer& o = p.outline;
+  for (int i = 1; i <= 3; ++i) {
+    a.X[i] = 100.0f + i, a.Y[i] = 200.0f + i, a.PointMark[i] = static_cast<int16_t>(i);
+    a.SectionMark[i] = static_cast<int16_t>(i % 2), a.FixedMark[i] = i * 7;
+    o.X[i] = -10.0f * i, o.Y[i] = 5.0f * i, o.Pen[i] = static_cast<int16_t>(i % 2);
+  }
+  a.Count = 3, o.Count = 3;
+  p.crossings.Count = 2, p.crossings.X[1] = 11, p.crossings.X[2] = 12, p.crossings.Y[1] = 13;
+  const store::AuxPointBuffer auxBefore = a;
+  const OutlineBuffer outlineBefore = o;
+  const CrossingList crossingsBefore = p.crossings;
+  const store::HatchFigure square{{0, 40, 40, 0}, {0, 0, 40, 40}};
+  HatchFigureLines(p, square, 0, 10, kRed);
+  EXPECT_EQ(LitRows(20, -5, 45), (std::vector<int>{10, 20, 30})) << "the figure hatched";
+  ASSERT_EQ(a.Count, 3);
+  ASSERT_EQ(o.Count, 3);
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(a.X[i], auxBefore.X[i]) << i;
+    EXPECT_EQ(a.Y[i], auxBefore.Y[i]) << i;
+    EXPECT_EQ(a.PointMark[i], auxBefore.PointMark[i]) << i;
+    EXPECT_EQ(a.SectionMark[i], auxBefore.SectionMark[i]) << i;
+    EXPECT_EQ(a.FixedMark[i], auxBefore.FixedMark[i]) << i;
+    EXPECT_EQ(o.X[i], outlineBefore.X[i]) << i;
+    EXPECT_EQ(o.Y[i], outlineBefore.Y[i]) << i;
+    EXPECT_EQ(o.Pen[i], outlineBefore.Pen[i]) << i;
+  }
+  EXPECT_EQ(p.crossings.Count, crossingsBefore.Count);
+  EXPECT_EQ(p.crossings.X, crossingsBefore.X);
+  EXPECT_EQ(p.crossings.Y, crossingsBefore.Y);
+}
+
 TEST_F(AnnotationsTest, KindTwoWithoutSecondSpacingCrossesAtNinetyDegrees) {
   const int16_t h = Hatch(0, 10, 2);
   Rectangle(0, 0, 100, 50);

@@ -50,8 +50,9 @@ struct KeyboardTest : GeomUtilFixture {
   // Answers the prepared question with `answer`, every other message 0.
   struct Questions : tamsu::words::MessageRecorder {
     explicit Questions(KeyboardTest& f) : f(f) {}
-    int16_t Shown(int16_t n, std::string_view) override {
+    int16_t Shown(int16_t n, std::string_view text) override {
       f.messages.push_back(n);
+      f.messageTexts.emplace_back(text);
       return n == tamsu::words::kMsgPreparedQuestion ? f.answer : int16_t{0};
     }
     KeyboardTest& f;
@@ -84,6 +85,8 @@ struct KeyboardTest : GeomUtilFixture {
   }
   void Enter(const std::string& text) {
     kbd.text = text;
+    kbd.selStart = static_cast<int32_t>(text.size());  // the caret after the last key, as typed
+    kbd.selLength = 0;
     tamsu::command::OnValueEntered(p, kbd.text);
   }
   int16_t Step() const { return p.command.record.CurrentStep; }
@@ -157,9 +160,14 @@ TEST_F(KeyboardTest, TypedValuesAgainstTheirRules) {
       EXPECT_EQ(kbd.text, "");
       EXPECT_EQ(In().StepText[static_cast<size_t>(at - 1)], c.typed);
     } else {
-      EXPECT_EQ(messages, std::vector<int16_t>{kMsgCheckRefused});
+      // The box names the entry, the rule and what the step asks.
+      EXPECT_EQ(messages, std::vector<int16_t>{kMsgEntryRefused});
+      EXPECT_EQ(messageTexts.back(), std::string(c.typed) + "\t" + c.rule + "\t" + p.command.display.StatusPrompt);
+      EXPECT_NE(p.command.display.StatusPrompt, "");
       EXPECT_EQ(Step(), at);
-      EXPECT_EQ(kbd.text, c.typed);  // the entry stays to be corrected
+      EXPECT_EQ(kbd.text, c.typed);  // the entry stays to be corrected, selected to be typed over
+      EXPECT_EQ(kbd.selStart, 0);
+      EXPECT_EQ(kbd.selLength, static_cast<int32_t>(kbd.text.size()));
       EXPECT_EQ(In().StepValue[static_cast<size_t>(at - 1)], at == 2 ? 0 : c.previous);
     }
   }
@@ -200,6 +208,9 @@ TEST_F(KeyboardTest, CrossingAndTraceCurveRules) {
     Enter("1.5");
     EXPECT_EQ(Step(), c.accepted ? 5 : 4);
     EXPECT_EQ(messages.empty(), c.accepted);
+    if (!c.accepted)
+      EXPECT_EQ(messages, std::vector<int16_t>{std::string_view(c.rule) == "Ino > 1" ? kMsgEntryCrossingRefused
+                                                                                     : kMsgEntryRefused});
   }
   EXPECT_EQ(asked, (std::vector<float>{31, 1, 2, 3, 1.5f}));  // the points of steps 1 to 3, the typed offset
 }
@@ -387,7 +398,7 @@ TEST_F(KeyboardTest, ARefusedPointMovesNeitherTheStepPointNorTheLastPoint) {
   Command({{command::kStepPoint, "> 0"}, {command::kStepPoint}});
   In().StepX[0] = 7;
   Enter("X10,Y10");  // the step's value is 0: "> 0" refuses
-  EXPECT_EQ(messages, std::vector<int16_t>{kMsgCheckRefused});
+  EXPECT_EQ(messages, std::vector<int16_t>{kMsgEntryRefused});
   EXPECT_EQ(In().StepX[0], 7);
   EXPECT_EQ(In().StepSnapKind[0], 0);
   EXPECT_EQ(p.keyboard.LastPickX, 100);

@@ -307,35 +307,25 @@ TEST_F(MeasureTest, AnOlderMeasureAfterANewOneTakesOnlyItsOwnClicks) {
   EXPECT_NEAR(Cell(mid, 2), 70, 1e-3) << "between its own clicks, far from every corner";
 }
 
-// The grade itself, at the zoom the user sees: every size's corners.
-TEST_F(MeasureTest, AGradeMeasuresTheCornersTheClicksTookInEverySize) {
-  ThreeSizesOfA(200, 20);
-  Build({{"0,0", 1}, {"200,0", 1}, {"200,300", 1}, {"0,300", 1}});
-  Select();
-  run.Define("Mod_Range", {{kStepValue}, {kStepValue}});
-  run.Type("A");
-  run.Type("300");
-  Select();
-  NewSiNa("Hem");
-  p.viewScale.SnapMode = 0;
-  run.Define("Mea_MeasLeng", {{kStepPoint}, {kStepPoint}});
-  run.Click(20, 0);
-  run.Click(180, 0);
-  command::CancelCommand(p);
-  const int16_t hem = p.sizeTable.TargetCode;
-  for (const float zoom : {1.0f, 0.25f}) {
-    p.geomutil.UnitsPerPixel = zoom;
-    grading::GradeCurrentLayer(p);
-    for (int16_t z = 1; z <= 3; ++z) EXPECT_NEAR(Cell(hem, z), 180 + 20.0f * z, 1e-3) << "size " << z << ", zoom " << zoom;
-  }
-}
-
-// A journal written before the measure journaled the control points it took
-// is read as it was: its clicks go to a control point within the reach at
-// zoom 1, the same at every zoom, and typed points stay.
-TEST_F(MeasureTest, AnOlderJournalsStraightLengthGradesAlikeAtAnyZoom) {
-  for (const float zoom : {1.0f, 0.25f, 4.0f}) {
-    SCOPED_TRACE(zoom);
+// Clicks 20 beside the bottom corners of the W x 300 piece (W = 200, 220,
+// 240 by size). The grade itself, at each zoom the user sees in turn,
+// measures in every size the corners the clicks took. A journal written
+// before the measure journaled the control points it took is read as it
+// was: its clicks go to a control point within the reach at zoom 1, the
+// same at every zoom.
+TEST_F(MeasureTest, ClicksBesideTheCornersGradeAlikeAtAnyZoom) {
+  const struct {
+    const char* what;
+    bool older;                // the journal without the record of the points taken
+    std::vector<float> zooms;  // the units a pixel of each grade or replay, in turn
+  } kCases[] = {
+      {"the grade", false, {1.0f, 0.25f}},
+      {"an older journal", true, {1.0f}},
+      {"an older journal", true, {0.25f}},
+      {"an older journal", true, {4.0f}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.what) + ", zoom " + std::to_string(c.zooms.back()));
     Fresh();
     ThreeSizesOfA(200, 20);
     Build({{"0,0", 1}, {"200,0", 1}, {"200,300", 1}, {"0,300", 1}});
@@ -350,21 +340,27 @@ TEST_F(MeasureTest, AnOlderJournalsStraightLengthGradesAlikeAtAnyZoom) {
     run.Click(20, 0);
     run.Click(180, 0);
     command::CancelCommand(p);
-    // The same journal without the record of the control points taken.
-    std::vector<std::string> lines = run.Journal();
-    const auto taken = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("-99,", 0) == 0; });
-    ASSERT_NE(taken, lines.end());
-    lines.erase(taken);
-    {
+    const int16_t hem = p.sizeTable.TargetCode;
+    if (c.older) {
+      std::vector<std::string> lines = run.Journal();
+      const auto taken = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("-99,", 0) == 0; });
+      ASSERT_NE(taken, lines.end());
+      lines.erase(taken);
       vb::TextWriter w(store::LayerMacroFile(p.command.JournalLayer));
       for (const std::string& l : lines) w.Print(l);
       w.Close();
     }
-    p.geomutil.UnitsPerPixel = zoom;
-    const int16_t hem = p.sizeTable.TargetCode;
-    p.sizeTable.CurrentSize = 2;
-    replay.Regenerate();
-    EXPECT_NEAR(Cell(hem, 2), 220, 1e-3);
+    for (const float zoom : c.zooms) {
+      p.geomutil.UnitsPerPixel = zoom;
+      if (c.older) {
+        p.sizeTable.CurrentSize = 2;
+        replay.Regenerate();
+        EXPECT_NEAR(Cell(hem, 2), 220, 1e-3);
+        continue;
+      }
+      grading::GradeCurrentLayer(p);
+      for (int16_t z = 1; z <= 3; ++z) EXPECT_NEAR(Cell(hem, z), 180 + 20.0f * z, 1e-3) << "size " << z << ", zoom " << zoom;
+    }
   }
 }
 
