@@ -415,6 +415,9 @@ TEST_F(InstallTest, TheConflictRuleAsksOnlyForOlderSourcesUntilAnAllAnswer) {
       ::chmod(dst.c_str(), 0600);
       SetTime(dst, f.disk);
     }
+    const fs::path big = disk.Root() / kFolder / "older1.dat";
+    fs::resize_file(big, 1024 * 1024 + 512);  // shown with its thousands set apart
+    SetTime(big, kNew);
     uit::TestUi u;
     install::Installer i(u.ui, u.windows);
     install::RegisterInstallWindows(i);
@@ -437,7 +440,8 @@ TEST_F(InstallTest, TheConflictRuleAsksOnlyForOlderSourcesUntilAnAllAnswer) {
       EXPECT_TRUE(back.Get("Label2", 7).visible);
       EXPECT_FALSE(ui::FindForm(u.ui, install::kSelWindow)->visible);
       EXPECT_EQ(f.Get("Label3").caption, "This file is older than the one on the disk. Replace it?");
-      EXPECT_EQ(f.Get("lblHDSize").caption, "0.00 KB");
+      EXPECT_EQ(f.Get("lblHDSize").caption, "1,024.50 KB");
+      EXPECT_EQ(f.Get("lblCDSize").caption, "0.01 KB");
       EXPECT_TRUE(f.topmost);
       EXPECT_EQ(f.left, 8190);
       EXPECT_EQ(f.top, 2310);
@@ -712,6 +716,17 @@ TEST_F(InstallTest, ASmallCompleteSuiteInstallsWithoutAFailure) {
   EXPECT_TRUE(fs::exists(Desktop() / "Tamsu.desktop"));
   EXPECT_TRUE(fs::exists(Group() / "Vudo.desktop"));
   EXPECT_EQ(ui::FindForm(t.ui, install::kCopyWindow), nullptr);
+}
+
+// The copy window goes once the copy is done, whatever it met: the shortcuts
+// and the last word come without it.
+TEST_F(InstallTest, TheCopyWindowIsHiddenOnceTheCopyIsDone) {
+  MakeCd(kSmallSuite);
+  Start();
+  ui::Form& copy = ui::Load(t.ui, install::kCopyWindow);
+  ui::Show(t.ui, copy);
+  install::InstallFiles(*in);
+  EXPECT_FALSE(copy.visible);
 }
 
 // What one fault case works on: fresh drives C and D (a small complete
