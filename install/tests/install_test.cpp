@@ -738,20 +738,25 @@ struct FaultScene {
   Env& env;
 };
 
-// On the default drive C the entries start the program itself; the drive
-// setting goes into them only for another drive.
+// On the default drive C, named by the setting or by no setting at all, the
+// entries start the program itself; the drive setting goes into them only
+// for another drive.
 TEST_F(InstallTest, EntriesOnTheDefaultDriveNameNoDrive) {
   MakeCd(kSmallSuite);
   const fs::path drive = home.Root() / ".protamsu/drive_c";
   fs::create_directories(drive);
-  env.Set("PROTAMSU_DRIVE_C", drive.string());
-  Start();
-  t.windows.ExpectMessage(ui::kAnswerOk, "The installation is complete.");
-  PressSetup();
-  const std::string entry = c.Get(Desktop() / "Vudo.desktop");
-  EXPECT_EQ(platform::DesktopExecArguments(Key(entry, "Exec")),
-            (std::vector<std::string>{(drive / "ProTamsu/Pelvo/vudo").string()}));
-  EXPECT_EQ(Validate(Desktop() / "Vudo.desktop"), "");
+  for (const bool named : {true, false}) {
+    SCOPED_TRACE(named ? "the setting names it" : "no setting");
+    if (named) env.Set("PROTAMSU_DRIVE_C", drive.string());
+    else env.Set("PROTAMSU_DRIVE_C", std::nullopt);
+    Start();
+    t.windows.ExpectMessage(ui::kAnswerOk, "The installation is complete.");
+    PressSetup();
+    const std::string entry = c.Get(Desktop() / "Vudo.desktop");
+    EXPECT_EQ(platform::DesktopExecArguments(Key(entry, "Exec")),
+              (std::vector<std::string>{(drive / "ProTamsu/Pelvo/vudo").string()}));
+    EXPECT_EQ(Validate(Desktop() / "Vudo.desktop"), "");
+  }
 }
 
 // Each fault is named in the last box in place of "complete", and no entry
