@@ -415,6 +415,9 @@ TEST_F(InstallTest, TheConflictRuleAsksOnlyForOlderSourcesUntilAnAllAnswer) {
       ::chmod(dst.c_str(), 0600);
       SetTime(dst, f.disk);
     }
+    const fs::path big = disk.Root() / kFolder / "older1.dat";
+    fs::resize_file(big, 1024 * 1024 + 512);  // shown with its thousands set apart
+    SetTime(big, kNew);
     uit::TestUi u;
     install::Installer i(u.ui, u.windows);
     install::RegisterInstallWindows(i);
@@ -437,7 +440,8 @@ TEST_F(InstallTest, TheConflictRuleAsksOnlyForOlderSourcesUntilAnAllAnswer) {
       EXPECT_TRUE(back.Get("Label2", 7).visible);
       EXPECT_FALSE(ui::FindForm(u.ui, install::kSelWindow)->visible);
       EXPECT_EQ(f.Get("Label3").caption, "This file is older than the one on the disk. Replace it?");
-      EXPECT_EQ(f.Get("lblHDSize").caption, "0.00 KB");
+      EXPECT_EQ(f.Get("lblHDSize").caption, "1,024.50 KB");
+      EXPECT_EQ(f.Get("lblCDSize").caption, "0.01 KB");
       EXPECT_TRUE(f.topmost);
       EXPECT_EQ(f.left, 8190);
       EXPECT_EQ(f.top, 2310);
@@ -714,6 +718,17 @@ TEST_F(InstallTest, ASmallCompleteSuiteInstallsWithoutAFailure) {
   EXPECT_EQ(ui::FindForm(t.ui, install::kCopyWindow), nullptr);
 }
 
+// The copy window goes once the copy is done, whatever it met: the shortcuts
+// and the last word come without it.
+TEST_F(InstallTest, TheCopyWindowIsHiddenOnceTheCopyIsDone) {
+  MakeCd(kSmallSuite);
+  Start();
+  ui::Form& copy = ui::Load(t.ui, install::kCopyWindow);
+  ui::Show(t.ui, copy);
+  install::InstallFiles(*in);
+  EXPECT_FALSE(copy.visible);
+}
+
 // What one fault case works on: fresh drives C and D (a small complete
 // suite) and XDG folders.
 struct FaultScene {
@@ -723,20 +738,25 @@ struct FaultScene {
   Env& env;
 };
 
-// On the default drive C the entries start the program itself; the drive
-// setting goes into them only for another drive.
+// On the default drive C, named by the setting or by no setting at all, the
+// entries start the program itself; the drive setting goes into them only
+// for another drive.
 TEST_F(InstallTest, EntriesOnTheDefaultDriveNameNoDrive) {
   MakeCd(kSmallSuite);
   const fs::path drive = home.Root() / ".protamsu/drive_c";
   fs::create_directories(drive);
-  env.Set("PROTAMSU_DRIVE_C", drive.string());
-  Start();
-  t.windows.ExpectMessage(ui::kAnswerOk, "The installation is complete.");
-  PressSetup();
-  const std::string entry = c.Get(Desktop() / "Vudo.desktop");
-  EXPECT_EQ(platform::DesktopExecArguments(Key(entry, "Exec")),
-            (std::vector<std::string>{(drive / "ProTamsu/Pelvo/vudo").string()}));
-  EXPECT_EQ(Validate(Desktop() / "Vudo.desktop"), "");
+  for (const bool named : {true, false}) {
+    SCOPED_TRACE(named ? "the setting names it" : "no setting");
+    if (named) env.Set("PROTAMSU_DRIVE_C", drive.string());
+    else env.Set("PROTAMSU_DRIVE_C", std::nullopt);
+    Start();
+    t.windows.ExpectMessage(ui::kAnswerOk, "The installation is complete.");
+    PressSetup();
+    const std::string entry = c.Get(Desktop() / "Vudo.desktop");
+    EXPECT_EQ(platform::DesktopExecArguments(Key(entry, "Exec")),
+              (std::vector<std::string>{(drive / "ProTamsu/Pelvo/vudo").string()}));
+    EXPECT_EQ(Validate(Desktop() / "Vudo.desktop"), "");
+  }
 }
 
 // Each fault is named in the last box in place of "complete", and no entry

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "cad/shell/screen_file.h"
 #include "common/vb_error.h"
@@ -47,6 +49,36 @@ TEST_F(LayDataTest, LaysWhatIsMissingAndKeepsWhatTheUserHas) {
   }
 
   EXPECT_TRUE(tamsu::app::LayDataFiles(PROTAMSU_DATA_DIR).empty());  // a second run lays nothing
+}
+
+// Each place lays only its own kind of file, a place the data folder lacks
+// is passed over, and a folder or a file that cannot be made is an error.
+TEST_F(LayDataTest, OnlyEachPlacesFilesAreLaidAndWhatCannotBeMadeIsAnError) {
+  const fs::path data = drive / "data";
+  fs::create_directories(data / "Menu/sub.Mnu");  // a folder named like a word file
+  std::ofstream(data / "Menu/eMess.Mnu") << "words";
+  std::ofstream(data / "Menu/notes.txt") << "not a word file";
+  EXPECT_EQ(tamsu::app::LayDataFiles(data), (std::vector<std::string>{"C:\\ProTamsu\\DazEdev\\Menu\\eMess.Mnu"}));
+  EXPECT_FALSE(fs::exists(drive / "ProTamsu/DazEdev/Menu/notes.txt"));
+  EXPECT_FALSE(fs::exists(drive / "ProTamsu/DazEdev/Menu/sub.Mnu"));
+  EXPECT_FALSE(fs::exists(drive / "ProTamsu/DazEdev/eHelp")) << "no place made for what the data lacks";
+
+  // The word file's name taken by a link to nowhere: the copy fails.
+  std::ofstream(data / "Menu/eTamsu.Mnu") << "words";
+  fs::create_symlink(drive / "no such folder/eTamsu.Mnu", drive / "ProTamsu/DazEdev/Menu/eTamsu.Mnu");
+  // A file where a work folder goes: the folder cannot be made.
+  const fs::path blocked = drive / "ProTamsu/Marker";
+  for (const bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "a folder" : "a file");
+    if (folder) fs::remove_all(blocked), std::ofstream(blocked) << "in the way";
+    try {
+      tamsu::app::LayDataFiles(data);
+      ADD_FAILURE() << "no error";
+    } catch (const vb::Error& e) {
+      EXPECT_EQ(e.number, vb::kErrPathFileAccess);
+      EXPECT_NE(e.description.find(folder ? "Marker" : "eTamsu.Mnu"), std::string::npos) << e.description;
+    }
+  }
 }
 
 TEST_F(LayDataTest, AMissingDataFolderIsAnError) {

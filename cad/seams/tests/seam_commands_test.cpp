@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,22 @@ TEST_F(SeamCommandTest, FinishSeamJournalsWidthEditsLevelAndReplaysAlike) {
   EXPECT_EQ(o.again, o.live);
   EXPECT_EQ(o.ring, "");
   EXPECT_EQ(o.journalAfter, o.journalBefore);
+}
+
+// The seam's points are of the kinds of the outline points they stand off:
+// the start, the points along a curve, the ends of straight lines.
+TEST_F(SeamCommandTest, TheSeamsPointsTakeTheKindsOfTheOutlinesPoints) {
+  p.settings.CurveSectionCount = 3;
+  Build({{"0,0", 0}, {"20,-5", 0}, {"40,0", 1}, {"40,30", 1}, {"20,35", 0}, {"0,30", 1}});
+  Select();
+  SeamVal("1");
+  Finish("Sem_FinishSeam", -51);
+  const std::vector<Vertex> seam = Section(2), outline = Section(1);
+  ASSERT_EQ(seam.size(), outline.size());
+  for (size_t i = 0; i < seam.size(); ++i) EXPECT_EQ(seam[i].value, outline[i].value) << i;
+  std::set<float> kinds;
+  for (const Vertex& v : outline) kinds.insert(v.value);
+  EXPECT_EQ(kinds, (std::set<float>{0, 1, 2})) << "the fixture has each kind";
 }
 
 TEST_F(SeamCommandTest, AWidthTypedAsASizeCodeIsJournaledAsTextAndEvaluatedPerSize) {

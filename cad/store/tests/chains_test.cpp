@@ -3,6 +3,7 @@
 // every size finding its current piece again after a pool restore.
 #include "cad/store/chains.h"
 
+#include <string>
 #include <vector>
 
 #include "cad/drafting/drafting_state.h"
@@ -68,6 +69,28 @@ TEST_F(ChainTest, AnyVertexOfACurveRunLoadsTheSameControlPoints) {
   }
 }
 
+// A run of more control points than the work buffer holds is refused with
+// its message, and nothing of it is kept.
+TEST_F(ChainTest, ACurveRunTooLongForTheBufferIsRefusedAndSaidSo) {
+  struct Recorder : tamsu::words::MessageRecorder {
+    std::vector<int16_t> numbers;
+    std::vector<std::string> texts;
+    int16_t Shown(int16_t number, std::string_view extra) override {
+      numbers.push_back(number), texts.emplace_back(extra);
+      return 0;
+    }
+  } shown;
+  p.messages.Recorder = &shown;
+  const std::vector<int16_t> v = Object(KindPattern, ElemCurveVertex, std::vector<float>(kWorkBufferSize + 1, 2));
+  Pick(v[0]);
+  LoadCurveVertexChain(p);
+  p.messages.Recorder = nullptr;
+  EXPECT_EQ(p.work.Chain.Count, 0);
+  ASSERT_EQ(shown.numbers.size(), 1u);
+  EXPECT_EQ(shown.numbers[0], kMsgCurveTooLong);
+  EXPECT_FALSE(shown.texts[0].empty());
+}
+
 TEST_F(ChainTest, AnOutlineRunIsGeneratedIntoThePreview) {
   const std::vector<int16_t> v = Object(KindPiece, ElemOutlineVertex, {0, 1, 1, 2});
   Pick(v[2]);
@@ -121,6 +144,7 @@ TEST_F(ChainTest, AClosedSquareGivesOnePlusFourSpansOfPoints) {
     EXPECT_EQ(a.X[a.Count], 0);
     EXPECT_EQ(a.Y[a.Count], 0);
     EXPECT_EQ(a.X[1 + s], 10);  // the second corner, one span on
+    for (int i = 1; i <= a.Count; ++i) EXPECT_EQ(a.SectionMark[i], 0) << s << ": no section ends at the join, " << i;
     // The chain comes back as it was, its line flags cleared.
     const ChainBuffer& c = p.work.Chain;
     ASSERT_EQ(c.Count, 4);

@@ -10,6 +10,7 @@
 
 #include "cad/translate/grain_form.h"
 #include "cad/translate/tests/translate_fixture.h"
+#include "common/vb_number.h"
 #include "platform/ui_model.h"
 
 namespace {
@@ -138,27 +139,40 @@ TEST_F(LineAcross, LinePcsVtxMarksBothEnds) {
 
 // The part holding the picked point turns over the line: the run between
 // the line's ends, or the runs before its first end and after its second
-// when the point lies past them (the outline's start is in that part). The
-// second piece stands 100 to the right.
+// when the point lies past them (the outline's start is in that part),
+// whichever way the line is drawn. Each piece stands 100 to the right of the
+// one before; the places are from its left side.
 TEST_F(LineAcross, MirrorPartPcsTurnsThePartOfThePickedPoint) {
+  using Outline = std::vector<std::pair<float, float>>;
+  const Outline rightTurned{{0, 0}, {20, 0}, {0, 0}, {0, 30}, {20, 30}, {0, 30}, {0, 0}};
+  const Outline leftTurned{{40, 0}, {20, 0}, {40, 0}, {40, 30}, {20, 30}, {40, 30}, {40, 0}};
   const struct {
-    int dx;
-    const char* pick;
-    std::vector<std::pair<float, float>> outline;
+    float from[2], to[2], pick[2];
+    Outline outline;
   } kCases[] = {
-      {0, "@40,0", {{0, 0}, {20, 0}, {0, 0}, {0, 30}, {20, 30}, {0, 30}, {0, 0}}},
-      {100, "@100,30", {{140, 0}, {120, 0}, {140, 0}, {140, 30}, {120, 30}, {140, 30}, {140, 0}}},
+      {{20, -10}, {20, 40}, {40, 0}, rightTurned},
+      {{20, -10}, {20, 40}, {0, 30}, leftTurned},
+      {{20, -10}, {20, 40}, {0, 0}, leftTurned},  // the outline's first point
+      {{20, 40}, {20, -10}, {40, 0}, rightTurned},
+      {{20, 40}, {20, -10}, {0, 30}, leftTurned},
+      // Across the left and right sides, the upper part turned: (40, 30) to
+      // (45, 15) and (0, 30) to (13, -9).
+      {{-10, 5}, {50, 25}, {40, 30}, {{0, 0}, {40, 0}, {40, 21.667f}, {45, 15}, {13, -9}, {0, 8.333f}, {0, 0}}},
   };
+  int dx = 0;
+  auto at = [&dx](const float* xy) { return vb::NumberText(xy[0] + dx) + "," + vb::NumberText(xy[1]); };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.pick);
-    Rectangle(c.dx);
+    SCOPED_TRACE(at(c.from) + " to " + at(c.to) + ", " + at(c.pick));
+    Rectangle(dx);
     run.Define("Tan_MirrorPartPcs", {{cmd::kStepPoint},
                                      {cmd::kStepPoint, "", "Not Same Prev. 1Pt", 21},
                                      {cmd::kStepControlPoint, "", "", 77}});
-    const std::string x = std::to_string(c.dx + 20);
-    Answer({x + ",-10", x + ",40", c.pick});
-    EXPECT_EQ(OutlineOf(h), c.outline);
+    Answer({at(c.from), at(c.to), "@" + at(c.pick)});
+    Outline want = c.outline;
+    for (auto& [x, y] : want) x += static_cast<float>(dx);
+    EXPECT_EQ(OutlineOf(h), want);
     cmd::ClearCommand(p);
+    dx += 100;
   }
   const auto o = replay.LiveAgainstReplay();
   EXPECT_EQ(o.replayed, o.live);

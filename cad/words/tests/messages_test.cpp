@@ -63,6 +63,35 @@ TEST_F(MessagesTest, BoxesJoinTheirRecordsAndValuesInOrder) {
   }
 }
 
+// Further rows of the catalogue, their records read from a file that holds
+// them: each record in its place, each field of the extra text in its own,
+// each box in its own style; the first size and the first layer are in range.
+TEST_F(MessagesTest, LaterBoxesTakeTheirOwnRecordsFieldsAndStyles) {
+  NumberedWords("eMess.Mnu", 800);
+  const struct {
+    int16_t n;
+    std::string extra, text;
+    int32_t style;
+  } kBoxes[] = {
+      {137, "", "R273\r\nR274", 48},
+      {143, "Arial X", "R289Arial XR290", 16},
+      {381, "1234", "R762\r\nR763 1234", 64},
+      {389, "a\tb\tc\td", "R778\r\na\r\nR779b: c\r\nR780d\r\nR781", 48},
+  };
+  for (const auto& c : kBoxes) {
+    t.windows.ExpectMessage(1);
+    ShowMessage(p, c.n, c.extra);
+    EXPECT_EQ(LastBox().text, c.text) << c.n;
+    EXPECT_EQ(LastBox().style, c.style) << c.n;
+  }
+  p.sizeTable.CurrentSize = 1;
+  p.layers.CurrentLayer = 1;
+  p.layers.LayerCommandCount[1] = 4;
+  t.windows.ExpectMessage(1);
+  ShowMessage(p, 80);
+  EXPECT_EQ(LastBox().text, "R188\r\n( R189S1  )\r\n( R1904  )\r\n( R1912  )");
+}
+
 // The damaged journal line: the layer, the command and the line, each
 // between its words; a field the caller leaves out stays empty.
 TEST_F(MessagesTest, ADamagedJournalLineNamesItsLayerCommandAndLine) {

@@ -307,6 +307,12 @@ TEST(AamaReader, TheBlockLessLayoutCutsPiecesAtClosedOutlinesSizesAndTheSectionE
   Dxf open;
   open.Section("ENTITIES").Polyline("1", {{0, 0}, {1, 1}});
   EXPECT_TRUE(Read(open.EndSec().Eof().text).Codes.empty());
+  // An open outline keeps its own points, the sew line's first not among them.
+  Dxf sew;
+  sew.Section("ENTITIES").Polyline("1", {{0, 0}, {10, 0}, {10, 10}}).Polyline("1", {{1, 1}, {2, 1}, {2, 2}});
+  const ex::ImportedPiece pc = Read(sew.EndSec().Eof().text).Pieces.at(0);
+  EXPECT_EQ(pc.Outline.size(), 4u);  // three corners and the closing point
+  EXPECT_EQ(pc.Inner.size(), 3u);
 }
 
 TEST(AamaReader, GroupLinesAreReadAsTheTextBaseReadsThem) {
@@ -360,6 +366,70 @@ TEST(AamaReader, SafeCodeNames) {
   EXPECT_EQ(ex::SafeCodeName("x..y\x01"), "x_y_");
   EXPECT_EQ(ex::SafeCodeName(""), "Null");
   EXPECT_EQ(ex::SafeCodeName("36.5"), "36.5");
+}
+
+// A LINE goes where its layer sends it: in the marker reading a line on the
+// curve or turn layer is a sew line or a notch, one on a layer of no meaning
+// is part of the outline; the AAMA reading leaves all three out.
+TEST(AamaReader, LinesAreTakenByTheirLayer) {
+  struct Case {
+    bool marker;
+    const char* layer;
+    std::vector<int16_t> inner;
+    size_t outline;
+  } cases[] = {
+      {true, "3", {10, 16, 10, 16}, 4}, {true, "2", {20, 26, 20, 26}, 4}, {true, "5", {}, 9},
+      {false, "3", {}, 4},              {false, "2", {}, 4},              {false, "5", {}, 4},
+  };
+  for (const Case& c : cases) {
+    Dxf d = Blocks();
+    d.Block("A").Polyline("1", {{0, 0}, {20, 0}, {20, 20}, {0, 0}}, 1);
+    d.Line(c.layer, 2, 2, 5, 5).Line(c.layer, 6, 6, 8, 8).EndBlk();
+    vorlix::ToolsImplementation tools;
+    dxf::DxfPairReader r = dxf::DxfPairReader::FromBytes(Close(d));
+    const ex::ImportedPiece pc = ex::ReadAamaGarment(r, tools, 10, 3, ex::AamaReadOptions{c.marker, 1, false}).Pieces.at(0);
+    const std::string what = std::string(c.marker ? "marker" : "AAMA") + " reading, layer " + c.layer;
+    EXPECT_EQ(Marks(pc.Inner), c.inner) << what;
+    EXPECT_EQ(pc.Outline.size(), c.outline) << what;
+  }
+}
+
+// A curve point bends the inner polyline just read, never its first point,
+// and a turn point leaves it as it is; a curve point after an inner LINE
+// bends neither the line nor the polyline before it.
+TEST(AamaReader, CurvePointsBendTheInnerPolylineJustRead) {
+  Dxf d = Blocks();
+  d.Block("A").Polyline("1", {{0, 0}, {20, 0}, {20, 20}, {0, 0}}, 1);
+  d.Polyline("8", {{2, 2}, {4, 3}, {5, 3}, {6, 2}}).Point("3", 4, 3).Point("3", 2, 2).Point("2", 6, 2);
+  d.Line("8", 10, 10, 12, 12).Point("3", 12, 12).Point("3", 10, 10).Point("3", 5, 3).EndBlk();
+  const ex::ImportedPiece pc = Read(Close(d)).Pieces.at(0);
+  std::vector<int16_t> at;  // the marks of the points read, the fitted ones (41) left out
+  std::vector<std::pair<float, float>> where;
+  for (const ex::ImportPoint& pt : pc.Inner)
+    if (pt.Mark != 41) at.push_back(pt.Mark), where.push_back({pt.X + pc.CentreX, pt.Y + pc.CentreY});
+  EXPECT_EQ(at, (std::vector<int16_t>{40, 45, 46, 46, 40, 46}));
+  ASSERT_EQ(where.size(), 6u);
+  EXPECT_NEAR(where[1].first, 4, 1e-4);
+  EXPECT_NEAR(where[1].second, 3, 1e-4);
+  EXPECT_GT(pc.Inner.size(), 6u) << "the curve through (4, 3) is fitted";
+}
+
+// A marker piece drawn with inner lines alone: each line starts its own run
+// of the outline, none drawn into its first point.
+TEST(AamaReader, APieceOfInnerLinesAloneStartsEachLineAfresh) {
+  Dxf d = Blocks();
+  d.Block("A").Polyline("8", {{0, 0}, {20, 0}, {20, 20}}).Polyline("8", {{0, 20}, {0, 0}}).EndBlk();
+  vorlix::ToolsImplementation tools;
+  dxf::DxfPairReader r = dxf::DxfPairReader::FromBytes(Close(d));
+  const ex::ImportedPiece pc = ex::ReadAamaGarment(r, tools, 10, 3, ex::AamaReadOptions{true, 1, false}).Pieces.at(0);
+  ASSERT_EQ(pc.Outline.size(), 5u);
+  EXPECT_EQ(pc.Outline[3].Mark, 0) << "the second line's first point";
+  EXPECT_FLOAT_EQ(pc.Outline[3].X + pc.CentreX, 0);
+  EXPECT_FLOAT_EQ(pc.Outline[3].Y + pc.CentreY, 20);
+  for (size_t i : {1, 2, 4}) {
+    EXPECT_NE(pc.Outline[i].Mark, 0) << i;
+    EXPECT_NE(pc.Outline[i].Mark % 10, 1) << i << ": no curve point";
+  }
 }
 
 }  // namespace

@@ -390,6 +390,69 @@ TEST_F(DrovixPty, AnEndedDrovixLeavesThePlotterFreeOrItsMarkIsCleared) {
   }
 }
 
+// Drovix started with a file that the plotter takes, answering each query:
+// the file goes whole, the plotter is free after, and the program ends with 0.
+TEST_F(DrovixPty, AFileSentWholeEndsTheProgramWithZero) {
+  const std::string file = File("A.Plt", 3);
+  HandOver(1, 1);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    char program[] = "drovix1";
+    std::string arg = file;
+    char* argv[] = {program, arg.data(), nullptr};
+    ::_exit(drovix::RunDrovix(Build::Drovix1, 2, argv));
+  }
+  std::string got;
+  size_t answered = 0;
+  int status = 0;
+  for (int t = 0; t < 1000; ++t) {
+    got += FarEndReads(10);
+    for (size_t at; (at = got.find("OE;", answered)) != std::string::npos;) {
+      answered = at + 3;
+      ASSERT_EQ(::write(master, "0\r", 2), 2);
+    }
+    if (::waitpid(child, &status, WNOHANG) == child) break;
+    status = -1;
+  }
+  if (status == -1) ::kill(child, SIGKILL), ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << got;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << got;
+  EXPECT_NE(got.find("L1;L2;L3;"), std::string::npos) << got;
+  EXPECT_EQ(Busy(), 0);
+}
+
+// Each of the stop signals ends the batch, and the handler that was there
+// before the batch is there again after it.
+int gSignal = 0;
+void RaiseWhileSending() {
+  if (gStopped && gStopped->Running() && --gStopAfterEvents == 0) std::raise(gSignal);
+}
+extern "C" void CallersHandler(int) {}
+
+TEST_F(DrovixTest, EachStopSignalEndsTheBatchAndTheCallersHandlerComesBack) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    struct sigaction mine {}, before {}, after {};
+    mine.sa_handler = CallersHandler;
+    sigemptyset(&mine.sa_mask);
+    ASSERT_EQ(::sigaction(sig, &mine, &before), 0);
+    HandOver(1, 1);
+    line.answers = false;
+    drovix::Batch b(Build::Drovix1, line, spooler, queue.DefaultPrinter(), RaiseWhileSending, 60000);
+    gStopped = &b, gStopAfterEvents = 3, gSignal = sig;
+    b.Add(File("A.Plt", 3));
+    const auto notSent = b.Plot();
+    gStopped = nullptr;
+    ASSERT_EQ(::sigaction(sig, nullptr, &after), 0);
+    ::sigaction(sig, &before, nullptr);
+    ASSERT_EQ(notSent.size(), 1u);
+    EXPECT_EQ(notSent[0], "C:\\ProTamsu\\DazEdev\\Dora\\A.Plt: the plot was ended");
+    EXPECT_EQ(after.sa_handler, CallersHandler);
+    EXPECT_EQ(Busy(), 0);
+  }
+}
+
 TEST_F(DrovixTest, AMarkHeldByARunningProgramIsWaitedFor) {
   {
     // This process sets the mark, as a plot job does before its sender runs.

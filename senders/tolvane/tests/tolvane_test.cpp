@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <array>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -134,6 +135,52 @@ TEST_F(TolvaneTest, TheSettingsFileIsReadWholeOrRefusedByName) {
       EXPECT_EQ(got, marked) << "nothing read, nothing changed";
     }
   }
+}
+
+// Each value of the set-up is taken up to the last row of its table and
+// refused one past it, by its line and place; the places no setting uses
+// take any number.
+TEST_F(TolvaneTest, EachSettingIsTakenWithinItsTableAndRefusedPastIt) {
+  const std::string l1 = "2,13,1,3,1,0,0,0", l2 = "0,13,24,3,4,0,0,0", l3 = "1,0,0,1,1,0,1,0";
+  auto file = [](const std::string& a, const std::string& b, const std::string& c) {
+    return a + "\r\n" + b + "\r\n" + c + "\r\n";
+  };
+  struct Case {
+    std::string text;
+    const char* refused;  // empty: taken whole
+  } cases[] = {
+      {file("255,19,4,3,1,9,9,9", "9,9,9,9,9,9,9,9", "1,1,9,1,1,9,1,9"), ""},
+      {file("0,0,0,0,0,0,0,0", "0,0,0,0,0,0,0,0", "0,0,0,0,0,0,0,0"), ""},
+      {file("256,13,1,3,1,0,0,0", l2, l3), "line 1, value 1"},
+      {file("-1,13,1,3,1,0,0,0", l2, l3), "line 1, value 1"},
+      {file("2,20,1,3,1,0,0,0", l2, l3), "line 1, value 2"},
+      {file("2,-1,1,3,1,0,0,0", l2, l3), "line 1, value 2"},
+      {file("2,13,5,3,1,0,0,0", l2, l3), "line 1, value 3"},
+      {file("2,13,1,4,1,0,0,0", l2, l3), "line 1, value 4"},
+      {file("2,13,1,3,2,0,0,0", l2, l3), "line 1, value 5"},
+      {file(l1, l2, "2,0,0,1,1,0,1,0"), "line 3, value 1"},
+      {file(l1, l2, "1,2,0,1,1,0,1,0"), "line 3, value 2"},
+      {file(l1, l2, "1,0,0,-1,1,0,1,0"), "line 3, value 4"},
+      {file(l1, l2, "1,0,0,1,2,0,1,0"), "line 3, value 5"},
+      {file(l1, l2, "1,0,0,1,1,0,2,0"), "line 3, value 7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Put(tolvane::kComConfigFile, c.text);
+    PortConfig got;
+    std::string why;
+    const bool whole = tolvane::LoadConfig(got, tolvane::kComConfigFile, &why);
+    EXPECT_EQ(whole, *c.refused == 0) << why;
+    if (*c.refused) {
+      EXPECT_NE(why.find(c.refused), std::string::npos) << why;
+    }
+  }
+  Put(tolvane::kComConfigFile, cases[0].text);
+  PortConfig top;
+  ASSERT_TRUE(tolvane::LoadConfig(top));
+  EXPECT_EQ((std::array<int32_t, 10>{top.Port, top.BaudIndex, top.ParityIndex, top.DataBitsIndex, top.StopBitsIndex,
+                                     top.HardwareFlow, top.SoftwareFlow, top.RtsState, top.DtrState, top.AddCheck}),
+            (std::array<int32_t, 10>{255, 19, 4, 3, 1, 1, 1, 1, 1, 1}));
 }
 
 TEST_F(TolvaneTest, TheSettingsTextIsTakenByFields) {
