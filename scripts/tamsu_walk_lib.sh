@@ -188,6 +188,44 @@ save_drawing() {  # save_drawing NAME STEP
   shot "$2"
 }
 
+# The command area on the right: the screen settings' layout line says so
+# before the program starts (Setup > Screen, "Command Forms: Right").
+area_right() {
+  local f
+  for f in "$PROTAMSU_DRIVE_C"/ProTamsu/DazEdev/Setup/*Screen.Stp; do sed -i '12s/^\([0-9]*,[0-9]*,[0-9]*,[0-9]*\),0,/\1,1,/' "$f"; done
+}
+
+# The close box of the window whose title matches $1 (its frame's right end).
+close_window() {
+  local id x y w
+  id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+  [ -n "$id" ] || return 0
+  read -r x y < <(corner "$id")
+  w=$(xwininfo -id "$id" | awk '/Width/ {print $NF}')
+  xd_click $((x + w - 8)) $((y - 10)); sleep 0.6
+}
+
+# Garment > Context, then its "Piece Texts" (X = the palette's button
+# column) and "Piece Use"; each table shot and closed by its frame's box.
+text_tables() {  # text_tables X
+  at 246 8; at 267 267; sleep 0.8
+  at "$1" 642; sleep 1; shot piece-text-table
+  close_window 'Piece Texts|Pcs Context'
+  at "$1" 666; sleep 1; shot piece-use-table
+  close_window 'Piece Use|Set Pcs Use'
+  shot tables-closed
+}
+
+# Pattern > Curve, "Open Curve": three typed points, then Escape.
+curve_window() {  # curve_window X
+  at 131 8; at 184 91; sleep 0.8
+  at "$1" 327; sleep 1; shot curve-window
+  for v in 10,10 60,40 120,20; do line "$v"; done
+  shot curve-points-typed
+  xd_key Escape; sleep 0.8
+  shot curve-escaped
+}
+
 # File > Graphy File's "Garment" group (its title opens it): "Save garment
 # files for the marker", the name typed into its dialog; a box it shows
 # then is shot and taken (Enter).
