@@ -1385,6 +1385,8 @@ TEST_P(BodiceTest, ADrawingSavedWithoutItsSizeFileOpensGradedInAFreshProgram) {
     Grade(first);
     graded = DrawingDump(first);
     SaveDrawing(first, "ProTamsu/Graph/Flap");
+    EXPECT_EQ(first.MessageField(), first.language() == RealWindow::English ? "Finish Saving Graphic Data" : "圖形資料儲存完成")
+        << "the message line tells the save is done";
     first.ForgetAnswers();
     saved = Bytes(first.Drive() / "ProTamsu/Graph/Flap.Gph");
     ASSERT_FALSE(saved.empty());
