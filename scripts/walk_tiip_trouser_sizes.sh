@@ -40,8 +40,9 @@ inked() {
   convert "$1" -crop 997x658+$((MX + 120))+$((MY + 120)) +repage -fill black -opaque white -fuzz 10% -trim \
     -format '%X %Y %w %h' info: | awk '{x = $1 + 0; y = $2 + 0; print x, y, x + $3 - 1, y + $4 - 1}'
 }
-views() {  # views STEP: every size shown, then XS alone; their inked boxes
-  show_grading; sleep 1; zoom_out; zoom_out; shot "$1-every-size"
+views() {  # views STEP [shown]: every size shown (the switch pressed unless shown already), then XS alone
+  [ "${2:-}" = shown ] || show_grading
+  sleep 1; zoom_out; zoom_out; shot "$1-every-size"
   local all; all=$(inked "$(last_shot "$1-every-size")")
   size_alone 0; shot "$1-xs-alone"
   echo "walk: $1: every size inked at $all, XS alone at $(inked "$(last_shot "$1-xs-alone")")" >&2
@@ -56,10 +57,9 @@ views drawn
 graph_window; shot graph-window
 tiip_export; file_named Trip; shot exported
 same_sample; tiip_import; file_named Trip.Dxf; answer_all import; shot imported
-graph_grade
-views imported
-# The grade put the switch off: on again, so that every size is written.
-show_grading; tiip_export; file_named Again; shot exported-again
+graph_grade  # its grade leaves every size shown
+views imported shown
+tiip_export; file_named Again; shot exported-again  # every size shown: every size written
 
 # Each file's size blocks: where each stands (its INSERT and its cut line's
 # box) and its notches.
