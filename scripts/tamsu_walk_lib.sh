@@ -1,6 +1,5 @@
 # shellcheck shell=bash
-# The helpers the Tamsu walks share (sourced by walk_tamsu.sh, walk_skirt.sh
-# and walk_refused_files.sh): a real display (Xvfb with openbox, X events by xdotool),
+# The helpers the Tamsu walks share (sourced by every walk_*.sh of Tamsu): a real display (Xvfb with openbox, X events by xdotool),
 # Tamsu started on a drive and a HOME of its own, clicks at the default
 # layout's positions from the main window's corner, typing wherever the
 # last click left the keyboard focus, and a numbered screenshot a step.
@@ -17,7 +16,11 @@ source "$XDISPLAY_SH"
 # The client area's corner on the screen, as the window system has it.
 corner() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}'; }
 
-walk_start() {
+# walk_start is the three steps below; a walk that starts Tamsu again on
+# another drive (or on the same one) takes them one by one.
+walk_start() { walk_drive; walk_display; walk_program "$OUT/tamsu.log"; }
+
+walk_drive() {  # a new drive and HOME, the program's data laid on the drive
   mkdir -p "$OUT"
   export PROTAMSU_DRIVE_C HOME
   PROTAMSU_DRIVE_C=$(mktemp -d)
@@ -25,13 +28,27 @@ walk_start() {
   "$ROOT/build/cad/app/tamsu_lay_data" "$ROOT/build/data" >/dev/null
   # WALK_LANGUAGE=chinese: Setup.set's language line says Traditional Chinese.
   if [ "${WALK_LANGUAGE:-english}" = chinese ]; then sed -i '9s/^1/0/' "$PROTAMSU_DRIVE_C/ProTamsu/DazEdev/Setup/Setup.set"; fi
-  xd_start
-  trap xd_stop EXIT
-  XD_LOG="$OUT/tamsu.log" xd_run "$ROOT/build/cad/app/tamsu"
+  GRAPH=$PROTAMSU_DRIVE_C/ProTamsu/Graph
+}
+
+# The display ends with the walk. Under set -e a program that has ended
+# already (File > END) would stop xd_stop at its kill and leave the rest
+# running: the kills go on past it.
+walk_display() { xd_start; trap 'xd_stop || true' EXIT; }
+
+walk_program() {  # walk_program [LOG]: Tamsu started; its main window in MAIN, its corner in MX, MY
+  XD_LOG="${1:-$OUT/tamsu.log}" xd_run "$ROOT/build/cad/app/tamsu"
   sleep 3  # the window is mapped again once its frame is known: its id is the last one
-  MAIN=$(xd_wait_window '^Tamsu$')
+  MAIN=$(xd_wait_window '^Tamsu')
   read -r MX MY < <(corner "$MAIN")
   echo "walk: main window at $MX,$MY" >&2
+}
+
+walk_program_end() {  # the program walk_program started last ends, by its PID
+  kill "${XD_PIDS[-1]}" 2>/dev/null || true
+  wait "${XD_PIDS[-1]}" 2>/dev/null || true
+  unset 'XD_PIDS[-1]'
+  sleep 1
 }
 
 n=0
@@ -46,9 +63,13 @@ line() { xd_type "$1"; xd_key Return; sleep 0.3; }                # typed where 
 
 # The main window's menus and toolbars (client pixels).
 menu_file() { at 19 8; }
-menu_pattern() { at 131 8; }
-menu_garment() { at 246 8; }
-undo_last() { at 450 8; at 487 28; }  # Undo > Undo Last
+# The menu bar's words are narrower in Chinese: its menus stand further left.
+menu_x() {  # menu_x ENGLISH-X CHINESE-X
+  if [ "${WALK_LANGUAGE:-english}" = chinese ]; then echo "$2"; else echo "$1"; fi
+}
+menu_pattern() { at "$(menu_x 131 93)" 8; }
+menu_garment() { at "$(menu_x 246 176)" 8; }
+undo_last() { local x; x=$(menu_x 450 295); at "$x" 8; at $((x + 37)) 28; }  # Undo > Undo Last
 cmmd() {  # cmmd BUTTON: the command toolbar's button
   local x
   case $1 in
@@ -67,7 +88,7 @@ para() {  # para BUTTON: the parameter toolbar's button
 size_window() {
   menu_file; at 45 72
   sleep 1
-  SIZE=$(xd_wait_window '^Size')
+  SIZE=$(xd_wait_window '^Size|^尺寸')  # its title in English or in Chinese
   read -r SX SY < <(corner "$SIZE")
 }
 size_at() { xd_click $((SX + $1)) $((SY + $2)); sleep 0.4; }
@@ -101,11 +122,18 @@ snap() {  # snap BUTTON: a button of the snap pop-up a right click in the drawin
   sleep 0.4
 }
 
-# The grade: File > Grade, its first picture "Grade the current layer"; a
-# question of the replay is shot and answered Yes (Enter), as a user would.
-grade() {
+# The grade: File > Grade (with "pool" its "Virtual Data" ticked first,
+# the sizes kept in the pool), its first picture "Grade the current
+# layer"; a question of the replay is shot and answered Yes (Enter), as a
+# user would.
+grade() {  # grade [pool]
   menu_file; at 50 160; sleep 1
   shot grade-palette
+  if [ "${1:-}" = pool ]; then
+    at 12 675; sleep 0.5
+    if box_up; then shot virtual-data-question; xd_key Return; sleep 0.5; fi
+    shot virtual-data
+  fi
   at 22 249
   local k
   for k in 1 2 3 4 5 6 7 8 9 10; do
@@ -114,11 +142,33 @@ grade() {
     shot "grade-question-$k"
     xd_key Return
   done
+  sleep 0.2
   shot graded
 }
 
-# A box of Tamsu's own stands over the main window (both are titled Tamsu).
-box_up() { [ "$(xdotool search --onlyvisible --name '^Tamsu$' | wc -l)" -gt 1 ]; }
+# A box of Tamsu's own (titled Tamsu) stands over the main window, whatever
+# drawing the main window's title names.
+box_up() { xdotool search --onlyvisible --name '^Tamsu$' | grep -vqx "$MAIN"; }
+
+# File > Graph File's window (by the keyboard: the menu's sixth entry) and
+# its DXF frame, as it lays it out.
+graph_window() { xd_key Escape Escape; sleep 0.2; xd_key alt; sleep 0.3; xd_key Down Down Down Down Down Return; sleep 1; }
+same_sample() { at 15 417; }
+aama_import() { at 33 573; }
+tiip_import() { at 85 573; }
+add_rule() { at 15 643; }
+aama_export() { at 33 689; }
+tiip_export() { at 85 689; }
+show_grading() { at 720 59; }  # the parameter toolbar's "all sizes" switch
+graph_grade() { grade "$@"; graph_window; }  # the grade, then the graph-file window's palette again
+# A name typed into the file dialog the last click opened.
+file_named() { sleep 1; xd_type "$1"; xd_key Return; sleep 2; }
+# The questions an import asks (drop the unsaved drawing; take the file's
+# name), each shot and answered Yes.
+answer_all() {  # answer_all STEP
+  local k
+  for k in 1 2 3; do sleep 0.8; box_up || break; shot "$1-question-$k"; xd_key alt+y; sleep 2; done
+}
 
 # Save (the command toolbar's disk) of the drawing NAME.Gph: No to a size
 # file of its own, the name typed into the file dialog (a drawing saved
@@ -136,6 +186,44 @@ save_drawing() {  # save_drawing NAME STEP
     xd_key alt+y
   fi
   shot "$2"
+}
+
+# The command area on the right: the screen settings' layout line says so
+# before the program starts (Setup > Screen, "Command Forms: Right").
+area_right() {
+  local f
+  for f in "$PROTAMSU_DRIVE_C"/ProTamsu/DazEdev/Setup/*Screen.Stp; do sed -i '12s/^\([0-9]*,[0-9]*,[0-9]*,[0-9]*\),0,/\1,1,/' "$f"; done
+}
+
+# The close box of the window whose title matches $1 (its frame's right end).
+close_window() {
+  local id x y w
+  id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+  [ -n "$id" ] || return 0
+  read -r x y < <(corner "$id")
+  w=$(xwininfo -id "$id" | awk '/Width/ {print $NF}')
+  xd_click $((x + w - 8)) $((y - 10)); sleep 0.6
+}
+
+# Garment > Context, then its "Piece Texts" (X = the palette's button
+# column) and "Piece Use"; each table shot and closed by its frame's box.
+text_tables() {  # text_tables X
+  at 246 8; at 267 267; sleep 0.8
+  at "$1" 642; sleep 1; shot piece-text-table
+  close_window 'Piece Texts|Pcs Context'
+  at "$1" 666; sleep 1; shot piece-use-table
+  close_window 'Piece Use|Set Pcs Use'
+  shot tables-closed
+}
+
+# Pattern > Curve, "Open Curve": three typed points, then Escape.
+curve_window() {  # curve_window X
+  at 131 8; at 184 91; sleep 0.8
+  at "$1" 327; sleep 1; shot curve-window
+  for v in 10,10 60,40 120,20; do line "$v"; done
+  shot curve-points-typed
+  xd_key Escape; sleep 0.8
+  shot curve-escaped
 }
 
 # File > Graphy File's "Garment" group (its title opens it): "Save garment

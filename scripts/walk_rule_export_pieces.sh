@@ -18,47 +18,9 @@
 #
 # Needs the build, python3-ezdxf and ../shared/tools/xdisplay.sh
 # (XDISPLAY_SH names another). The program gets a drive and a HOME of its own.
-set -euo pipefail
-ROOT=$(cd "$(dirname "$0")/.." && pwd)
 OUT=${1:-$(mktemp -d)}
-mkdir -p "$OUT"
-XDISPLAY_SH=${XDISPLAY_SH:-$ROOT/../shared/tools/xdisplay.sh}
-[ -f "$XDISPLAY_SH" ] || XDISPLAY_SH=$ROOT/../../shared/tools/xdisplay.sh  # from a worktree
-# shellcheck source=/dev/null
-source "$XDISPLAY_SH"
-
-corner() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}'; }
-n=0
-shot() { sleep 0.8; n=$((n + 1)); xd_shot "$OUT/$(printf %02d $n)-$1.png"; }
-at() { xd_click $((MX + $1)) $((MY + $2)); sleep 0.5; }  # client pixels of the main window
-# The graph-file window's DXF frame, as File > Graph File lays it.
-same_sample() { at 15 417; }
-aama_import() { at 33 573; }
-add_rule() { at 15 643; }
-aama_export() { at 33 689; }
-show_grading() { at 720 59; }  # the parameter toolbar's "all sizes" switch
-box_up() { xdotool search --onlyvisible --name '^Tamsu$' | grep -vqx "$MAIN"; }
-graph_window() { xd_key Escape Escape; sleep 0.2; xd_key alt; sleep 0.3; xd_key Down Down Down Down Down Return; sleep 1; }
-# File > Grade; with "pool" its "Virtual Data" ticked first; its first
-# picture "Grade the current layer", each question answered Yes (Enter).
-grade() {
-  at 19 8; at 50 160; sleep 1
-  if [ "${1:-}" = pool ]; then
-    at 12 675; sleep 0.5
-    box_up && { shot virtual-data-question; xd_key Return; sleep 0.5; }
-    shot virtual-data
-  fi
-  at 22 249
-  local k
-  for k in 1 2 3 4 5 6; do sleep 0.8; box_up || break; shot "grade-question-$k"; xd_key Return; done
-  sleep 1; shot graded
-  graph_window
-}
-file_named() { sleep 1; xd_type "$1"; xd_key Return; sleep 2; }
-answer_all() {
-  local k
-  for k in 1 2 3; do sleep 0.8; box_up || break; shot "$1-question-$k"; xd_key alt+y; sleep 2; done
-}
+# shellcheck source=scripts/tamsu_walk_lib.sh
+source "$(dirname "$0")/tamsu_walk_lib.sh"
 
 # The drawing: the sleeve's blocks, then each once more as "Tri" and
 # mirrored as "Flip", both without the notches, placed beside it.
@@ -177,42 +139,30 @@ sys.exit(1 if bad else 0)
 EOF
 }
 
-xd_start >/dev/null
-trap xd_stop EXIT
+walk_display >/dev/null
 for road in ${WALK_ROADS:-store pool}; do
-  export PROTAMSU_DRIVE_C HOME
-  PROTAMSU_DRIVE_C=$(mktemp -d) HOME=$(mktemp -d)
-  "$ROOT/build/cad/app/tamsu_lay_data" "$ROOT/build/data" >/dev/null
-  GRAPH=$PROTAMSU_DRIVE_C/ProTamsu/Graph
+  walk_drive
   mkdir -p "$GRAPH" "$PROTAMSU_DRIVE_C/ProTamsu/Dxf"
   make_three "$ROOT/cad/dxf/tests/fixtures/sleeve_sizes.dxf" "$GRAPH/Three.dxf"
   list_blocks "$GRAPH/Three.dxf"
-  XD_LOG="$OUT/tamsu-$road.log" xd_run "$ROOT/build/cad/app/tamsu"
-  sleep 3
-  MAIN=$(xd_wait_window '^Tamsu')
-  read -r MX MY < <(corner "$MAIN")
-  echo "walk ($road): main window at $MX,$MY" >&2
+  walk_program "$OUT/tamsu-$road.log"
   graph_window
   shot "$road-graph-window"
   same_sample
   aama_import; file_named Three.dxf; answer_all "$road-three"; shot "$road-three-imported"
-  grade "$([ $road = pool ] && echo pool || true)"
+  graph_grade "$([ $road = pool ] && echo pool || true)"
   show_grading; sleep 1; shot "$road-every-size"
   same_sample
   add_rule; aama_export; file_named Trule; shot "$road-exported-rule"
   add_rule
   list_blocks "$GRAPH/Trule.Dxf" || echo "walk ($road): the rule export lacks blocks" >&2
   aama_import; file_named Trule.Dxf; answer_all "$road-rule"; shot "$road-rule-imported"
-  grade; sleep 1; shot "$road-rule-graded"
+  graph_grade; sleep 1; shot "$road-rule-graded"
   aama_export; file_named Tback; shot "$road-exported-back"
   list_blocks "$GRAPH/Tback.Dxf" || true
   echo "== $road: every size of Three.dxf against what came back" >&2
   compare_sizes "$GRAPH/Three.dxf" "$GRAPH/Tback.Dxf" >&2 || echo "walk ($road): a size differs" >&2
   cp -r "$GRAPH" "$OUT/files-$road"
-  # This road's program ends (by its own PID) before the next one starts.
-  kill "${XD_PIDS[-1]}" 2>/dev/null || true
-  wait "${XD_PIDS[-1]}" 2>/dev/null || true
-  unset 'XD_PIDS[-1]'
-  sleep 1
+  walk_program_end  # before the next road starts its own
 done
 echo "pictures in $OUT"

@@ -19,8 +19,7 @@ OUT=${1:-$(mktemp -d)}
 # shellcheck source=scripts/tamsu_walk_lib.sh
 source "$(dirname "$0")/tamsu_walk_lib.sh"
 walk_start
-if [ "${WALK_CHINESE:-0}" = 1 ]; then GARMENT=175; else GARMENT=246; fi  # the menu's words are narrower in Chinese
-GRAPH=$PROTAMSU_DRIVE_C/ProTamsu/Graph
+GARMENT=$(menu_x 246 176)
 
 # The sizes and the code, as README's first step.
 size_window
@@ -84,10 +83,7 @@ at 40 "$END_Y"
 sleep 2
 shot ended
 if box_up; then shot end-question; xd_key Return; sleep 1; fi
-XD_LOG="$OUT/tamsu-second.log" xd_run "$ROOT/build/cad/app/tamsu"
-sleep 3
-MAIN=$(xd_wait_window '^Tamsu$')
-read -r MX MY < <(corner "$MAIN")
+walk_program "$OUT/tamsu-second.log"
 shot started-again
 
 # The toolbar's open, "Flap" typed without its extension; the grade.

@@ -23,44 +23,6 @@ ROOT_OUT=$OUT
 # shellcheck source=scripts/tamsu_walk_lib.sh
 source "$(dirname "$0")/tamsu_walk_lib.sh"
 
-# The command area on the right: the screen settings' layout line says so
-# before the program starts (Setup > Screen, "Command Forms: Right").
-area_right() {
-  local f
-  for f in "$PROTAMSU_DRIVE_C"/ProTamsu/DazEdev/Setup/*Screen.Stp; do sed -i '12s/^\([0-9]*,[0-9]*,[0-9]*,[0-9]*\),0,/\1,1,/' "$f"; done
-}
-
-# The close box of the window whose title matches $1 (its frame's right end).
-close_window() {
-  local id x y w
-  id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
-  [ -n "$id" ] || return 0
-  read -r x y < <(corner "$id")
-  w=$(xwininfo -id "$id" | awk '/Width/ {print $NF}')
-  xd_click $((x + w - 8)) $((y - 10)); sleep 0.6
-}
-
-# Garment > Context, then its "Piece Texts" (X = the palette's button
-# column) and "Piece Use"; each table shot and closed by its frame's box.
-text_tables() {  # text_tables X
-  at 246 8; at 267 267; sleep 0.8
-  at "$1" 642; sleep 1; shot piece-text-table
-  close_window 'Piece Texts|Pcs Context'
-  at "$1" 666; sleep 1; shot piece-use-table
-  close_window 'Piece Use|Set Pcs Use'
-  shot tables-closed
-}
-
-# Pattern > Curve, "Open Curve": three typed points, then Escape.
-curve_window() {  # curve_window X
-  at 131 8; at 184 91; sleep 0.8
-  at "$1" 327; sleep 1; shot curve-window
-  for v in 10,10 60,40 120,20; do line "$v"; done
-  shot curve-points-typed
-  xd_key Escape; sleep 0.8
-  shot curve-escaped
-}
-
 # ---- The command area on the left ----
 OUT=$ROOT_OUT/left
 walk_start
@@ -83,21 +45,10 @@ xd_stop; trap - EXIT
 # ---- The command area on the right ----
 OUT=$ROOT_OUT/right
 n=0
-walk_start_right() {
-  mkdir -p "$OUT"
-  export PROTAMSU_DRIVE_C HOME
-  PROTAMSU_DRIVE_C=$(mktemp -d)
-  HOME=$(mktemp -d)
-  "$ROOT/build/cad/app/tamsu_lay_data" "$ROOT/build/data" >/dev/null
-  area_right
-  xd_start
-  trap xd_stop EXIT
-  XD_LOG="$OUT/tamsu.log" xd_run "$ROOT/build/cad/app/tamsu"
-  sleep 3
-  MAIN=$(xd_wait_window '^Tamsu$')
-  read -r MX MY < <(corner "$MAIN")
-}
-walk_start_right
+walk_drive
+area_right
+walk_display
+walk_program
 shot started
 RIGHT_X=$(($(xwininfo -id "$MAIN" | awk '/Width/ {print $NF}') - 61))
 text_tables "$RIGHT_X"

@@ -394,6 +394,9 @@ void ReadSizeSection(Program& p, const GraphFile& g, int16_t mode) {
     }
   } catch (const vb::Error&) {
   }
+  // The size lists (the parameter toolbar's, the size window's) offer the
+  // sizes of the table the drawing brought, not the one before it.
+  grading::FillSizeCombos(p);
 }
 
 void ReadPictureSection(Program& p, const GraphFile& g) {

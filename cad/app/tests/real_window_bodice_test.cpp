@@ -1385,6 +1385,8 @@ TEST_P(BodiceTest, ADrawingSavedWithoutItsSizeFileOpensGradedInAFreshProgram) {
     Grade(first);
     graded = DrawingDump(first);
     SaveDrawing(first, "ProTamsu/Graph/Flap");
+    EXPECT_EQ(first.MessageField(), first.language() == RealWindow::English ? "Finish Saving Graphic Data" : "圖形資料儲存完成")
+        << "the message line tells the save is done";
     first.ForgetAnswers();
     saved = Bytes(first.Drive() / "ProTamsu/Graph/Flap.Gph");
     ASSERT_FALSE(saved.empty());
@@ -1400,6 +1402,19 @@ TEST_P(BodiceTest, ADrawingSavedWithoutItsSizeFileOpensGradedInAFreshProgram) {
   Grade(w);
   EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
   EXPECT_EQ(DrawingDump(w), graded);
+  // The parameter toolbar's size list offers the drawing's sizes, to show
+  // one of them alone.
+  ClickToolbarButton(w, "ParaToolbar", 40);
+  auto* list = qobject_cast<QComboBox*>(w.Widget(w.Main(), "ReDrawCode"));
+  ASSERT_TRUE(list && list->isVisible());
+  EXPECT_EQ(list->count(), 5);
+  for (const char* size : kSizes) EXPECT_GE(list->findText(QString::fromUtf8(size)), 0) << size;
+  const int index = list->findText(QString::fromUtf8(kSizes[1]));
+  ASSERT_GE(index, 0);
+  list->setCurrentIndex(index);
+  emit list->activated(index);
+  w.Settle();
+  EXPECT_EQ(w.P().shell.ShownGradedSize, 2);
 }
 
 // "Save Garment" of a drawing not saved yet proposes no name, and a name of

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <string>
@@ -346,6 +348,52 @@ TEST_F(RoundTripTest, AGradedExportReadWithSameSampleComesBackInEverySize) {
   // No group was read as it is: every group held each size once.
   EXPECT_EQ(std::count(messages.begin(), messages.end(), int16_t{310}), 0);
   ExpectRegradesTo(drawn);
+}
+
+}  // namespace
+}  // namespace tamsu::dxf
+namespace tamsu::dxf {
+namespace {
+
+// A piece whose labels the export lays out itself (no label with a height
+// of its own) gets its name along the grain, read from left to right or
+// from the bottom up, starting back from the piece's middle by half the
+// name's length: a grain at 0 or 180 degrees lays it along X, at 90 or 270
+// along Y, on the same side of the middle.
+using testing::ExportTest;
+
+TEST_F(ExportTest, TheNameOfAnAutomaticLabelRunsAlongTheGrainFromTheMiddle) {
+  const float kAngles[] = {0, 90, 180, 270};
+  command::SelectLayer(p, 2, 0);
+  for (int k = 0; k < 4; ++k) {
+    const float angle = kAngles[k], x0 = 20.0f * static_cast<float>(k);
+    const int16_t h = angle == 90 || angle == 270
+                          ? Piece(x0, x0 + 10, 0, 10, {x0 + 5, 2, x0 + 5, 8, angle, 1}, Text("Front" + std::to_string(k)))
+                          : Piece(x0, x0 + 10, 0, 10, {x0 + 2, 5, x0 + 8, 5, angle, 1}, Text("Front" + std::to_string(k)));
+    Vertex(store::ElemOutlineVertex, x0, 0, 0, 1);
+    Vertex(store::ElemOutlineVertex, x0 + 10, 0, 1, 2);
+    Vertex(store::ElemOutlineVertex, x0 + 10, 10, 10, 3);
+    Vertex(store::ElemOutlineVertex, x0, 10, 1, 0);
+    EndPiece(h, x0, x0 + 10, 0, 10);
+  }
+  Export("Labels.dxf");
+  const std::string dxf = DxfBytes("Labels.dxf");
+  std::optional<float> back;  // how far back from the middle the name starts
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(kAngles[k]);
+    // The name's TEXT: its insertion point.
+    const size_t text = dxf.find("  1\r\nPiece Name:Front" + std::to_string(k) + "\r\n");
+    ASSERT_NE(text, std::string::npos) << dxf;
+    const size_t start = dxf.rfind("TEXT\r\n", text);
+    const auto value = [&](const std::string& code) { return std::stof(dxf.substr(dxf.find(code, start) + code.size())); };
+    const float x = value(" 10\r\n"), y = value(" 20\r\n");
+    const bool upright = kAngles[k] == 90 || kAngles[k] == 270;
+    const float along = upright ? y : x, across = upright ? x : y;
+    EXPECT_NEAR(across, 0, 1e-4f);
+    EXPECT_LT(along, 0) << "the name starts back from the middle";
+    if (!back) back = along;
+    EXPECT_NEAR(along, *back, 1e-4f) << "by the same length at every grain";
+  }
 }
 
 }  // namespace

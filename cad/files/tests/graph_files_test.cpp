@@ -680,6 +680,8 @@ TEST_F(FilesTest, AFailedSaveKeepsTheOldFileAndTheUnsavedMark) {
   t.windows.ExpectFile("C:\\ProTamsu\\NoSuchFolder\\Coat.Gph");
   SaveGraphFile(p);
   EXPECT_EQ(messages, std::vector<int16_t>{370});
+  // A drawing not written is not offered among the recent ones.
+  for (int k = 1; k <= 4; ++k) EXPECT_NE(Recent(k), "C:\\ProTamsu\\NoSuchFolder\\Coat.Gph") << k;
 }
 
 // Saving a drawing whose size table was edited, answering Yes to saving the
@@ -772,6 +774,9 @@ TEST_F(FilesTest, ASaveOrAnOpenTakesTheMainSizeTableWhileAnExtraOneIsActive) {
   const std::string written = ReadHost(drive / "ProTamsu" / "DazEdev" / "Size" / "Own.siz");
   EXPECT_NE(written.find("\"Hip\""), std::string::npos) << written;
   EXPECT_NE(written.find("\"170-92\""), std::string::npos) << written;
+  // With the two extra tables it combines, which the size window reads back.
+  EXPECT_NE(written.find("\"Chest\""), std::string::npos) << written;
+  EXPECT_NE(written.find("\"Waist\""), std::string::npos) << written;
 
   // Another table in hand, an extra one active: the open brings the drawing's.
   table.SizeFilePath = "C:\\ProTamsu\\DazEdev\\Size\\Other.siz";
