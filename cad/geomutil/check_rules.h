@@ -105,10 +105,10 @@ void RegisterCrossingSearch(Program& p, CrossingSearch search);
 inline constexpr int16_t kMsgCheckRefused = 21;  // a typed entry broke its step's rule
 // A typed entry its step's rule refused, named with the rule and the step's
 // prompt; extra: the entry, the rule's text and the prompt, parted by tabs.
-inline constexpr int16_t kMsgEntryRefused = 393;
+inline constexpr int16_t kMsgEntryRefused = 391;
 // The same for the rule that the line an entry gives crosses the outline
 // twice; extra as for kMsgEntryRefused.
-inline constexpr int16_t kMsgEntryCrossingRefused = 394;
+inline constexpr int16_t kMsgEntryCrossingRefused = 392;
 
 // The refusal of `entry` by `rule` at the current step: kMsgEntryRefused or
 // kMsgEntryCrossingRefused, with the entry, the rule and the step's prompt.

@@ -93,9 +93,9 @@ const std::vector<Row>& Catalogue() {
       {kMsgReplaceFile, kQuestion, {R(774), LB, V(Item::Extra), LB, R(775)}},  // a save over a file that exists
       {kMsgGarmentUnnamed, kExclamation, {R(776), LB, R(777)}},  // a garment given no name
       {390, kExclamation, {R(782), LB, R(783)}},  // Save of an empty drawing
-      {393, kError, {R(788), F(0), R(789), F(1), LB, F(2)}},  // a typed entry its step's rule refused
-      {394, kError, {R(788), F(0), R(790), LB, F(2)}},         // an entry whose line misses the outline
-      {395, kExclamation, {R(791), LB, R(792)}},               // the seam width to keep is still asked
+      {391, kError, {R(784), F(0), R(785), F(1), LB, F(2)}},  // a typed entry its step's rule refused
+      {392, kError, {R(784), F(0), R(786), LB, F(2)}},         // an entry whose line misses the outline
+      {393, kExclamation, {R(787), LB, R(788)}},               // the seam width to keep is still asked
       {7, kQuestion, {R(50), Lit("  "), V(Item::ImportedName), Lit(")"), LB, R(51), LB, R(52)}},
       {10, kRetry, {R(60), LB, R(61)}},
       {11, kError, {R(63)}},

@@ -58,7 +58,7 @@ TEST_F(DriverTest, ARefusedLineShowsItsMessageAndKeepsTheStep) {
     const char* line;
     const char* check;
     int16_t message;
-  } kCases[] = {{"1+", "", 23}, {"-2", "> 0", 393}};
+  } kCases[] = {{"1+", "", 23}, {"-2", "> 0", 391}};
   for (const auto& c : kCases) {
     messages.clear();
     run.Define("Dat_Test", {{kStepValue, "", c.check}});

@@ -78,7 +78,7 @@ TEST_F(CutTest, TypedAndClickedPointsOfTheAngleLineAreCheckedAlike) {
     int16_t refusal;  // the message a point off the piece gets
   };
   const Case cases[] = {
-      {true, 3, 1, true, 0}, {false, 3, 1, true, 0}, {true, 20, 1, false, 394}, {false, 20, 1, false, 36}};
+      {true, 3, 1, true, 0}, {false, 3, 1, true, 0}, {true, 20, 1, false, 392}, {false, 20, 1, false, 36}};
   for (const Case& c : cases) {
     SetUp();
     Rectangle();
