@@ -2280,7 +2280,9 @@ FileDialogResult QtWindows::FileDialog(const FileDialogRequest& request) {
   // An open takes a name typed without an extension as one of the file type
   // (a save gets its extension from the chosen filter, below).
   if (!request.save && !request.defaultExt.empty()) box.setDefaultSuffix(impl_->Q(request.defaultExt));
-  box.setWindowTitle(impl_->Q(request.title.empty() ? (request.save ? "Save As" : "Open") : request.title));
+  // With no title of the program's own the dialog keeps Qt's, which is in
+  // the program's language ("Save As" stood in English in Chinese).
+  if (!request.title.empty()) box.setWindowTitle(impl_->Q(request.title));
   QStringList filters;
   for (const FileFilter& f : ParseFileFilter(request.filter)) {
     QString patterns;

@@ -52,6 +52,10 @@ void ExpectWhole(VudoWindow& w, const char* when) {
 void ExpectDialogIn(VudoWindow& w, const std::string& folder) {
   ASSERT_FALSE(w.FileDialogs().empty());
   EXPECT_EQ(fs::path(w.FileDialogs().back().folder), w.Drive() / folder) << w.FileDialogs().back().title;
+  // A dialog the program gives no title of its own is titled in its language.
+  const std::string& title = w.FileDialogs().back().title;
+  if (w.language() == VudoWindow::Chinese) EXPECT_TRUE(title != "Open" && title != "Save As") << title;
+  EXPECT_FALSE(title.empty());
 }
 
 // A garment opened from its window and one garment of each size assorted:
