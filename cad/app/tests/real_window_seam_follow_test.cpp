@@ -107,6 +107,15 @@ void SeamedRectangle(RealWindow& w, const char* width) {
 }
 
 // A button of the snap pop-up, opened by a right click in the drawing area.
+// The dart palette's command `button` on the piece picked at (x, 0) of its
+// bottom side.
+void DartCommand(RealWindow& w, float x, const char* button) {
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "DartMnu"));
+  ASSERT_TRUE(w.ClickControl("DartFrm", "SelPcs"));
+  w.ClickDrawing(Pixel(w, x, 0));
+  ASSERT_TRUE(w.ClickControl("DartFrm", button));
+}
+
 void SnapButton(RealWindow& w, int button) {
   w.ClickDrawing({40, 600}, Qt::RightButton);
   ASSERT_TRUE(w.Visible("SnapFrm"));
@@ -227,10 +236,7 @@ TEST_P(SeamFollowWindowTest, ADartOverACornerLeavesTheRestOfTheNextSideAsWide) {
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
   ASSERT_NO_FATAL_FAILURE(SeamedRectangle(w, "200"));
-  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "DartMnu"));
-  ASSERT_TRUE(w.ClickControl("DartFrm", "SelPcs"));
-  w.ClickDrawing(Pixel(w, 100, 0));
-  ASSERT_TRUE(w.ClickControl("DartFrm", "OpenDart"));
+  ASSERT_NO_FATAL_FAILURE(DartCommand(w, 100, "OpenDart"));
   Answer(w, {"@196,0", "@196,40", "2", "4.05", "Y"});
   const tamsu::store::ElementStore& s = w.P().store;
   const int16_t h = w.P().layers.LayerObjectLast[w.P().layers.CurrentLayer];
@@ -273,10 +279,7 @@ TEST_P(SeamFollowWindowTest, ACutLineKeepsItsWidthAcrossASlantedDartsMouth) {
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
   ASSERT_NO_FATAL_FAILURE(SeamedRectangle(w, "200"));
-  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "DartMnu"));
-  ASSERT_TRUE(w.ClickControl("DartFrm", "SelPcs"));
-  w.ClickDrawing(Pixel(w, 50, 0));
-  ASSERT_TRUE(w.ClickControl("DartFrm", "OpenDart"));
+  ASSERT_NO_FATAL_FAILURE(DartCommand(w, 50, "OpenDart"));
   Answer(w, {"@100,0", "@130,40", "2", "8", "Y"});
   const std::vector<Point> outline = Vertices(w.P(), tamsu::store::ElemOutlineVertex);
   const std::vector<Point> cut = Vertices(w.P(), tamsu::store::ElemSeamVertex);
@@ -343,10 +346,7 @@ TEST_P(SeamFollowWindowTest, AFollowingSeamStaysInThePiecesBoxInEverySize) {
   w.Key(Qt::Key_Escape);
   // README's dart: "Open a dart at a point of the outline" on the bottom
   // side, its pivot above, 2 from the pivot, Hip/45 wide.
-  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "DartMnu"));
-  ASSERT_TRUE(w.ClickControl("DartFrm", "SelPcs"));
-  w.ClickDrawing(Pixel(w, 100, 0));
-  ASSERT_TRUE(w.ClickControl("DartFrm", "OpenDart"));
+  ASSERT_NO_FATAL_FAILURE(DartCommand(w, 100, "OpenDart"));
   Answer(w, {"@60,0", "@60,40", "2", "Hip/45", "Y"});
   ASSERT_EQ(Vertices(w.P(), tamsu::store::ElemOutlineVertex).size(), 8u) << "the dart opened: " << w.MessageField();
   ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
@@ -402,10 +402,7 @@ TEST_P(SeamFollowWindowTest, APleatKeepsTheSeamItsReplayKeeps) {
   ASSERT_TRUE(w.Started());
   ASSERT_TRUE(TypeSizeTable(w, {"S", "L"}, "Hip", {std::begin(kHip), std::end(kHip)}));
   ASSERT_NO_FATAL_FAILURE(SeamedRectangle(w, "Hip"));
-  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "DartMnu"));
-  ASSERT_TRUE(w.ClickControl("DartFrm", "SelPcs"));
-  w.ClickDrawing(Pixel(w, 100, 0));
-  ASSERT_TRUE(w.ClickControl("DartFrm", "ParallelPleat"));
+  ASSERT_NO_FATAL_FAILURE(DartCommand(w, 100, "ParallelPleat"));
   // A pleat 8 deep across the piece, 20 right of the point 100,50 on a line
   // upright through x = 100.
   Answer(w, {"100,-10", "100,110", "120,50", "20", "1", "10", "10", "8", "8", "0", "Y"});
@@ -441,10 +438,7 @@ TEST_P(SeamFollowWindowTest, ARefusedPleatValueIsToldAndTypedOver) {
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
   ASSERT_NO_FATAL_FAILURE(SeamedRectangle(w, "200"));
-  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "DartMnu"));
-  ASSERT_TRUE(w.ClickControl("DartFrm", "SelPcs"));
-  w.ClickDrawing(Pixel(w, 100, 0));
-  ASSERT_TRUE(w.ClickControl("DartFrm", "ParallelPleat"));
+  ASSERT_NO_FATAL_FAILURE(DartCommand(w, 100, "ParallelPleat"));
   Answer(w, {"100,-10", "100,110", "120,50"});
   const struct {
     int16_t step;

@@ -45,6 +45,19 @@ struct ReplayTest : drafting::testing::DraftingTest {
     messageRecorder.answer = answer;
     replay.Regenerate();
   }
+  // A numbered 10 x 10 piece; its outline vertices from (0, 0) round and
+  // back to it in `vertices`.
+  int16_t NumberedSquare(std::vector<int16_t>& vertices) {
+    p.store.NumberingLayer = p.layers.CurrentLayer;
+    store::BeginObject(p, store::KindPiece);
+    const int16_t h = p.store.CurrentObject;
+    for (auto [x, y] : {std::pair{0.0f, 0.0f}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}) {
+      float v = vertices.empty() ? 0.0f : 2.0f;
+      vertices.push_back(store::AddObjectVertex(p, store::ElemOutlineVertex, x, y, v, 0));
+    }
+    geomutil::UpdateObjectBounds(p, h);
+    return h;
+  }
   size_t OpeningLength() const {
     size_t at = 0;
     const std::string all = Read("Layer8.Mac");
@@ -220,25 +233,26 @@ TEST_F(ReplayTest, TheEndUnmarksTheSlotAndWritesBackEditedFormulas) {
 // to them as they are now: with scale and turn (108, 122) or with turn and
 // move only (109, 121). The piece is twice as wide as when journaled.
 TEST_F(ReplayTest, APointByTwoNumberedPointsFollowsThem) {
-  p.store.NumberingLayer = p.layers.CurrentLayer;
-  store::BeginObject(p, store::KindPiece);
-  const int16_t h = p.store.CurrentObject;
   std::vector<int16_t> vertices;
-  for (auto [x, y] : {std::pair{0.0f, 0.0f}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}) {
-    float v = vertices.empty() ? 0.0f : 2.0f;
-    vertices.push_back(store::AddObjectVertex(p, store::ElemOutlineVertex, x, y, v, 0));
-  }
-  geomutil::UpdateObjectBounds(p, h);
+  const int16_t h = NumberedSquare(vertices);
   const auto& s = p.store;
   const std::string piece = std::to_string(s.ElemNumber[h]);
   const std::string n1 = std::to_string(s.ElemNumber[vertices[0]]), n2 = std::to_string(s.ElemNumber[vertices[1]]);
+  // Journaled: the pair (0, 0), (5, 0) and the point (5, 5); 107 names one
+  // numbered point and keeps the place relative to the segment from it to
+  // the next, scaled and turned with it.
+  const std::string pair = piece + ",1," + n1 + "," + piece + ",2," + n2 + ",5,5,0,0,5,0";
   const struct {
     int16_t code;
+    std::string fields;
     float x, y;
-  } kCases[] = {{108, 10, 10}, {122, 10, 10}, {109, 5, 5}, {121, 5, 5}};
+  } kCases[] = {{108, pair, 10, 10},
+                {122, pair, 10, 10},
+                {109, pair, 5, 5},
+                {121, pair, 5, 5},
+                {107, piece + ",1," + n1 + ",5,5,0,0,5,0", 10, 10}};
   for (const auto& c : kCases) {
-    // Journaled: the pair (0, 0), (5, 0) and the point (5, 5).
-    vb::TextReader line = vb::TextReader::FromBytes(piece + ",1," + n1 + "," + piece + ",2," + n2 + ",5,5,0,0,5,0");
+    vb::TextReader line = vb::TextReader::FromBytes(c.fields);
     p.command.record.CurrentStep = 0;
     ReplayRun run;
     const ReplayRecord read = p.grading.replayRecords.entries[static_cast<size_t>(c.code - kReplayLowestCode)];
@@ -247,16 +261,6 @@ TEST_F(ReplayTest, APointByTwoNumberedPointsFollowsThem) {
     EXPECT_NEAR(p.command.input.StepX[0], c.x, 1e-4) << c.code;
     EXPECT_NEAR(p.command.input.StepY[0], c.y, 1e-4) << c.code;
   }
-  // 107: the point keeps its place relative to the segment from the
-  // numbered point to the next, scaled and turned with it.
-  vb::TextReader line = vb::TextReader::FromBytes(piece + ",1," + n1 + ",5,5,0,0,5,0");
-  p.command.record.CurrentStep = 0;
-  ReplayRun run;
-  const ReplayRecord read = p.grading.replayRecords.entries[static_cast<size_t>(107 - kReplayLowestCode)];
-  ASSERT_NE(read, nullptr);
-  ASSERT_TRUE(read(p, run, line));
-  EXPECT_NEAR(p.command.input.StepX[0], 10, 1e-4);
-  EXPECT_NEAR(p.command.input.StepY[0], 10, 1e-4);
 }
 
 // A snapped point on a piece is found again by the piece and vertex numbers
@@ -264,15 +268,8 @@ TEST_F(ReplayTest, APointByTwoNumberedPointsFollowsThem) {
 // or the crossing of two sides (kind 3); a vertex the piece lacks keeps the
 // raw point and asks (message 81).
 TEST_F(ReplayTest, APointSnappedOnAPieceFollowsItsVertexOrSides) {
-  p.store.NumberingLayer = p.layers.CurrentLayer;
-  store::BeginObject(p, store::KindPiece);
-  const int16_t h = p.store.CurrentObject;
   std::vector<int16_t> vertices;
-  for (auto [x, y] : {std::pair{0.0f, 0.0f}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}) {
-    float v = vertices.empty() ? 0.0f : 2.0f;
-    vertices.push_back(store::AddObjectVertex(p, store::ElemOutlineVertex, x, y, v, 0));
-  }
-  geomutil::UpdateObjectBounds(p, h);
+  const int16_t h = NumberedSquare(vertices);
   const auto& s = p.store;
   const std::string piece = std::to_string(s.ElemNumber[h]);
   auto n = [&](size_t k) { return std::to_string(s.ElemNumber[vertices[k]]); };
