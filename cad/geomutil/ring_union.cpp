@@ -90,7 +90,29 @@ bool RingCrossesItself(const std::vector<RingPoint>& ring) {
   return false;
 }
 
-bool UnionOuterRing(const std::vector<RingPoint>& ring, std::vector<RingPoint>& out, std::vector<int>& from) {
+namespace {
+
+// How many times the ring winds round q, anticlockwise counted positive.
+int Winding(const std::vector<RingPoint>& ring, const RingPoint& q) {
+  int winding = 0;
+  const size_t n = ring.size();
+  for (size_t i = 0; i < n; ++i) {
+    const RingPoint &a = ring[i], &b = ring[(i + 1) % n];
+    if (a.y <= q.y) {
+      if (b.y > q.y && Orient(a, b, q) > 0) ++winding;
+    } else if (b.y <= q.y && Orient(a, b, q) < 0) {
+      --winding;
+    }
+  }
+  return winding;
+}
+
+}  // namespace
+
+bool RingWindsRound(const std::vector<RingPoint>& ring, const RingPoint& q) { return Winding(ring, q) != 0; }
+
+bool UnionOuterRing(const std::vector<RingPoint>& ring, std::vector<RingPoint>& out, std::vector<int>& from,
+                    const std::vector<RingPoint>& keep) {
   out.clear();
   from.clear();
   const std::vector<int> k = DistinctPoints(ring);
@@ -121,15 +143,27 @@ bool UnionOuterRing(const std::vector<RingPoint>& ring, std::vector<RingPoint>& 
   if (!c.Execute(ClipperLib::ctUnion, solution, ClipperLib::pftNonZero, ClipperLib::pftNonZero)) return false;
   const ClipperLib::Path* best = nullptr;
   double bestArea = 0;
+  int bestHeld = -1, way = 0;
   for (const ClipperLib::Path& s : solution) {
     if (!ClipperLib::Orientation(s)) continue;  // a hole
+    std::vector<RingPoint> outline;
+    for (const ClipperLib::IntPoint& ip : s)
+      outline.push_back({static_cast<double>(ip.X) / scale, static_cast<double>(ip.Y) / scale});
+    int held = 0, round = 0;
+    for (const RingPoint& q : keep)
+      if (RingWindsRound(outline, q)) {
+        ++held;
+        if (round == 0) round = Winding(ring, q);
+      }
     const double a = std::fabs(ClipperLib::Area(s));
-    if (a > bestArea) bestArea = a, best = &s;
+    if (held > bestHeld || (held == bestHeld && a > bestArea)) bestHeld = held, bestArea = a, best = &s, way = round;
   }
   if (best == nullptr || best->size() < 3) return false;
   ClipperLib::Path r = *best;
-  // Clipper's outer rings run anticlockwise; the ring keeps its own way round.
-  if (area < 0) std::reverse(r.begin(), r.end());
+  // Clipper's outer rings run anticlockwise; the ring keeps its own way
+  // round the outline, which a spike winding the other way may outweigh
+  // in the area of the whole.
+  if ((way != 0 ? way : area) < 0) std::reverse(r.begin(), r.end());
   for (const ClipperLib::IntPoint& ip : r) {
     const auto it = given.find({ip.X, ip.Y});
     if (it != given.end()) {

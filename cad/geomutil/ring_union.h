@@ -17,13 +17,20 @@ struct RingPoint {
 // the one before it. Sides without length are passed over.
 bool RingCrossesItself(const std::vector<RingPoint>& ring);
 
+// Whether the ring winds round q (the non-zero rule).
+bool RingWindsRound(const std::vector<RingPoint>& ring, const RingPoint& q);
+
 // The outline of the area the ring winds round (the non-zero rule), as one
-// ring in the direction of the given one: the largest outer ring of the
-// union, its holes and lesser islands dropped. Points of the given ring
-// that stay keep their coordinates exactly; `from` gives, for each point of
-// the result, the index of the given point it is, or -1 for a point where
-// two sides met. The result does not repeat its first point. False (and
-// `out` empty) when the ring encloses no area.
-bool UnionOuterRing(const std::vector<RingPoint>& ring, std::vector<RingPoint>& out, std::vector<int>& from);
+// ring in the direction of the given one: of the outer rings of the union,
+// the one that winds round the most of the points `keep` (where the line
+// must stay, such as the sew line a cut line goes round), the largest of
+// those; holes and the other islands dropped. Area alone cannot tell the
+// body: a long thin spike may hold more. Points of the given ring that stay
+// keep their coordinates exactly; `from` gives, for each point of the
+// result, the index of the given point it is, or -1 for a point where two
+// sides met. The result does not repeat its first point. False (and `out`
+// empty) when the ring encloses no area.
+bool UnionOuterRing(const std::vector<RingPoint>& ring, std::vector<RingPoint>& out, std::vector<int>& from,
+                    const std::vector<RingPoint>& keep = {});
 
 }  // namespace tamsu::geomutil

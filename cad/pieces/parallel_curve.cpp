@@ -144,6 +144,8 @@ class Builder {
   void BridgeDartMouths();
   int LastPartner(int i) const;
   double LoopArea(float x, float y, int a, int b) const;
+  int LoopHolds(float x, float y, int a, int b) const;
+  bool BodyIsRun(int held, int heldOther, double area, double areaOther) const;
   bool BodyLiesBetween(int i, int j, float x, float y) const;
   bool CutsBody(float x, float y, int a, int b) const;
   void KeepRunBetween(int i, int j, float x, float y);
@@ -193,6 +195,10 @@ class Builder {
   std::vector<int> bucketStart_, bucketFill_;  // the sort's buckets
   std::vector<uint64_t> pairs_;                // candidate pairs (i << 32 | j), in search order
   double chainTurn_ = 0;  // 1 or -1: the way round the source chain runs (shoelace sign); 0 unknown
+  // An outward closed curve winds round the whole chain: its extreme
+  // vertices (leftmost, rightmost, lowest, highest), which no loop of it
+  // holds. Empty where the curve may lie inside the chain.
+  std::vector<geomutil::RingPoint> enclose_;
 
   Line l0_, l1_, l2_;
   int cur_ = 0, prev_ = 0;  // the current vertex and the one before it in the walk
@@ -732,24 +738,52 @@ double Builder::LoopArea(float x, float y, int a, int b) const {
   return sum + (px * y - x * py);
 }
 
+// How many of the chain's extreme vertices the closed polygon (x, y),
+// Pa .. Pb winds round, walked as LoopArea walks it.
+int Builder::LoopHolds(float x, float y, int a, int b) const {
+  if (enclose_.empty()) return 0;
+  const int n = aux_.Count;
+  if (b == n) b = 1;
+  std::vector<geomutil::RingPoint> part{{x, y}};
+  for (int k = a, guard = 0; guard <= n; ++guard) {
+    part.push_back({aux_.X[k], aux_.Y[k]});
+    if (k == b) break;
+    k = k < n - 1 ? k + 1 : 1;
+  }
+  int held = 0;
+  for (const geomutil::RingPoint& q : enclose_) held += geomutil::RingWindsRound(part, q) ? 1 : 0;
+  return held;
+}
+
+// Whether a run, of the two parts a crossing makes, is the body: the part
+// that winds round more of the chain's extreme vertices (an outward curve
+// goes round the whole chain, a loop of it round none), else the one whose
+// area, taken the way round the chain runs, is the larger. Area alone
+// would take a long spike where the offsets of a narrow dart's legs meet
+// far outside it for the body.
+bool Builder::BodyIsRun(int held, int heldOther, double area, double areaOther) const {
+  if (held != heldOther) return held > heldOther;
+  return area * chainTurn_ > areaOther * chainTurn_;
+}
+
 // Whether cutting the run Pa .. Pb out of a closed curve, the meeting
 // point (x, y) standing for it, would take the body and leave the loop.
 bool Builder::CutsBody(float x, float y, int a, int b) const {
   if (!closed_ || a < 2 || b >= aux_.Count) return false;
-  return LoopArea(x, y, a, b) * chainTurn_ > LoopArea(x, y, b + 1, a - 1) * chainTurn_;
+  return BodyIsRun(LoopHolds(x, y, a, b), LoopHolds(x, y, b + 1, a - 1), LoopArea(x, y, a, b),
+                   LoopArea(x, y, b + 1, a - 1));
 }
 
 // A crossing of a closed curve parts it in two: meeting point, Pi .. Pj-1
 // (the run between the pair), and meeting point, Pj .. Pn = P1 .. Pi-1 (the
 // run round its start). Which of them is the loop does not depend on where
-// the curve starts: the body is the part whose area, taken the way round
-// the source chain runs, is the larger. True when that is the run between.
+// the curve starts (BodyIsRun). True when the body is the run between.
 bool Builder::BodyLiesBetween(int i, int j, float x, float y) const {
   const int n = aux_.Count;
   if (!closed_ || i < 2 || j > n + 1) return false;
-  const double between = LoopArea(x, y, i, j - 1) * chainTurn_;
-  const double round = LoopArea(x, y, j < n ? j : j - (n - 1), i - 1) * chainTurn_;
-  return between > round;
+  const int from = j < n ? j : j - (n - 1);
+  return BodyIsRun(LoopHolds(x, y, i, j - 1), LoopHolds(x, y, from, i - 1), LoopArea(x, y, i, j - 1),
+                   LoopArea(x, y, from, i - 1));
 }
 
 // The body is meeting point, Pi .. Pj-1: the run round the start goes. The
@@ -840,7 +874,7 @@ void Builder::KeepCutLineSimple() {
   if (!geomutil::RingCrossesItself(given)) return;
   std::vector<geomutil::RingPoint> out;
   std::vector<int> from;
-  if (!geomutil::UnionOuterRing(given, out, from) || static_cast<int>(out.size()) + 1 > kParallelCurveCapacity) return;
+  if (!geomutil::UnionOuterRing(given, out, from, enclose_) || static_cast<int>(out.size()) + 1 > kParallelCurveCapacity) return;
   const int n = aux_.Count;  // Pn repeats P1
   // Start where the line started, or at the first of its points that stayed.
   size_t start = 0;
@@ -1331,6 +1365,19 @@ bool Builder::Run(int16_t& first, int16_t& last) {
       sum += static_cast<double>(x_[i]) * y_[k] - static_cast<double>(x_[k]) * y_[i];
     }
     chainTurn_ = sum > 0 ? 1 : (sum < 0 ? -1 : 0);
+  }
+  // Every width outward: the curve goes round the chain.
+  bool outward = mode_ == 1 || mode_ == 6;
+  for (int k = 1; k <= count && outward; ++k) outward = SegmentWidth(k) >= 0 && TaperWidth(k) >= 0;
+  if (outward && m_ > 0) {
+    int lo = 0, hi = 0, low = 0, high = 0;
+    for (int i = 1; i < m_; ++i) {
+      if (x_[i] < x_[lo]) lo = i;
+      if (x_[i] > x_[hi]) hi = i;
+      if (y_[i] < y_[low]) low = i;
+      if (y_[i] > y_[high]) high = i;
+    }
+    for (int i : {lo, hi, low, high}) enclose_.push_back({x_[i], y_[i]});
   }
   // Orientation: a positive width inside in the open modes and mode 2.
   sign_ = geomutil::SignedChainArea(p_, s_.CurrentObject) >= 0 ? 1.0f : -1.0f;

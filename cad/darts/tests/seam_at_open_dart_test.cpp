@@ -80,10 +80,15 @@ struct SeamAtOpenDartTest : piecetest::JournaledPieceTest {
     return out;
   }
 
-  void FinishSeam(const std::string& width) {
+  // The seam finished `width` wide, its loops removed at `level` (0 none).
+  void FinishSeam(const std::string& width, int level = 0) {
     Select();
     run.Define("Sem_SeamVal", {{cmd::kStepValue}});
     run.Type(width);
+    if (level != 0) {
+      run.Define("Sem_Eliminate", {{cmd::kStepValue, "", "Integer 0~4"}});
+      run.Type(std::to_string(level));
+    }
     run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
     run.Type("Y");
   }
@@ -148,6 +153,12 @@ void ExpectCleanCutLine(const SeamAtOpenDartTest& t, double w, const std::vector
   ASSERT_GE(cut.size(), 5u);
   EXPECT_EQ(protamsu::testing::CutLineCrossings(t.p, t.p.layers.LayerObjectLast[8]), "");
   const std::vector<Pt> v = Vertices(sew);
+  auto turn = [](const std::vector<Pt>& r) {
+    double a = 0;
+    for (size_t i = 0; i + 1 < r.size(); ++i) a += r[i].x * r[i + 1].y - r[i + 1].x * r[i].y;
+    return a;
+  };
+  EXPECT_EQ(turn(cut) > 0, turn(sew) > 0) << "the cut line runs the sew line's way round";
   std::vector<Mouth> darts;
   for (size_t n = 0; n < opened.size(); ++n) {
     darts.push_back(DartAt(v, n, w));
@@ -222,6 +233,7 @@ struct DartCase {
   std::vector<Dart> darts;
   std::string width;
   bool seamFirst;
+  int level = 0;  // the seam's loop removal
 };
 
 void RunCase(SeamAtOpenDartTest& t, const DartCase& c) {
@@ -229,7 +241,7 @@ void RunCase(SeamAtOpenDartTest& t, const DartCase& c) {
   std::vector<std::pair<std::string, int16_t>> corners;
   for (const char* xy : c.corners) corners.push_back({xy, kGraded});
   t.Build(corners);
-  if (c.seamFirst) t.FinishSeam(c.width);
+  if (c.seamFirst) t.FinishSeam(c.width, c.level);
   std::vector<Pt> opened;
   for (const DartCase::Dart& d : c.darts) {
     t.Select();
@@ -239,7 +251,7 @@ void RunCase(SeamAtOpenDartTest& t, const DartCase& c) {
     const std::string at = d.at;
     opened.push_back({std::stod(at), std::stod(at.substr(at.find(',') + 1))});
   }
-  if (!c.seamFirst) t.FinishSeam(c.width);
+  if (!c.seamFirst) t.FinishSeam(c.width, c.level);
   ASSERT_GT(t.Section(1).size(), 4 + 2 * c.darts.size()) << "the darts opened";
   const double w = std::stod(c.width);
   ExpectCleanCutLine(t, w, opened, "live");
@@ -255,6 +267,7 @@ void RunCase(SeamAtOpenDartTest& t, const DartCase& c) {
 
 std::string Name(const DartCase& c) {
   std::string s = c.width + (c.seamFirst ? " seam first," : " seam after,");
+  if (c.level != 0) s += " loops removed at " + std::to_string(c.level) + ",";
   for (const DartCase::Dart& d : c.darts) s += std::string(" dart at ") + d.at + " to " + d.pivot + " mouth " + d.mouth;
   return s;
 }
@@ -268,6 +281,29 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtAnOpenedDart) {
       for (const char* mouth : {"0.5", "1", "2", "4"})
         for (const bool seamFirst : {true, false}) {
           const DartCase c{kSquare, {{"10,0", pivot, mouth}}, width, seamFirst};
+          SCOPED_TRACE(Name(c));
+          RunCase(*this, c);
+        }
+}
+
+// A narrow dart leaning toward a corner under a wide seam: its legs'
+// offsets meet some 200 below it, and the spike they make holds more area
+// than the piece. The loops removed (levels 0 to 3) and the outline kept
+// must go round the piece, whether the dart or the seam came first.
+TEST_F(SeamAtOpenDartTest, ANarrowDartUnderAWideSeamKeepsTheWholeCutLine) {
+  const std::vector<const char*> slantedEdge = {"0,0", "20,4", "W,20", "0,20"};
+  const std::vector<DartCase> shapes = {
+      {kSquare, {{"14.88,0", "17.11,12.64", "0.55"}}, "", true},  // toward the corner after it
+      {kSquare, {{"4.6,0", "2.4,12.6", "0.5"}}, "", true},        // toward the corner before it
+      {kSquare, {{"17,0", "18.5,12", "0.5"}}, "", true},          //   nearer the corner
+      {slantedEdge, {{"15,3", "17,15", "0.5"}}, "", true},        // on a slanted edge
+      {kSquare, {{"3,0", "1.5,12", "0.5"}, {"16,0", "17.5,12", "0.5"}}, "", true},  // near both corners
+  };
+  for (DartCase c : shapes)
+    for (const char* width : {"4.99", "5"})
+      for (const int level : {0, 1, 2, 3})
+        for (const bool seamFirst : {true, false}) {
+          c.width = width, c.level = level, c.seamFirst = seamFirst;
           SCOPED_TRACE(Name(c));
           RunCase(*this, c);
         }

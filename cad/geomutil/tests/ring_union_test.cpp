@@ -75,4 +75,33 @@ TEST(RingUnionTest, TheUnionKeepsTheOuterRingItsPointsAndItsWayRound) {
   EXPECT_TRUE(out.empty());
 }
 
+TEST(RingUnionTest, TheOutlineKeptGoesRoundThePointsGivenNotTheLargestArea) {
+  // A square ring with a long spike hanging from a crossing at its bottom
+  // side (where the offsets of a narrow dart's legs meet far out), winding
+  // the other way and holding more area than the square: the ring round
+  // the points given (the square's corners inside it) stays, its own way
+  // round; without them the larger spike does.
+  const Ring square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  for (bool reversed : {false, true}) {
+    SCOPED_TRACE(reversed ? "clockwise" : "anticlockwise");
+    Ring ring = {{0, 0}, {8, 0}, {-20, -200}, {2, -0.5}, {10, 0}, {10, 10}, {0, 10}};
+    if (reversed) ring = Ring(ring.rbegin(), ring.rend());
+    const Ring keep = {{1, 1}, {9, 9}};
+    Ring out;
+    std::vector<int> from;
+    ASSERT_TRUE(UnionOuterRing(ring, out, from, keep));
+    EXPECT_NEAR(std::fabs(Area(out)), 100, 0.5) << "the square, to where the spike crosses its side";
+    EXPECT_EQ(Area(out) > 0, !reversed) << "its own way round";
+    for (const RingPoint& q : out) EXPECT_GE(q.y, -0.2) << "the spike gone";
+    ASSERT_TRUE(UnionOuterRing(ring, out, from));
+    EXPECT_GT(std::fabs(Area(out)), 100) << "the spike, the larger";
+  }
+  EXPECT_TRUE(tamsu::geomutil::RingWindsRound(square, {5, 5}));
+  EXPECT_FALSE(tamsu::geomutil::RingWindsRound(square, {5, -1}));
+  Ring out;
+  std::vector<int> from;
+  EXPECT_FALSE(UnionOuterRing({{0, 0}, {10, 0}, {20, 0}}, out, from, {{5, 0}})) << "no area";
+  EXPECT_TRUE(out.empty());
+}
+
 }  // namespace
