@@ -1081,141 +1081,147 @@ void Builder::BridgeDartMouths() {
   if (against) flip();
   constexpr size_t kDartsInARow = 4;  // darts whose seams run into each other, bridged together
   bool changed = false;
-  for (int k = 0; k < count; ++k) {
-    std::vector<Dart> row(1);
-    if (!dartAt(k, row[0])) continue;
-    // The run of the cut line from its last point on the first side's offset
-    // before the mouth to its first point on the second's after it. Where
-    // the seams of darts close together swallow the side between them, the
-    // run goes on to the side after the next dart, and both are bridged.
-    // A side's corners stand off its ends by a few seam widths at most.
-    auto reach = [&](int from, int to, double w) {
-      return 3 + 4 * std::fabs(w) / std::hypot(pt(to).x - pt(from).x, pt(to).y - pt(from).y);
-    };
-    const size_t r = ring.size();
-    size_t i0 = r, i1 = r;
-    double best0 = -1e30;
-    const double reach0 = reach(row[0].S0, row[0].A, row[0].w0);
-    for (size_t i = 0; i < r; ++i) {
-      const double t0 = along(ring[i], row[0].S0, row[0].A);
-      if (onLine(row[0].side0, ring[i].x, ring[i].y) && t0 > -reach0 && t0 < 1 && t0 > best0) best0 = t0, i0 = i;
-    }
-    for (;;) {
-      const Dart& d = row.back();
-      double best1 = 1e30;
-      const double reach1 = 1 + reach(d.B, d.S1, d.w1);
+  // A bridge may clear the way for the one before it (the side between
+  // them reaching its next dart only once that dart is bridged): the darts
+  // are gone over again while a sweep bridges any.
+  for (int sweep = 0, bridges = 1; bridges > 0 && sweep < count; ++sweep) {
+    bridges = 0;
+    for (int k = 0; k < count; ++k) {
+      std::vector<Dart> row(1);
+      if (!dartAt(k, row[0])) continue;
+      // The run of the cut line from its last point on the first side's offset
+      // before the mouth to its first point on the second's after it. Where
+      // the seams of darts close together swallow the side between them, the
+      // run goes on to the side after the next dart, and both are bridged.
+      // A side's corners stand off its ends by a few seam widths at most.
+      auto reach = [&](int from, int to, double w) {
+        return 3 + 4 * std::fabs(w) / std::hypot(pt(to).x - pt(from).x, pt(to).y - pt(from).y);
+      };
+      const size_t r = ring.size();
+      size_t i0 = r, i1 = r;
+      double best0 = -1e30;
+      const double reach0 = reach(row[0].S0, row[0].A, row[0].w0);
       for (size_t i = 0; i < r; ++i) {
-        const double t1 = along(ring[i], d.B, d.S1);
-        if (onLine(d.side1, ring[i].x, ring[i].y) && t1 > 0 && t1 < reach1 && t1 < best1) best1 = t1, i1 = i;
+        const double t0 = along(ring[i], row[0].S0, row[0].A);
+        if (onLine(row[0].side0, ring[i].x, ring[i].y) && t0 > -reach0 && t0 < 1 && t0 > best0) best0 = t0, i0 = i;
       }
-      if (i1 != r || row.size() == kDartsInARow) break;
-      Dart next;
-      if (!dartAt(k + 3 * static_cast<int>(row.size()), next)) break;
-      row.push_back(next);
-    }
-    if (i0 == r || i1 == r || i0 == i1) continue;
-    const size_t gap = (i1 + r - i0) % r;
-    // The run goes round the mouths, not round the piece: none of its points
-    // lies on the offset of a side away from the row.
-    const int rowEnd = k + 3 * static_cast<int>(row.size() - 1) + 2;  // the last side's far end
-    bool round = gap > 64;
-    for (size_t g = 1; g < gap && !round; ++g)
-      for (int e = rowEnd; e < k - 2 + count && !round; ++e) round = onSide(ring[(i0 + g) % r], e);
-    if (round) continue;
-    double least = 1e30, most = 0;
-    for (const Dart& d : row) {
-      least = std::min({least, std::fabs(d.w0), std::fabs(d.w1)});
-      most = std::max({most, std::fabs(d.w0), std::fabs(d.w1)});
-    }
-    const double mitre = most * std::sqrt(2.0) + 1e-3;
-    // Only a line that dips into the allowance there, or runs out across the
-    // mouth past a square corner's mitre (the sharp corner of a slanted
-    // dart's leg), is bridged; the sides' own corners keep their mitres.
-    bool uneven = false;
-    for (size_t g = 0; g <= gap && !uneven; ++g) {
-      const double d = fromSew(ring[(i0 + g) % r]);
-      uneven = d < least - 1e-3 || (g > 0 && g < gap && d > mitre);
-    }
-    if (!uneven) continue;
-    // A way over each mouth in turn, each coming from the offset of the side
-    // before it and going on along the offset of the side after it,
-    // forwards: never past the next corner and back. The first choice that
-    // fits every mouth of the row is taken.
-    std::vector<std::vector<std::vector<P2>>> ways;
-    size_t choices = 1;
-    for (const Dart& d : row) {
-      ways.push_back(waysOver(d));
-      choices *= ways.back().size();
-    }
-    std::vector<P2> joined;
-    bool keep0 = true, keep1 = true, bridged = false;
-    for (size_t choice = 0; choice < choices && !bridged; ++choice) {
-      joined.clear();
-      bridged = true;
-      for (size_t j = 0, rest = choice; j < row.size() && bridged; ++j) {
-        const Dart& d = row[j];
-        const std::vector<P2>& way = ways[j][rest % ways[j].size()];
-        rest /= ways[j].size();
-        const bool firstDart = j == 0, lastDart = j + 1 == row.size();
-        // i0 stays when it lies before the way's first point along the first
-        // side, i1 when after its last along the second.
-        const bool k0 = !firstDart || along(ring[i0], d.S0, d.A) < along(way.front(), d.S0, d.A) - 1e-6;
-        const bool k1 = !lastDart || along(ring[i1], d.B, d.S1) > along(way.back(), d.B, d.S1) + 1e-6;
-        std::vector<P2> path{firstDart ? ring[k0 ? i0 : (i0 + r - 1) % r] : joined.back()};
-        path.insert(path.end(), way.begin(), way.end());
-        if (lastDart) path.push_back(ring[k1 ? i1 : (i1 + 1) % r]);
-        bool fits = onLine(d.side0, path.front().x, path.front().y) &&
-                    along(path.front(), d.S0, d.A) < along(way.front(), d.S0, d.A);
-        if (lastDart)
-          fits = fits && onLine(d.side1, path.back().x, path.back().y) &&
-                 along(path.back(), d.B, d.S1) > along(way.back(), d.B, d.S1);
-        for (const P2& q : way) fits = fits && fromSew(q) <= mitre;
-        for (size_t s = 0; fits && s + 1 < path.size(); ++s) {
-          fits = sewGap(path[s], path[s + 1], {{d.S0, d.A}, {d.A, d.P}, {d.P, d.B}, {d.B, d.S1}}) >= least - 1e-3;
-          if (fits && s == 0 && !firstDart) {
-            const Dart& e = row[j - 1];
-            fits = sewGap(path[0], path[1], {{e.A, e.P}, {e.P, e.B}}) >= least - 1e-3;
-          }
+      for (;;) {
+        const Dart& d = row.back();
+        double best1 = 1e30;
+        const double reach1 = 1 + reach(d.B, d.S1, d.w1);
+        for (size_t i = 0; i < r; ++i) {
+          const double t1 = along(ring[i], d.B, d.S1);
+          if (onLine(d.side1, ring[i].x, ring[i].y) && t1 > 0 && t1 < reach1 && t1 < best1) best1 = t1, i1 = i;
         }
-        if (firstDart) keep0 = k0;
-        if (lastDart) keep1 = k1;
-        joined.insert(joined.end(), way.begin(), way.end());
-        bridged = fits;
+        if (i1 != r || row.size() == kDartsInARow) break;
+        Dart next;
+        if (!dartAt(k + 3 * static_cast<int>(row.size()), next)) break;
+        row.push_back(next);
       }
+      if (i0 == r || i1 == r || i0 == i1) continue;
+      const size_t gap = (i1 + r - i0) % r;
+      // The run goes round the mouths, not round the piece: none of its points
+      // lies on the offset of a side away from the row.
+      const int rowEnd = k + 3 * static_cast<int>(row.size() - 1) + 2;  // the last side's far end
+      bool round = gap > 64;
+      for (size_t g = 1; g < gap && !round; ++g)
+        for (int e = rowEnd; e < k - 2 + count && !round; ++e) round = onSide(ring[(i0 + g) % r], e);
+      if (round) continue;
+      double least = 1e30, most = 0;
+      for (const Dart& d : row) {
+        least = std::min({least, std::fabs(d.w0), std::fabs(d.w1)});
+        most = std::max({most, std::fabs(d.w0), std::fabs(d.w1)});
+      }
+      const double mitre = most * std::sqrt(2.0) + 1e-3;
+      // Only a line that dips into the allowance there, or runs out across the
+      // mouth past a square corner's mitre (the sharp corner of a slanted
+      // dart's leg), is bridged; the sides' own corners keep their mitres.
+      bool uneven = false;
+      for (size_t g = 0; g <= gap && !uneven; ++g) {
+        const double d = fromSew(ring[(i0 + g) % r]);
+        uneven = d < least - 1e-3 || (g > 0 && g < gap && d > mitre);
+      }
+      if (!uneven) continue;
+      // A way over each mouth in turn, each coming from the offset of the side
+      // before it and going on along the offset of the side after it,
+      // forwards: never past the next corner and back. The first choice that
+      // fits every mouth of the row is taken.
+      std::vector<std::vector<std::vector<P2>>> ways;
+      size_t choices = 1;
+      for (const Dart& d : row) {
+        ways.push_back(waysOver(d));
+        choices *= ways.back().size();
+      }
+      std::vector<P2> joined;
+      bool keep0 = true, keep1 = true, bridged = false;
+      for (size_t choice = 0; choice < choices && !bridged; ++choice) {
+        joined.clear();
+        bridged = true;
+        for (size_t j = 0, rest = choice; j < row.size() && bridged; ++j) {
+          const Dart& d = row[j];
+          const std::vector<P2>& way = ways[j][rest % ways[j].size()];
+          rest /= ways[j].size();
+          const bool firstDart = j == 0, lastDart = j + 1 == row.size();
+          // i0 stays when it lies before the way's first point along the first
+          // side, i1 when after its last along the second.
+          const bool k0 = !firstDart || along(ring[i0], d.S0, d.A) < along(way.front(), d.S0, d.A) - 1e-6;
+          const bool k1 = !lastDart || along(ring[i1], d.B, d.S1) > along(way.back(), d.B, d.S1) + 1e-6;
+          std::vector<P2> path{firstDart ? ring[k0 ? i0 : (i0 + r - 1) % r] : joined.back()};
+          path.insert(path.end(), way.begin(), way.end());
+          if (lastDart) path.push_back(ring[k1 ? i1 : (i1 + 1) % r]);
+          bool fits = onLine(d.side0, path.front().x, path.front().y) &&
+                      along(path.front(), d.S0, d.A) < along(way.front(), d.S0, d.A);
+          if (lastDart)
+            fits = fits && onLine(d.side1, path.back().x, path.back().y) &&
+                   along(path.back(), d.B, d.S1) > along(way.back(), d.B, d.S1);
+          for (const P2& q : way) fits = fits && fromSew(q) <= mitre;
+          for (size_t s = 0; fits && s + 1 < path.size(); ++s) {
+            fits = sewGap(path[s], path[s + 1], {{d.S0, d.A}, {d.A, d.P}, {d.P, d.B}, {d.B, d.S1}}) >= least - 1e-3;
+            if (fits && s == 0 && !firstDart) {
+              const Dart& e = row[j - 1];
+              fits = sewGap(path[0], path[1], {{e.A, e.P}, {e.P, e.B}}) >= least - 1e-3;
+            }
+          }
+          if (firstDart) keep0 = k0;
+          if (lastDart) keep1 = k1;
+          joined.insert(joined.end(), way.begin(), way.end());
+          bridged = fits;
+        }
+      }
+      if (!bridged) continue;
+      // The points the ways replace give them their numbers, in order.
+      std::vector<std::pair<int16_t, int16_t>> numbers;
+      for (size_t g = 0; g <= gap; ++g) {
+        const size_t i = (i0 + g) % r;
+        if ((g == 0 && keep0) || (g == gap && keep1)) continue;
+        if (mark[i] > 0) numbers.push_back({mark[i], section[i]});
+      }
+      // From the last side's point round to the first side's, then the ways;
+      // the ring starts where it started when that point stays.
+      std::vector<P2> nr;
+      std::vector<int16_t> nm, ns;
+      std::vector<int32_t> nf;
+      size_t first = 0;
+      for (size_t g = 0; g <= r - gap; ++g) {
+        const size_t i = (i1 + g) % r;
+        if ((i == i1 && !keep1) || (i == i0 && !keep0)) continue;
+        if (i == 0) first = nr.size();
+        nr.push_back(ring[i]), nm.push_back(mark[i]), ns.push_back(section[i]), nf.push_back(fixed[i]);
+      }
+      for (size_t q = 0; q < joined.size(); ++q) {
+        const bool numbered = q < numbers.size();
+        nr.push_back(joined[q]), nf.push_back(0);
+        nm.push_back(numbered ? numbers[q].first : int16_t{0});
+        ns.push_back(numbered ? numbers[q].second : int16_t{1});
+      }
+      const auto shift = static_cast<std::ptrdiff_t>(first);
+      std::rotate(nr.begin(), nr.begin() + shift, nr.end());
+      std::rotate(nm.begin(), nm.begin() + shift, nm.end());
+      std::rotate(ns.begin(), ns.begin() + shift, ns.end());
+      std::rotate(nf.begin(), nf.begin() + shift, nf.end());
+      ring = std::move(nr), mark = std::move(nm), section = std::move(ns), fixed = std::move(nf);
+      changed = true, ++bridges;
     }
-    if (!bridged) continue;
-    // The points the ways replace give them their numbers, in order.
-    std::vector<std::pair<int16_t, int16_t>> numbers;
-    for (size_t g = 0; g <= gap; ++g) {
-      const size_t i = (i0 + g) % r;
-      if ((g == 0 && keep0) || (g == gap && keep1)) continue;
-      if (mark[i] > 0) numbers.push_back({mark[i], section[i]});
-    }
-    // From the last side's point round to the first side's, then the ways;
-    // the ring starts where it started when that point stays.
-    std::vector<P2> nr;
-    std::vector<int16_t> nm, ns;
-    std::vector<int32_t> nf;
-    size_t first = 0;
-    for (size_t g = 0; g <= r - gap; ++g) {
-      const size_t i = (i1 + g) % r;
-      if ((i == i1 && !keep1) || (i == i0 && !keep0)) continue;
-      if (i == 0) first = nr.size();
-      nr.push_back(ring[i]), nm.push_back(mark[i]), ns.push_back(section[i]), nf.push_back(fixed[i]);
-    }
-    for (size_t q = 0; q < joined.size(); ++q) {
-      const bool numbered = q < numbers.size();
-      nr.push_back(joined[q]), nf.push_back(0);
-      nm.push_back(numbered ? numbers[q].first : int16_t{0});
-      ns.push_back(numbered ? numbers[q].second : int16_t{1});
-    }
-    const auto shift = static_cast<std::ptrdiff_t>(first);
-    std::rotate(nr.begin(), nr.begin() + shift, nr.end());
-    std::rotate(nm.begin(), nm.begin() + shift, nm.end());
-    std::rotate(ns.begin(), ns.begin() + shift, ns.end());
-    std::rotate(nf.begin(), nf.begin() + shift, nf.end());
-    ring = std::move(nr), mark = std::move(nm), section = std::move(ns), fixed = std::move(nf);
-    changed = true;
   }
   if (!changed || static_cast<int>(ring.size()) + 1 > kParallelCurveCapacity) return;
   if (against) flip();

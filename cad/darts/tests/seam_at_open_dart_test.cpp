@@ -327,6 +327,14 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
         SCOPED_TRACE(Name(c));
         RunCase(*this, c);
       }
+  // Two darts, the first leaning away from the second, which stands near a
+  // corner: the first one's bridge reaches the side after it only once the
+  // second is bridged (in size L).
+  for (const bool seamFirst : {true, false}) {
+    const DartCase c{kSquare, {{"5.84,0", "2.98,6.44", "1.41"}, {"18.04,0", "19.03,6.72", "1.41"}}, "2.19", seamFirst};
+    SCOPED_TRACE(Name(c));
+    RunCase(*this, c);
+  }
   // Random darts in the bottom edge, the same ones every run.
   std::mt19937 random(20270102);
   auto pick = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
@@ -344,6 +352,23 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
       texts.push_back(text(at) + ",0");
       texts.push_back(text(at + pick(-5, 5)) + "," + text(pick(5, 14)));
       texts.push_back(text(pick(0.5, darts == 1 ? 3 : 2)));
+    }
+    DartCase c{kSquare, {}, text(pick(0.5, 5)), n % 2 == 0};
+    for (size_t d = 0; d < texts.size(); d += 3)
+      c.darts.push_back({texts[d].c_str(), texts[d + 1].c_str(), texts[d + 2].c_str()});
+    SCOPED_TRACE(Name(c));
+    RunCase(*this, c);
+  }
+  // Darts near the corners too, from 1 to 19 along the edge (their mouths
+  // within it), leaning up to 5 either way.
+  for (int n = 0; n < 72; ++n) {
+    const int darts = n % 3 == 2 ? 2 : 1;
+    std::vector<std::string> texts;
+    for (int d = 0; d < darts; ++d) {
+      const double at = darts == 1 ? pick(1, 19) : d == 0 ? pick(1, 8) : pick(12, 19);
+      texts.push_back(text(at) + ",0");
+      texts.push_back(text(at + pick(-5, 5)) + "," + text(pick(5, 14)));
+      texts.push_back(text(pick(0.5, std::min(darts == 1 ? 3.0 : 2.0, 19.5 - at))));
     }
     DartCase c{kSquare, {}, text(pick(0.5, 5)), n % 2 == 0};
     for (size_t d = 0; d < texts.size(); d += 3)
