@@ -169,7 +169,10 @@ class Splitter {
   }
 
   // A new record holding the text of label record `record`; 0 for none or
-  // when the text store cannot be written (told once by the message).
+  // when the text store cannot be written (told once by the message). Only
+  // the text goes: a part's labels are laid out afresh along its own grain
+  // line, as the place, size and angle the piece had may stand on the other
+  // part, beyond a set-apart part or outside a mirrored facing.
   float LabelCopy(float record) {
     if (record == 0) return 0;
     try {
