@@ -144,8 +144,6 @@ class Builder {
   void BridgeDartMouths();
   int LastPartner(int i) const;
   double LoopArea(float x, float y, int a, int b) const;
-  int LoopHolds(float x, float y, int a, int b) const;
-  bool BodyIsRun(int held, int heldOther, double area, double areaOther) const;
   bool BodyLiesBetween(int i, int j, float x, float y) const;
   bool CutsBody(float x, float y, int a, int b) const;
   void KeepRunBetween(int i, int j, float x, float y);
@@ -195,9 +193,9 @@ class Builder {
   std::vector<int> bucketStart_, bucketFill_;  // the sort's buckets
   std::vector<uint64_t> pairs_;                // candidate pairs (i << 32 | j), in search order
   double chainTurn_ = 0;  // 1 or -1: the way round the source chain runs (shoelace sign); 0 unknown
-  // An outward closed curve winds round the whole chain: its extreme
-  // vertices (leftmost, rightmost, lowest, highest), which no loop of it
-  // holds. Empty where the curve may lie inside the chain.
+  // A cut line winds round the whole chain: its extreme vertices
+  // (leftmost, rightmost, lowest, highest), which no loop of it holds.
+  // Empty where the curve may lie inside the chain.
   std::vector<geomutil::RingPoint> enclose_;
 
   Line l0_, l1_, l2_;
@@ -738,52 +736,24 @@ double Builder::LoopArea(float x, float y, int a, int b) const {
   return sum + (px * y - x * py);
 }
 
-// How many of the chain's extreme vertices the closed polygon (x, y),
-// Pa .. Pb winds round, walked as LoopArea walks it.
-int Builder::LoopHolds(float x, float y, int a, int b) const {
-  if (enclose_.empty()) return 0;
-  const int n = aux_.Count;
-  if (b == n) b = 1;
-  std::vector<geomutil::RingPoint> part{{x, y}};
-  for (int k = a, guard = 0; guard <= n; ++guard) {
-    part.push_back({aux_.X[k], aux_.Y[k]});
-    if (k == b) break;
-    k = k < n - 1 ? k + 1 : 1;
-  }
-  int held = 0;
-  for (const geomutil::RingPoint& q : enclose_) held += geomutil::RingWindsRound(part, q) ? 1 : 0;
-  return held;
-}
-
-// Whether a run, of the two parts a crossing makes, is the body: the part
-// that winds round more of the chain's extreme vertices (an outward curve
-// goes round the whole chain, a loop of it round none), else the one whose
-// area, taken the way round the chain runs, is the larger. Area alone
-// would take a long spike where the offsets of a narrow dart's legs meet
-// far outside it for the body.
-bool Builder::BodyIsRun(int held, int heldOther, double area, double areaOther) const {
-  if (held != heldOther) return held > heldOther;
-  return area * chainTurn_ > areaOther * chainTurn_;
-}
-
 // Whether cutting the run Pa .. Pb out of a closed curve, the meeting
 // point (x, y) standing for it, would take the body and leave the loop.
 bool Builder::CutsBody(float x, float y, int a, int b) const {
   if (!closed_ || a < 2 || b >= aux_.Count) return false;
-  return BodyIsRun(LoopHolds(x, y, a, b), LoopHolds(x, y, b + 1, a - 1), LoopArea(x, y, a, b),
-                   LoopArea(x, y, b + 1, a - 1));
+  return LoopArea(x, y, a, b) * chainTurn_ > LoopArea(x, y, b + 1, a - 1) * chainTurn_;
 }
 
 // A crossing of a closed curve parts it in two: meeting point, Pi .. Pj-1
 // (the run between the pair), and meeting point, Pj .. Pn = P1 .. Pi-1 (the
 // run round its start). Which of them is the loop does not depend on where
-// the curve starts (BodyIsRun). True when the body is the run between.
+// the curve starts: the body is the part whose area, taken the way round
+// the source chain runs, is the larger. True when that is the run between.
 bool Builder::BodyLiesBetween(int i, int j, float x, float y) const {
   const int n = aux_.Count;
   if (!closed_ || i < 2 || j > n + 1) return false;
-  const int from = j < n ? j : j - (n - 1);
-  return BodyIsRun(LoopHolds(x, y, i, j - 1), LoopHolds(x, y, from, i - 1), LoopArea(x, y, i, j - 1),
-                   LoopArea(x, y, from, i - 1));
+  const double between = LoopArea(x, y, i, j - 1) * chainTurn_;
+  const double round = LoopArea(x, y, j < n ? j : j - (n - 1), i - 1) * chainTurn_;
+  return between > round;
 }
 
 // The body is meeting point, Pi .. Pj-1: the run round the start goes. The
@@ -874,7 +844,8 @@ void Builder::KeepCutLineSimple() {
   if (!geomutil::RingCrossesItself(given)) return;
   std::vector<geomutil::RingPoint> out;
   std::vector<int> from;
-  if (!geomutil::UnionOuterRing(given, out, from, enclose_) || static_cast<int>(out.size()) + 1 > kParallelCurveCapacity) return;
+  if (!geomutil::UnionOuterRing(given, out, from, enclose_) || static_cast<int>(out.size()) + 1 > kParallelCurveCapacity)
+    return;
   const int n = aux_.Count;  // Pn repeats P1
   // Start where the line started, or at the first of its points that stayed.
   size_t start = 0;
