@@ -763,17 +763,38 @@ void UserMouse(Ui& ui, Control& c, MouseAction action, int16_t button, int16_t s
   });
 }
 
+namespace {
+// After a click on a box or a button of a form that leaves the keys: where
+// the click left them with the control (the window system gives a clicked
+// control the focus), they go where the form's own click sends them.
+void KeysBackAfterClick(Ui& ui, Control& c) {
+  const bool untyped = c.kind == Kind::CheckBox || c.kind == Kind::OptionButton ||
+                       c.kind == Kind::CommandButton || c.kind == Kind::PictureBox;
+  Form* f = c.form;
+  if (!untyped || !f || !f->leavesKeys || ui.focus != &c || !Shown(*f) || !f->on.Click) return;
+  DeliverPending(ui);
+  if (ui.focus == &c) f->on.Click(*f);
+}
+}  // namespace
+
 void UserClick(Ui& ui, Control& c) {
   return Guard(ui, [&] {
     if (!Begin(ui, c)) return;
+    // The click may unload the control's form: the control is found again
+    // by the focus, which its unloading clears.
+    const uint64_t id = c.id;
+    auto keysBack = [&] {
+      if (ui.focus && ui.focus->id == id) KeysBackAfterClick(ui, *ui.focus);
+    };
     if (c.kind == Kind::CheckBox) {
       c.value = c.value == 1 ? 0 : 1;
     } else if (c.kind == Kind::OptionButton) {
-      if (c.value == 1) return;
-      SetValue(ui, c, 1);
+      if (c.value != 1) SetValue(ui, c, 1);
+      keysBack();
       return;
     }
     Call(ui, c, kClick, c.on.Click);
+    keysBack();
     AfterEvent(ui);
   });
 }

@@ -305,7 +305,10 @@ struct Form {
   bool visible = false;
   bool topmost = false;        // kept above the program's other windows
   // Shown without taking the keys from the window that has them (a window
-  // of buttons beside the command line, whose steps the keys answer).
+  // of buttons beside the command line, whose steps the keys answer); a
+  // click on one of its boxes or buttons, which take no typing, that leaves
+  // the keys with that control ends as a click on the form itself (its
+  // Click says where the keys go).
   bool leavesKeys = false;
   bool pagesItself = false;    // its own scroll bar pages its controls: it keeps the size it is given
   StartUp startUp = StartUp::Automatic;

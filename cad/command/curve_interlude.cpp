@@ -104,24 +104,36 @@ void RegisterCurveSetUp(Program& p, CurveSetUp which, CurveSetUpCall call) {
 
 constexpr int kCommandSlotPixels = 120;  // one palette column of the command area
 
+// At the drawing area's top, beside the command area: against its left edge
+// when the area stands on the right, else at the drawing's left. Its right
+// edge is reckoned from the width the screen shows, which the window layer
+// widens past the design's to show the title whole.
+void PlaceCreateCurveForm(Program& p, ui::Form& f) {
+  const ui::Form* main = LoadedForm(p, geomutil::kMainWindow);
+  if (!main) return;
+  const auto& m = p.shell.metrics;
+  const float top = main->top + m.DrawAreaTopOffset;
+  float left = main->left + m.DrawAreaLeftOffset;
+  if (p.shell.layout.LeftRightOption == 1)
+    left = main->left + main->width - m.WindowBorderPixels * ui::kTwipsPerPixel -
+           static_cast<float>((p.shell.layout.CmmdAreaOption + 1) * kCommandSlotPixels) * ui::kTwipsPerPixel -
+           ui::ShownWidth(p.os->windows, f);
+  ui::Move(p.os->windows, f, left, top, f.width, f.height);
+}
+
 void ShowCreateCurveForm(Program& p) {
+  // Placed before it is shown: a window moved while the window manager
+  // maps it is placed by a frame not known yet, a title bar higher.
+  if (p.os && (LoadedForm(p, kCreateCurveForm) || p.os->windows.designs.count(std::string(kCreateCurveForm)))) {
+    ui::Form& f = ui::Load(p.os->windows, kCreateCurveForm);
+    f.topmost = true;
+    PlaceCreateCurveForm(p, f);
+  }
   if (!ShowForm(p, kCreateCurveForm)) return;
   if (ui::Form* f = LoadedForm(p, kCreateCurveForm)) {
-    f->topmost = true;
-    // At the drawing area's top, beside the command area: against its left
-    // edge when the area stands on the right, else at the drawing's left.
-    // Its right edge is reckoned from the width the screen shows, which the
-    // window layer widens past the design's to show the title whole.
-    if (const ui::Form* main = LoadedForm(p, geomutil::kMainWindow)) {
-      const auto& m = p.shell.metrics;
-      const float top = main->top + m.DrawAreaTopOffset;
-      float left = main->left + m.DrawAreaLeftOffset;
-      if (p.shell.layout.LeftRightOption == 1)
-        left = main->left + main->width - m.WindowBorderPixels * ui::kTwipsPerPixel -
-               static_cast<float>((p.shell.layout.CmmdAreaOption + 1) * kCommandSlotPixels) * ui::kTwipsPerPixel -
-               ui::ShownWidth(p.os->windows, *f);
-      ui::Move(p.os->windows, *f, left, top, f->width, f->height);
-    }
+    // Again by the width now shown (the same place unless the window layer
+    // measured the frame anew).
+    PlaceCreateCurveForm(p, *f);
     // The window waits for the curve's points: "Digi. Position" is under
     // way from the start, so that a point clicked or typed at once is taken
     // and the message line says what is asked.

@@ -268,6 +268,8 @@ void FillSlot(Program& p, ui::Form& main, int16_t i, float top, float left, floa
       // to the drawing area, and so to the step that waits, as a click in
       // the drawing does.
       if (!f->on.Click) f->on.Click = [&p](ui::Form&) { KeysToDrawing(p); };
+      // So does a click on its boxes and buttons, which take no typing.
+      f->leavesKeys = true;
       ui::Move(u, *f, left - areaX, top - areaY, kToolFormWidth, height);
       ui::Show(u, *f);
       LoadWords(p, e->loader, e->group, 0);

@@ -352,6 +352,10 @@ struct QtWindows::Impl : QObject {
   // stay with the window that had them before the box.
   bool quietShows = false;
   QPointer<QWidget> keysWindow, keysWidget;  // where the keys go back to then
+  // A window manager has framed a window of ours: every window with a
+  // border gets a frame, and one that reports none yet is still being framed.
+  bool framesSeen = false;
+  bool FramesComing(const Form& f) const { return framesSeen && f.borderStyle != BorderStyle::None; }
 
   explicit Impl(QtWindows& s) : self(s) {}
   ~Impl() override {
@@ -1575,6 +1579,16 @@ void QtWindows::Impl::SyncMenus(Form& f, FormView& v) {
   if (v.actions.size() == (ids.size() / 3)) apply(apply, f.menus);
 }
 
+// How long after a show the window system's moves are not the user's; see
+// Placed.
+constexpr qint64 kPlacingMs = 1000;
+// How long the window system's reports of a window just mapped are let
+// settle before the window is put back.
+constexpr int kSettleMs = 150;
+// How long a window just shown waits for the frame the window manager gives
+// it (a busy display may take a while) before its place is judged without.
+constexpr qint64 kFramingMs = 5000;
+
 void QtWindows::Impl::SyncForm(Form& f, FormView& v) {
   FormWindow* w = v.window;
   const bool first = v.first;
@@ -1672,7 +1686,16 @@ void QtWindows::Impl::SyncForm(Form& f, FormView& v) {
         w->setMinimumSize(0, 0);
         w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
       }
-      w->move(geometry.topLeft());
+      // A window whose frame is still to come is not moved by it: Qt would
+      // take its client for its frame. It goes to its place once framed.
+      QWindow* handle = w->windowHandle();
+      const bool unframed = w->isVisible() && FramesComing(f) && v.margins.isNull() &&
+                            (!handle || handle->frameMargins().isNull());
+      if (!unframed) w->move(geometry.topLeft());
+      else if (!v.settling) {
+        v.settling = true;
+        QTimer::singleShot(kSettleMs, this, [this, id = f.id] { PutBack(id); });
+      }
       w->resize(geometry.size());
     }
   }
@@ -1820,12 +1843,6 @@ void QtWindows::Impl::Closing(uint64_t formId, QCloseEvent* e) {
   }
 }
 
-// How long after a show the window system's moves are not the user's; see
-// Placed.
-constexpr qint64 kPlacingMs = 1000;
-// How long the window system's reports of a window just mapped are let
-// settle before the window is put back.
-constexpr int kSettleMs = 150;
 
 void QtWindows::Impl::Placed(uint64_t formId) {
   if (applying) return;
@@ -1850,16 +1867,27 @@ void QtWindows::Impl::Placed(uint64_t formId) {
   // each reopen). The frame is the one the window system reports, never
   // Qt's memory of it: a window the window manager is framing again has
   // none, and its place then is judged once it has.
-  if (v->placing && (f->windowState != WindowState::Normal || v->shown.elapsed() > kPlacingMs)) v->placing = false;
   QWindow* handle = v->window->windowHandle();
   const QMargins reported = handle ? handle->frameMargins() : QMargins();
+  if (!reported.isNull()) framesSeen = true;
+  // A window still waiting for its first frame is still being placed.
+  const bool unframed = v->margins.isNull() && reported.isNull() && FramesComing(*f);
+  const qint64 since = v->shown.elapsed();
+  if (v->placing && (f->windowState != WindowState::Normal || since > (unframed ? kFramingMs : kPlacingMs)))
+    v->placing = false;
   FrameEdges known{v->margins.left(), v->margins.top(), v->margins.right(), v->margins.bottom()};
   const QPoint client = v->window->geometry().topLeft();
-  const PlaceVerdict place =
-      JudgePlace(Px(f->left), Px(f->top), client.x(), client.y(),
-                 {reported.left(), reported.top(), reported.right(), reported.bottom()}, known, v->placing);
+  const PlaceVerdict place = JudgePlace(Px(f->left), Px(f->top), client.x(), client.y(),
+                                        {reported.left(), reported.top(), reported.right(), reported.bottom()}, known,
+                                        v->placing, FramesComing(*f) && since <= kFramingMs);
   v->margins = QMargins(known.left, known.top, known.right, known.bottom);
   if (place.kind == PlaceVerdict::Waits) {
+    // The frame comes without a move: the place is judged again once the
+    // window system's reports have settled.
+    if (v->placing && !v->settling) {
+      v->settling = true;
+      QTimer::singleShot(kSettleMs, this, [this, formId] { PutBack(formId); });
+    }
     if (stateChanged) {
       UserFrameChanged(*ui, *f);
       RequestSync();
@@ -1920,12 +1948,20 @@ void QtWindows::Impl::PutBack(uint64_t formId) {
   if (f->host || !v->window->isVisible() || f->windowState != WindowState::Normal) return;
   QWindow* handle = v->window->windowHandle();
   const QMargins reported = handle ? handle->frameMargins() : QMargins();
+  if (!reported.isNull()) framesSeen = true;
   FrameEdges known{v->margins.left(), v->margins.top(), v->margins.right(), v->margins.bottom()};
   const QPoint client = v->window->geometry().topLeft();
+  const bool framing = FramesComing(*f) && v->shown.elapsed() <= kFramingMs;
   const PlaceVerdict place = JudgePlace(Px(f->left), Px(f->top), client.x(), client.y(),
                                         {reported.left(), reported.top(), reported.right(), reported.bottom()}, known,
-                                        true);
+                                        true, framing);
   v->margins = QMargins(known.left, known.top, known.right, known.bottom);
+  // Its frame still to come: judged again a little later.
+  if (place.kind == PlaceVerdict::Waits && framing) {
+    v->settling = true;
+    QTimer::singleShot(kSettleMs, this, [this, formId] { PutBack(formId); });
+    return;
+  }
   if (place.kind != PlaceVerdict::PutBack) return;
   if (place.framed) v->window->setGeometry(QRect(QPoint(place.x, place.y), v->window->size()));
   else v->window->move(QPoint(place.x, place.y));

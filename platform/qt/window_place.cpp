@@ -4,13 +4,14 @@
 namespace platform::qt {
 
 PlaceVerdict JudgePlace(int modelLeft, int modelTop, int clientX, int clientY, const FrameEdges& now,
-                        FrameEdges& known, bool justShown) {
+                        FrameEdges& known, bool justShown, bool framesComing) {
   PlaceVerdict v;
   if (!now.None()) known = now;
   // Framed once and without a frame now: between the window manager's
   // unframing and framing it again. The frame is judged by the one it
-  // had, and only once it has it again.
-  if (now.None() && !known.None()) {
+  // had, and only once it has it again. Never framed yet under a window
+  // manager that frames it: its frame is still to come.
+  if (now.None() && (!known.None() || framesComing)) {
     v.kind = PlaceVerdict::Waits;
     return v;
   }

@@ -5,7 +5,11 @@
 // a window it hides and puts it back as it maps the window again: meanwhile
 // the window reports no frame, and its client may stand where its frame will
 // be. A place taken then (as the user's move, or the frame judged from it)
-// put the window a title bar higher after each box that hid it.
+// put the window a title bar higher after each box that hid it. A window
+// shown for the first time has no frame of its own to go by; where the
+// window manager frames the program's windows, its frame is still to come,
+// and a place taken without it (its client taken for its frame) put it a
+// title bar higher, or left it where the manager had placed it.
 #pragma once
 
 namespace platform::qt {
@@ -29,8 +33,11 @@ struct PlaceVerdict {
 // The window's place, in pixels: the model's frame corner, the client's
 // corner and the frame reported now, the frame this window had when last
 // framed (kept up to date here), and whether it was just shown (the window
-// manager's moves are then its own, and the window goes back).
+// manager's moves are then its own, and the window goes back). framesComing:
+// the window manager frames this window (it has framed the program's
+// windows, and this one has a border), so a window reporting no frame is
+// still being framed.
 PlaceVerdict JudgePlace(int modelLeft, int modelTop, int clientX, int clientY, const FrameEdges& now,
-                        FrameEdges& known, bool justShown);
+                        FrameEdges& known, bool justShown, bool framesComing);
 
 }  // namespace platform::qt

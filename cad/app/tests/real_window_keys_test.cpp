@@ -1,7 +1,8 @@
 // Where the keys go and what stays put, through the real window: a click
-// on a palette's empty area gives the keys back to the step that waits,
-// as a click in the drawing does; the grade's time box is as wide as its
-// title needs. Offscreen, in English and in Chinese.
+// on a palette's empty area, or on one of its boxes, options and buttons,
+// gives the keys back to the step that waits, as a click in the drawing
+// does; the grade's time box is as wide as its title needs. Offscreen, in
+// English and in Chinese.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -55,6 +56,38 @@ TEST_P(KeysTest, AClickOnAPalettesEmptyAreaGivesTheKeysBackToTheStep) {
   ASSERT_GE(sizeSpot.x(), 0);
   w.Click(sizeClient, sizeSpot);
   EXPECT_EQ(w.Boxes(), std::vector<std::string>{});
+}
+
+// A palette's check boxes and options take no typing: after a click on
+// one, the keys typed go to the step that waits, not to the box (where a
+// space would tick it again).
+TEST_P(KeysTest, AClickOnAPalettesBoxOrOptionGivesTheKeysBackToTheStep) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
+  ASSERT_TRUE(w.ClickControl("PieceFrm", "RelXYRect"));  // waits for the corner, typed
+  QWidget* palette = w.Window("PieceFrm");
+  const char* kControls[] = {"ViewCtrl", "GrdMthRatio", "GrdMthSimilar", "GrdMthSimilar", "ViewSeamCtrl", "ViewCtrl"};
+  for (const char* control : kControls) {
+    ASSERT_TRUE(w.ClickControl("PieceFrm", control)) << control;
+    EXPECT_FALSE(palette->isAncestorOf(w.Focus())) << control << " kept the keys";
+  }
+  EXPECT_EQ(w.Form("PieceFrm")->Get("ViewCtrl").value, 0) << "ticked twice";
+  TypeLine(w, "0,0");
+  EXPECT_EQ(w.P().command.record.CurrentStep, 2) << "the corner did not reach the step: " << w.MessageField();
+  // Measure's "Disp. Length" between the two points of a straight length.
+  w.Key(Qt::Key_Escape);
+  ASSERT_TRUE(tamsu::app::testing::RectanglePiece(w));
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "MeasMnu"));
+  ASSERT_TRUE(w.ClickControl("MeasureFrm", "SelPcs"));
+  w.ClickDrawing(tamsu::app::testing::Pixel(w, 100, 0));
+  ASSERT_NE(w.P().store.CurrentObject, 0) << w.MessageField();
+  ASSERT_TRUE(w.ClickControl("MeasureFrm", "MeasLeng"));
+  TypeLine(w, "5,0");
+  ASSERT_TRUE(w.ClickControl("MeasureFrm", "DispLengChk"));
+  EXPECT_FALSE(w.Window("MeasureFrm")->isAncestorOf(w.Focus())) << "Disp. Length kept the keys";
+  TypeLine(w, "100,0");
+  EXPECT_NEAR(w.P().pieces.LastMeasure, 95, 1e-3) << w.MessageField();
 }
 
 TEST_P(KeysTest, TheGradesTimeBoxIsAsWideAsItsTitle) {

@@ -119,16 +119,26 @@ TEST_P(CurveWindowPlaceTest, StandsAgainstTheCommandAreaTakesPointsAtOnceAndClos
   ASSERT_TRUE(w.Visible("CreateCrvFrm"));
   QWidget* window = w.Window("CreateCrvFrm");
   QWidget* area = w.Widget(w.Main(), "CmmdArea");
+  QWidget* kbd = w.Widget(w.Main(), "Kbd");
   const QRect areaOnScreen(area->mapToGlobal(QPoint(0, 0)), area->size());
-  const QRect shown = window->frameGeometry();
-  // Clear of the command area and the palette in it, and right beside it.
-  EXPECT_FALSE(areaOnScreen.intersects(shown)) << "area " << areaOnScreen.left() << ".." << areaOnScreen.right()
-                                               << ", window " << shown.left() << ".." << shown.right();
-  if (side == 1) EXPECT_NEAR(shown.right() + 1, areaOnScreen.left(), 3);
-  else EXPECT_NEAR(shown.left(), areaOnScreen.right() + 1, 3);
+  const QRect kbdOnScreen(kbd->mapToGlobal(QPoint(0, 0)), kbd->size());
   QWidget* palette = w.Window("CrvFrm");
   ASSERT_TRUE(palette && palette->isVisible());
-  EXPECT_FALSE(QRect(palette->mapToGlobal(QPoint(0, 0)), palette->size()).intersects(shown)) << "the curve palette";
+  // Clear of the command line's row, of the command area and the palette in
+  // it, and right beside the area under that row.
+  auto standsBeside = [&](const char* when) {
+    const QRect shown = window->frameGeometry();
+    EXPECT_FALSE(areaOnScreen.intersects(shown)) << when << ": area " << areaOnScreen.left() << ".."
+                                                 << areaOnScreen.right() << ", window " << shown.left() << ".."
+                                                 << shown.right();
+    if (side == 1) EXPECT_NEAR(shown.right() + 1, areaOnScreen.left(), 3) << when;
+    else EXPECT_NEAR(shown.left(), areaOnScreen.right() + 1, 3) << when;
+    EXPECT_GT(shown.top(), kbdOnScreen.bottom()) << when << ": over the command line's row";
+    EXPECT_NEAR(shown.top(), areaOnScreen.top(), 3) << when << ": at the drawing's top";
+    EXPECT_FALSE(QRect(palette->mapToGlobal(QPoint(0, 0)), palette->size()).intersects(shown))
+        << when << ": over the curve palette";
+  };
+  standsBeside("opened");
 
   // It waits for the curve's points, and says so; the keys stay with the
   // command line, in the main window.
@@ -143,6 +153,13 @@ TEST_P(CurveWindowPlaceTest, StandsAgainstTheCommandAreaTakesPointsAtOnceAndClos
   EXPECT_FALSE(w.Visible("CreateCrvFrm"));
   EXPECT_EQ(w.P().command.BusyMode, 0);
   EXPECT_NE(tamsu::app::testing::VertexLines(w), before) << "the curve is drawn";
+  // Opened again after a dialog (File > Open, cancelled): the same place.
+  tamsu::app::testing::ClickToolbarButton(w, "CmmdToolbar", 5);
+  w.ForgetAnswers();
+  ASSERT_TRUE(w.ClickControl("CrvFrm", "OpenCrv"));
+  ASSERT_TRUE(w.Visible("CreateCrvFrm"));
+  window = w.Window("CreateCrvFrm");
+  standsBeside("opened again after a dialog");
 }
 
 TEST_P(CurveWindowPlaceTest, EscapeHalfWayThroughAMoveLetsThePointGoAndKeepsTheWindow) {
