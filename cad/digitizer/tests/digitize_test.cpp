@@ -192,6 +192,29 @@ TEST_F(DigitizeTest, ANotchIsAsLongAsTheSetLengthOr5Millimetres) {
   }
 }
 
+// A mark is anchored to the edge its foot falls on: the next edge, bent a
+// little from it, passes nearer beyond its own end but does not take the
+// mark; a mark beside that next edge takes it. The anchor is the first point
+// of the edge, journaled with the mark and kept in its code (anchor x 12800).
+TEST_F(DigitizeTest, AMarkIsAnchoredToTheEdgeItsFootFallsOn) {
+  const struct { float x, y; int anchor; } kCases[] = {{60, -1, 1}, {160, 1, 2}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.x);
+    Begin();
+    Key("1", 10, 0);
+    Key("1", 110, 0);
+    Key("1", 210, 0.5f);
+    Key("1", 110, 100);
+    Key("3", c.x, c.y);
+    Key("F");
+    const int16_t h = p.store.CurrentObject;
+    ASSERT_NE(h, 0);
+    const std::vector<std::pair<int16_t, float>> inner = Inner(h);
+    ASSERT_FALSE(inner.empty());
+    EXPECT_EQ(static_cast<int>(std::lround(inner[0].second)) / 12800, c.anchor);
+  }
+}
+
 // A digitized piece gets the default grain line of its outline, and so does
 // its replay, in the base size and after a regeneration.
 TEST_F(DigitizeTest, ADigitizedPieceHasItsDefaultGrainLine) {
@@ -439,6 +462,58 @@ TEST_F(GradedDigitizeTest, TheReplayGradesThePiecesInAnotherSizeAndASizeSwitchKe
   o = replay.LiveAgainstReplay();
   EXPECT_EQ(o.replayed, o.live) << "after the switch";
   EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+// In another size the points between graded ones keep their places to
+// them. A curve mark's ends follow the lower edge, which the rule stretches
+// by 7 %; its middle point follows the two ends. A rule moves seam point 3
+// of a journaled block by 10; seam points 2 and 4 follow it and the ends.
+TEST_F(GradedDigitizeTest, InAnotherSizeThePointsBetweenGradedOnesFollowThem) {
+  Square(0, 0);
+  Key("5", 20, 10);
+  Key("5", 50, 20);
+  Key("7", 80, 10);
+  Key("F");
+  command::ClearCommand(p);
+  const auto vertices = [&](int16_t number, int16_t type) {
+    std::vector<std::pair<float, float>> out;
+    const int16_t h = geomutil::FindObjectByNumber(p, number);
+    const store::ElementStore& s = p.store;
+    if (h == 0) return out;
+    for (int16_t e = s.ElemNext[store::SectionEnd(s, h, 1)];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == type && s.ElemNumber[e] != 0) out.emplace_back(s.ElemX[e], s.ElemY[e]);
+      if (e == store::ObjectEnd(s, h)) break;
+    }
+    return out;
+  };
+  const auto expectNear = [](const std::vector<std::pair<float, float>>& got,
+                             const std::vector<std::pair<float, float>>& want, const char* what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (size_t k = 0; k < got.size(); ++k) {
+      EXPECT_NEAR(got[k].first, want[k].first, 1e-3) << what << " " << k;
+      EXPECT_NEAR(got[k].second, want[k].second, 1e-3) << what << " " << k;
+    }
+  };
+  p.sizeTable.CurrentSize = 3;
+  replay.Regenerate();
+  expectNear(vertices(1, store::ElemNotchVertex), {{21.4f, 10.7f}, {53.5f, 21.4f}, {85.6f, 10.7f}}, "the curve mark");
+
+  auto& s = p.sizeTable;
+  s.CodeCount = 4;
+  s.CodeNames.push_back("x02S3");
+  s.Value(4, 1) = 0, s.Value(4, 2) = 0, s.Value(4, 3) = 10;
+  const std::vector<std::string> j = replay.Journal();
+  std::string journal;
+  for (const std::string& line : j) journal += line + "\r\n";
+  journal +=
+      "0,\"Dgt_BeginDigi\",0,0,9\r\n\"BF\",9,0,0,2\r\n1,1,0,0,0\r\n"
+      "200,0,0,2,0\r\n300,0,2,2,0\r\n300,100,2,2,0\r\n200,100,2,2,0\r\n"
+      "210,10,2,1,0\r\n230,10,2,1,0\r\n250,10,2,1,0\r\n270,10,2,1,0\r\n290,10,2,1,0\r\n"
+      "\"CE\",0,0,0,0\r\n";
+  tempDrive.Put(platform::HostPath(store::LayerMacroFile(8)), journal);
+  replay.Regenerate();
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  expectNear(vertices(2, store::ElemSeamVertex), {{210, 10}, {235, 10}, {260, 10}, {275, 10}, {290, 10}}, "the seam");
 }
 
 // A regrade reads the journal taken apart once for all its sizes: the

@@ -134,6 +134,33 @@ TEST_F(PieceConversionTest, AlterSelectAsksThenConvertsThePickedPieceAndItsBlock
   EXPECT_EQ(Objects(store::KindPiece).size(), 0u) << "the replay deletes the rebuilt piece again";
 }
 
+// A piece whose number holds the correction it was digitized with keeps
+// that correction through a conversion: the block journals it and the new
+// piece holds it, for a later select to bring back.
+TEST_F(PieceConversionTest, AConvertedPieceKeepsTheCorrectionItWasDigitizedWith) {
+  Rectangle("0,0", "100", "50");
+  const int16_t piece = Objects(store::KindPiece).at(0);
+  *p.digitizer.PieceCorrections.Find(p.store.ElemNumber[piece]) = {2, 0.6f, 0.8f, 5, 7};
+  messageRecorder.answer = platform::ui::kAnswerYes;
+  Press("PcsAltPdg");
+  messages.clear();
+  const size_t before = run.Journal().size();
+  run.Click(50, 0);
+  const std::vector<int16_t> made = Objects(store::KindDigitizedPiece);
+  ASSERT_EQ(made.size(), 1u);
+  const std::vector<std::string> j = run.Journal();
+  const auto bf = std::find_if(j.begin() + static_cast<std::ptrdiff_t>(before), j.end(),
+                               [](const std::string& l) { return l.starts_with("\"BF\""); });
+  ASSERT_NE(bf, j.end());
+  EXPECT_EQ(bf[1], "2,0.6,0.8,5,7");
+  const digitizer::PieceCorrection* kept = p.digitizer.PieceCorrections.Find(p.store.ElemNumber[made[0]]);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->Factor, 2);
+  EXPECT_FLOAT_EQ(kept->Sin, 0.8f);
+  EXPECT_EQ(kept->OriginY, 7);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
 TEST_F(PieceConversionTest, AlterAllConvertsEveryPieceInTwoSizesAndANoneLayerJournalsNothing) {
   ThreeSizes("A", 2);
   const size_t empty = run.Journal().size();

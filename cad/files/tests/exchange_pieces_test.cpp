@@ -454,6 +454,42 @@ TEST_F(ExchangeTest, SeamAndSymbolLinesAndWideNotchesOfEachLayout) {
   ExpectReplaysAlike();
 }
 
+// A seam line keeps every point read where no curve is made through them:
+// up to layout 5 a curve run with two points in the same place stays a
+// polyline of its points, each numbered; with hidden points a curve point
+// (an odd code) keeps its number, and only a hidden one (-1) loses it.
+TEST_F(ExchangeTest, ASeamLineKeepsItsPointsWhereNoCurveIsMade) {
+  const struct {
+    const char* what;
+    std::string layout;  // xf, yf, third, flags, layout
+    std::string seam;
+    std::vector<V> made;
+  } kCases[] = {
+      {"layout 4, a point twice", "1,1,0,0,4", "10,5,0,1,0\r\n50,15,1,1,0\r\n50,15,1,1,0\r\n90,5,2,1,0\r\n",
+       {{10, 5, 0, true}, {50, 15, 1, true}, {50, 15, 1, true}, {90, 5, 2, true}}},
+      {"hidden points", "1,1,0,1,16", "10,5,0,1,0\r\n50,15,1,1,0\r\n60,20,-1,1,0\r\n90,5,2,1,0\r\n",
+       {{10, 5, 0, true}, {50, 15, 1, true}, {60, 20, 1, false}, {90, 5, 2, true}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Journal({"\"AAMA:\",8,0,0,1\r\n" + c.layout + "\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n" +
+             "0,0,2,2,0\r\n100,0,2,2,0\r\n100,50,2,2,0\r\n0,50,2,2,0\r\n" + c.seam});
+    At(2);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    const int16_t h = Piece(1);
+    ASSERT_NE(h, 0);
+    std::vector<V> seam;
+    const store::ElementStore& s = p.store;
+    for (int16_t e = s.ElemNext[store::SectionEnd(s, h, 1)];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == store::ElemSeamVertex) seam.push_back({s.ElemX[e], s.ElemY[e], s.ElemValue[e], s.ElemNumber[e] != 0});
+      if (e == store::ObjectEnd(s, h)) break;
+    }
+    EXPECT_EQ(seam, c.made);
+    ExpectListsEmpty();
+    ExpectReplaysAlike();
+  }
+}
+
 // A size switch makes the new size the base: every block built there comes
 // back into the journal with its points at that size, so the layer gives
 // the same pieces in every size before and after; a block not built there

@@ -120,9 +120,12 @@ TEST_F(ReplayTest, DamagedRecordsEndWithMessage80AndKeepWhatWasBuilt) {
   const struct {
     std::string_view what;
     std::string line;
+    int values = 0;       // plain value records after the line
+    std::string after{};  // and the record after them
   } kCases[] = {
       {"more than 12 steps", "0,\"Pt_Absolute\",13,1,2"},
-      {"a thirteenth step record of a command never run", "0,\"Pt_Absolute\",1,1,0"},
+      {"a thirteenth step record of a command never run", "0,\"Pt_Absolute\",1,1,0", 13},
+      {"the object of a thirteenth step", "0,\"Pt_Absolute\",1,1,0", 12, "-14,1"},
       {"a solution beyond 32", "0,\"Pt_Absolute\",1,0,2\r\n1,2,0,0,1,0,33,0,1"},
       {"a number beyond 16 bits", "0,\"Ln_DelLn\",1,0,2\r\n6,0,40000"},
       {"a field missing", "0,\"Ln_DelLn\",1,0,2\r\n6,0"},
@@ -134,8 +137,8 @@ TEST_F(ReplayTest, DamagedRecordsEndWithMessage80AndKeepWhatWasBuilt) {
   };
   for (const auto& c : kCases) {
     std::vector<std::string> lines = {kXaxis, c.line};
-    if (c.what == "a thirteenth step record of a command never run")
-      for (int k = 0; k < 13; ++k) lines.push_back("3,1");
+    for (int k = 0; k < c.values; ++k) lines.push_back("3,1");
+    if (!c.after.empty()) lines.push_back(c.after);
     Replay(lines, platform::ui::kAnswerYes);
     EXPECT_EQ(Made(), std::vector<std::string>{kXaxisMade}) << c.what;
     EXPECT_EQ(messages, std::vector<int16_t>{80}) << c.what;
@@ -231,7 +234,9 @@ TEST_F(ReplayTest, TheEndUnmarksTheSlotAndWritesBackEditedFormulas) {
 
 // A point picked relative to two numbered points of a piece keeps its place
 // to them as they are now: with scale and turn (108, 122) or with turn and
-// move only (109, 121). The piece is twice as wide as when journaled.
+// move only (109, 121). The piece is twice as wide as when journaled. The
+// step keeps the journaled point and the piece, which the piece commands
+// measure from in a replay.
 TEST_F(ReplayTest, APointByTwoNumberedPointsFollowsThem) {
   std::vector<int16_t> vertices;
   const int16_t h = NumberedSquare(vertices);
@@ -254,12 +259,17 @@ TEST_F(ReplayTest, APointByTwoNumberedPointsFollowsThem) {
   for (const auto& c : kCases) {
     vb::TextReader line = vb::TextReader::FromBytes(c.fields);
     p.command.record.CurrentStep = 0;
+    auto& in = p.command.input;
+    in.StepJournalX[0] = in.StepJournalY[0] = -1, in.StepPickObject[0] = 0;  // what an earlier step left
     ReplayRun run;
     const ReplayRecord read = p.grading.replayRecords.entries[static_cast<size_t>(c.code - kReplayLowestCode)];
     ASSERT_NE(read, nullptr) << c.code;
     ASSERT_TRUE(read(p, run, line)) << c.code;
-    EXPECT_NEAR(p.command.input.StepX[0], c.x, 1e-4) << c.code;
-    EXPECT_NEAR(p.command.input.StepY[0], c.y, 1e-4) << c.code;
+    EXPECT_NEAR(in.StepX[0], c.x, 1e-4) << c.code;
+    EXPECT_NEAR(in.StepY[0], c.y, 1e-4) << c.code;
+    EXPECT_EQ(in.StepJournalX[0], 5) << c.code;
+    EXPECT_EQ(in.StepJournalY[0], 5) << c.code;
+    EXPECT_EQ(in.StepPickObject[0], h) << c.code;
   }
 }
 
@@ -391,7 +401,9 @@ TEST_F(ReplayTest, TheEndDrawsTheLastGuideAndLetsItGo) {
 // A point on the crossing of a line with a piece's outline is counted in
 // the order its journaled choice names: along the line below -1000, in the
 // outline's order from -1 to -1000. The square's outline meets the x axis
-// first at x = 10, then at x = -10.
+// first at x = 10, then at x = -10. A pick on a side (kind 9) counts the same
+// way wherever its raw point lies; a record without its piece's number takes
+// the piece the record before named (-14).
 TEST_F(ReplayTest, AnOutlineCrossingIsCountedInTheOrderItsChoiceNames) {
   digitizer::RegisterDigitizeCommands(p);
   const std::vector<std::string> square = {
@@ -400,23 +412,119 @@ TEST_F(ReplayTest, AnOutlineCrossingIsCountedInTheOrderItsChoiceNames) {
   const struct {
     const char* choice;
     const char* made;
+    std::string pick = "4,0,0";  // kind, raw x, raw y
+    std::string piece = "1,2";   // object, element (kind 4: the crossing count)
+    std::string before{};
   } kCases[] = {
       {"-1001", "21 -10 0 0"},  // along the line
       {"-1002", "21 10 0 0"},
       {"-1", "21 10 0 0"},      // in the outline's order
       {"-2", "21 -10 0 0"},
+      {"-2", "21 -10 0 0", "9,9,0", "1,1"},
+      {"-1001", "21 -10 0 0", "4,0,0", "0,2", "-14,1"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.choice);
+    SCOPED_TRACE(c.pick);
     std::vector<std::string> lines = square;
     lines.push_back(kXaxis);
     lines.push_back("0,\"Pt_Absolute\",1,1,3");
-    lines.push_back(std::string("1,4,0,0,1,0,") + c.choice + ",1,2");
+    if (!c.before.empty()) lines.push_back(c.before);
+    lines.push_back("1," + c.pick + ",1,0," + c.choice + "," + c.piece);
     Replay(lines);
     EXPECT_EQ(messages, std::vector<int16_t>{});
     const std::vector<std::string> made = Made();
     ASSERT_FALSE(made.empty());
     EXPECT_EQ(made.back(), c.made);
+  }
+}
+
+// A snapped point with an offset is where the live pick put it, for the
+// command that reads its journaled place too: a dependent point replayed
+// in the size it was made in is its third point, offset included.
+TEST_F(ReplayTest, AnOffsetPointIsJournaledWhereTheLivePickPutIt) {
+  for (const char* verb : {"Dep2Pos", "DepDir"}) {
+    SCOPED_TRACE(verb);
+    Replay({std::string("0,\"Pt_") + verb + "\",3,0,1", "1,0,0,0,0,0,0,0,0", "1,0,1,0,0,0,0,0,0", "-101,3,1,2",
+            "1,0,2,1,0,0,0,0,0"});
+    EXPECT_EQ(Made(), std::vector<std::string>{"21 3 3 0"});
+    EXPECT_EQ(messages, std::vector<int16_t>{});
+  }
+}
+
+// A typed value is known as a formula when a size code gave it, as it was
+// live (a piece cut keeps the seam rule's name by it), whatever the step
+// held before.
+TEST_F(ReplayTest, ATypedValueIsAFormulaWhenASizeCodeGaveIt) {
+  const struct {
+    std::string fields;  // value, text
+    float value;
+    int16_t formula;
+  } kCases[] = {{"5,\"A\"", 20, 1}, {"5,\"A+1\"", 21, 1}, {"20,\"5\"", 5, 0}};
+  auto& in = p.command.input;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.fields);
+    in.StepValueHasText[0] = static_cast<int16_t>(1 - c.formula);
+    vb::TextReader line = vb::TextReader::FromBytes(c.fields);
+    p.command.record.CurrentStep = 0;
+    ReplayRun run;
+    const ReplayRecord read = p.grading.replayRecords.entries[static_cast<size_t>(2 - kReplayLowestCode)];
+    ASSERT_NE(read, nullptr);
+    ASSERT_TRUE(read(p, run, line));
+    EXPECT_EQ(in.StepValue[0], c.value);
+    EXPECT_EQ(in.StepValueHasText[0], c.formula);
+  }
+}
+
+// A point on two circles is their crossing, exactly; circles that touch
+// still give the point they touch at.
+TEST_F(ReplayTest, APointOnTwoCirclesIsTheirCrossing) {
+  const struct {
+    const char* second;  // the second circle's centre
+    const char* raw;
+    float x, y;
+  } kCases[] = {{"6,0", "3,4", 3, 4}, {"6,0", "3,-4", 3, -4}, {"10,0", "5,1", 5, 0}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.second);
+    SCOPED_TRACE(c.raw);
+    Replay({"0,\"Cr_RadCnt\",2,2,1", "3,5", "1,0,0,0,0,0,0,0,0", "0,\"Cr_RadCnt\",2,2,2", "3,5",
+            std::string("1,0,") + c.second + ",0,0,0,0,0", "0,\"Pt_Absolute\",1,1,3",
+            std::string("1,2,") + c.raw + ",2,0,0,0,1"});
+    EXPECT_EQ(messages, std::vector<int16_t>{});
+    const std::vector<int16_t> points = Points();
+    ASSERT_FALSE(points.empty());
+    EXPECT_NEAR(p.store.ElemX[points.back()], c.x, 1e-5);
+    EXPECT_NEAR(p.store.ElemY[points.back()], c.y, 1e-5);
+  }
+}
+
+// A point snapped on an arc of a piece is the end its choice names (1 the
+// start, 2 the end) or, without a choice, the end nearer its raw point.
+TEST_F(ReplayTest, APointSnappedOnAnArcIsTheEndItsChoiceNames) {
+  p.store.NumberingLayer = p.layers.CurrentLayer;
+  store::BeginObject(p, store::KindPiece);
+  const int16_t h = p.store.CurrentObject;
+  float radius = 10, angles = -1;
+  const int16_t arc = store::AddObjectVertex(p, store::ElemArcVertex, 50, 0, radius, 0);  // centre
+  store::AddObjectVertex(p, store::ElemArcVertex, 0, 90, angles, 0);                    // from 0 to 90 degrees
+  geomutil::UpdateObjectBounds(p, h);
+  const std::string piece = std::to_string(p.store.ElemNumber[h]), vertex = std::to_string(p.store.ElemNumber[arc]);
+  const struct {
+    const char* choiceAndRaw;  // choice, raw x, raw y
+    float x, y;
+  } kCases[] = {{"1,51,9", 60, 0}, {"2,59,1", 50, 10}, {"0,59,1", 60, 0}, {"0,51,9", 50, 10}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.choiceAndRaw);
+    const std::string f = c.choiceAndRaw;
+    const std::string choice = f.substr(0, f.find(',')), raw = f.substr(f.find(',') + 1);
+    vb::TextReader line = vb::TextReader::FromBytes("6," + raw + ",0,0," + choice + "," + piece + "," + vertex);
+    p.command.record.CurrentStep = 0;
+    ReplayRun run;
+    const ReplayRecord read = p.grading.replayRecords.entries[static_cast<size_t>(1 - kReplayLowestCode)];
+    ASSERT_NE(read, nullptr);
+    ASSERT_TRUE(read(p, run, line));
+    EXPECT_NEAR(p.command.input.StepX[0], c.x, 1e-4);
+    EXPECT_NEAR(p.command.input.StepY[0], c.y, 1e-4);
   }
 }
 
