@@ -19,6 +19,7 @@
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
+#include "common/vb_text_file.h"
 #include "platform/ui_model.h"
 #include "testing/command_driver.h"
 #include "testing/program_fixture.h"
@@ -166,6 +167,61 @@ TEST_F(PieceCommandTest, MarksAndEditsOfTheControlPoints) {
   Finish();
   EXPECT_TRUE(messages.empty());
   ExpectReplayGivesTheSame();
+}
+
+// The keys held with a click give the point's kind: Shift a corner, Ctrl a
+// grade point, both (and Alt) a graded corner.
+TEST_F(PieceCommandTest, TheKeysHeldGiveTheControlPointsKind) {
+  ControlPoint("0,0");
+  const struct {
+    int16_t shift;
+    int16_t shape;
+    int32_t graded;
+  } kCases[] = {{0, 1, 0}, {1, 2, 0}, {2, 1, 1}, {3, 2, 1}, {4, 2, 1}};
+  const auto& t = p.drawing.TempPoints;
+  float x = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.shift);
+    x += 10;
+    ControlPoint(std::to_string(static_cast<int>(x)) + ",0", c.shift);
+    ASSERT_EQ(t.X[t.Count], x);
+    EXPECT_EQ(t.PenCode[t.Count], c.shape);
+    EXPECT_EQ(t.Fixed[t.Count], c.graded);
+  }
+}
+
+// A replayed delete whose pick the list does not hold (a changed journal)
+// deletes nothing, and the replay says so.
+TEST_F(PieceCommandTest, AReplayedDeleteOfAPointTheListHasNotDeletesNothing) {
+  ControlPoint("0,0");
+  ControlPoint("10,0", 1);
+  ControlPoint("10,8", 1);
+  ControlPoint("0,8", 1);
+  OnControlPoint("DelCtrlPt", 4);
+  ControlPoint("0,9", 1);
+  Finish();
+  const std::string path = store::LayerMacroFile(p.layers.CurrentLayer);
+  std::vector<std::string> lines;
+  {
+    vb::TextReader in(path);
+    while (!in.Eof()) lines.push_back(in.LineInput());
+  }
+  int edited = 0;
+  for (size_t i = 1; i < lines.size(); ++i)
+    if (lines[i - 1].starts_with("0,\"Pcs_DelCtrlPt\"")) lines[i] = "7,9,9", ++edited;
+  ASSERT_EQ(edited, 1);
+  {
+    vb::TextWriter out(path);
+    for (const std::string& l : lines) out.Print(l);
+  }
+  messages.clear();
+  messageRecorder.answer = ui::kAnswerYes;  // go on past the command without effect
+  replay.Regenerate();
+  EXPECT_EQ(messages, std::vector<int16_t>{86}) << "the delete had no effect";
+  const std::vector<V> v = Outline();
+  ASSERT_EQ(v.size(), 6u) << "five control points and the closing one";
+  EXPECT_EQ(v[3], (V{0, 8, 2, 4}));
+  EXPECT_EQ(v[4], (V{0, 9, 2, 5}));
 }
 
 TEST_F(PieceCommandTest, RectangleAndEllipse) {

@@ -564,6 +564,7 @@ struct MarkTest : PieceFormTest {
 
 TEST_F(MarkTest, ANotchBecomesAPieceAndLeavesItsPiece) {
   Build();
+  p.store.ElemValue[store::ServiceElement(p.store, piece, 2)] = 30;  // the grain at 30 degrees
   Press("ChnNotch");
   run.Click(40, 15);  // the piece
   EXPECT_EQ(p.store.CurrentObject, piece);
@@ -575,6 +576,7 @@ TEST_F(MarkTest, ANotchBecomesAPieceAndLeavesItsPiece) {
   EXPECT_EQ(Outline(made), (std::vector<V>{{10, 0, 0}, {12, 4, 2}, {14, 0, 2}, {10, 0, 2}}))
       << "the numbered corner stays a corner and the outline is closed";
   EXPECT_EQ(p.store.ElemValue[made], 30) << "the source's section count";
+  EXPECT_EQ(p.store.ElemValue[store::ServiceElement(p.store, made, 2)], 30) << "the source's grain direction";
   EXPECT_EQ(CountOfType(piece, store::ElemNotchVertex), 0);
   EXPECT_EQ(CountOfType(piece, store::ElemSymbolVertex), 4) << "the symbol stays";
   EXPECT_EQ(p.store.CurrentObject, 0);

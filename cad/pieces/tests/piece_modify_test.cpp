@@ -294,6 +294,25 @@ TEST_F(ModifyTest, RefusedMovesChangeNeitherPieceNorJournal) {
   EXPECT_EQ(Lines(), journal);
 }
 
+// A replayed move may put a curve point onto its neighbour (the pattern
+// changed under the journal): no curve goes through the run then, and the
+// control points still stand where the moves put them.
+TEST_F(ModifyTest, AReplayedMoveOntoANeighbourStillMovesThePoint) {
+  Build({{"0,0", 1}, {"10,0", 0}, {"20,5", 0}, {"10,10", 0}, {"0,10", 1}});
+  Select();
+  Mod("MovePt", {{kStepControlPoint}, {kStepPoint}}, {C(3), T("15,5")});
+  ASSERT_EQ(p.command.record.CommandDone, 1);
+  command::CancelCommand(p);
+  ReplaceJournalLine(p, "101,15,5,\"15,5\"", "101,10,10,\"10,10\"");
+  replay.Regenerate();
+  p.store.CurrentObject = p.layers.LayerObjectLast[8];
+  const std::vector<V> c = Controls();
+  ASSERT_EQ(c.size(), 6u);
+  EXPECT_EQ(c[2], (V{10, 10, 3}));
+  EXPECT_EQ(c[1], (V{10, 0, 2}));
+  EXPECT_EQ(c[3], (V{10, 10, 4}));
+}
+
 TEST_F(ModifyTest, AlterVtxSplitsACurveRunAndMergesItAgain) {
   Build({{"0,0", 1}, {"10,0", 0}, {"20,5", 0}, {"10,10", 0}, {"0,10", 1}});
   Select();
@@ -447,6 +466,38 @@ TEST_F(ModifyTest, RangeWritesEachMovedLabelToANewRecord) {
   ASSERT_EQ(p.store.ElemX[s4], 2);
   EXPECT_EQ(geomutil::ReadTextRecord(p, 2), "Front" + S + "2" + S + "30" + S + "10" + S + "7.5" + S + "255")
       << "height, angle and colour kept, the anchor scaled";
+}
+
+// A piece text is carried like the labels, onto a record of its own; the
+// outline's corner codes are no text records and stay.
+TEST_F(ModifyTest, RangeCarriesAPieceTextAndKeepsTheOutlineCodes) {
+  Square();
+  Select();
+  geomutil::OpenTextStore(p);
+  const std::string S(store::kTextFieldSeparator);
+  const std::string text = "Back" + S + "2" + S + "0" + S + "4" + S + "5" + S + "255";
+  geomutil::WriteTextRecord(p, 1, text);
+  p.geomutil.Texts.TextStoreCount = 1;
+  float record = 1;
+  const int16_t v = store::AddObjectVertex(p, store::ElemPieceTextVertex, 4, 5, record, 0);
+  ASSERT_NE(v, 0);
+  std::vector<float> codes;
+  const auto outlineCodes = [this] {
+    std::vector<float> out;
+    const int16_t h = p.store.CurrentObject, last = store::SectionEnd(p.store, h, 1);
+    for (int16_t e = store::ServiceElement(p.store, h, 4); e != last && last != 0;) {
+      e = p.store.ElemNext[e];
+      out.push_back(p.store.ElemValue[e]);
+    }
+    return out;
+  };
+  codes = outlineCodes();
+  Mod("Range", {{kStepValue}, {kStepValue}}, {T("20"), T("-5")});
+  ASSERT_EQ(p.command.record.CommandDone, 1);
+  EXPECT_EQ(outlineCodes(), codes);
+  EXPECT_EQ(geomutil::ReadTextRecord(p, 1), text) << "the old record stays";
+  ASSERT_EQ(p.store.ElemValue[v], 2);
+  EXPECT_EQ(geomutil::ReadTextRecord(p, 2), "Back" + S + "2" + S + "0" + S + "8" + S + "7.5" + S + "255");
 }
 
 TEST_F(ModifyTest, PerSizeMovesBelongToTheirSize) {
@@ -629,6 +680,25 @@ TEST_F(ChangePartTest, InAVersion4DrawingBothEndsBecomeCorners) {
   EXPECT_NEAR(t.X[3], 16, 1e-4);
 }
 
+// An older program recorded, before the part replacement, where the curve's
+// ends stood when it was drawn: the replay carries the curve by the
+// similarity from those ends onto the two control points.
+TEST_F(ChangePartTest, AnOlderJournalsRecordedEndsCarryTheCurveOntoThePart) {
+  Square();
+  Select();
+  Replace({"10,0", "14,5", "10,10"}, 2, 3, "Y");
+  const std::string command = "0,\"Mod_ChangePart\",3,0,3";
+  ReplaceJournalLine(p, command, "-3,5,0,5,10\r\n" + command);  // drawn for the ends (5,0) and (5,10)
+  replay.Regenerate();
+  p.store.CurrentObject = p.layers.LayerObjectLast[8];
+  const auto pts = Points();
+  ASSERT_EQ(pts.size(), 6u);
+  EXPECT_EQ(pts[1], (std::pair<float, float>{10, 0}));
+  EXPECT_EQ(pts[3], (std::pair<float, float>{10, 10}));
+  EXPECT_NEAR(pts[2].first, 19, 1e-3) << "moved as the ends were, 5 to the right";
+  EXPECT_NEAR(pts[2].second, 5, 1e-3);
+}
+
 TEST_F(ChangePartTest, AnotherAnswerChangesNeitherPieceNorJournal) {
   Square();
   Select();
@@ -742,6 +812,30 @@ TEST_F(Version4PieceTest, SequentialNumberingMovesTheSeamNumbersAndTheCounter) {
   EXPECT_EQ(Numbers(store::ElemOutlineVertex), (std::vector<int16_t>{1, 2, 3, 4, 5}));
   EXPECT_EQ(Numbers(store::ElemSeamVertex), (std::vector<int16_t>{10001, 10002, 10003, 10004, 10005}));
   EXPECT_EQ(counter(), 5);
+}
+
+// A piece with nothing after its outline has no numbers to move: an insert
+// into it leaves the pieces around it as they were.
+TEST_F(Version4PieceTest, AnInsertIntoAPieceWithoutASeamLeavesTheOtherPiecesNumbers) {
+  const int16_t lone = Piece({{20, 0}, {30, 0}, {30, 10}, {20, 10}, {20, 0}});
+  const int16_t next = Piece({{40, 0}, {50, 0}, {50, 10}, {40, 10}, {40, 0}}, {{41, 1}, {49, 1}, {49, 9}, {41, 9}, {41, 1}});
+  const std::vector<int16_t> first = Numbers(store::ElemOutlineVertex), firstSeam = Numbers(store::ElemSeamVertex);
+  h = next;
+  const std::vector<int16_t> after = Numbers(store::ElemOutlineVertex), afterSeam = Numbers(store::ElemSeamVertex);
+  h = lone;
+  p.store.CurrentObject = lone;
+  LoadTempPoints(lone, {2, 2, 2, 2, 2});
+  counter() = 5;
+  ASSERT_TRUE(pieces::NumberingIsSequential(p));
+  Run("IsrCtrlPt", {2, 3}, 32, 5);
+  ASSERT_EQ(p.command.record.CommandDone, 1);
+  EXPECT_EQ(Numbers(store::ElemOutlineVertex), (std::vector<int16_t>{1, 2, 3, 4, 5, 6}));
+  h = next;
+  EXPECT_EQ(Numbers(store::ElemOutlineVertex), after);
+  EXPECT_EQ(Numbers(store::ElemSeamVertex), afterSeam);
+  h = p.layers.LayerObjectFirst[1];
+  EXPECT_EQ(Numbers(store::ElemOutlineVertex), first);
+  EXPECT_EQ(Numbers(store::ElemSeamVertex), firstSeam);
 }
 
 TEST_F(Version4PieceTest, ACounterOffTheControlPointsNumbersNewPointsFromIt) {

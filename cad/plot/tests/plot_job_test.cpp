@@ -14,14 +14,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "cad/geomutil/view_scale.h"
 #include "cad/plot/plot_job.h"
 #include "cad/plot/tests/plotter_fixture.h"
+#include "cad/words/words_state.h"
 #include "platform/paths.h"
 #include "platform/plot_handover.h"
+#include "platform/plot_port.h"
 #include "platform/ui_dialogs.h"
 
 namespace {
@@ -29,6 +33,7 @@ namespace {
 using namespace tamsu;
 namespace fs = std::filesystem;
 
+namespace ui = platform::ui;
 using plottest::kStream;
 
 size_t CountLine(const std::string& s, const std::string& line) {
@@ -119,10 +124,91 @@ TEST_F(PlotJobTest, ARegionTakesAsManyPagesAsItReaches) {
   }
 }
 
+// Each page of a region is plotted from its own corner: a piece on the
+// second row of pages comes out where the same piece one page lower comes
+// out on a single page.
+TEST_F(PlotJobTest, ThePagesOfTheSecondRowStartAtTheirOwnCorner) {
+  p.settings.PaperLength = 100;
+  p.settings.PaperWidth = 50;  // a page shows -50..50 by -25..25
+  const auto body = [](const std::string& s) { return s.substr(std::min(s.find("PA"), s.size())); };
+  Piece(-20, -15, 20, 15);
+  p.store.CurrentObject = 0;
+  Plot(1);
+  const std::string single = body(Stream());
+  ASSERT_GT(single.size(), 40u) << Stream();
+  store::ResetElementStore(p, 0);
+  Piece(-20, 35, 20, 65);
+  p.store.CurrentObject = 0;
+  p.plot.PlotDrawingSize = {100, 100};  // two rows of one page
+  Plot(1);
+  const std::string both = Stream();
+  const size_t advance = both.find("PG;\r\n");
+  ASSERT_NE(advance, std::string::npos) << both;
+  EXPECT_EQ(body(both.substr(advance)), single);
+}
+
+// With "Draw 1 Cut 1" a nest draws, cuts and drills each entry before the
+// next; without it every entry is drawn before the cut pass starts.
+TEST_F(PlotJobTest, DrawOneCutOneFinishesEachNestEntryBeforeTheNext) {
+  const int16_t h = Piece(0, 0, 100, 80, 90, 1, 8);
+  p.store.CurrentObject = 0;
+  p.plot.PlotClassPens = {1, 10, 3, 4, 5, 6};  // the pattern pen cuts, pen 6 drills
+  auto& nest = p.plot.PlotNest;
+  const plot::PlotNestEntry one{p.store.ElemNumber[h], p.layers.CurrentLayer, p.sizeTable.CurrentSize, 0, 0, 0};
+  nest.Count = 2;
+  nest.Entries[0] = nest.Entries[1] = one;
+  nest.Entries[1].OffsetX = 200;
+  // The pens and line types of the stream, in order: "cut" for the cut line
+  // type, "LT" for the solid line after it.
+  const auto tape = [this] {
+    std::string out, line;
+    std::istringstream in(Stream());
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.starts_with("PU;SP")) out += line.substr(5, line.size() - 6) + " ";
+      if (line == "LT-7,4") out += "cut ";
+      if (line == "LT;" && !out.empty()) out += "LT ";
+    }
+    return out;
+  };
+  const struct {
+    int16_t draw1Cut1;
+    const char* tape;
+  } kCases[] = {
+      {0, "1 3 4 1 3 4 cut 2 LT 6 "},
+      {1, "1 3 4 cut 2 LT 6 1 3 4 cut 2 LT 6 "},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.draw1Cut1);
+    p.plot.PlotDraw1Cut1Flag = c.draw1Cut1;
+    Plot(1);
+    EXPECT_EQ(tape(), c.tape) << Stream();
+  }
+}
+
 TEST_F(PlotJobTest, OnlySaveWithoutAFileWritesNoStreamButFreesTheHandOver) {
+  ui::Register(t.ui, std::string(geomutil::kMainWindow),
+               [](ui::Form& f) { f.Add(ui::Kind::StatusBar, "OpMess").panels.resize(2); });
+  ui::Load(t.ui, geomutil::kMainWindow);
+  std::string& status = ui::FindForm(t.ui, geomutil::kMainWindow)->Get("OpMess").Panel(1).text;
+  // The status texts a plot shows as it starts and ends, in the words' place.
+  struct StatusWords : words::FormWordsRecorder {
+    std::string* status = nullptr;
+    void Loaded(std::string_view, int16_t group, int16_t item) override {
+      if (group == 6 && item == 11) *status = "Plotting, please wait";
+      if (group == 6 && item == 12) *status = "Plot sent";
+    }
+  } statusWords;
+  statusWords.status = &status;
+  p.words.FormWords = &statusWords;
+  Plot(1);
+  EXPECT_EQ(status, "Plot sent");
+  fs::remove(platform::HostPath(kStream));
   Port(1, 2);
   p.plot.PlotOnlySaveFlag = 1;
   Plot(1);
+  EXPECT_EQ(status, "") << "no \"please wait\" is left for a plot that never went";
+  p.words.FormWords = nullptr;
   EXPECT_FALSE(fs::exists(platform::HostPath(kStream)));
   const auto h = HandOver();
   EXPECT_EQ(h.PlotHandOverBusy, 0);
@@ -157,6 +243,76 @@ TEST_F(PlotJobTest, PortFourKeepsTheFileOrSpoolsItRaw) {
   EXPECT_EQ(queue->Jobs[0].title, "Tamsu:Current.Plt");
   EXPECT_EQ(queue->Jobs[0].format, platform::JobFormat::Raw);
   EXPECT_EQ(ReadHost(queue->Jobs[0].file), Stream());
+}
+
+// A plotter set up on no port gets nothing handed: the stream is written,
+// the hand-over of a serial plot still sending is neither asked about nor
+// touched.
+TEST_F(PlotJobTest, NoPortWritesTheStreamAndLeavesTheHandOverAlone) {
+  Port(0, 2);
+  Busy(1);
+  Plot(1);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_NE(Stream().find("IN;\r\n"), std::string::npos);
+  const auto h = HandOver();
+  EXPECT_EQ(h.PlotHandOverBusy, 1);
+  EXPECT_EQ(h.PlotPortCode, 1);
+}
+
+// Type 0 on a serial port is the outside plotter's program, started with the
+// stream after the port is named to it; a cutter's NC stream starts nothing.
+TEST_F(PlotJobTest, TheOutsidePlotterProgramGetsASerialStreamButNotACut) {
+  const fs::path args = drive / "outside.txt";
+  const fs::path program = drive / "outside-plotter";
+  {
+    std::ofstream s(program);
+    s << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << args.string() << ".tmp' && mv '" << args.string() << ".tmp' '"
+      << args.string() << "'\n";
+  }
+  fs::permissions(program, fs::perms::owner_all);
+  setenv("PROTAMSU_PROGRAM_ZEDEDOD", program.c_str(), 1);
+  Port(1, 0);
+  const struct {
+    int16_t ncCut;
+    bool started;
+  } kCases[] = {{0, true}, {1, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.ncCut);
+    fs::remove(args);
+    messages.clear();
+    p.plot.PlotNcCutFlag = c.ncCut;
+    Plot(1);
+    for (int i = 0; i < 200 && c.started && !fs::exists(args); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(fs::exists(args), c.started);
+    if (c.started) {
+      EXPECT_EQ(ReadHost(args), platform::HostPath(kStream).string() + "\n");
+      EXPECT_EQ(ReadHost(platform::HostPath(std::string(platform::kPlottestFile))), "COMM PLOTTER ON\r\nDEVICE COM1:\r\n");
+    }
+    EXPECT_EQ(HandOver().PlotHandOverBusy, 0) << "no sender of ours holds the flag";
+  }
+  unsetenv("PROTAMSU_PROGRAM_ZEDEDOD");
+}
+
+// "Only Save" sends nothing, so no pen has to be changed on the way: a drill
+// pen another class cuts with splits a plot but not a saved file.
+TEST_F(PlotJobTest, OnlySaveKeepsACollidingDrillPassInTheOneFile) {
+  Piece(0, 0, 100, 80, 90, 1, 8);
+  p.store.CurrentObject = 0;
+  p.plot.PlotClassPens = {1, 10, 3, 4, 5, 2};  // the pattern pen cuts with pen 2, which also drills
+  Plot(1);
+  EXPECT_EQ(messages, (std::vector<int16_t>{19})) << "a plot stops for the pens";
+  messages.clear();
+  fs::create_directories(platform::HostPath("C:\\Plots"));
+  p.plot.PlotFileName = "C:\\Plots\\Shirt.Plt";
+  p.plot.PlotOnlySaveFlag = 1;
+  Plot(1);
+  EXPECT_TRUE(messages.empty());
+  const std::string saved = ReadHost(platform::HostPath("C:\\Plots\\Shirt.Plt"));
+  EXPECT_EQ(saved.substr(0, 5), "IN;\r\n") << saved;
+  EXPECT_EQ(CountLine(saved, "IN;"), 1u) << saved;
+  EXPECT_NE(saved.find("LT-7,4"), std::string::npos) << "the cut pass is in it" << saved;
 }
 
 TEST_F(PlotJobTest, RawSpoolingWritesWholeBlocks) {

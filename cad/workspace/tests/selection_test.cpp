@@ -4,6 +4,7 @@
 // clicks and frame corners typed points.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -275,6 +276,12 @@ TEST_F(SelectionTest, FramesReplayFromTheirRecords) {
   int records = 0;
   for (const std::string& l : lines) records += l.rfind("-84,0,", 0) == 0;
   EXPECT_EQ(records, 2);
+  // The command's own lines keep the frame's corners ordered, the lower
+  // left first, whichever way the frame was drawn.
+  const auto frame = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("0,\"Wks_FramePt\""); });
+  ASSERT_GE(std::distance(frame, lines.end()), 3) << "the frame and its two corners";
+  EXPECT_TRUE(frame[1].starts_with("101,0,0,")) << frame[1];
+  EXPECT_TRUE(frame[2].starts_with("101,10,10,")) << frame[2];
   protamsu::testing::ReplayHarness replay{p};
   const auto o = replay.LiveAgainstReplay();
   EXPECT_EQ(Elements(o.replayed), Elements(o.live));
