@@ -3,6 +3,7 @@
 #include "cad/shell/swift_keys.h"
 
 #include <string>
+#include <vector>
 
 #include "cad/command/command.h"
 #include "cad/command/router.h"
@@ -125,33 +126,49 @@ TEST_F(SwiftKeysTest, TheCommandEntriesStartTheirCommands) {
   Bind(0, "");
   p.layers.CurrentLayer = 7;
   p.command.MacroLayer = 7;
+  // Each step's entry operation, with Easy Enter off and on: on, the
+  // value step that opens the entry window takes its operation (-204 the
+  // two lengths of a rectangle, -201 the one distance); the other value
+  // steps are typed plainly either way.
+  using Ops = std::vector<int16_t>;
   const struct {
     int16_t entry;
     const char* name;
-    int16_t steps, repeat, step2Op;
+    int16_t steps, repeat;
+    Ops ops, easyOps;
   } kCases[] = {
-      {11, "EsSg_HrznVrtcDist", 3, 1, 92}, {12, "EsSg_RectangleDist", 4, 1, 97}, {13, "EsSg_HalfRectXY", 4, 1, 101},
-      {14, "EsSg_HalfRectYX", 4, 1, 102},  {15, "EsSg_CpyParaEsSg", 2, 1, 98},   {16, "EsSg_CpyParaDist", 3, 1, 98},
-      {17, "EsSg_ToEsSg", 2, 1, 91},       {22, "Tan_Move", 2, 1, 171},          {24, "Mod_MovePt", 2, 1, 141},
-      {23, "Mod_IsrCtrlPt", 3, 1, 0},
+      {11, "EsSg_HrznVrtcDist", 3, 1, {0, 92, 0}, {0, 92, 0}},
+      {12, "EsSg_RectangleDist", 4, 1, {0, 97, 0, 0}, {0, 97, -204, 0}},
+      {13, "EsSg_HalfRectXY", 4, 1, {0, 101, 0, 0}, {0, 101, -204, 0}},
+      {14, "EsSg_HalfRectYX", 4, 1, {0, 102, 0, 0}, {0, 102, -204, 0}},
+      {15, "EsSg_CpyParaEsSg", 2, 1, {0, 98}, {0, 98}},
+      {16, "EsSg_CpyParaDist", 3, 1, {0, 98, 0}, {0, 98, -201}},
+      {17, "EsSg_ToEsSg", 2, 1, {0, 91}, {0, 91}},
+      {22, "Tan_Move", 2, 1, {}, {}},
+      {24, "Mod_MovePt", 2, 1, {}, {}},
+      {23, "Mod_IsrCtrlPt", 3, 1, {}, {}},
   };
-  for (const auto& c : kCases) {
-    command::ClearCommand(p);
-    p.command.record.PreselectKind = 0;
-    Bind(c.entry, "Q");
-    Press(81);
-    Bind(c.entry, "");
-    const auto& r = p.command.record;
-    // The piece commands select a piece first and hold their own steps.
-    if (c.entry >= 22) {
-      EXPECT_EQ(p.command.held.CommandName, c.name) << c.entry;
-      continue;
+  for (const auto& c : kCases)
+    for (const int16_t easy : {0, 1}) {
+      command::ClearCommand(p);
+      p.command.record.PreselectKind = 0;
+      p.command.valueEntry.EasyEnterOn = easy;
+      Bind(c.entry, "Q");
+      Press(81);
+      Bind(c.entry, "");
+      const auto& r = p.command.record;
+      // The piece commands select a piece first and hold their own steps.
+      if (c.entry >= 22) {
+        EXPECT_EQ(p.command.held.CommandName, c.name) << c.entry;
+        continue;
+      }
+      EXPECT_EQ(Command(), c.name) << c.entry;
+      EXPECT_EQ(r.StepCount, c.steps) << c.entry;
+      EXPECT_EQ(r.RepeatStep, c.repeat) << c.entry;
+      EXPECT_EQ(Ops(r.StepOps.begin(), r.StepOps.begin() + c.steps), easy ? c.easyOps : c.ops)
+          << c.entry << " Easy Enter " << easy;
     }
-    EXPECT_EQ(Command(), c.name) << c.entry;
-    EXPECT_EQ(r.StepCount, c.steps) << c.entry;
-    EXPECT_EQ(r.RepeatStep, c.repeat) << c.entry;
-    EXPECT_EQ(r.StepOps[1], c.step2Op) << c.entry;
-  }
+  p.command.valueEntry.EasyEnterOn = 0;
   // Step 1 of the control-point commands takes a seam point by "Modify Seam"
   // alone, whatever Auto Curve says.
   const struct { int16_t seam, autoCurve, want; } kStep1[] = {{0, 0, 0}, {0, 1, 0}, {1, 0, -53}, {1, 1, -53}};
@@ -168,11 +185,33 @@ TEST_F(SwiftKeysTest, TheCommandEntriesStartTheirCommands) {
     }
   p.pieces.ModifySeamOption = 0;
   p.command.AutoCurveMode = 0;
-  // Entry 21 selects a piece, with the pre-selection cleared after its start.
-  Bind(21, "S");
-  Press(83);
+  // Entry 21 selects a piece, with the pre-selection cleared after its start;
+  // the click then picks the piece, even where the same key zooms first.
+  Bind(21, "Z");
+  Press(90);
   EXPECT_EQ(Command(), "Pcs_SelPcs");
   EXPECT_EQ(p.command.record.PreselectKind, 0);
+  EXPECT_EQ(p.shell.ZoomClickMode, 0);
+  EXPECT_EQ(Main().Get("CadPict").mouseIcon, "C:\\ProTamsu\\DazEdev\\Picture\\CursorList06.png");
+}
+
+// Entry 1 ends the command under way; entry 5 shows every layer in the base
+// size, whatever was shown before.
+TEST_F(SwiftKeysTest, TheClearAndShowAllEntries) {
+  Bind(0, "");
+  p.layers.CurrentLayer = 7;
+  p.command.MacroLayer = 7;
+  Bind(11, "X");
+  Press(88);
+  ASSERT_EQ(Command(), "EsSg_HrznVrtcDist");
+  Bind(1, "Q");
+  Press(81);
+  EXPECT_EQ(p.command.record.StepCount, 0) << "no step waits";
+  p.shell.layout.switches.ShowAllLayers = 0;
+  p.shell.ShownGradedSize = 2;
+  Press(72);
+  EXPECT_EQ(p.shell.layout.switches.ShowAllLayers, 1) << "on, as the toolbar's switch and the screen file hold it";
+  EXPECT_EQ(p.shell.ShownGradedSize, 0) << "the base size";
 }
 
 TEST_F(SwiftKeysTest, TwoEntriesOnOneKeyRunInOrderAndALongModeEndsTheRun) {
@@ -218,6 +257,41 @@ TEST_F(SwiftKeysTest, FinishingAPieceOfFewerThanThreePointsIsToldAndKeepsIt) {
   EXPECT_EQ(p.command.BusyMode, tamsu::command::kBusyPieceConstruction);
   EXPECT_EQ(p.command.SideJournalLayer, 7) << "the side journal stays";
   EXPECT_EQ(p.command.record.StepCount, 0) << "the waiting pick ended";
+}
+
+// Entries 19 and 20 in the started program: a piece drawn through typed
+// control points and finished from the keys is built on the layer and ends
+// the construction.
+struct SwiftKeysStartedTest : ShellFixture {
+  void SetUp() override {
+    ShellFixture::SetUp();
+    StartWithWords();
+    tamsu::command::SelectLayer(p, 8, 0);
+    ui::Register(t.ui, "SwiftFrm", [](ui::Form& f) {
+      for (int16_t i = 0; i <= 30; ++i) f.Add(ui::Kind::TextBox, "SwiftKeyTxt", nullptr, i);
+    });
+    ui::Form& dlg = ui::Load(t.ui, "SwiftFrm");
+    dlg.Get("SwiftKeyTxt", 19).text = "P";
+    dlg.Get("SwiftKeyTxt", 20).text = "F";
+    ParseSwiftKeys(p);
+    p.shell.SwiftKeysOpen = 1;
+  }
+  void Press(int16_t key) { ui::UserKeyDown(t.ui, Main().Get("CadPict"), key, 0); }
+};
+
+TEST_F(SwiftKeysStartedTest, FinishFromTheKeysBuildsThePieceOfTheTypedPoints) {
+  const int16_t before = p.layers.LayerObjectLast[8];
+  Press(80);
+  ASSERT_EQ(p.command.record.CommandName, "EsPcs_SelCtrlPt");
+  p.viewScale.SnapMode = tamsu::geomutil::kSnapTypedCoordinates;
+  for (const char* xy : {"0,0", "100,0", "100,80", "0,80"}) command::OnValueEntered(p, xy);
+  ASSERT_EQ(p.drawing.TempPoints.Count, 4);
+  Press(70);
+  const int16_t piece = p.layers.LayerObjectLast[8];
+  ASSERT_NE(piece, before) << "a piece built";
+  EXPECT_EQ(p.store.ElemType[piece], tamsu::store::KindPiece);
+  EXPECT_EQ(p.command.BusyMode, command::kBusyNone) << "the construction ended";
+  EXPECT_EQ(p.command.SideJournalLayer, 0);
 }
 
 }  // namespace
