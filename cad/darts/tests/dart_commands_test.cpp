@@ -153,6 +153,22 @@ TEST_F(DartCommandTest, AReusedVertexIsRenumberedAndThePickedNumberJournaled) {
   ReplaysAlike();
 }
 
+// A piece whose vertex counter has reached the top of its range: the
+// reused vertex takes the top number, never one past it.
+TEST_F(DartCommandTest, ARenumberedVertexStopsAtTheCountersTop) {
+  Piece(false);
+  p.store.ElemNumber[store::ServiceElement(p.store, PieceId(), 1)] = 32767;
+  Press("OpenDart", {"@20,0", "20,20", "15", "4", "Y"});
+  bool found = false;
+  for (const Vertex& v : Outline()) {
+    if (v.x == 20 && v.y == 0) {
+      EXPECT_EQ(v.number, 32767);
+      found = true;
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
 // OpenDart1 reshapes the side after the dart: the corner (40, 0) moves so
 // that it keeps its distances from the opened leg end and from the fixed
 // end (40, 30). OpenDart2 opens the dart evenly about (25, 0) and reshapes
@@ -343,6 +359,32 @@ TEST_F(DartCommandTest, ThreeTucksShareTheDartAngle) {
   const auto angle = [&](size_t k) { return std::atan2(v[k].y - 10, v[k].x - 20) * 57.29578f; };
   for (int tuck = 0; tuck < 3; ++tuck) {
     const size_t first = i + static_cast<size_t>(3 * tuck);
+    EXPECT_NEAR(angle(first + 2) - angle(first), 3, 0.01) << tuck;
+  }
+}
+
+// The tuck stretch picked from its far end: the tucks still follow the
+// outline's own order from (40, 30) to (0, 30), their points 5, 15 and 25
+// from the first pick, and still open by 3 degrees each about the pivot.
+TEST_F(DartCommandTest, TucksPickedAgainstTheOutlineFollowItsOrder) {
+  const float half = 4.5f * 0.017453292f, leg = 10;
+  const float dx = leg * std::sin(half), dy = leg * std::cos(half);
+  const std::string left = std::to_string(20 - dx) + "," + std::to_string(10 - dy);
+  const std::string right = std::to_string(20 + dx) + "," + std::to_string(10 - dy);
+  Build({{"0,0", 1}, {left, 1}, {"20,10", 1}, {right, 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  Select();
+  Press("TuckDart", {"@0,30", "@40,30", "5", "3", "10", "20,10", "@20,10", "@" + right, "0"});
+  EXPECT_EQ(p.command.record.CommandName, "");
+  const std::vector<Vertex> v = Outline();
+  size_t i = 0;
+  while (i < v.size() && !(v[i].x == 40 && v[i].y == 30)) ++i;
+  ASSERT_LT(i + 10, v.size());
+  for (size_t k = i + 1; k <= i + 9; ++k) EXPECT_LT(v[k].x, v[k - 1].x) << k;
+  EXPECT_NEAR(v[i + 1].x, 25, 1e-3) << "the tuck 25 from the first pick, met first, stays";
+  EXPECT_NEAR(v[i + 1].y, 30, 1e-3);
+  const auto angle = [&](size_t k) { return std::atan2(v[k].y - 10, v[k].x - 20) * 57.29578f; };
+  for (int tuck = 0; tuck < 3; ++tuck) {
+    const size_t first = i + 1 + static_cast<size_t>(3 * tuck);
     EXPECT_NEAR(angle(first + 2) - angle(first), 3, 0.01) << tuck;
   }
 }

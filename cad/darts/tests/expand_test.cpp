@@ -665,6 +665,22 @@ TEST_F(ExpandTest, AVersion4PleatBuildsANewPiece) {
 
 namespace {
 
+// Two pleats in an older drawing: the part beyond each fold shifted by the
+// pleats before it, each band reflected, two mark lines a pleat.
+TEST_F(ExpandTest, AVersion4DrawingTakesTwoPleatsInTurn) {
+  Piece({"0,0", "40,0", "40,30", "0,30"});
+  p.files.GraphFileVersion = 4;
+  Press("PosPosPleat", {"14,-5", "14,35", "2", "5", "5", "4", "4", "0", "Y"});
+  EXPECT_EQ(p.command.record.CommandName, "");
+  EXPECT_EQ(Ring(), (Points{"0.00,0.00", "14.00,0.00", "18.00,0.00", "27.00,0.00", "31.00,0.00", "56.00,0.00",
+                            "56.00,30.00", "31.00,30.00", "27.00,30.00", "18.00,30.00", "14.00,30.00", "0.00,30.00",
+                            "0.00,0.00"}));
+  EXPECT_EQ(Symbols().size(), 8u);
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.ring, "");
+}
+
 // A curve symbol taken as the cut: the piece spreads along it, the symbol
 // goes and the cut curve and its moved copy take its place; the command
 // waits for the next symbol.

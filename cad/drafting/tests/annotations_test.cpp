@@ -145,6 +145,32 @@ TEST_F(AnnotationsTest, AHatchedSymbolLeavesTheWorkBuffersAsItFoundThem) {
   EXPECT_EQ(p.crossings.Y, crossingsBefore.Y);
 }
 
+// The outline buffer is a shared work buffer: a hatch built in it after
+// another user left points there (below the boundary, away from it) is
+// hatched from its own boundary alone, its lines spaced from its own
+// lowest point and nothing drawn outside it.
+TEST_F(AnnotationsTest, AHatchIgnoresWhatTheOutlineBufferHeldBefore) {
+  auto leaveOutline = [&] {
+    OutlineBuffer& o = p.outline;
+    o.Count = 2;
+    o.X[1] = -50, o.Y[1] = -3, o.Pen[1] = 0;
+    o.X[2] = -40, o.Y[2] = 60, o.Pen[2] = 1;
+  };
+  leaveOutline();
+  const int16_t h = Hatch(0, 10, 1);
+  Rectangle(0, 0, 100, 50);
+  DrawHatchElement(p, h, -1);
+  EXPECT_EQ(LitRows(50, -5, 55), (std::vector<int>{10, 20, 30, 40})) << "the object";
+  EXPECT_TRUE(LitRows(-20, -5, 55).empty()) << "the object";
+
+  canvas.Cls();
+  leaveOutline();
+  const store::HatchFigure square{{0, 40, 40, 0}, {0, 0, 40, 40}};
+  HatchFigureLines(p, square, 0, 10, kRed);
+  EXPECT_EQ(LitRows(20, -5, 45), (std::vector<int>{10, 20, 30})) << "the symbol figure";
+  EXPECT_TRUE(LitRows(-20, -5, 55).empty()) << "the symbol figure";
+}
+
 TEST_F(AnnotationsTest, KindTwoWithoutSecondSpacingCrossesAtNinetyDegrees) {
   const int16_t h = Hatch(0, 10, 2);
   Rectangle(0, 0, 100, 50);

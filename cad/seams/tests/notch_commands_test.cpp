@@ -301,6 +301,92 @@ TEST_F(NotchCommandTest, RefusalsLeaveStoreAndJournalUnchanged) {
   }
 }
 
+// The commands on two typed points put the notch on the cutting line at the
+// crossing nearest the second point, also when the first point lies nearer
+// the line: "Dir2pt" towards the other crossing, "Len2Pos" in to the first
+// point, "Ytype" with a second stroke from that point turned by the angle.
+TEST_F(NotchCommandTest, TwoPointNotchesStartAtTheCrossingNearestTheSecondPoint) {
+  Rectangle(false, false);
+  p.seams.NotchType = 2;
+  const struct {
+    const char* verb;
+    std::array<float, 4> points;  // step 1, step 2
+    std::array<float, 2> values;  // steps 3 and 4
+    std::vector<std::array<float, 2>> vertices;
+  } kCases[] = {
+      {"Noc_Dir2pt", {20, 10, 20, -5}, {}, {{20, 0}, {20, 2}}},
+      {"Noc_Dir2pt", {20, 1, 20, -20}, {}, {{20, 0}, {20, 2}}},   // the first point nearer the line
+      {"Noc_Dir2pt", {20, 29, 20, 50}, {}, {{20, 30}, {20, 28}}},  // from above
+      {"Noc_Len2Pos", {20, 25, 20, -5}, {}, {{20, 0}, {20, 25}}},
+      {"Noc_Len2Pos", {20, 3, 20, -5}, {}, {{20, 0}, {20, 3}}},
+      {"Noc_Len2Pos", {30, 25, 50, 25}, {}, {{40, 25}, {30, 25}}},  // from the right side
+      // The stroke 20,0 -> 20,3 points up (90); the second one runs at 90 + angle - 180.
+      {"Noc_Ytype", {20, 3, 20, -5}, {90, 4}, {{20, 0}, {20, 3}, {20, 3}, {24, 3}}},
+      {"Noc_Ytype", {20, 3, 20, -5}, {-90, 4}, {{20, 0}, {20, 3}, {20, 3}, {16, 3}}},
+      {"Noc_Ytype", {20, 3, 20, -5}, {45, 4}, {{20, 0}, {20, 3}, {20, 3}, {22.8284f, 0.1716f}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.verb) + " " + std::to_string(c.points[0]) + "," + std::to_string(c.points[1]) +
+                 " " + std::to_string(c.points[2]) + "," + std::to_string(c.points[3]));
+    cmd::ClearCommand(p);
+    auto& r = p.command.record;
+    r.CommandName = c.verb;
+    r.StepCount = 0;
+    auto& in = p.command.input;
+    in.StepElement = {};
+    in.StepX[0] = c.points[0], in.StepY[0] = c.points[1], in.StepX[1] = c.points[2], in.StepY[1] = c.points[3];
+    in.StepValue[2] = c.values[0], in.StepValue[3] = c.values[1];
+    const size_t before = Notches().size();
+    cmd::BeginCommand(p);
+    cmd::ExecuteCommand(p);
+    EXPECT_EQ(r.CommandDone, 1);
+    const std::vector<Vertex> now = Notches();
+    ASSERT_EQ(now.size() - before, c.vertices.size());
+    for (size_t k = 0; k < c.vertices.size(); ++k) {
+      EXPECT_NEAR(now[before + k].x, c.vertices[k][0], 2e-3) << k;
+      EXPECT_NEAR(now[before + k].y, c.vertices[k][1], 2e-3) << k;
+    }
+  }
+}
+
+// The notches made where a line from the piece meets its seam line: "EachSide"
+// both sides of a corner prolonged (the first control point too), "ParaSeam"
+// the line parallel to the chord between two seam control points, on the
+// side whose crossing lies nearer the second point, pointing along the line.
+TEST_F(NotchCommandTest, SeamLineNotchesSitWhereTheirLinesMeetTheSeam) {
+  const struct {
+    const char* what;
+    const char* control;
+    std::vector<std::string> input;
+    std::vector<std::array<float, 2>> vertices;
+    bool seamPicks;  // the replay switches to the seam's control points first
+  } kCases[] = {
+      {"each side of the first corner", "EachSide", {"@0,0"}, {{-1, 0}, {1, 0}, {0, -1}, {0, 1}}, false},
+      {"each side of the second corner", "EachSide", {"@40,0"}, {{40, -1}, {40, 1}, {41, 0}, {39, 0}}, false},
+      {"parallel to a side: the inner line alone meets the seam", "ParaSeam", {"@-1,-1", "@41,-1", "5"},
+       {{41, 4}, {39, 4}}, true},
+      {"parallel to the diagonal: both lines meet it, the right side nearer", "ParaSeam", {"@-1,-1", "@41,31", "5"},
+       {{41, 24.7141f}, {39.4091f, 23.5020f}}, true},
+  };
+  Rectangle(false, true);
+  p.seams.NotchType = 2;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const size_t before = Notches().size(), journaled = Journal().size();
+    Start(c.control);
+    Answer(run, c.input);
+    const std::vector<Vertex> now = Notches();
+    ASSERT_EQ(now.size() - before, c.vertices.size());
+    for (size_t k = 0; k < c.vertices.size(); ++k) {
+      EXPECT_NEAR(now[before + k].x, c.vertices[k][0], 2e-3) << k;
+      EXPECT_NEAR(now[before + k].y, c.vertices[k][1], 2e-3) << k;
+    }
+    cmd::ClearCommand(p);
+    const std::vector<std::string> journal = Journal();
+    EXPECT_EQ(std::count(journal.begin() + static_cast<long>(journaled), journal.end(), "-71,1"), c.seamPicks ? 1 : 0);
+  }
+}
+
 // The rules' edge cases: control point 1 and the closing point are one
 // corner; a distance before the path, past it, and a division into one.
 TEST_F(NotchCommandTest, PathAndCornerEdgeCases) {
@@ -335,6 +421,8 @@ TEST_F(NotchCommandTest, PathAndCornerEdgeCases) {
       {"Noc_FixPcsItv", 3, 2, 10, 1, {{40, 20, 38, 20}}},  // walked backwards, still inward
       {"Noc_FixPcsItv", 1, 4, 10, 1, {{0, 10, 2, 10}}},  // 1 taken as n: backwards from the closing corner
       {"Noc_DividePcsItv", 2, 3, 1, 1, {}},            // one part: no notch, done
+      {"Noc_FixPcsItv", 2, 0, 10, 0, {}},              // an end not on the list (a damaged journal): nothing
+      {"Noc_DividePcsItv", 0, 3, 4, 0, {}},
       {"Noc_DividePcsItv", 1, 2, 4, 1, {{10, 0, 10, 2}, {20, 0, 20, 2}, {30, 0, 30, 2}}},
   };
   for (const auto& c : kCases) {

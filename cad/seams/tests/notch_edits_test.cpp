@@ -219,6 +219,21 @@ const std::vector<Edit> kEdits = {
                  1);
      },
      {{18, 0}, {18, 5}, {22, 0}, {18.87652f, 3.90434f}}},
+    {"FoldDart v = 0.5: short ticks towards P, each a stroke of its own", false, true,
+     [](NotchEditTest& t) {
+       t.p.seams.NotchType = 2;
+       EXPECT_EQ(t.Exec("FoldDart",
+                        [&](Input& in) {
+                          in.StepElement[0] = 2, in.StepElement[1] = 4;
+                          Point(in, 3, 18, 5);
+                          in.StepValue[3] = 0.5f;
+                        }),
+                 1);
+       std::vector<int16_t> pens;
+       for (const Vertex& v : t.Notches()) pens.push_back(v.pen);
+       EXPECT_EQ(pens, (std::vector<int16_t>{0, 1, 0, 1}));
+     },
+     {{18, 0}, {18, 0.5f}, {22, 0}, {21.68765f, 0.39043f}}},
     {"FoldDart v = -5: parallel ticks from the midpoint's way to P", false, true,
      [](NotchEditTest& t) {
        t.p.seams.NotchType = 2;
@@ -515,6 +530,14 @@ TEST_F(NotchEditTest, RefusalsLeaveStoreAndJournalUnchanged) {
          Point(in, 3, 20, 0);
          in.StepValue[3] = -5;
        }},
+      {"a fold with a leg end not on the list (a damaged journal)", "FoldDart", 2,
+       [&](Input& in) {
+         in.StepElement[0] = 2, in.StepElement[1] = 0;
+         Point(in, 3, 20, 10);
+         in.StepValue[3] = 0;
+       }},
+      {"a dart notch with a leg end not on the list", "OpenDartNotch", 2,
+       [&](Input& in) { in.StepElement[0] = 2, in.StepElement[1] = 0; }},
       {"a dart at the closing corner", "OpenDartNotch", 2,
        [&](Input& in) { in.StepElement[0] = 1, in.StepElement[1] = 2; }},
       {"one leg end twice", "OpenDart1Notch", 2, [&](Input& in) { in.StepElement[0] = 2, in.StepElement[1] = 2; }},
@@ -542,9 +565,13 @@ TEST_F(NotchEditTest, CloseEdge1NotchesALineAcrossAClosedCorner) {
   const struct {
     int16_t b;
     std::vector<std::array<float, 2>> notches;
+    int16_t a = 2;
+    std::array<float, 4> line = {30, 10, 50, 10};  // P, Q
   } kCases[] = {
       {3, {{40, 10}, {42, 10}, {30, 0}, {30, -2}}},   // B after A: the side before A turned onto the one after
       {4, {{26.66667f, 10}, {28.66667f, 10}, {50, 13.33333f}, {50, 11.33333f}}},  // B elsewhere: the other way
+      // A corner away from the origin: the side turned about A itself.
+      {2, {{40, 20}, {42, 20}, {30, 30}, {30, 32}}, 3, {30, 20, 50, 20}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.b);
@@ -560,9 +587,9 @@ TEST_F(NotchEditTest, CloseEdge1NotchesALineAcrossAClosedCorner) {
     r.StepKinds[2] = r.StepKinds[3] = cmd::kStepPoint;
     auto& in = p.command.input;
     in = Input{};
-    in.StepElement[0] = 2, in.StepElementNumber[0] = p.drawing.TempPoints.VertexNumber[2];
+    in.StepElement[0] = c.a, in.StepElementNumber[0] = p.drawing.TempPoints.VertexNumber[c.a];
     in.StepElement[1] = c.b, in.StepElementNumber[1] = p.drawing.TempPoints.VertexNumber[c.b];
-    Point(in, 3, 30, 10), Point(in, 4, 50, 10);
+    Point(in, 3, c.line[0], c.line[1]), Point(in, 4, c.line[2], c.line[3]);
     cmd::BeginCommand(p);
     cmd::ExecuteCommand(p);
     EXPECT_EQ(r.CommandDone, 1);

@@ -128,6 +128,38 @@ TEST_F(TrimTest, ACornerAtTheSeamsStartKeepsItClosed) {
   EXPECT_EQ(o.ring, "");
 }
 
+// The same corner cut at a typed angle and along the outline sides: the
+// seam's first corner is cut like any other and the seam stays closed.
+TEST_F(TrimTest, TheSeamsStartCornerIsCutByTheOtherTrimsToo) {
+  const struct {
+    const char* command;
+    std::vector<protamsu::testing::CommandDriver::Step> steps;
+    std::vector<std::string> input;  // "@x,y" a click
+  } kCases[] = {
+      {"Sem_AngTrimCnr1", {{V, "NoDcAv"}, {K, "", "", -53}, {P}}, {"135", "@-1,-1", "0,-1"}},
+      {"Sem_TrimSide", {{K}}, {"@0,0"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.command);
+    Fresh();
+    Piece();
+    run.Define(c.command, c.steps, 1);
+    for (const std::string& in : c.input) {
+      if (in[0] == '@') {
+        const size_t comma = in.find(',');
+        run.Click(std::stof(in.substr(1, comma - 1)), std::stof(in.substr(comma + 1)));
+      } else {
+        run.Type(in);
+      }
+    }
+    cmd::ClearCommand(p);
+    ExpectPoints(Seam(), {{0, -1}, {41, -1}, {41, 31}, {-1, 31}, {-1, 0}, {0, -1}});
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+    EXPECT_EQ(o.ring, "");
+  }
+}
+
 // The side trims: along the outline sides prolonged, and moved out; a
 // distance of 0 cuts as "TrimSide" does.
 struct SideCase {

@@ -349,10 +349,12 @@ TEST_F(Molds, NoToTheSecondMoldLeavesStoreAndJournalAsTheyWere) {
   EXPECT_EQ(p.command.record.CommandDone, 0);
   EXPECT_EQ(store::DumpStore(p), dump) << "the outline's molds are taken back";
   EXPECT_EQ(run.Journal(), journal);
-  // Yes to each: four more molds.
+  // Yes to each: four more molds, each of the seam's two asked for.
   messageRecorder.answer = 6;
+  messages.clear();
   Now("Mld_BringMold");
   EXPECT_EQ(MoldList().size(), 6u);
+  EXPECT_EQ(messages, (std::vector<int16_t>{translate::kMsgMoldTwice, translate::kMsgMoldTwice}));
 }
 
 // ---- Stretches -----------------------------------------------------------------------
