@@ -105,6 +105,8 @@ TEST_F(HpglImportTest, ClosedOutlinesOfTwentyMillimetresBecomeLaidPiecesOfCodeHp
     ASSERT_EQ(p.pieces.MarkerPieceCount, c.pieces) << c.what;
     EXPECT_TRUE(shown.list.empty()) << c.what;
     EXPECT_EQ(p.pieces.Code(1).CodeName, "HPGL") << c.what;
+    EXPECT_EQ(p.pieces.GarmentCodeCount, 1) << c.what;
+    EXPECT_EQ(p.pieces.Code(1).CodeAssortCount, 1) << c.what << ": one garment of the code, as laid";
     EXPECT_EQ(p.pieces.Line(1).LineCodeName, "HPGL") << c.what;
     EXPECT_EQ(p.pieces.Line(1).LinePieceCount, c.pieces) << c.what;
   }
@@ -195,6 +197,14 @@ TEST_F(HpglImportTest, ALabelInsideAPieceBecomesItsFourPointRecordWithATextRecor
   EXPECT_FLOAT_EQ(st.SourceX[at + 3], 1);
   marker::view::MkTextRecord(p, 1);
   EXPECT_EQ(p.texts.MkCurrentText, "A,BC");  // commas stay in the label
+  // Two labelled pieces: each label its own text record, in the file's order.
+  Import(Square(0, 0, 4000) + "PU2000,2000;LBA,BC\x03;PU;" + Square(5000, 0, 4000) + "PU7000,2000;LBDE\x03;PU;", pcs);
+  ASSERT_EQ(p.pieces.MarkerPieceCount, 2);
+  ASSERT_EQ(p.texts.MkTextCount, 2);
+  marker::view::MkTextRecord(p, 1);
+  EXPECT_EQ(p.texts.MkCurrentText, "A,BC");
+  marker::view::MkTextRecord(p, 2);
+  EXPECT_EQ(p.texts.MkCurrentText, "DE");
   // "LB;" ends label mode without a label: what follows is read again.
   Import(Square(0, 0, 4000) + "PU2000,2000;LB;" + Square(5000, 0, 1000), pcs);
   EXPECT_EQ(p.pieces.MarkerPieceCount, 2);
