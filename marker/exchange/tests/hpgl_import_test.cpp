@@ -121,7 +121,7 @@ TEST_F(HpglImportTest, ClosedOutlinesOfTwentyMillimetresBecomeLaidPiecesOfCodeHp
   EXPECT_EQ(Kinds(1), (std::vector<int16_t>{0, 1, 1, 1, 1}));
   EXPECT_FLOAT_EQ(Piece(1).PosX, 12.5f);
   EXPECT_FLOAT_EQ(Piece(1).PosY, 12.5f);
-  EXPECT_NE(Piece(1).LaidFlag, 0);
+  EXPECT_EQ(Piece(1).LaidFlag, 1) << "laid as a piece, not a drawing";
   EXPECT_FLOAT_EQ(p.fabric.FabricWidth, 25);
   const size_t second = files::PointStore::At(Piece(1).FirstPoint + 1);
   EXPECT_FLOAT_EQ(p.pieces.MarkerPointStore.PlacedX[second], 25);
@@ -159,6 +159,13 @@ TEST_F(HpglImportTest, InnerOutlinesFramesAndRelativeMoves) {
   Import(inner, pcs);
   ASSERT_EQ(p.pieces.MarkerPieceCount, 1);
   EXPECT_EQ(Kinds(1), (std::vector<int16_t>{0, 1, 1, 1, 1, 1, 40, 41, 41, 41, 41}));
+  // Every point's source about the piece's centre, the inner line's too.
+  for (int32_t k = 0; k < Piece(1).OutlineCount + Piece(1).InnerCount; ++k) {
+    const size_t at = files::PointStore::At(Piece(1).FirstPoint + k);
+    const files::PointStore& st = p.pieces.MarkerPointStore;
+    EXPECT_FLOAT_EQ(st.SourceX[at], st.PlacedX[at] - Piece(1).PosX) << "point " << k;
+    EXPECT_FLOAT_EQ(st.SourceY[at], st.PlacedY[at] - Piece(1).PosY) << "point " << k;
+  }
   Import(inner, all);
   EXPECT_EQ(p.pieces.MarkerPieceCount, 2);
 
