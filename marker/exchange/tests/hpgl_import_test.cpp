@@ -122,6 +122,7 @@ TEST_F(HpglImportTest, ClosedOutlinesOfTwentyMillimetresBecomeLaidPiecesOfCodeHp
   EXPECT_FLOAT_EQ(Piece(1).PosX, 12.5f);
   EXPECT_FLOAT_EQ(Piece(1).PosY, 12.5f);
   EXPECT_EQ(Piece(1).LaidFlag, 1) << "laid as a piece, not a drawing";
+  EXPECT_EQ(p.texts.MkTextCount, 0) << "a plot without labels gives no text";
   EXPECT_FLOAT_EQ(p.fabric.FabricWidth, 25);
   const size_t second = files::PointStore::At(Piece(1).FirstPoint + 1);
   EXPECT_FLOAT_EQ(p.pieces.MarkerPointStore.PlacedX[second], 25);
@@ -238,6 +239,16 @@ TEST_F(HpglImportTest, ABadFileOrACancelLeavesTheMarkerAsItWas) {
     EXPECT_EQ(p.pieces.MarkerPieceCount, 1) << c.text;
     EXPECT_EQ(Piece(1).OutlineCount, 5) << c.text;
   }
+  // A folder chosen as the plot: told it cannot be opened, no line named.
+  shown.list.clear();
+  std::filesystem::create_directories(Host("Mak/Folder.plt"));
+  t.windows.ExpectFile("C:\\ProTamsu\\Mak\\Folder.plt");
+  ex::MkImportHpglPieces(p, pcs);
+  ASSERT_EQ(shown.list.size(), 1u);
+  EXPECT_EQ(shown.list[0].first, marker::words::kMkMsgHpglNotImported);
+  EXPECT_NE(shown.list[0].second.find("Folder.plt"), std::string::npos) << shown.list[0].second;
+  EXPECT_EQ(shown.list[0].second.find(", line"), std::string::npos) << shown.list[0].second;
+  EXPECT_EQ(p.pieces.MarkerPieceCount, 1);
   // A cancelled dialog reads nothing.
   shown.list.clear();
   t.windows.ExpectFileCancel();
