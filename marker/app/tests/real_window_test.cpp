@@ -191,6 +191,39 @@ const Case kCases[] = {
            EXPECT_EQ(w.Form("InfoFrm"), nullptr) << "a second click closes it";
          }
      }},
+    {"the overview shows the laid marker, and the turn palette the part of a carried piece under it",
+     [](VudoWindow& w) {
+       // Pixels of a picture not of its background (its first pixel).
+       auto drawn = [](const QImage& picture) {
+         int n = 0;
+         for (int y = 0; y < picture.height(); ++y)
+           for (int x = 0; x < picture.width(); ++x) n += picture.pixel(x, y) != picture.pixel(0, 0);
+         return n;
+       };
+       LayShirt(w);
+       EXPECT_GT(drawn(w.Picture("oView")), 100) << "the laid pieces in the overview";
+       // A piece picked up, the bar set to its tool mode, and the piece
+       // carried under the palette at the fabric view's top left corner.
+       marker::Program& p = w.P();
+       const marker::files::MarkerPiece& mp = p.pieces.Piece(1);
+       const QPoint centre = w.FabricPixel((mp.PlacedXMin + mp.PlacedXMax) / 2, (mp.PlacedYMin + mp.PlacedYMax) / 2);
+       w.MoveOverFabric(centre);
+       w.ClickFabric(centre);
+       ASSERT_EQ(p.pieces.CurrentMarkerPiece, 1);
+       ASSERT_TRUE(w.ClickToolButton("ParaToolbar", 25));
+       ASSERT_EQ(p.steps.CarryState, 1);
+       ASSERT_TRUE(w.Main().Get("RtMr").visible);
+       const QImage before = w.Picture("RtMr");
+       w.MoveOverFabric(QPoint(60, 80));
+       w.MoveOverFabric(QPoint(64, 90));
+       const QImage under = w.Picture("RtMr");
+       ASSERT_EQ(under.size(), before.size());
+       int differ = 0;
+       for (int y = 0; y < under.height(); ++y)
+         for (int x = 0; x < under.width(); ++x) differ += under.pixel(x, y) != before.pixel(x, y);
+       EXPECT_GT(differ, 20) << "the carried outline drawn on the palette";
+       w.KeyOnFabric(Qt::Key_Escape);
+     }},
     {"the print window prints to a PDF file, which a PDF reader shows",
      [](VudoWindow& w) {
        // A marker with a piece laid: with nothing laid nothing is printed.

@@ -1143,12 +1143,15 @@ TEST_F(AutoLay, OptimalSearchShortensRepeatsItselfAndStopsAtEscapeKeepingItsBest
 // The search honours the panel's rules where the lay before it does: a
 // kind that may lie at +a and -a takes those turns in the search too, and
 // on a fabric with beds the last bed's pieces move within that bed (the
-// beds before it stay as laid).
+// beds before it stay as laid). A range group led by a mirrored piece
+// turns as one rigid block: its plain member turns the other way with it.
 TEST_F(AutoLay, TheSearchTurnsAsTheRulesAllowAndShortensTheLastBed) {
   const struct {
     const char* name;
-    bool beds;
-  } kCases[] = {{"Rotation 90 for every kind", false}, {"two beds, the second narrower", true}};
+    bool beds, mirroredGroup;
+  } kCases[] = {{"Rotation 90 for every kind", false, false},
+                {"two beds, the second narrower", true, false},
+                {"Rotation 90, a group led by a mirrored piece", false, true}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     p = marker::Program{};
@@ -1172,6 +1175,42 @@ TEST_F(AutoLay, TheSearchTurnsAsTheRulesAllowAndShortensTheLastBed) {
     }
     Run("Auto_StartLay");
     ASSERT_EQ(Laid(), pieces);
+    // The two largest pieces made a group, the lower numbered (its lead)
+    // mirrored and the other set beside it.
+    int16_t a = 0, b = 0;
+    std::vector<float> rigid;
+    auto distances = [&] {
+      std::vector<float> d;
+      const files::PointStore& s = p.pieces.MarkerPointStore;
+      const files::MarkerPiece &pa = p.pieces.Piece(a), &pb = p.pieces.Piece(b);
+      for (int32_t i = 0; i < pa.OutlineCount; ++i)
+        for (int32_t j = 0; j < pb.OutlineCount; ++j) {
+          const size_t u = files::PointStore::At(pa.FirstPoint + i), v = files::PointStore::At(pb.FirstPoint + j);
+          d.push_back(std::hypot(s.PlacedX[u] - s.PlacedX[v], s.PlacedY[u] - s.PlacedY[v]));
+        }
+      return d;
+    };
+    if (c.mirroredGroup) {
+      std::vector<int16_t> bySize;
+      for (int16_t k = 1; k <= pieces; ++k) bySize.push_back(k);
+      std::sort(bySize.begin(), bySize.end(), [&](int16_t u, int16_t v) { return p.pieces.Piece(u).PieceArea < p.pieces.Piece(v).PieceArea; });
+      const size_t n = bySize.size();
+      a = std::min(bySize[n - 1], bySize[n - 2]), b = std::max(bySize[n - 1], bySize[n - 2]);
+      files::MarkerPiece &pa = p.pieces.Piece(a), &pb = p.pieces.Piece(b);
+      pa.MirrorFlags = 1;
+      placement::PlacePieceGeometry(p, a);
+      // Both where the lay ends, b beside a: the group lies clear of the rest.
+      const float end = p.fabric.UsedLength + 1;
+      pa.PosX += end - pa.PlacedXMin, pa.PosY += 1 - pa.PlacedYMin;
+      placement::PlacePieceGeometry(p, a);
+      pb.PosX += pa.PlacedXMax + 0.5f - pb.PlacedXMin, pb.PosY += pa.PlacedYMin - pb.PlacedYMin;
+      placement::PlacePieceGeometry(p, b);
+      p.ranges.Count = 1;
+      p.ranges.Groups[1][0] = 2, p.ranges.Groups[1][1] = a, p.ranges.Groups[1][2] = b;
+      placement::UpdateMarkerLength(p);
+      ExpectExactlySound("the group set");
+      rigid = distances();
+    }
     const float start = p.fabric.UsedLength;
     std::vector<float> startAngles;
     for (int16_t k = 1; k <= pieces; ++k) startAngles.push_back(p.pieces.Piece(k).PieceAngle);
@@ -1194,6 +1233,19 @@ TEST_F(AutoLay, TheSearchTurnsAsTheRulesAllowAndShortensTheLastBed) {
     }
     if (!c.beds) {
       EXPECT_GT(turned, 0) << "the search took another allowed turn";
+    }
+    if (c.mirroredGroup) {
+      EXPECT_EQ(p.pieces.Piece(a).MirrorFlags, 1);
+      EXPECT_EQ(p.pieces.Piece(b).MirrorFlags, 0);
+      const float spinA = p.pieces.Piece(a).PieceAngle - startAngles[static_cast<size_t>(a - 1)];
+      const float spinB = p.pieces.Piece(b).PieceAngle - startAngles[static_cast<size_t>(b - 1)];
+      EXPECT_NE(spinA, 0) << "the search turned the group";
+      EXPECT_EQ(std::fmod(spinA + spinB + 720, 360.0f), 0) << "the members turned opposite ways";
+      const std::vector<float> now = distances();
+      ASSERT_EQ(now.size(), rigid.size());
+      float worst = 0;
+      for (size_t i = 0; i < now.size(); ++i) worst = std::max(worst, std::fabs(now[i] - rigid[i]));
+      EXPECT_LT(worst, 1e-3f) << "the group lies as one rigid block";
     }
   }
 }

@@ -105,6 +105,8 @@ TEST_F(HpglImportTest, ClosedOutlinesOfTwentyMillimetresBecomeLaidPiecesOfCodeHp
     ASSERT_EQ(p.pieces.MarkerPieceCount, c.pieces) << c.what;
     EXPECT_TRUE(shown.list.empty()) << c.what;
     EXPECT_EQ(p.pieces.Code(1).CodeName, "HPGL") << c.what;
+    EXPECT_EQ(p.pieces.GarmentCodeCount, 1) << c.what;
+    EXPECT_EQ(p.pieces.Code(1).CodeAssortCount, 1) << c.what << ": one garment of the code, as laid";
     EXPECT_EQ(p.pieces.Line(1).LineCodeName, "HPGL") << c.what;
     EXPECT_EQ(p.pieces.Line(1).LinePieceCount, c.pieces) << c.what;
   }
@@ -119,7 +121,8 @@ TEST_F(HpglImportTest, ClosedOutlinesOfTwentyMillimetresBecomeLaidPiecesOfCodeHp
   EXPECT_EQ(Kinds(1), (std::vector<int16_t>{0, 1, 1, 1, 1}));
   EXPECT_FLOAT_EQ(Piece(1).PosX, 12.5f);
   EXPECT_FLOAT_EQ(Piece(1).PosY, 12.5f);
-  EXPECT_NE(Piece(1).LaidFlag, 0);
+  EXPECT_EQ(Piece(1).LaidFlag, 1) << "laid as a piece, not a drawing";
+  EXPECT_EQ(p.texts.MkTextCount, 0) << "a plot without labels gives no text";
   EXPECT_FLOAT_EQ(p.fabric.FabricWidth, 25);
   const size_t second = files::PointStore::At(Piece(1).FirstPoint + 1);
   EXPECT_FLOAT_EQ(p.pieces.MarkerPointStore.PlacedX[second], 25);
@@ -157,6 +160,13 @@ TEST_F(HpglImportTest, InnerOutlinesFramesAndRelativeMoves) {
   Import(inner, pcs);
   ASSERT_EQ(p.pieces.MarkerPieceCount, 1);
   EXPECT_EQ(Kinds(1), (std::vector<int16_t>{0, 1, 1, 1, 1, 1, 40, 41, 41, 41, 41}));
+  // Every point's source about the piece's centre, the inner line's too.
+  for (int32_t k = 0; k < Piece(1).OutlineCount + Piece(1).InnerCount; ++k) {
+    const size_t at = files::PointStore::At(Piece(1).FirstPoint + k);
+    const files::PointStore& st = p.pieces.MarkerPointStore;
+    EXPECT_FLOAT_EQ(st.SourceX[at], st.PlacedX[at] - Piece(1).PosX) << "point " << k;
+    EXPECT_FLOAT_EQ(st.SourceY[at], st.PlacedY[at] - Piece(1).PosY) << "point " << k;
+  }
   Import(inner, all);
   EXPECT_EQ(p.pieces.MarkerPieceCount, 2);
 
@@ -195,6 +205,14 @@ TEST_F(HpglImportTest, ALabelInsideAPieceBecomesItsFourPointRecordWithATextRecor
   EXPECT_FLOAT_EQ(st.SourceX[at + 3], 1);
   marker::view::MkTextRecord(p, 1);
   EXPECT_EQ(p.texts.MkCurrentText, "A,BC");  // commas stay in the label
+  // Two labelled pieces: each label its own text record, in the file's order.
+  Import(Square(0, 0, 4000) + "PU2000,2000;LBA,BC\x03;PU;" + Square(5000, 0, 4000) + "PU7000,2000;LBDE\x03;PU;", pcs);
+  ASSERT_EQ(p.pieces.MarkerPieceCount, 2);
+  ASSERT_EQ(p.texts.MkTextCount, 2);
+  marker::view::MkTextRecord(p, 1);
+  EXPECT_EQ(p.texts.MkCurrentText, "A,BC");
+  marker::view::MkTextRecord(p, 2);
+  EXPECT_EQ(p.texts.MkCurrentText, "DE");
   // "LB;" ends label mode without a label: what follows is read again.
   Import(Square(0, 0, 4000) + "PU2000,2000;LB;" + Square(5000, 0, 1000), pcs);
   EXPECT_EQ(p.pieces.MarkerPieceCount, 2);
@@ -221,6 +239,16 @@ TEST_F(HpglImportTest, ABadFileOrACancelLeavesTheMarkerAsItWas) {
     EXPECT_EQ(p.pieces.MarkerPieceCount, 1) << c.text;
     EXPECT_EQ(Piece(1).OutlineCount, 5) << c.text;
   }
+  // A folder chosen as the plot: told it cannot be opened, no line named.
+  shown.list.clear();
+  std::filesystem::create_directories(Host("Mak/Folder.plt"));
+  t.windows.ExpectFile("C:\\ProTamsu\\Mak\\Folder.plt");
+  ex::MkImportHpglPieces(p, pcs);
+  ASSERT_EQ(shown.list.size(), 1u);
+  EXPECT_EQ(shown.list[0].first, marker::words::kMkMsgHpglNotImported);
+  EXPECT_NE(shown.list[0].second.find("Folder.plt"), std::string::npos) << shown.list[0].second;
+  EXPECT_EQ(shown.list[0].second.find(", line"), std::string::npos) << shown.list[0].second;
+  EXPECT_EQ(p.pieces.MarkerPieceCount, 1);
   // A cancelled dialog reads nothing.
   shown.list.clear();
   t.windows.ExpectFileCancel();

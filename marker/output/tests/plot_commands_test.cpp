@@ -2,9 +2,14 @@
 // code 20's numbered pages and the paper frame that follows the cursor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "marker/output/output_commands.h"
 #include "marker/output/tests/plot_run_fixture.h"
 #include "marker/view/views.h"
+#include "platform/ui_test_backend.h"
 #include "testing/marker_command_driver.h"
 
 namespace {
@@ -58,6 +63,74 @@ TEST_F(PlotCommandsTest, ContinuedPlotShowsItsNumberedPagesAndTheFrameFollowsThe
   run->Click(30, 20);
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_NE(Dora("Current.Plt"), "(none)");
+}
+
+// The paper frame (or the printer's page) that follows the cursor is drawn
+// whole about it, every side of the paper (turned with the paper), and only where the cursor is
+// now: the frame drawn at the place before is gone.
+TEST_F(PlotCommandsTest, ThePaperFrameIsDrawnWholeAboutTheCursorAndOnlyThere) {
+  const struct {
+    const char* name;
+    const char* keyword;
+    int16_t code, rotation;
+  } kCases[] = {{"the plot paper along the fabric", "SetPlotFrame", 74, 0},
+                {"the plot paper turned", "SetPlotFrame", 74, 1},
+                {"the printer's page", "PracPaperPrint", 76, 0}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const int16_t rotation = c.rotation;
+    p.shell.settings.PlotPaperLength = 30, p.shell.settings.PlotPaperWidth = 16;
+    p.shell.settings.PlotPaperRotation = rotation;
+    p.os->printer.ScaleWidth = 30, p.os->printer.ScaleHeight = 16;
+    auto picture = [&] {
+      std::vector<int32_t> out;
+      for (int32_t y = 0; y < fabric.Height(); ++y)
+        for (int32_t x = 0; x < fabric.Width(); ++x) out.push_back(fabric.PixelColour(x, y));
+      return out;
+    };
+    run->Define(c.keyword, {{kStepPoint, "", c.code}});
+    const std::vector<int32_t> before = picture();
+    // The box of the pixels the frame changed, and how many of each of its
+    // four sides' pixels it changed.
+    struct Frame {
+      int32_t left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+      int32_t sides[4] = {0, 0, 0, 0};
+    };
+    auto frame = [&] {
+      const std::vector<int32_t> now = picture();
+      const int32_t w = fabric.Width();
+      auto changed = [&](int32_t x, int32_t y) { return now[static_cast<size_t>(y * w + x)] != before[static_cast<size_t>(y * w + x)]; };
+      Frame f;
+      for (int32_t y = 0; y < fabric.Height(); ++y)
+        for (int32_t x = 0; x < w; ++x)
+          if (changed(x, y)) f.left = std::min(f.left, x), f.right = std::max(f.right, x), f.top = std::min(f.top, y), f.bottom = std::max(f.bottom, y);
+      for (int32_t x = f.left; x <= f.right; ++x) f.sides[0] += changed(x, f.top), f.sides[1] += changed(x, f.bottom);
+      for (int32_t y = f.top; y <= f.bottom; ++y) f.sides[2] += changed(f.left, y), f.sides[3] += changed(f.right, y);
+      return f;
+    };
+    Frame first;
+    // The cursor still a moment, then on.
+    for (const auto& [cx, cy] : {std::pair{30.0f, 38.0f}, std::pair{30.0f, 38.0f}, std::pair{70.0f, 36.0f}}) {
+      SCOPED_TRACE(testing::Message() << "the cursor at " << cx << ", " << cy);
+      run->Move(cx, cy);
+      const Frame f = frame();
+      const int32_t across = f.right - f.left, down = f.bottom - f.top;
+      ASSERT_GT(across, 10);
+      ASSERT_GT(down, 10);
+      // Its sides as the paper's (16 by 30, or 30 by 16 turned).
+      EXPECT_NEAR(static_cast<double>(across) / down, rotation != 0 ? 16.0 / 30 : 30.0 / 16, 0.05);
+      for (int32_t k = 0; k < 4; ++k) EXPECT_GE(f.sides[k], 0.9 * (k < 2 ? across : down)) << "side " << k;
+      if (first.right < 0) {
+        first = f;
+        continue;
+      }
+      // Only the frame at the cursor: moved with it, the same size.
+      EXPECT_NEAR(across, first.right - first.left, 1);
+      EXPECT_NEAR(down, first.bottom - first.top, 1);
+      if (cx != 30) EXPECT_GT(f.left, first.left);
+    }
+    platform::ui::test::PressKey(p.os->windows, run->Window().Get("FabricPict"), 27);
+  }
 }
 
 }  // namespace
