@@ -30,6 +30,30 @@ TEST(CommonExpression, ValuesAndRefusals) {
     EXPECT_EQ(r.ok, c.ok) << c.text;
     EXPECT_FLOAT_EQ(r.value, c.value) << c.text;
   }
+  // The limits: 12 levels (the text's own and 11 of parentheses), and a
+  // number a Single holds.
+  const auto nested = [](int levels) { return std::string(levels, '(') + "7" + std::string(levels, ')'); };
+  const struct {
+    std::string text;
+    bool ok;
+  } kLimits[] = {
+      {nested(10), true},
+      {nested(11), true},
+      {nested(12), false},
+      {"1" + std::string(38, '0'), true},     // 1e38
+      {"1" + std::string(39, '0'), false},    // 1e39, past a Single
+      {"1/1" + std::string(39, '0'), false},  // refused as read, though 1/1e39 is finite
+      {"1" + std::string(400, '0'), false},   // past a Double too
+      {"3.5", true},
+      {".", false},
+  };
+  for (const auto& c : kLimits) {
+    const common::ExpressionResult r = common::EvaluateExpressionText(in, c.text);
+    EXPECT_EQ(r.ok, c.ok) << c.text;
+    if (c.ok && r.ok) {
+      EXPECT_GT(r.value, 0) << c.text;
+    }
+  }
 }
 
 TEST(CommonExpression, EighthsAndNamedCodes) {

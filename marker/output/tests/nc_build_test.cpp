@@ -307,3 +307,99 @@ TEST_F(NcBuildTest, SymbolsAndThinning) {
 }
 
 }  // namespace
+
+namespace {
+
+// Piece 1 marked symmetric: halved across its own x axis.
+void MarkSymmetric(NcBuildTest& t) {
+  auto& m = t.p.pieces;
+  m.AssortLineCount = 1;
+  m.Line(1).LinePieceCount = 1;
+  m.Line(1).LineGarmentCount = 1;
+  m.SlotStockMark(1, 1) = 1;
+}
+
+// How the knife goes round a piece, by the options that shape its path.
+TEST_F(NcBuildTest, TheCutPathFollowsThePiecesShapeAndOptions) {
+  struct Case {
+    const char* name;
+    void (*make)(NcBuildTest&);
+    const char* body;
+  } cases[] = {
+      {"a piece of no area, which the widening cannot offset, is cut as it lies, every point scaled",
+       [](NcBuildTest& t) {
+         t.p.output.Nc.NcRoundOutline = 1;
+         t.Piece(1, {{5, 0, 0}, {6, 0, 1}, {5, 0, 1}});
+       },
+       "N1*\r\nD2*\r\nM15*X500Y0*M14*\r\nX600Y0*\r\nX500Y0*\r\nM15*\r\n"},
+      {"a three-point line of unequal legs: the side is cut up to it, its legs cut sharp, the knife back up",
+       [](NcBuildTest& t) {
+         t.p.output.Nc.NcNotchIToV = 1;
+         t.Piece(1, {{0, 0, 0}, {10, 0, 1}, {10, 10, 1}, {0, 10, 1}, {0, 0, 1}}, {{5, 0, 20}, {5, 3, 21}, {9, 3, 21}});
+       },
+       "N1*\r\nD2*\r\nM15*X0Y0*M14*\r\nX500Y0*\r\nM19*X500Y300*\r\nM19*X900Y300*\r\nM15*X500Y0*M14*\r\nX1000Y0*\r\nX1000Y1000*\r\nX0Y1000*\r\nX0Y0*\r\nM15*\r\n"},
+      {"a four-point line of equal legs is cut into the side as a U",
+       [](NcBuildTest& t) {
+         t.p.output.Nc.NcNotchIToV = 1;
+         t.Piece(1, {{0, 0, 0}, {10, 0, 1}, {10, 10, 1}, {0, 10, 1}, {0, 0, 1}},
+                 {{4, 0, 20}, {4, 0.5f, 21}, {5, 0.5f, 21}, {5, 0, 21}});
+       },
+       "N1*\r\nD2*\r\nM15*X0Y0*M14*\r\nX400Y0*\r\nX400Y50*\r\nX500Y50*\r\nX500Y0*\r\nX1000Y0*\r\nX1000Y1000*\r\nX0Y1000*\r\nX0Y0*\r\nM15*\r\n"},
+      {"a symmetric piece's halves start where its sides cross the axis, between its points",
+       [](NcBuildTest& t) {
+         t.p.output.Nc.NcScale = 1;
+         MarkSymmetric(t);
+         t.Piece(1, {{-10, -5, 0}, {10, -5, 1}, {12, 5, 1}, {-12, 5, 1}, {-10, -5, 1}});
+       },
+       "N1*\r\nD2*\r\nM15*X11Y0*M14*\r\nX12Y5*\r\nX-12Y5*\r\nX-11Y0*\r\nM15*X11Y0*M14*\r\nX10Y-5*\r\nX-10Y-5*\r\nX-11Y0*\r\nM15*\r\n"},
+      {"a symmetric piece laid a quarter turn is halved on its own axis, where it lies",
+       [](NcBuildTest& t) {
+         t.p.output.Nc.NcScale = 1;
+         t.p.shell.NcSymmetryNoRotation = 1;
+         MarkSymmetric(t);
+         t.Piece(1, {{15, 10, 0}, {25, 10, 1}, {25, 30, 1}, {15, 30, 1}, {15, 10, 1}});
+         auto& piece = t.p.pieces.Piece(1);
+         piece.PieceAngle = 90, piece.PosX = 20, piece.PosY = 20;
+       },
+       "N1*\r\nD2*\r\nM15*X20Y10*M14*\r\nX25Y10*\r\nX25Y30*\r\nX20Y30*\r\nM15*X20Y10*M14*\r\nX15Y10*\r\nX15Y30*\r\nX20Y30*\r\nM15*\r\n"},
+      {"left bottom start: from the leftmost point, though a lower one lies further right",
+       [](NcBuildTest& t) {
+         t.p.output.Nc.NcScale = 1;
+         t.p.output.Nc.NcFirstPointMode = 1;
+         t.Piece(1, {{0, 2, 0}, {5, 0, 1}, {10, 2, 1}, {10, 8, 1}, {0, 8, 1}, {0, 2, 1}});
+       },
+       "N1*\r\nD2*\r\nM15*X0Y2*M14*\r\nX5Y0*\r\nX10Y2*\r\nX10Y8*\r\nX0Y8*\r\nX0Y2*\r\nM15*\r\n"},
+      {"left bottom start: of the two leftmost points the lower, going up first",
+       [](NcBuildTest& t) {
+         t.p.output.Nc.NcScale = 1;
+         t.p.output.Nc.NcFirstPointMode = 1;
+         t.Piece(1, {{0, 0, 0}, {0, 5, 1}, {10, 5, 1}, {10, 0, 1}, {0, 0, 1}});
+       },
+       "N1*\r\nD2*\r\nM15*X0Y0*M14*\r\nX0Y5*\r\nX10Y5*\r\nX10Y0*\r\nX0Y0*\r\nM15*\r\n"},
+      {"longest side start: from the middle of the longest side, not the first",
+       [](NcBuildTest& t) {
+         t.p.output.Nc.NcScale = 1;
+         t.p.output.Nc.NcFirstPointMode = 2;
+         t.Piece(1, {{0, 0, 0}, {5, 0, 1}, {5, 10, 1}, {0, 10, 1}, {0, 0, 1}});
+       },
+       "N1*\r\nD2*\r\nM15*X5Y5*M14*\r\nX5Y10*\r\nX0Y10*\r\nX0Y0*\r\nX5Y0*\r\nX5Y5*\r\nM15*\r\n"},
+      {"symbol points that start with a cut: the knife still comes down at the first",
+       [](NcBuildTest& t) {
+         t.p.output.Nc.NcKeepSymbol = 1;
+         t.Piece(1, {{0, 0, 0}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {0, 0, 1}}, {{0.2f, 0.2f, 31}, {0.4f, 0.2f, 31}});
+       },
+       "N1*\r\nD2*\r\nM15*X20Y20*M14*\r\nX40Y20*\r\nM15*X0Y0*M14*\r\nX100Y0*\r\nX100Y100*\r\nX0Y100*\r\nX0Y0*\r\nM15*\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    p.pieces.MarkerPieceCount = 0;
+    p.pieces.AssortLineCount = 0;
+    p.shell.NcSymmetryNoRotation = 0;
+    p.output.Nc = {};
+    p.output.Nc.NcScale = 100;
+    c.make(*this);
+    EXPECT_EQ(Body(Built()), c.body);
+  }
+}
+
+}  // namespace

@@ -197,6 +197,11 @@ TEST_F(NcToolsTest, CommonCutLinesRefuseAFullPath) {
   EXPECT_TRUE(NcTableConsistent(t));
   ASSERT_FALSE(messages.shown.empty());
   EXPECT_EQ(messages.shown.back().first, 100);
+  // A piece given one point more than it has finds no room either.
+  Piece longer = Points(1);
+  longer.push_back(longer.front());
+  EXPECT_FALSE(NcReplacePiecePoints(t, 1, longer));
+  EXPECT_EQ(nc_test::Dump(t), before);
 }
 
 }  // namespace
@@ -376,6 +381,59 @@ TEST_F(NcToolsTest, OverlapRefusesAFullPath) {
   ASSERT_FALSE(messages.shown.empty());
   EXPECT_EQ(messages.shown.back().first, 100);
   EXPECT_EQ(p.output.NcFound.Count, 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace marker::output;
+
+// The clean-up pass: a point repeating the one before it goes when that one
+// is a knife-up point or when it is itself a plain cut; a sharp corner
+// after a cut stays. The table stays whole and nothing stays picked.
+TEST_F(NcToolsTest, TheCleanUpPassDropsRepeatsByTheirCodes) {
+  const struct {
+    const char* what;
+    Piece before, after;
+  } kCases[] = {
+      {"a sharp corner on the knife-up point goes",
+       {{0, 0, 0}, {0, 0, 121}, {10, 0, 1}, {10, 10, 1}, {0, 0, 1}},
+       {{0, 0, 0}, {10, 0, 1}, {10, 10, 1}, {0, 0, 1}}},
+      {"a cut repeating a cut goes, a sharp corner repeating a cut stays",
+       {{0, 0, 0}, {10, 0, 1}, {10, 0, 1}, {10, 10, 1}, {10, 10, 121}, {0, 0, 1}},
+       {{0, 0, 0}, {10, 0, 1}, {10, 10, 1}, {10, 10, 121}, {0, 0, 1}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Table({c.before, kRight});
+    auto& t = p.output.NcCutPath;
+    t.SelectedPiece = 2, t.CurrentPoint = 3;
+    NcCleanUpPass(t);
+    EXPECT_EQ(Text(Points(1)), Text(c.after));
+    EXPECT_EQ(Text(Points(2)), Text(kRight));
+    EXPECT_TRUE(NcTableConsistent(t));
+    EXPECT_EQ(t.SelectedPiece, 0);
+    EXPECT_EQ(t.CurrentPoint, 0);
+  }
+}
+
+// A piece left with no points has no box: none of its old one, none of the
+// next piece's points; and a table of a piece count out of range is never
+// taken as whole.
+TEST_F(NcToolsTest, AnEmptiedPieceHasNoBoxAndABadCountNoTable) {
+  Table({kLeft, kRight});
+  auto& t = p.output.NcCutPath;
+  ASSERT_TRUE(NcReplacePiecePoints(t, 1, {}));
+  EXPECT_TRUE(Points(1).empty());
+  for (const float v : {t.MinX[1], t.MaxX[1], t.MinY[1], t.MaxY[1], t.LabelX[1], t.LabelY[1]}) EXPECT_EQ(v, 0);
+  EXPECT_EQ(Text(Points(2)), Text(kRight));
+  EXPECT_TRUE(NcTableConsistent(t));
+  for (const int16_t count : {int16_t{-1}, static_cast<int16_t>(kMaxNcPieces + 1)}) {
+    Table({kLeft});
+    t.PieceCount = count;
+    EXPECT_FALSE(NcTableConsistent(t)) << count;
+  }
 }
 
 }  // namespace

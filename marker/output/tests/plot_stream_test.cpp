@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 
 #include "marker/output/plot_run.h"
 #include "marker/output/tests/plot_run_fixture.h"
+#include "marker/view/views.h"
 #include "marker/words/messages.h"
 #include "testing/full_disk.h"
 #include "platform/plot_handover.h"
@@ -40,6 +42,36 @@ struct PlotStreamTest : PlotRunFixture {
     marker::output::MarkerPlotFile file(p);
     marker::output::WriteMarkerPlotFile(p, file, "C:\\ProTamsu\\DazEdev\\Dora\\Test.Plt");
     return Lines(Dora("Test.Plt"));
+  }
+  // The pen's strokes of an "PA" plot (types 2, 5, 8, 9), each with whether
+  // it was drawn in a broken line type.
+  struct Stroke {
+    int x1, y1, x2, y2;
+    bool broken = false;
+    bool operator==(const Stroke&) const = default;
+  };
+  static std::vector<Stroke> Strokes(const L& lines) {
+    std::vector<Stroke> out;
+    bool down = false, broken = false;
+    int x = 0, y = 0;
+    for (const std::string& l : lines) {
+      if (l.rfind("LT", 0) == 0) broken = l != "LT;";
+      if (l.rfind("PU;", 0) == 0) down = false;
+      if (l == "PD;") down = true;
+      int nx, ny;
+      if (l.rfind("PA", 0) == 0 && std::sscanf(l.c_str(), "PA%d,%d;", &nx, &ny) == 2) {
+        if (down) out.push_back({x, y, nx, ny, broken});
+        x = nx, y = ny;
+      }
+    }
+    return out;
+  }
+  // A stroke from one end to the other, within a unit of rounding.
+  static bool Has(const std::vector<Stroke>& strokes, Stroke s) {
+    const auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+    for (const Stroke& t : strokes)
+      if (near(t.x1, s.x1) && near(t.y1, s.y1) && near(t.x2, s.x2) && near(t.y2, s.y2)) return true;
+    return false;
   }
   platform::PlotHandOverRecord HandOver() {
     std::string error;
@@ -88,9 +120,91 @@ TEST_F(PlotStreamTest, RowsOfPaperNarrowerThanTheFabric) {
   // Two rows (40 of 60); the second row's bottom edge is dashed.
   EXPECT_EQ(Count(lines, "PG;"), 2);
   EXPECT_GE(Count(lines, "LT2,1;"), 1);
+  // Only the cut edge is dashed: each dashed stroke lies on its page's
+  // bottom, and the row's end and top edges that follow it are solid.
+  const auto strokes = Strokes(lines);
+  int dashed = 0;
+  for (const Stroke& s : strokes)
+    if (s.broken) {
+      ++dashed;
+      EXPECT_TRUE(s.y1 == 0 && s.y2 == 0) << s.x1 << "," << s.y1 << " " << s.x2 << "," << s.y2;
+    }
+  EXPECT_GE(dashed, 1);
+  EXPECT_TRUE(Has(strokes, {40000, 8000, 21919, 8000}));
   // "No Frame": no edges at all, so no dashes.
   p.output.PlotOptions.PlotNoFrameFlag = 1;
   EXPECT_EQ(Count(Plot("PracPlot", 1), "LT2,1;"), 0);
+}
+
+// A turned HPGL/2 roll page runs along the fabric's width, each at most
+// 15.2 m (608000 units): the next row's page holds only what is left.
+TEST_F(PlotStreamTest, ATurnedRollPageHoldsTheWidthStillToCome) {
+  FixtureMarker();
+  Plotter(4, 4);
+  p.shell.settings.PlotPaperRotation = 90;
+  p.shell.settings.PlotPaperLength = 40;
+  p.shell.settings.PlotPaperWidth = 20;
+  p.fabric.FabricWidth = 1600;
+  const L lines = Plot("PracPlot", 1);
+  // Three pages of 20 along the marker in each of the two rows.
+  EXPECT_EQ(Count(lines, "PS608000,8000;"), 3);
+  EXPECT_EQ(Count(lines, "PS32001,8000;"), 3);  // 1600 - 1520 = 80 left
+}
+
+// The frame's edges of the plotters that feed by the piece (types 5, 8,
+// 9): the bottom and top edges run to the far end of the laid pieces, the
+// end line closes them.
+TEST_F(PlotStreamTest, AFeedingPlotterDrawsTheFabricsEdgesAlongThePieces) {
+  FixtureMarker();
+  p.output.PlotOptions.PlotNoFrameFlag = 0;
+  p.shell.settings.PlotPaperWidth = 70;
+  for (int16_t type : {5, 8, 9}) {
+    Plotter(4, type);
+    const auto strokes = Strokes(Plot("PracPlot", 1));
+    // The marker starts 1.6 cm (640 units) in; the edges lie one unit
+    // inside the fabric.
+    EXPECT_TRUE(Has(strokes, {640, 1, 20640, 1})) << type;
+    EXPECT_TRUE(Has(strokes, {20640, 23999, 640, 23999})) << type;
+    EXPECT_TRUE(Has(strokes, {20640, 24000, 20640, 0})) << type;
+  }
+}
+
+// A slanted fabric's start edge runs along the slant: from its top corner,
+// moved by the slant, to its bottom corner (the other way for a slant to
+// the left).
+TEST_F(PlotStreamTest, ASlantedFabricsStartEdgeIsPlottedSlanted) {
+  const struct {
+    float slant;
+    Stroke edge;
+  } kCases[] = {{5, {2640, 24000, 640, 0}}, {-5, {640, 24000, 2640, 0}}};
+  for (const auto& c : kCases) {
+    FixtureMarker();
+    p.output.PlotOptions.PlotNoFrameFlag = 0;
+    p.shell.settings.PlotPaperWidth = 70;
+    p.fabric.SlantValue = c.slant, p.fabric.SlantMode = 1;
+    p.view.ViewSlantOption = 1;
+    marker::view::ResetMarkerFrame(p);
+    p.fabric.UsedLength = 50;
+    EXPECT_TRUE(Has(Strokes(Plot("PracPlot", 1)), c.edge)) << c.slant;
+  }
+}
+
+// The lattice's lines along the marker, one at each pitch however small
+// the pitch, from the marker's start to its end.
+TEST_F(PlotStreamTest, TheLatticeIsPlottedAtEveryPitch) {
+  FixtureMarker();
+  p.output.PlotOptions.PlotNoFrameFlag = 0;
+  p.shell.settings.PlotPaperWidth = 70;
+  p.shell.settings.LatticeOptions[1] = 1;
+  p.lattice.XOffsetCount = 1, p.lattice.XOffsets[1] = 0;
+  for (float pitch : {0.5f, 1.0f, 2.5f}) {
+    p.lattice.XPitch = pitch;
+    const auto strokes = Strokes(Plot("PracPlot", 1));
+    for (float x = 0; x <= 50; x += pitch) {
+      const int at = 640 + static_cast<int>(x * 400);
+      EXPECT_TRUE(Has(strokes, {at, 0, at, 24000}) || Has(strokes, {at, 24000, at, 0})) << pitch << " at " << x;
+    }
+  }
 }
 
 TEST_F(PlotStreamTest, ContinuedPlotSkipsThePagesBeforeItsFirst) {

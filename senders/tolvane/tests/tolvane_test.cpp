@@ -346,6 +346,56 @@ TEST_F(TolvanePty, AddCheckHoldsAfterXoffUntilXon) {
   EXPECT_EQ(Busy(), 0);
 }
 
+// With Add Check the plotter's last word decides, read before the first
+// character: XOFF holds the send until XON comes, XOFF then XON lets it go.
+// The words wait in the port before the send starts, so the hold is seen
+// on any machine. RTS/CTS flow leaves RTS to the line and still sends.
+TEST_F(TolvanePty, AddCheckHoldsWhileThePlottersLastWordIsXoff) {
+  const std::string xoff(1, '\x13'), xon(1, '\x11');
+  const struct {
+    const char* what;
+    std::string before;  // sent by the plotter once the port is open
+    bool held;
+    int16_t hardwareFlow;
+  } kCases[] = {
+      {"XOFF", xoff, true, 0},
+      {"XON then XOFF", xon + xoff, true, 0},
+      {"XOFF then XON", xoff + xon, false, 0},
+      {"XOFF with RTS/CTS flow", xoff, true, 1},
+  };
+  const std::string stream = "C:\\ProTamsu\\DazEdev\\Dora\\Paced.Plt", want = "IN;PA1,1;PD;";
+  Put(stream, "IN;\r\nPA1,1;\r\nPD;\r\n");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    gTold.clear();
+    PortConfig config;
+    config.Port = 1, config.BaudIndex = 12, config.DataBitsIndex = 3, config.AddCheck = 1;
+    config.HardwareFlow = c.hardwareFlow;
+    tolvane::SetCodesFromRows(config);
+    tolvane::Sender sender(config, Record);
+    ASSERT_TRUE(sender.OpenPort()) << gTold.front();
+    // The words are in the port's input before the send begins.
+    ASSERT_EQ(::write(master, c.before.data(), c.before.size()), static_cast<ssize_t>(c.before.size()));
+    const int watch = ::open(::ptsname(master), O_RDONLY | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    pollfd in{watch, POLLIN, 0};
+    ASSERT_EQ(::poll(&in, 1, 2000), 1);
+    ::close(watch);
+    std::atomic<int> ok{-1};
+    std::thread send([&] { ok = sender.SendPlotFile(stream) ? 1 : 0; });
+    std::string got;
+    if (c.held) {
+      got = FarEndReads(1, 300);
+      EXPECT_EQ(got, "") << "held while the last word is XOFF";
+      ASSERT_EQ(::write(master, xon.data(), 1), 1);
+    }
+    got += FarEndReads(want.size() - got.size());
+    send.join();
+    EXPECT_EQ(ok.load(), 1) << (gTold.empty() ? "" : gTold.front());
+    EXPECT_EQ(got, want);
+  }
+}
+
 TEST_F(TolvanePty, APortAboveThreeIsToldAndSendsNothing) {
   HandOver(5, 1);
   Put(tolvane::kDefaultStream, "IN;\r\n");
