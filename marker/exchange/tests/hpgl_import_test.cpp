@@ -127,6 +127,11 @@ TEST_F(HpglImportTest, ClosedOutlinesOfTwentyMillimetresBecomeLaidPiecesOfCodeHp
   const size_t second = files::PointStore::At(Piece(1).FirstPoint + 1);
   EXPECT_FLOAT_EQ(p.pieces.MarkerPointStore.PlacedX[second], 25);
   EXPECT_FLOAT_EQ(p.pieces.MarkerPointStore.SourceX[second], 12.5f);
+  // With no unit set the plot is read in millimetres.
+  p.shell.settings.MarkerUnitFactor = 0;
+  Import(Square(0, 0, 1000), mode);
+  ASSERT_EQ(p.pieces.MarkerPieceCount, 1);
+  EXPECT_FLOAT_EQ(Piece(1).PlacedXMax, 25);
 }
 
 // A piece read in over one of the same slots and point count takes its label
@@ -201,6 +206,9 @@ TEST_F(HpglImportTest, ALabelInsideAPieceBecomesItsFourPointRecordWithATextRecor
   EXPECT_FLOAT_EQ(st.SourceX[at], 0);  // the piece's centre
   EXPECT_FLOAT_EQ(st.PlacedX[at + 1], 0.2f);
   EXPECT_FLOAT_EQ(st.PlacedY[at + 1], 0.3f);
+  // The label's values are no places: their sources are the values as read.
+  EXPECT_FLOAT_EQ(st.SourceX[at + 1], 0.2f);
+  EXPECT_FLOAT_EQ(st.SourceY[at + 1], 0.3f);
   EXPECT_NEAR(st.PlacedY[at + 2], 90, 1e-4);
   EXPECT_FLOAT_EQ(st.SourceX[at + 3], 1);
   marker::view::MkTextRecord(p, 1);
