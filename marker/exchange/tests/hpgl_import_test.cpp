@@ -123,6 +123,11 @@ TEST_F(HpglImportTest, ClosedOutlinesOfTwentyMillimetresBecomeLaidPiecesOfCodeHp
   EXPECT_FLOAT_EQ(Piece(1).PosY, 12.5f);
   EXPECT_EQ(Piece(1).LaidFlag, 1) << "laid as a piece, not a drawing";
   EXPECT_EQ(p.texts.MkTextCount, 0) << "a plot without labels gives no text";
+  // The plot was chosen in an open dialog, one that wants an existing file.
+  bool opened = false;
+  for (const auto& shown : t.windows.log)
+    if (shown.kind == "file") opened = !shown.file.save && shown.file.fileMustExist;
+  EXPECT_TRUE(opened);
   EXPECT_FLOAT_EQ(p.fabric.FabricWidth, 25);
   const size_t second = files::PointStore::At(Piece(1).FirstPoint + 1);
   EXPECT_FLOAT_EQ(p.pieces.MarkerPointStore.PlacedX[second], 25);
