@@ -40,6 +40,11 @@ TEST_F(GarmentImportTest, TheSkirtOfAnotherPatternProgramLoadsWithItsNotchesGrai
   EXPECT_EQ(m.Code(1).CodeKindCount, 2);
   EXPECT_EQ(m.GarmentFilePath, "C:\\ProTamsu\\Dxf\\Skirt.Gar");
   EXPECT_EQ(p.exchange.MarkerExchangePath, "C:\\ProTamsu\\Dxf\\Skirt.dxf");
+  // The file was chosen in an open dialog, one that wants an existing file.
+  bool opened = false;
+  for (const auto& shown : t.windows.log)
+    if (shown.kind == "file") opened = !shown.file.save && shown.file.fileMustExist;
+  EXPECT_TRUE(opened);
   ASSERT_EQ(m.MarkerPieceCount, 4);  // two kinds, "Quantity: 2" each
   const files::MarkerPiece& back = m.MarkerPieceTable[1];
   EXPECT_EQ(back.NameLabel.Text, "Skirt-back");

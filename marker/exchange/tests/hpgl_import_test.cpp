@@ -123,10 +123,20 @@ TEST_F(HpglImportTest, ClosedOutlinesOfTwentyMillimetresBecomeLaidPiecesOfCodeHp
   EXPECT_FLOAT_EQ(Piece(1).PosY, 12.5f);
   EXPECT_EQ(Piece(1).LaidFlag, 1) << "laid as a piece, not a drawing";
   EXPECT_EQ(p.texts.MkTextCount, 0) << "a plot without labels gives no text";
+  // The plot was chosen in an open dialog, one that wants an existing file.
+  bool opened = false;
+  for (const auto& shown : t.windows.log)
+    if (shown.kind == "file") opened = !shown.file.save && shown.file.fileMustExist;
+  EXPECT_TRUE(opened);
   EXPECT_FLOAT_EQ(p.fabric.FabricWidth, 25);
   const size_t second = files::PointStore::At(Piece(1).FirstPoint + 1);
   EXPECT_FLOAT_EQ(p.pieces.MarkerPointStore.PlacedX[second], 25);
   EXPECT_FLOAT_EQ(p.pieces.MarkerPointStore.SourceX[second], 12.5f);
+  // With no unit set the plot is read in millimetres.
+  p.shell.settings.MarkerUnitFactor = 0;
+  Import(Square(0, 0, 1000), mode);
+  ASSERT_EQ(p.pieces.MarkerPieceCount, 1);
+  EXPECT_FLOAT_EQ(Piece(1).PlacedXMax, 25);
 }
 
 // A piece read in over one of the same slots and point count takes its label
@@ -201,6 +211,9 @@ TEST_F(HpglImportTest, ALabelInsideAPieceBecomesItsFourPointRecordWithATextRecor
   EXPECT_FLOAT_EQ(st.SourceX[at], 0);  // the piece's centre
   EXPECT_FLOAT_EQ(st.PlacedX[at + 1], 0.2f);
   EXPECT_FLOAT_EQ(st.PlacedY[at + 1], 0.3f);
+  // The label's values are no places: their sources are the values as read.
+  EXPECT_FLOAT_EQ(st.SourceX[at + 1], 0.2f);
+  EXPECT_FLOAT_EQ(st.SourceY[at + 1], 0.3f);
   EXPECT_NEAR(st.PlacedY[at + 2], 90, 1e-4);
   EXPECT_FLOAT_EQ(st.SourceX[at + 3], 1);
   marker::view::MkTextRecord(p, 1);

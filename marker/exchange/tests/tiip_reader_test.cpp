@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -60,6 +61,21 @@ TEST(TiipReader, RoleCommentsGiveEachEntityItsRole) {
     EXPECT_EQ(Marks(pc.Outline), c.outline) << c.what;
     EXPECT_EQ(Marks(pc.Inner), c.inner) << c.what;
   }
+  // A sew line with its notch mark drawn as a line: the line is a notch,
+  // its base at the line's start and its tip at the end.
+  const ex::ImportedGarment g = Read(OneBlock([](Dxf& d) {
+    d.P(999, "1,0").Polyline("0", {{0, 0}, {10, 0}, {10, 10}});
+    d.P(999, "2,0,1").Line("0", 0, 0, 10, 0);
+  }));
+  const std::vector<ex::ImportPoint>& inner = g.Pieces.at(0).Inner;
+  const std::vector<int16_t> marks = Marks(inner);
+  const auto base = std::find(marks.begin(), marks.end(), int16_t{20});
+  ASSERT_NE(base, marks.end());
+  ASSERT_NE(base + 1, marks.end());
+  EXPECT_EQ(*(base + 1), 26);
+  const size_t at = static_cast<size_t>(base - marks.begin());
+  EXPECT_FLOAT_EQ(inner[at + 1].X - inner[at].X, 10);
+  EXPECT_FLOAT_EQ(inner[at + 1].Y - inner[at].Y, 0);
 }
 
 TEST(TiipReader, ValuesAreScaledButAnglesAndWidthAreNot) {
@@ -139,7 +155,7 @@ TEST(TiipReader, AttributeTexts) {
     std::string name, style;
     int16_t quantity;
     size_t plainTexts;
-    std::string category = "", annotation = "";
+    std::string category = "", annotation = "", size = "";
   } cases[] = {
       {"PIECE: FRONT", "FRONT", "", 0, 0},
       {"NAME: FRONT", "FRONT", "", 0, 0},
@@ -153,6 +169,10 @@ TEST(TiipReader, AttributeTexts) {
       {"FABRIC: LINING", "", "", 0, 0, "LINING", ""},
       {"ANNOTATION: CUT 2", "", "", 0, 0, "", "CUT 2"},
       {"ORIENTATION: UP", "", "", 0, 0, "", "UP"},
+      // The size names the piece's code, whichever word leads it.
+      {"SIZE: M", "", "", 0, 0, "", "", "M"},
+      {"SAMPLE SIZE: L", "", "", 0, 0, "", "", "L"},
+      {"MASTER SIZE: XL", "", "", 0, 0, "", "", "XL"},
   };
   for (const Case& c : cases) {
     const ex::ImportedGarment g = Read(OneBlock([&](Dxf& d) {
@@ -165,6 +185,7 @@ TEST(TiipReader, AttributeTexts) {
     EXPECT_EQ(g.Codes.at(0).StyleName, c.style) << c.text;
     EXPECT_EQ(g.Codes.at(0).KindQuantities.at(0), c.quantity) << c.text;
     EXPECT_EQ(g.Texts.size(), c.plainTexts) << c.text;
+    if (!c.size.empty()) EXPECT_EQ(g.Codes.at(0).Name, c.size) << c.text;
   }
 }
 

@@ -208,6 +208,18 @@ TEST_F(AssortmentChangeTest, CopiesOfAKindAreAddedMirroredOrTurnedAndTheOthersKe
     EXPECT_FLOAT_EQ(m.Piece(7).PosX, 80) << c.button;
     EXPECT_EQ(m.Piece(7).LaidFlag, 2) << c.button;
   }
+  // Any one of the three lists left without a choice: told so, nothing changes.
+  for (const char* unchosen : {"CodeCmb", "PatIdCmb", "CpyNoCmb"}) {
+    const std::string dump = files::DumpMarker(p);
+    Select(copy, "CodeCmb", 0);
+    Select(copy, "PatIdCmb", 2);
+    Select(copy, "CpyNoCmb", 2);
+    copy.Get(unchosen).listIndex = -1;
+    t.windows.ExpectMessage(ui::kAnswerOk, "Choose a Code");
+    Click(copy, "CpyPcs");
+    EXPECT_EQ(t.windows.Unanswered(), 0u) << unchosen << ": told";
+    EXPECT_EQ(files::DumpMarker(p), dump) << unchosen;
+  }
   // "All Code": every line of the garment; 0 copies drops the kind.
   Click(copy, "AllCode");
   Select(copy, "CodeCmb", 0);

@@ -69,6 +69,7 @@ TEST(GarmentPoints, EveryFormOfAPointRecordReadsAsInputReadsIt) {
       {"0.1,100000000,2.5", 0.1f, 1e8f, 2, 0, 0},
       {"0.1,1,3.5", 0.1f, 1, 4, 0, 0},
       {"5,6,2126", 5, 6, 26, 2, 1},
+      {"5,6,100", 5, 6, 0, 0, 1},  // an outline's first point, digit 1
       {"-0,.5,12", 0.0f, 0.5f, 12, 0, 0},  // Val gives 0, not -0
   };
   for (const auto& c : cases) {
@@ -83,6 +84,14 @@ TEST(GarmentPoints, EveryFormOfAPointRecordReadsAsInputReadsIt) {
     EXPECT_EQ(pts[0].kind, c.kind) << c.record;
     EXPECT_EQ(pts[0].style, c.style) << c.record;
     EXPECT_EQ(pts[0].digit, c.digit) << c.record;
+  }
+  // Kinds no reader knows (51 to 59, 70 to 99) are passed over.
+  for (const char* unknown : {"5,6,55", "5,6,70", "5,6,99"}) {
+    vb::TextReader r = vb::TextReader::FromBytes(head + unknown + "\r\n" + tail);
+    const std::vector<files::GarmentPiece> pieces = files::ReadGarmentSizeFile(r, 8, 1, 10);
+    ASSERT_EQ(pieces.size(), 1u) << unknown;
+    EXPECT_TRUE(pieces[0].outline.empty() && pieces[0].inner.empty()) << unknown;
+    EXPECT_FALSE(pieces[0].checkNotch) << unknown;
   }
   for (const char* bad : {"12.5,x,2", "12.5,-3.25,40000", "1e39,0,2"}) {
     vb::TextReader r = vb::TextReader::FromBytes(head + bad + "\r\n" + tail);
@@ -132,6 +141,7 @@ TEST_F(GarmentTest, BadGarmentFilesLeaveTheMarkerWithAMessageNamingThem) {
       {"missing size file", "6,10,0,1,1\r\n\"S\"\r\n", nullptr, "BadS.Gam"},
       {"short size file", "6,10,0,1,2\r\n\"S\"\r\n", "0,1,0\r\n0,1,0\r\n0,0,0\r\n1,1,1\r\n0,0,-1\r\n", "BadS.Gam"},
       {"over 80 codes", "6,10,0,81,1\r\n", "", "Over 80 Code"},
+      {"a negative count of codes", "6,10,0,-1,1\r\n\"S\"\r\n", kGoodGam, "Bad.Gar"},
       // A version no program writes, whatever the size file holds.
       {"version 11", "11,10,0,1,1\r\n\"S\"\r\n", kGoodGam, "version 11"},
       {"version 6000", "6000,10,0,1,1\r\n\"S\"\r\n", kGoodGam, "version 6000"},
