@@ -605,7 +605,7 @@ TEST_F(MarkTest, TheJournalOfAConversionReplaysToTheSameStore) {
 // numbers: the replay tries one below, two below, one above, three below
 // and two above, in that order, and converts the notch the user picked, not
 // the one beside it. With none of them in the piece message 85 asks, and No
-// ends the replay with the piece as it was.
+// ends the replay with the piece as it was; Yes skips the command alone.
 TEST_F(MarkTest, ARenumberedNotchReplaysOntoTheNotchPicked) {
   store::ResetElementStore(p, 0);
   command::SelectLayer(p, 8, 0);
@@ -622,6 +622,7 @@ TEST_F(MarkTest, ARenumberedNotchReplaysOntoTheNotchPicked) {
     const char* what;
     int16_t picked[3], beside[3];  // the numbers of the picked notch and of a second one
     bool found;
+    int16_t answer = 0;  // to message 85: Yes skips the command and goes on
   };
   const Case kCases[] = {
       {"as journaled", {20001, 20002, 20003}, {20004, 20005, 20006}, true},
@@ -631,6 +632,7 @@ TEST_F(MarkTest, ARenumberedNotchReplaysOntoTheNotchPicked) {
       {"three below", {20010, 19999, 20011}, {20004, 20020, 20021}, true},
       {"two above", {20010, 20004, 20011}, {20005, 20020, 20021}, true},
       {"none near", {20010, 20011, 20012}, {20020, 20021, 20022}, false},
+      {"none near, skipped", {20010, 20011, 20012}, {20020, 20021, 20022}, false, platform::ui::kAnswerYes},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -653,6 +655,7 @@ TEST_F(MarkTest, ARenumberedNotchReplaysOntoTheNotchPicked) {
     }
     p.layers.LayerCommandCount[8] = 0;
     messages.clear();
+    messageRecorder.answer = c.answer;
     p.command.BusyMode = command::kBusyReplay;
     grading::ReplayLayerMacro(p);
     p.command.BusyMode = command::kBusyNone;

@@ -171,6 +171,28 @@ TEST_F(DialectTest, ASegmentAfterAnArcAlwaysMovesThePenUp) {
   EXPECT_EQ(Lines(w.Text(), before), (std::vector<std::string>{"PU;", "PA0,400;", "PD;", "PA400,400;"}));
 }
 
+// A segment that starts anywhere but where the pen stands is reached with
+// the pen up, also when only one of its coordinates differs.
+TEST_F(DialectTest, ASegmentStartingElsewhereMovesThePenUp) {
+  const struct {
+    float x, y;
+    std::vector<std::string> lines;
+  } kCases[] = {
+      {30, 10, {"PU;", "PA1200,400;", "PD;", "PA1600,400;"}},  // along the same line
+      {20, 30, {"PU;", "PA800,1200;", "PD;", "PA1200,1200;"}},  // straight above the end
+  };
+  Type(2);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.lines[1]);
+    plot::BeginPlotStream(p);
+    plot::PlotStreamWriter w(p);
+    w.PlotSegment(10, 10, 20, 10);
+    const size_t before = w.Text().size();
+    w.PlotSegment(c.x, c.y, c.x + 10, c.y);
+    EXPECT_EQ(Lines(w.Text(), before), c.lines);
+  }
+}
+
 TEST_F(DialectTest, ArcChordsFollowTheRadiusOnPaper) {
   struct Case {
     float r, a1, a2;
@@ -401,6 +423,45 @@ TEST_F(DialectTest, CentredPaperOffsetsTheSteps) {
   w.PlotSegment(-500, -250, 0, 0);
   // (x - OriginX) * 40 + MinX * 40: the page's corner at the paper's corner.
   EXPECT_EQ(Lines(w.Text()), (std::vector<std::string>{"PU;", "PA-20000,-10000;", "PD;", "PA0,0;"}));
+}
+
+// A paper ratio of 0 is no ratio: the steps are those of ratio 1.
+TEST_F(DialectTest, APaperRatioOf0PlotsAsRatio1) {
+  Type(2);
+  const auto stream = [this] {
+    Page(0, 0);
+    plot::BeginPlotStream(p);
+    plot::PlotStreamWriter w(p);
+    w.PlotSegment(10, 10, 20, 30);
+    return w.Text();
+  };
+  const std::string one = stream();
+  p.settings.PaperRatioLength = 0;
+  p.settings.PaperRatioWidth = 0;
+  EXPECT_EQ(stream(), one);
+}
+
+// On paper a mark keeps the size a pixel gives it on the screen: the page
+// window is the screen's widened (or heightened) to the paper, and the side
+// it was not widened along still spans the picture.
+TEST_F(DialectTest, MarksKeepTheirScreenSizeOnPaper) {
+  p.viewScale.DrawingAreaPixelWidth = 800;
+  p.viewScale.DrawingAreaPixelHeight = 600;  // the screen shows 400 x 300: half a unit a pixel
+  const struct {
+    float quotient;
+    store::ViewRect window;
+  } kCases[] = {
+      {1.5f, {-300, 300, -150, 150}},  // a wide paper: the window widened
+      {0.5f, {-200, 200, -300, 300}},  // a tall paper: the window heightened
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.quotient);
+    p.plot.PaperAspectQuotient = c.quotient;
+    p.drawing.ViewWindow = c.window;
+    plot::ComputePlotStepTransform(p);
+    EXPECT_FLOAT_EQ(p.drawing.PickSize, 0.5f);
+    EXPECT_FLOAT_EQ(p.geomutil.UnitsPerPixel, 0.5f);
+  }
 }
 
 TEST(PlotNumbers, PlainAndPadded) {

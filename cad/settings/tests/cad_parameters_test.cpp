@@ -5,7 +5,9 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -109,7 +111,13 @@ TEST_F(CadParametersTest, WrittenAndReadBackKeepsEveryValue) {
   EXPECT_EQ(q->digitizer.ArrDigiSlots.CurrentFrame, 1);
   EXPECT_EQ(q->digitizer.SelectPointAndPiece, 1);
   EXPECT_EQ(q->plot.PlotFileName, "C:\\Plots\\Shirt, long.Plt");
-  EXPECT_EQ(q->translate.MoldFrameDistances[3], 4);
+  EXPECT_EQ(q->translate.MoldFrameDistances, (std::array<float, 4>{1, 2, 3, 4})) << "each distance in its own place";
+  EXPECT_EQ(q->plot.PlotDrawingSize, (std::array<float, 2>{120.5f, 0.1f})) << "the plot region's length and width";
+  const auto& font = q->drafting.TextFontRecord;
+  EXPECT_EQ(font.Height, -24);
+  EXPECT_EQ(font.Width, 11);
+  EXPECT_EQ(font.Weight, 700);
+  EXPECT_EQ(font.PitchAndFamily, 49);
   EXPECT_EQ(q->settings.PieceStyleFont.Points, 12);
   EXPECT_TRUE(messages.empty());
   // Every value the file keeps comes back: the second program writes the
@@ -139,6 +147,63 @@ TEST_F(CadParametersTest, ValuesTheReadingDerives) {
   EXPECT_EQ(p.digitizer.GradePointLabelMode, 0);
 }
 
+// The paper's turn is kept as its check box's state: 1 is 90 degrees, 2 is
+// 270, anything else an unturned paper.
+TEST_F(CadParametersTest, ThePaperTurnIsReadFromItsState) {
+  Unusual(p);
+  ASSERT_TRUE(st::WriteCadParameters(p));
+  const std::string whole = GetFile();
+  const std::string line6 = "\r\n1,2,\"C:\\Plots";
+  ASSERT_NE(whole.find(line6), std::string::npos) << whole;
+  const struct {
+    const char* state;
+    int16_t rotation;
+  } kCases[] = {{"0", 0}, {"1", 90}, {"2", 270}, {"7", 0}, {"-1", 0}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.state);
+    std::string file = whole;
+    file.replace(file.find(line6), line6.size(), "\r\n1," + std::string(c.state) + ",\"C:\\Plots");
+    PutFile(file);
+    p.plot.PaperRotation = 90;
+    st::ReadCadParameters(p);
+    EXPECT_EQ(p.plot.PaperRotation, c.rotation);
+  }
+  // Each turn the window offers is written as its state and comes back.
+  for (const int16_t rotation : {0, 90, 270}) {
+    SCOPED_TRACE(rotation);
+    p.plot.PaperRotation = rotation;
+    ASSERT_TRUE(st::WriteCadParameters(p));
+    p.plot.PaperRotation = 45;
+    st::ReadCadParameters(p);
+    EXPECT_EQ(p.plot.PaperRotation, rotation);
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
+// A text font's face holds 31 characters: a name of 31 comes back whole, a
+// longer one as its first 31.
+TEST_F(CadParametersTest, AFaceNameIsKeptToItsLastPlace) {
+  Unusual(p);
+  ASSERT_TRUE(st::WriteCadParameters(p));
+  const std::string whole = GetFile();
+  ASSERT_NE(whole.find("\"MingLiU\""), std::string::npos);
+  const std::string thirtyOne = "Ming Light Traditional Chinese1";
+  ASSERT_EQ(thirtyOne.size(), 31u);
+  const struct {
+    std::string name;
+    std::string kept;
+  } kCases[] = {{thirtyOne, thirtyOne}, {thirtyOne + "23456789", thirtyOne}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string file = whole;
+    file.replace(file.find("\"MingLiU\""), 9, "\"" + c.name + "\"");
+    PutFile(file);
+    st::ReadCadParameters(p);
+    const auto& face = p.drafting.TextFontRecord.FaceName;
+    EXPECT_EQ(std::string(face.data(), strnlen(face.data(), face.size())), c.kept);
+  }
+}
+
 // Lines 25 and 26 are read only when the file goes on: an older file of 24
 // lines is read whole and the mold values stay; a file that ends earlier,
 // or holds a value of the wrong kind, changes nothing and is told.
@@ -150,6 +215,8 @@ TEST_F(CadParametersTest, ShortAndDamagedFiles) {
   wrongKind.replace(wrongKind.find("\"SA1\""), 5, "\"SA1\",x");  // the keep-notch field becomes a text
   std::string badByte = whole;
   badByte.replace(badByte.find("\"Courier New\",136"), 17, "\"Courier New\",300");
+  std::string lastByte = Lines(whole, 24);
+  lastByte.replace(lastByte.find("\"Courier New\",136"), 17, "\"Courier New\",255");
   const struct {
     std::string file;
     bool taken;
@@ -161,6 +228,7 @@ TEST_F(CadParametersTest, ShortAndDamagedFiles) {
       {Lines(whole, 5) + "1,2,3", false, true},
       {wrongKind, false, true},
       {badByte, false, true},
+      {lastByte, true, false},  // 255 is still a byte
       {"", false, true},
   };
   for (const auto& c : kCases) {

@@ -144,6 +144,11 @@ TEST_F(SelectionTest, RunsThatShareASegmentAreDuplicates) {
   Pick("SelPat", 5, 0);
   Pick("EachSeg", 5, 0);
   EXPECT_EQ(Sel().SelCount, 3);
+  // The whole pattern again is a duplicate.
+  messages.clear();
+  Pick("SelPat", 25, 0);
+  EXPECT_EQ(Sel().SelCount, 3);
+  EXPECT_EQ(messages, std::vector<int16_t>{kMsgAlreadySelected});
 }
 
 TEST_F(SelectionTest, SinglePicksStopAbove511Entries) {
