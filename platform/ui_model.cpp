@@ -771,9 +771,7 @@ void KeysBackAfterClick(Ui& ui, Control& c) {
   const bool untyped = c.kind == Kind::CheckBox || c.kind == Kind::OptionButton ||
                        c.kind == Kind::CommandButton || c.kind == Kind::PictureBox;
   Form* f = c.form;
-  if (!untyped || !f || !f->leavesKeys || ui.focus != &c || !Shown(*f) || !f->on.Click) return;
-  DeliverPending(ui);
-  if (ui.focus == &c) f->on.Click(*f);
+  if (untyped && f && f->leavesKeys && ui.focus == &c && f->on.Click) f->on.Click(*f);
 }
 }  // namespace
 

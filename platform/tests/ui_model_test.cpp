@@ -213,6 +213,50 @@ TEST(Grid, AGridMadeOnItsOwnHoldsItsCells) {
   EXPECT_EQ(g.cells.size(), 6u);
 }
 
+// A form that leaves the keys (a palette): a click that left the keys
+// with one of its boxes, options or buttons ends as a click on the form,
+// which sends them back; a text box keeps them, and so do the controls of
+// other forms, and a control the click did not give the keys to.
+TEST_F(UiTest, AClickOnABoxOfAFormThatLeavesTheKeysGivesThemBack) {
+  int back = 0;
+  Register(ui, "Palette", [&](Form& f) {
+    f.leavesKeys = true;
+    f.on.Click = [&](Form&) { ++back; };
+    for (auto [kind, name] : {std::pair{Kind::CheckBox, "Chk"}, std::pair{Kind::OptionButton, "Opt"},
+                              std::pair{Kind::CommandButton, "Btn"}, std::pair{Kind::PictureBox, "Pic"},
+                              std::pair{Kind::TextBox, "Txt"}})
+      f.Add(kind, name).on.Click = [](Control&) {};
+  });
+  Register(ui, "Dialog", [&](Form& f) {
+    f.on.Click = [&](Form&) { ++back; };
+    f.Add(Kind::CheckBox, "Chk");
+  });
+  Register(ui, "Buttons", [&](Form& f) {  // leaves the keys, says nothing of where
+    f.leavesKeys = true;
+    f.Add(Kind::CommandButton, "Btn");
+  });
+  Form& palette = Load(ui, "Palette");
+  Form& dialog = Load(ui, "Dialog");
+  Form& buttons = Load(ui, "Buttons");
+  Show(ui, palette);
+  Show(ui, dialog);
+  Show(ui, buttons);
+  const struct { Form* form; const char* control; bool focused; int back; } kCases[] = {
+      {&palette, "Chk", true, 1}, {&palette, "Opt", true, 1}, {&palette, "Opt", true, 1},  // chosen again
+      {&palette, "Btn", true, 1}, {&palette, "Pic", true, 1}, {&palette, "Txt", true, 0},
+      {&palette, "Chk", false, 0}, {&dialog, "Chk", true, 0}, {&buttons, "Btn", true, 0},
+  };
+  for (const auto& c : kCases) {
+    Control& control = c.form->Get(c.control);
+    if (c.focused) UserFocus(ui, control);
+    else UserFocus(ui, palette.Get("Txt"));
+    back = 0;
+    UserClick(ui, control);
+    EXPECT_EQ(back, c.back) << c.form->name << "." << c.control << (c.focused ? "" : ", the keys elsewhere");
+  }
+  EXPECT_EQ(ui.focus, &buttons.Get("Btn")) << "the keys stay where nothing sends them";
+}
+
 TEST_F(UiTest, ClickRulesOfTheKinds) {
   Register(ui, "SetFrm", [&](Form& f) {
     Control& page = f.Add(Kind::Frame, "Page");
