@@ -16,6 +16,7 @@
 #include "cad/digitizer/digitize_internal.h"
 #include "cad/digitizer/digitizer.h"
 #include "cad/digitizer/grade_codes.h"
+#include "cad/geomutil/lookups.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/grading/size_table.h"
 #include "cad/shell/tests/shell_fixture.h"
@@ -642,6 +643,41 @@ TEST_F(GradeDataTest, ANotchHalfGivesItsPartnerTheSameSteps) {
   digitizer::StorePointGradeData(p, 1, false);
   EXPECT_FALSE(Row("x" + code + "01").empty());
   EXPECT_TRUE(Row("x" + code + "02").empty());
+}
+
+// Each graded copy is the piece as the layer gives it in that size, the
+// later copies too: every copy starts from the piece's own points, its
+// closing point as well, with the first and third points graded and the
+// fourth following them.
+TEST_F(GradeDataTest, EachGradedCopyIsThePieceInItsSize) {
+  Piece();
+  const std::string code = Code();
+  Rule(code + "01", {0, 10, 10, 10, 10}, {0, 0, 0, 0, 0});
+  Rule(code + "03", {0, 10, 10, 10, 10}, {0, 5, 5, 5, 5});
+  ASSERT_EQ(p.sizeTable.UsedSizeCount, 5);
+  Press("GradePdg");
+  std::vector<int16_t> fourth, first;
+  digitizer::FindGradedCopyPoints(p, 4, 1, fourth, first);
+  ASSERT_EQ(fourth.size(), 5u);
+  std::vector<std::pair<float, float>> copies;
+  for (int16_t e : fourth) copies.emplace_back(p.store.ElemX[e], p.store.ElemY[e]);
+  const int16_t number = p.store.ElemNumber[piece];
+  for (int16_t size = 1; size <= 5; ++size) {
+    SCOPED_TRACE(size);
+    p.sizeTable.CurrentSize = size;
+    replay.Regenerate();
+    const int16_t h = geomutil::FindObjectByNumber(p, number);
+    ASSERT_NE(h, 0);
+    const store::ElementStore& s = p.store;
+    for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == store::ElemOutlineVertex && s.ElemNumber[e] == 4) {
+        EXPECT_NEAR(s.ElemX[e], copies[static_cast<size_t>(size - 1)].first, 1e-3);
+        EXPECT_NEAR(s.ElemY[e], copies[static_cast<size_t>(size - 1)].second, 1e-3);
+        break;
+      }
+      ASSERT_NE(e, store::SectionEnd(s, h, 1)) << "no point 4";
+    }
+  }
 }
 
 TEST_F(GradeDataTest, GradedCopiesOnLayer13AndTheGridEdit) {
