@@ -54,6 +54,13 @@ TEST_F(RecordFile, BadRecordNumbersAndLengthsRaiseVbErrors) {
   EXPECT_EQ(ErrorOf([&] { f.Put(-1, "x"); }), vb::kErrBadRecordNumber);
   EXPECT_EQ(ErrorOf([&] { f.Put(1, std::string(9, 'x')); }), vb::kErrBadRecordLength);
   EXPECT_EQ(ErrorOf([] { vb::RecordFile g(kArea, 0); }), vb::kErrBadRecordLength);
+  EXPECT_EQ(ErrorOf([] { vb::RecordFile g(kArea, vb::RecordFile::kMaxRecordLength + 1); }), vb::kErrBadRecordLength);
+  // The shortest and the longest records are taken.
+  for (const int32_t length : {1, static_cast<int32_t>(vb::RecordFile::kMaxRecordLength)}) {
+    vb::RecordFile g(kArea, length);
+    g.Put(2, "z");
+    EXPECT_EQ(g.Get(2), "z" + std::string(static_cast<size_t>(length - 1), '\0')) << length;
+  }
   EXPECT_EQ(ErrorOf([] { vb::RecordFile g("C:\\ProTamsu\\Temp\\None.Mnu", 128, vb::Access::Read); }),
             vb::kErrFileNotFound);
   EXPECT_EQ(ErrorOf([] { vb::RecordFile g("C:\\ProTamsu\\NoFolder\\eMess.Mnu"); }), vb::kErrPathNotFound);
@@ -97,6 +104,10 @@ TEST_F(RecordFile, PackingFollowsVbsLayout) {
   EXPECT_EQ(u.GetSingle(), 1.0f);
   EXPECT_EQ(u.GetDouble(), -2.0);
   EXPECT_EQ(u.GetLong(), 0);  // past the end: zero
+  // A field across the end: its bytes past the end are zeros too.
+  vb::RecordUnpacker cut(std::string(30, '\xFF'));
+  cut.SkipBytes(28);
+  EXPECT_EQ(cut.GetLong(), 0x0000FFFF);
 }
 
 TEST_F(RecordFile, BinaryFilesReadAndWriteAtBytePositions) {
@@ -111,6 +122,9 @@ TEST_F(RecordFile, BinaryFilesReadAndWriteAtBytePositions) {
   vb::BinaryFile g("C:\\ProTamsu\\Temp\\Out.bin");
   g.Put(3, "xy");
   EXPECT_EQ(g.Get(1, 4), std::string("\0\0xy", 4));
+  g.Put(1, "w");  // the first byte can be written too
+  EXPECT_EQ(g.Get(1, 4), std::string("w\0xy", 4));
+  EXPECT_EQ(ErrorOf([&] { g.Put(0, "v"); }), vb::kErrBadRecordNumber);
 }
 
 }  // namespace

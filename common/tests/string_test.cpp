@@ -12,6 +12,7 @@ using commontest::ErrorOf;
 
 TEST(String, MidLeftRightCountBytesFromOne) {
   EXPECT_EQ(vb::Mid("Layer7.Mac", 6), "7.Mac");
+  EXPECT_EQ(vb::Mid("abc", 1), "abc");  // the first byte is 1
   EXPECT_EQ(vb::Mid("Layer7.Mac", 6, 1), "7");
   EXPECT_EQ(vb::Mid("abc", 3, 10), "c");  // a length past the end takes the rest
   EXPECT_EQ(vb::Mid("abc", 4), "");       // a start past the end gives nothing
@@ -38,11 +39,17 @@ TEST(String, InStrFindsFromAStartAndInStrRevFromTheEnd) {
   EXPECT_EQ(ErrorOf([] { vb::InStr(0, "abc", "a"); }), vb::kErrInvalidCall);
   EXPECT_EQ(vb::InStrRev("0,1,2,15", ","), 6);
   EXPECT_EQ(vb::InStrRev("abc", "x"), 0);
+  EXPECT_EQ(vb::InStrRev("", ","), 0);
+  EXPECT_EQ(vb::InStrRev("abc", ""), 3);  // empty is found at the end
 }
 
 TEST(String, CaseMappingLeavesDoubleByteCharactersWhole) {
   EXPECT_EQ(vb::UCase("pcs_name"), "PCS_NAME");
   EXPECT_EQ(vb::LCase("SETUP.SET"), "setup.set");
+  EXPECT_EQ(vb::LCase("AZ@["), "az@[");  // the ends of the letters, and their neighbours
+  EXPECT_EQ(vb::UCase("az`{"), "AZ`{");
+  EXPECT_EQ(vb::UCase("\xE0\xFE\xF7"), "\xC0\xDE\xF7");  // à, þ and ÷, which has no case
+  EXPECT_EQ(vb::LCase("\xC0\xDE"), "\xE0\xFE");
   EXPECT_EQ(vb::UCase("caf\xE9 \xFF"), "CAF\xC9 \x9F");  // é -> É, ÿ -> Ÿ in Windows-1252
   EXPECT_EQ(vb::LCase("\xD7\xC0"), "\xD7\xE0");           // × has no case
   // Big5 "乙" is A4 41, its second byte an "A"; "功" is A5 5C.
@@ -62,6 +69,8 @@ TEST(String, TrimRemovesBlanksOnly) {
 
 TEST(String, SpaceStringChrAsc) {
   EXPECT_EQ(vb::Space(3), "   ");
+  EXPECT_EQ(vb::Space(0), "");
+  EXPECT_EQ(vb::String(0, "xyz"), "");
   EXPECT_EQ(vb::String(3, '*'), "***");
   EXPECT_EQ(vb::String(2, "xyz"), "xx");
   EXPECT_EQ(vb::Chr(65), "A");
@@ -72,6 +81,7 @@ TEST(String, SpaceStringChrAsc) {
   EXPECT_EQ(vb::Asc("A"), 65);
   EXPECT_EQ(vb::Asc("\xE9"), 0xE9);
   EXPECT_EQ(vb::Asc("\xA4\xA4", vb::CodePage::Big5), -23388);
+  EXPECT_EQ(vb::Asc("\xA4", vb::CodePage::Big5), 0xA4);  // a lead byte with no partner is itself
   EXPECT_EQ(vb::Asc("\xA4\xA4"), 0xA4);  // in Windows-1252 every byte is a character
   EXPECT_EQ(ErrorOf([] { vb::Asc(""); }), vb::kErrInvalidCall);
 }

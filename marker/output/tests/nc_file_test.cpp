@@ -209,6 +209,12 @@ TEST_F(NcFileTest, WriterOrderSerialsAndLabelRoom) {
   ASSERT_TRUE(ReadNcCutFile(p));
   EXPECT_EQ(p.output.NcCutPath.PieceCount, 3);  // N2 twice: both pieces kept, after an empty piece 1
   EXPECT_TRUE(marker::output::NcTableConsistent(p.output.NcCutPath));
+  // A long label with no length and width in it keeps its last 32 characters.
+  const std::string tail = "0123456789012345678901234567890X";
+  p.output.NcLabel = "TOO_LONG__" + tail;
+  ASSERT_TRUE(WriteNcCutFile(p));
+  EXPECT_EQ(p.output.NcLabel, tail);
+  EXPECT_NE(File().find("M20*" + tail + "*\r\n"), std::string::npos);
 }
 
 TEST_F(NcFileTest, NoPiecesOrNoFolderWriteNothing) {
