@@ -177,6 +177,21 @@ TEST_F(ArcTest, AlongACircleBetweenTwoIntersections) {
   RunGeoPatCommand(p);
   EXPECT_EQ(r.CommandDone, 0);
   EXPECT_TRUE(Vertices().empty());
+  // An end picked in the start's own direction from the centre opens no
+  // arc either way round: never a whole circle.
+  for (const std::string_view verb : {"ClockAlongCir", "CounterClock"}) {
+    NewObject();
+    r.CommandVerb = std::string(verb);
+    r.RecordFromStep = 0;
+    r.CommandDone = 0;
+    in.StepX = {5, 10};
+    in.StepY = {0, 0};
+    in.StepPickElement = {circle, circle};
+    in.StepPickElement2 = {xAxis, xAxis};
+    RunGeoPatCommand(p);
+    EXPECT_EQ(r.CommandDone, 0) << verb;
+    EXPECT_TRUE(Vertices().empty()) << verb;
+  }
 }
 
 }  // namespace
