@@ -132,6 +132,9 @@ TEST_F(ExpandTest, ExpandLineSpreadsThePartBeyondTheCut) {
     EXPECT_EQ(p.command.record.CommandName, "");
     EXPECT_EQ(Ring(), c.ring);
     EXPECT_EQ(Symbols().size(), 4u) << "the cut and its moved copy";
+    std::vector<float> strokes;
+    for (const Vertex& m : Symbols()) strokes.push_back(m.value);
+    EXPECT_EQ(strokes, (std::vector<float>{0, 1, 0, 1})) << "two marks, each a stroke of its own";
     ReplaysAlike();
   }
 }

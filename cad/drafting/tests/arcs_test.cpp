@@ -66,6 +66,7 @@ TEST_F(ArcTest, EachConstructionStoresCentreAndAngles) {
   } kCases[] = {
       {"SemiCir", {"0,0", "2,0"}, 0.017453292f, 1, 0, 1, 180, 360},
       {"SemiCir", {"2,0", "0,0"}, 0.017453292f, 1, 0, 1, 0, 180},
+      {"SemiCir", {"1,2", "3,4"}, 0.017453292f, 2, 3, 1.414214f, 225, 405},  // off both axes
       {"Pos3", {"1,0", "0,1", "-1,0"}, 0.017453292f, 0, 0, 1, 0, 180},
       {"Pos3", {"1,0", "0,-1", "-1,0"}, 0.017453292f, 0, 0, 1, 0, -180},
       {"RadAgAgCnt", {"5", "30", "120", "0,0"}, 0.017453292f, 0, 0, 5, 30, 120},
@@ -160,7 +161,9 @@ TEST_F(ArcTest, AlongACircleBetweenTwoIntersections) {
   in.StepY = {0, 5};
   in.StepPickElement = {xAxis, circle};
   in.StepPickElement2 = {yAxis, yAxis};
+  r.CommandDone = 0;
   RunGeoPatCommand(p);
+  EXPECT_EQ(r.CommandDone, 1) << "the line is made";
   const std::vector<Vertex> v = Vertices();
   ASSERT_EQ(v.size(), 2u);
   EXPECT_EQ(v[0].type, store::ElemOutlineVertex);
@@ -177,6 +180,35 @@ TEST_F(ArcTest, AlongACircleBetweenTwoIntersections) {
   RunGeoPatCommand(p);
   EXPECT_EQ(r.CommandDone, 0);
   EXPECT_TRUE(Vertices().empty());
+  // A circle away from the origin, counter-clockwise past 0 degrees: from
+  // 90 on to 360.
+  const int16_t away = store::AddPoint(p, store::ElemCircle, 10, 0, 5, 0);
+  NewObject();
+  r.CommandVerb = "CounterClock";
+  r.RecordFromStep = 0;
+  r.CommandDone = 0;
+  in.StepX = {10, 15};
+  in.StepY = {5, 0};
+  in.StepPickElement = {away, away};
+  in.StepPickElement2 = {yAxis, xAxis};
+  RunGeoPatCommand(p);
+  EXPECT_EQ(r.CommandDone, 1);
+  ExpectArc(Vertices(), 0, 10, 0, 5, 90, 360, "a circle away from the origin");
+  // An end picked in the start's own direction from the centre opens no
+  // arc either way round: never a whole circle.
+  for (const std::string_view verb : {"ClockAlongCir", "CounterClock"}) {
+    NewObject();
+    r.CommandVerb = std::string(verb);
+    r.RecordFromStep = 0;
+    r.CommandDone = 0;
+    in.StepX = {0, 0};
+    in.StepY = {5, 10};
+    in.StepPickElement = {circle, circle};
+    in.StepPickElement2 = {yAxis, yAxis};
+    RunGeoPatCommand(p);
+    EXPECT_EQ(r.CommandDone, 0) << verb;
+    EXPECT_TRUE(Vertices().empty()) << verb;
+  }
 }
 
 }  // namespace

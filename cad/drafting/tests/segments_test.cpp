@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cad/drafting/segment_palette.h"
@@ -171,10 +172,12 @@ TEST_F(SegmentTest, RunCopies) {
   ExpectVertices({all.begin() + static_cast<std::ptrdiff_t>(before), all.end()},
                  {{1, 2, 0}, {11, 2, 1}, {11, 12, 1}, {1, 12, 1}}, "ContiSeg");
 
-  // PartSeg between two vertices of the run, picked in either order.
-  for (auto [first, second] : {std::pair{"@10,0", "@0,10"}, std::pair{"@0,10", "@10,0"}}) {
+  // PartSeg between two vertices of the run, picked in either order, moved
+  // by the step from the reference point to its place (0, -20 both times).
+  for (auto [first, second, from, to] : {std::tuple{"@10,0", "@0,10", "0,0", "0,-20"},
+                                         std::tuple{"@0,10", "@10,0", "5,7", "5,-13"}}) {
     const size_t n = Vertices().size();
-    Run("PartSeg", {first, second, "0,0", "0,-20"});
+    Run("PartSeg", {first, second, from, to});
     all = Vertices();
     ExpectVertices({all.begin() + static_cast<std::ptrdiff_t>(n), all.end()},
                    {{10, -20, 0}, {10, -10, 1}, {0, -10, 1}}, first);

@@ -185,6 +185,13 @@ TEST_F(Labels, TheColourStepColoursAnExistingLabel) {
   Regenerate();
   EXPECT_EQ(p.translate.LabelColour, 16711680);
   EXPECT_EQ(Record(Label(0)), "FRONT'`12'`0'`3'`4'`16711680");
+  // The annotation takes its own colour; the name keeps its.
+  Select();
+  Run("PcsAnnotation", {S}, {"NOTE"});
+  p.translate.LabelColour = 65280;
+  Run("PcsAnnoColor", {}, {});
+  EXPECT_EQ(Record(Label(2)), "NOTE'`-12'`0'`0'`0'`65280");
+  EXPECT_EQ(Record(Label(0)), "FRONT'`12'`0'`3'`4'`16711680");
 }
 
 TEST_F(Labels, QuantityStyleAndSettings) {
@@ -215,7 +222,7 @@ TEST_F(Labels, RefusalsLeaveEverythingAsItWas) {
   // No piece selected.
   const int16_t selected = p.store.CurrentObject;
   p.store.CurrentObject = 0;
-  for (const char* verb : {"PcsName", "PcsQuantity", "PcsNameColor"}) {
+  for (const char* verb : {"PcsName", "PcsQuantity", "PcsNameColor", "PcsAnnotation"}) {
     SCOPED_TRACE(verb);
     p.command.record.CommandVerb = verb;
     p.command.record.CommandDone = 0;

@@ -45,6 +45,7 @@ TEST_F(TranslateTest, TheSectionCountIsTheTypedValueRounded) {
       {"8", 8, false},       {"7.6", 8, false},  {"2.5", 2, false},  // halves to even
       {"3.5", 4, false},     {"0.4", 4, true},   // rounds below 1: the count stays
       {"100000", 4, true},   // past the 16-bit range
+      {"1.4", 1, false},     // one section, the least
   };
   for (const auto& c : kCases) {
     messages.clear();
