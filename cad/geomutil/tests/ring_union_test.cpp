@@ -102,6 +102,8 @@ TEST(RingUnionTest, TheOutlineKeptGoesRoundThePointsGivenNotTheLargestArea) {
   std::vector<int> from;
   EXPECT_FALSE(UnionOuterRing({{0, 0}, {10, 0}, {20, 0}}, out, from, {{5, 0}})) << "no area";
   EXPECT_TRUE(out.empty());
+  ASSERT_TRUE(UnionOuterRing({{0, 0}, {10, 0}, {0, 10}}, out, from, {{1, 1}})) << "a triangle is an outline";
+  EXPECT_EQ(out.size(), 3u);
 }
 
 }  // namespace
