@@ -443,5 +443,46 @@ TEST_F(ExportTest, PlacedLabelsStandWhereTheyWerePut) {
   EXPECT_NE(dxf.find(at("-1.0000", "4.0000", "0.5000", nullptr)), std::string::npos) << dxf;
 }
 
+// A V notch's grade rule is that of its middle point where that is numbered,
+// else of its first: a notch at corner 2 of the graded back grades with the
+// corner, not with corner 1 its first point is numbered after.
+TEST_F(ExportTest, AVNotchGradesWithItsNumberedMiddlePoint) {
+  command::SelectLayer(p, 7, 0);
+  store::LayerTable& lt = p.layers;
+  const float name = Text("Back");
+  const float widths[3] = {9.5f, 10, 10.6f};
+  for (int16_t s = 1; s <= 3; ++s) {
+    p.sizeTable.CurrentSize = s;
+    lt.LayerObjectFirst[7] = lt.LayerObjectLast[7] = lt.LayerObjectCounter[7] = 0;
+    const float w = widths[s - 1];
+    const int16_t h = Piece(0, w, 0, 4, {1, 2, w - 1, 2, 0, 0}, name);
+    Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
+    Vertex(store::ElemOutlineVertex, w, 0, 1, 2);
+    Vertex(store::ElemOutlineVertex, w, 4, 1, 3);
+    Vertex(store::ElemOutlineVertex, 0, 4, 1, 4);
+    Vertex(store::ElemNotchVertex, w, 1, 0, 1);
+    Vertex(store::ElemNotchVertex, w - 0.5f, 1.5f, 1, 2);
+    Vertex(store::ElemNotchVertex, w, 2, 1, 0);
+    EndPiece(h, 0, w, 0, 4);
+    store::SwapSizeGeometry(p, 1);
+  }
+  p.sizeTable.CurrentSize = 2;
+  store::SwapSizeGeometry(p, 0);
+  p.dxf.AddRuleOption = 1;
+  p.shell.layout.switches.ShowGrading = 1;
+  Export("Notch.dxf");
+  const std::string dxf = DxfBytes("Notch.dxf"), rul = DxfBytes("Notch.rul");
+  const std::string layer4 = "TEXT\r\n  8\r\n4\r\n";
+  const size_t label = dxf.find(layer4);
+  ASSERT_NE(label, std::string::npos) << dxf;
+  const size_t hash = dxf.find("\r\n  1\r\n#", label) + 8;
+  const std::string number = dxf.substr(hash, dxf.find("\r\n", hash) - hash);
+  const size_t rule = rul.find("RULE: DELTA " + number + "\r\n");
+  ASSERT_NE(rule, std::string::npos) << rul;
+  EXPECT_EQ(rul.substr(rule, rul.find("\r\n", rule + 14 + number.size()) - rule),
+            "RULE: DELTA " + number + "\r\n   -0.5000, 0.0000   0.0000, 0.0000   0.6000, 0.0000")
+      << rul;
+}
+
 }  // namespace
 }  // namespace tamsu::dxf
