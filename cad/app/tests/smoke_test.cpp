@@ -79,11 +79,12 @@ TEST(TamsuSmoke, AFailedStartUpIsToldInABoxAndTearsDownOnce) {
   char name[] = "tamsu";
   char* argv[] = {name, nullptr};
   auto app = std::make_unique<tamsu::app::TamsuApp>(argc, argv);
-  QString shown;
+  QString shown, title;
   QTimer answer;  // the splash pumps events before the box comes
   QObject::connect(&answer, &QTimer::timeout, [&] {
     if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
       shown = box->text();
+      title = box->windowTitle();
       box->button(QMessageBox::Ok)->click();
     }
   });
@@ -91,6 +92,7 @@ TEST(TamsuSmoke, AFailedStartUpIsToldInABoxAndTearsDownOnce) {
   EXPECT_FALSE(app->Start());
   answer.stop();
   EXPECT_FALSE(shown.isEmpty()) << shown.toStdString();
+  EXPECT_EQ(title.toStdString(), "Tamsu") << "the box names the program";
   const ui::Form* splash = ui::FindForm(app->ui, "LoadPic");  // the message's hide pass may load it again, hidden
   EXPECT_TRUE(splash == nullptr || !splash->visible);
   app.reset();

@@ -396,5 +396,93 @@ TEST_F(ExportTest, TheNameOfAnAutomaticLabelRunsAlongTheGrainFromTheMiddle) {
   }
 }
 
+// An inner line passes over its points of codes 2 to 4: the points of codes
+// 0 and 1 alone make its polyline.
+TEST_F(ExportTest, AnInnerLineLeavesOutItsPointsOfCodesTwoToFour) {
+  const int16_t h = BeginFront(0);
+  const struct {
+    float x, y, pen;
+  } kLine[] = {{1, 8, 0}, {2, 8, 2}, {3, 8, 1}, {3, 9, 4}, {4, 9, 1}, {5, 9, 3}, {6, 9, 1}};
+  for (const auto& v : kLine) Vertex(store::ElemSymbolVertex, v.x, v.y, v.pen, 0);
+  EndPiece(h, 0, 10, 0, 10);
+  Export("Inner.dxf");
+  const std::string dxf = DxfBytes("Inner.dxf");
+  EXPECT_EQ(testing::Count(dxf, "VERTEX\r\n  8\r\n8\r\n"), 4u) << dxf;
+  // Relative to the piece's centre (5, 5): the kept points, none of the others.
+  for (const char* kept : {" 10\r\n-4.0000\r\n 20\r\n3.0000", " 10\r\n-2.0000\r\n 20\r\n3.0000",
+                           " 10\r\n-1.0000\r\n 20\r\n4.0000", " 10\r\n1.0000\r\n 20\r\n4.0000"})
+    EXPECT_NE(dxf.find(kept), std::string::npos) << kept;
+  for (const char* left : {" 10\r\n-3.0000\r\n 20\r\n3.0000", " 10\r\n-2.0000\r\n 20\r\n4.0000",
+                           " 10\r\n0.0000\r\n 20\r\n4.0000"})
+    EXPECT_EQ(dxf.find(left), std::string::npos) << left;
+}
+
+// Labels that all have a height stand where they were placed, relative to
+// the piece's centre, with their own height and angle.
+TEST_F(ExportTest, PlacedLabelsStandWhereTheyWerePut) {
+  command::SelectLayer(p, 2, 0);
+  const int16_t h = Piece(0, 10, 0, 10, {2, 5, 8, 5, 0, 1}, Text("Front'`0.6'`15'`2'`7"));
+  store::ElementStore& s = p.store;
+  const int16_t s4 = store::ServiceElement(s, h, 4);
+  s.ElemY[s4] = Text("Cat'`0.7'`30'`9'`1");
+  s.ElemValue[s4] = Text("Note'`0.5'`0'`4'`9");
+  Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
+  Vertex(store::ElemOutlineVertex, 10, 0, 1, 2);
+  Vertex(store::ElemOutlineVertex, 10, 10, 1, 3);
+  Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
+  EndPiece(h, 0, 10, 0, 10);
+  Export("Placed.dxf");
+  const std::string dxf = DxfBytes("Placed.dxf");
+  const auto at = [](const char* x, const char* y, const char* height, const char* angle) {
+    std::string t = std::string("TEXT\r\n  8\r\n1\r\n 10\r\n") + x + "\r\n 20\r\n" + y + "\r\n 40\r\n" + height + "\r\n";
+    if (angle) t += std::string(" 50\r\n") + angle + "\r\n";
+    return t;
+  };
+  EXPECT_NE(dxf.find(at("-3.0000", "2.0000", "0.6000", "15.0000")), std::string::npos) << dxf;
+  EXPECT_NE(dxf.find(at("4.0000", "-4.0000", "0.7000", "30.0000")), std::string::npos) << dxf;
+  EXPECT_NE(dxf.find(at("-1.0000", "4.0000", "0.5000", nullptr)), std::string::npos) << dxf;
+}
+
+// A V notch's grade rule is that of its middle point where that is numbered,
+// else of its first: a notch at corner 2 of the graded back grades with the
+// corner, not with corner 1 its first point is numbered after.
+TEST_F(ExportTest, AVNotchGradesWithItsNumberedMiddlePoint) {
+  command::SelectLayer(p, 7, 0);
+  store::LayerTable& lt = p.layers;
+  const float name = Text("Back");
+  const float widths[3] = {9.5f, 10, 10.6f};
+  for (int16_t s = 1; s <= 3; ++s) {
+    p.sizeTable.CurrentSize = s;
+    lt.LayerObjectFirst[7] = lt.LayerObjectLast[7] = lt.LayerObjectCounter[7] = 0;
+    const float w = widths[s - 1];
+    const int16_t h = Piece(0, w, 0, 4, {1, 2, w - 1, 2, 0, 0}, name);
+    Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
+    Vertex(store::ElemOutlineVertex, w, 0, 1, 2);
+    Vertex(store::ElemOutlineVertex, w, 4, 1, 3);
+    Vertex(store::ElemOutlineVertex, 0, 4, 1, 4);
+    Vertex(store::ElemNotchVertex, w, 1, 0, 1);
+    Vertex(store::ElemNotchVertex, w - 0.5f, 1.5f, 1, 2);
+    Vertex(store::ElemNotchVertex, w, 2, 1, 0);
+    EndPiece(h, 0, w, 0, 4);
+    store::SwapSizeGeometry(p, 1);
+  }
+  p.sizeTable.CurrentSize = 2;
+  store::SwapSizeGeometry(p, 0);
+  p.dxf.AddRuleOption = 1;
+  p.shell.layout.switches.ShowGrading = 1;
+  Export("Notch.dxf");
+  const std::string dxf = DxfBytes("Notch.dxf"), rul = DxfBytes("Notch.rul");
+  const std::string layer4 = "TEXT\r\n  8\r\n4\r\n";
+  const size_t label = dxf.find(layer4);
+  ASSERT_NE(label, std::string::npos) << dxf;
+  const size_t hash = dxf.find("\r\n  1\r\n#", label) + 8;
+  const std::string number = dxf.substr(hash, dxf.find("\r\n", hash) - hash);
+  const size_t rule = rul.find("RULE: DELTA " + number + "\r\n");
+  ASSERT_NE(rule, std::string::npos) << rul;
+  EXPECT_EQ(rul.substr(rule, rul.find("\r\n", rule + 14 + number.size()) - rule),
+            "RULE: DELTA " + number + "\r\n   -0.5000, 0.0000   0.0000, 0.0000   0.6000, 0.0000")
+      << rul;
+}
+
 }  // namespace
 }  // namespace tamsu::dxf

@@ -142,6 +142,40 @@ TEST_F(TiipTest, BadInputChangesNothingAndNamesFileAndLine) {
   EXPECT_EQ(Take(), before);
 }
 
+// While a command holds the program (a piece under construction, the
+// digitizer at work) the button asks for no file and changes nothing.
+TEST_F(TiipTest, NothingWhileACommandHoldsTheProgram) {
+  for (const int16_t busy : {command::kBusyPieceConstruction, command::kBusyDigitizing}) {
+    const Snapshot before = Take();
+    const size_t shown = t.windows.log.size();
+    p.command.BusyMode = busy;
+    ImportTiipDxf(p);
+    EXPECT_EQ(t.windows.log.size(), shown) << busy << ": no file dialog";
+    EXPECT_EQ(Take(), before) << busy;
+  }
+  p.command.BusyMode = command::kBusyNone;
+}
+
+// The window's "Sew into Piece" reaches the reading: a closed sew line of
+// fewer points than the cut line becomes the piece line with it ticked, and
+// stays the sew line without.
+TEST_F(TiipTest, SewIntoPieceFromTheWindowMakesTheSewLineThePieceLine) {
+  PutDxf("Sew.dxf", File({{"0", "BLOCK", "2", "A", "0", "POLYLINE", "999", "1", "0", "VERTEX", "10", "0", "20", "0",
+                           "0", "VERTEX", "10", "100", "20", "0", "0", "VERTEX", "10", "100", "20", "100", "0",
+                           "VERTEX", "10", "0", "20", "0", "0", "SEQEND", "0", "POLYLINE", "999", "2", "0", "VERTEX",
+                           "10", "10", "20", "10", "0", "VERTEX", "10", "50", "20", "10", "0", "VERTEX", "10", "10",
+                           "20", "10", "0", "SEQEND", "0", "ENDBLK"}}));
+  std::string graphs[2];
+  for (const int16_t sew : {0, 1}) {
+    p.dxf.SewIntoPieceOption = sew;
+    Import("Sew.dxf");
+    graphs[sew] = WorkGraph();
+  }
+  p.dxf.SewIntoPieceOption = 0;
+  EXPECT_NE(graphs[0].find("\r\n1,1,0,0,5\r\n"), std::string::npos) << "not swapped:\n" << graphs[0];
+  EXPECT_NE(graphs[1].find("\r\n1,1,0,1,5\r\n"), std::string::npos) << "swapped:\n" << graphs[1];
+}
+
 // Lines no piece takes are passed over, as the dialect says of what it does
 // not know: a LINE of a kind no piece line has, in the middle of a piece's
 // lines, and a frame of lines and a polyline drawn outside every block. The
@@ -331,6 +365,13 @@ TEST(TiipReadingTest, CodesValuesCommentsAndEntitiesReadAsTheDialectWrites) {
               "POLYLINE", "999", "2", "70", "1", "0", "VERTEX", "10", "1", "20", "1", "0", "VERTEX", "10", "5", "20",
               "1", "0", "VERTEX", "10", "1", "20", "1", "0", "SEQEND"}),
        {},
+       {"1,1,0,1,5", "0,0,0,0,0,0", "0,0,0,0,0,0", "0.1,0.1,0,2,0", "0.5,0.1,2,2,0", "0.1,0.1,2,2,0", "0,0,0,1,0"}},
+      {"with \"Sew into Piece\" a closed sew line of fewer points is the piece line (swap 1)",
+       block({"0", "POLYLINE", "999", "1", "0", "VERTEX", "10", "0", "20", "0", "0", "VERTEX", "10", "10", "20", "0",
+              "0", "VERTEX", "10", "10", "20", "10", "0", "VERTEX", "10", "0", "20", "0", "0", "SEQEND", "0",
+              "POLYLINE", "999", "2", "0", "VERTEX", "10", "1", "20", "1", "0", "VERTEX", "10", "5", "20", "1", "0",
+              "VERTEX", "10", "1", "20", "1", "0", "SEQEND"}),
+       {.sewIntoPiece = true},
        {"1,1,0,1,5", "0,0,0,0,0,0", "0,0,0,0,0,0", "0.1,0.1,0,2,0", "0.5,0.1,2,2,0", "0.1,0.1,2,2,0", "0,0,0,1,0"}},
       {"a block without an INSERT of its name is placed as drawn",
        block(square) + Tiip({"0", "INSERT", "2", "B", "10", "500", "20", "500"}),
