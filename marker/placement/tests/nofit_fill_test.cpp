@@ -159,7 +159,8 @@ TEST(NofitFill, APieceLiesAtItsLowestLeftmostPlaceExactly) {
 // The rules it keeps: the turn that lies shortest wins; a piece too tall
 // for every window stays unlaid and the rest lay; pieces with an allowance
 // overlap by it and no more, even where it cuts an outline in two; a piece
-// keeps to a bed it fits; a stop lays nothing more.
+// keeps to a bed it fits; a gap weighed ends at the piece laid behind it; a
+// stop lays nothing more.
 TEST(NofitFill, TurnsWindowsAllowancesAndAStop) {
   {
     // Standing (2 x 12) it does not fit the width of 10; lying it does.
@@ -200,11 +201,51 @@ TEST(NofitFill, TurnsWindowsAllowancesAndAStop) {
     EXPECT_TRUE(Faults(items, got, o).empty());
   }
   {
+    // Weighing gaps, the gap behind a place ends at the piece laid before
+    // it: standing narrow against the tall box (no gap) beats lying wide
+    // in the strip over it at the fabric's start.
+    std::vector<NofitItem> items{{{Box(0, 0, 2, 8.9f)}, 0}, {{Box(0, 0, 1, 3.5f), Box(0, 0, 3.5f, 1)}, 0}};
+    NofitOptions o = Fabric(10);
+    o.waste = 1;
+    const std::vector<NofitPlace> got = NofitFill(items, o);
+    EXPECT_EQ(got[1].turn, 0);
+    EXPECT_NEAR(got[1].x, 2, 1e-3);
+    EXPECT_NEAR(got[1].y, 0, 1e-3);
+  }
+  {
     std::atomic<bool> stop{true};
     NofitOptions o = Fabric(10);
     o.stop = &stop;
     for (const NofitPlace& at : NofitFill({{{Box(0, 0, 1, 1)}, 0}, {{Box(0, 0, 1, 1)}, 0}}, o)) EXPECT_EQ(at.turn, -1);
   }
+}
+
+// The budget of nofit work counts each pair of shapes once: copies of a
+// piece share their shape, and the pairs of a piece's half turn are the
+// pairs of its own turn turned round. Two copies in one turn cost one pair;
+// three cost no more; two in both turns cost exactly two.
+TEST(NofitFill, TheNofitBudgetCountsEachPairOfShapesOnce) {
+  const AutoOutline c{{0, 6, 6, 2, 2, 6, 6, 0}, {0, 0, 3, 3, 7, 7, 10, 10}};
+  const NofitOptions o = Fabric(30);
+  auto made = [&](int copies, bool turns, double budget) {
+    std::vector<NofitItem> items;
+    for (int k = 0; k < copies; ++k) items.push_back({turns ? std::vector<AutoOutline>{c, Turned(c)} : std::vector<AutoOutline>{c}, 0});
+    NofitSearch search;
+    search.nofitWork = budget;
+    return NofitBestLay(items, o, search).made;
+  };
+  // The least budget two copies in one turn lay with: one pair's work.
+  double lo = 0, hi = 1e9;
+  ASSERT_TRUE(made(2, false, hi));
+  while (hi - lo > 1) {
+    const double mid = std::floor((lo + hi) / 2);
+    (made(2, false, mid) ? hi : lo) = mid;
+  }
+  const double pair = hi;
+  EXPECT_TRUE(made(3, false, pair)) << "a third copy adds no shape";
+  EXPECT_TRUE(made(5, false, pair));
+  EXPECT_TRUE(made(2, true, 2 * pair)) << "the half turn's pairs are made from the turn's";
+  EXPECT_FALSE(made(2, true, 2 * pair - 1));
 }
 
 // Random concave outlines never overlap, stay inside their windows and lay
