@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,39 @@ TEST(NofitFill, TurnsWindowsAllowancesAndAStop) {
     EXPECT_NEAR(got[1].y, 0, 1e-3);
   }
   {
+    // An outline with a point that is no number fits nowhere, first in the
+    // set or not; a window that is no number or has no end is left out.
+    // The rest lay as without them.
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    AutoOutline broken = Box(0, 0, 2, 2);
+    broken.Y[2] = nan;
+    const struct {
+      const char* name;
+      std::vector<AutoOutline> pieces;
+      std::vector<AutoWindow> beds;
+      std::vector<int32_t> turns;
+    } kBad[] = {
+        {"a broken first piece", {broken, Box(0, 0, 3, 3)}, {}, {-1, 0}},
+        {"a broken later piece", {Box(0, 0, 3, 3), broken}, {}, {0, -1}},
+        {"an endless window", {Box(0, 0, 3, 3)}, {{0, 100, 10}, {0, 100, inf}}, {0}},
+        {"a window from no start", {Box(0, 0, 3, 3)}, {{-inf, 100, 10}, {0, 100, 10}}, {0}},
+        {"a window of no number", {Box(0, 0, 3, 3)}, {{0, nan, 10}, {0, 100, 10}}, {0}},
+    };
+    for (const auto& k : kBad) {
+      SCOPED_TRACE(k.name);
+      std::vector<NofitItem> items;
+      for (const AutoOutline& p : k.pieces) items.push_back({{p}, 0});
+      const NofitOptions o = Fabric(10, k.beds);
+      const std::vector<NofitPlace> got = NofitFill(items, o);
+      for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].turn, k.turns[i]) << i;
+        if (got[i].turn < 0) continue;
+        EXPECT_NEAR(got[i].x, 0, 1e-3) << i;
+        EXPECT_NEAR(got[i].y, 0, 1e-3) << i;
+      }
+    }
+  }
+  {
     std::atomic<bool> stop{true};
     NofitOptions o = Fabric(10);
     o.stop = &stop;
@@ -226,26 +260,33 @@ TEST(NofitFill, TurnsWindowsAllowancesAndAStop) {
 // three cost no more; two in both turns cost exactly two.
 TEST(NofitFill, TheNofitBudgetCountsEachPairOfShapesOnce) {
   const AutoOutline c{{0, 6, 6, 2, 2, 6, 6, 0}, {0, 0, 3, 3, 7, 7, 10, 10}};
+  // The half turn as a caller may give it: its zeros as 0, not -0.
+  AutoOutline half = c;
+  for (float& v : half.X) v = 0 - v;
+  for (float& v : half.Y) v = 0 - v;
   const NofitOptions o = Fabric(30);
-  auto made = [&](int copies, bool turns, double budget) {
+  auto made = [&](int copies, bool turns, double budget, const AutoOutline& turned) {
     std::vector<NofitItem> items;
-    for (int k = 0; k < copies; ++k) items.push_back({turns ? std::vector<AutoOutline>{c, Turned(c)} : std::vector<AutoOutline>{c}, 0});
+    for (int k = 0; k < copies; ++k) items.push_back({turns ? std::vector<AutoOutline>{c, turned} : std::vector<AutoOutline>{c}, 0});
     NofitSearch search;
     search.nofitWork = budget;
     return NofitBestLay(items, o, search).made;
   };
   // The least budget two copies in one turn lay with: one pair's work.
+  const AutoOutline negated = Turned(c);
   double lo = 0, hi = 1e9;
-  ASSERT_TRUE(made(2, false, hi));
+  ASSERT_TRUE(made(2, false, hi, c));
   while (hi - lo > 1) {
     const double mid = std::floor((lo + hi) / 2);
-    (made(2, false, mid) ? hi : lo) = mid;
+    (made(2, false, mid, c) ? hi : lo) = mid;
   }
   const double pair = hi;
-  EXPECT_TRUE(made(3, false, pair)) << "a third copy adds no shape";
-  EXPECT_TRUE(made(5, false, pair));
-  EXPECT_TRUE(made(2, true, 2 * pair)) << "the half turn's pairs are made from the turn's";
-  EXPECT_FALSE(made(2, true, 2 * pair - 1));
+  EXPECT_TRUE(made(3, false, pair, c)) << "a third copy adds no shape";
+  EXPECT_TRUE(made(5, false, pair, c));
+  for (const AutoOutline* turned : std::vector<const AutoOutline*>{&negated, &half}) {
+    EXPECT_TRUE(made(2, true, 2 * pair, *turned)) << "the half turn's pairs are made from the turn's";
+    EXPECT_FALSE(made(2, true, 2 * pair - 1, *turned));
+  }
 }
 
 // Random concave outlines never overlap, stay inside their windows and lay
