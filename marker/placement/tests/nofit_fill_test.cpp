@@ -254,6 +254,24 @@ TEST(NofitFill, TurnsWindowsAllowancesAndAStop) {
   }
 }
 
+// Two outlines alike in x but not in y whose fingerprints happen to be the
+// same still lay each as itself: the low one goes over the first, the
+// tall one beside it.
+TEST(NofitFill, OutlinesWithTheSameFingerprintLayEachAsItself) {
+  const std::vector<float> x{0, 6, 6, 3, 0};
+  const AutoOutline low{x, {0, 0, 3.66719198f, 6.01055002f, 1.22356761f}};
+  const AutoOutline tall{x, {0, 0, 1.42813754f, 2.98888564f, 10.3633299f}};
+  const NofitOptions o = Fabric(12.5f);
+  for (const AutoOutline* second : std::vector<const AutoOutline*>{&low, &tall}) {
+    const std::vector<NofitItem> items{{{low}, 0}, {{*second}, 0}};
+    const std::vector<NofitPlace> got = NofitFill(items, o);
+    ASSERT_EQ(got[1].turn, 0);
+    EXPECT_NEAR(got[1].x, second == &low ? 0 : 6, 1e-3);
+    EXPECT_NEAR(got[1].y, second == &low ? 6.0106f : 0, 1e-3);
+    for (const std::string& f : Faults(items, got, o)) ADD_FAILURE() << f;
+  }
+}
+
 // The budget of nofit work counts each pair of shapes once: copies of a
 // piece share their shape, and the pairs of a piece's half turn are the
 // pairs of its own turn turned round. Two copies in one turn cost one pair;
