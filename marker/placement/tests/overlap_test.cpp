@@ -214,6 +214,40 @@ TEST(VudoOverlaps, APairTooComplexToFollowCountsItsBoxes) {
                                (std::min(A.PlacedYMax, B.PlacedYMax) - std::max(A.PlacedYMin, B.PlacedYMin)), 1e-2);
 }
 
+// Where the other outline crosses at its own corners, each crossing counts
+// once toward the limit, and the limit itself is still followed: 256 teeth
+// dipping into a bar, their corners on its edge (512 crossings), give their
+// tips' area exactly, not their boxes', lying along the bar or across.
+TEST(VudoOverlaps, CrossingsAtTheOthersCornersCountOnce) {
+  constexpr int kTeeth = 256;
+  Shape teeth;
+  for (int k = 0; k < kTeeth; ++k) {
+    const float x = 50 + 2.0f * static_cast<float>(k);
+    teeth.push_back({x, 0}), teeth.push_back({x + 0.5f, -1}), teeth.push_back({x + 1, 0}), teeth.push_back({x + 1.5f, 1});
+  }
+  teeth.push_back({50 + 2 * kTeeth, 1}), teeth.push_back({50 + 2 * kTeeth, 20}), teeth.push_back({50, 20});
+  auto across = [](Shape s) {
+    for (P& q : s) std::swap(q.x, q.y);
+    return s;
+  };
+  const struct {
+    const char* name;
+    Shape bar, teeth;
+  } kWays[] = {
+      {"as drawn", Rect(0, -10, 600, 0), teeth},
+      {"run the other way", Rect(0, -10, 600, 0), Turned(teeth, 0, true)},
+      {"across", across(Rect(0, -10, 600, 0)), across(teeth)},
+  };
+  for (const auto& w : kWays) {
+    SCOPED_TRACE(w.name);
+    auto p = Lay({w.bar, w.teeth});
+    const std::vector<Listed> got = Overlaps(*p);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_NEAR(got[0].area, kTeeth * 0.5f, 1e-2) << "each tooth's tip, half a unit";
+    EXPECT_EQ(p->overlaps.Partial, 0);
+  }
+}
+
 struct DrawLog {
   static inline std::vector<std::pair<int16_t, double>> fills;  // pen, area of the filled polygon
   static inline std::vector<std::pair<int16_t, int16_t>> pieces;  // piece, mode
