@@ -115,11 +115,13 @@ TEST(VudoOverlaps, PairsAndAreasByShape) {
   }
 }
 
-TEST(VudoOverlaps, CornerSquaresFromEveryStartAndEitherWay) {
+TEST(VudoOverlaps, CornerSquaresFromEveryStartEitherWayOpenOrClosed) {
   for (size_t startA = 0; startA < 4; ++startA)
     for (size_t startB = 0; startB < 4; ++startB)
-      for (int way = 0; way < 4; ++way) {
+      for (int way = 0; way < 8; ++way) {
         auto p = Lay({Turned(Rect(0, 0, 10, 10), startA, (way & 1) != 0), Turned(Rect(5, 5, 15, 15), startB, (way & 2) != 0)});
+        // Stored without the closing point, the outline still closes.
+        if ((way & 4) != 0) --p->pieces.Piece(1).OutlineCount, --p->pieces.Piece(2).OutlineCount;
         const std::vector<Listed> got = Overlaps(*p);
         ASSERT_EQ(got.size(), 1u) << startA << startB << way;
         EXPECT_NEAR(got[0].area, 25, 1e-4) << startA << startB << way;
