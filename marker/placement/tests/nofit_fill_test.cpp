@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -159,7 +160,8 @@ TEST(NofitFill, APieceLiesAtItsLowestLeftmostPlaceExactly) {
 // The rules it keeps: the turn that lies shortest wins; a piece too tall
 // for every window stays unlaid and the rest lay; pieces with an allowance
 // overlap by it and no more, even where it cuts an outline in two; a piece
-// keeps to a bed it fits; a stop lays nothing more.
+// keeps to a bed it fits; a gap weighed ends at the piece laid behind it; a
+// stop lays nothing more.
 TEST(NofitFill, TurnsWindowsAllowancesAndAStop) {
   {
     // Standing (2 x 12) it does not fit the width of 10; lying it does.
@@ -200,10 +202,108 @@ TEST(NofitFill, TurnsWindowsAllowancesAndAStop) {
     EXPECT_TRUE(Faults(items, got, o).empty());
   }
   {
+    // Weighing gaps, the gap behind a place ends at the piece laid before
+    // it: standing narrow against the tall box (no gap) beats lying wide
+    // in the strip over it at the fabric's start.
+    std::vector<NofitItem> items{{{Box(0, 0, 2, 8.9f)}, 0}, {{Box(0, 0, 1, 3.5f), Box(0, 0, 3.5f, 1)}, 0}};
+    NofitOptions o = Fabric(10);
+    o.waste = 1;
+    const std::vector<NofitPlace> got = NofitFill(items, o);
+    EXPECT_EQ(got[1].turn, 0);
+    EXPECT_NEAR(got[1].x, 2, 1e-3);
+    EXPECT_NEAR(got[1].y, 0, 1e-3);
+  }
+  {
+    // An outline with a point that is no number fits nowhere, first in the
+    // set or not; a window that is no number or has no end is left out.
+    // The rest lay as without them.
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    AutoOutline broken = Box(0, 0, 2, 2);
+    broken.Y[2] = nan;
+    const struct {
+      const char* name;
+      std::vector<AutoOutline> pieces;
+      std::vector<AutoWindow> beds;
+      std::vector<int32_t> turns;
+    } kBad[] = {
+        {"a broken first piece", {broken, Box(0, 0, 3, 3)}, {}, {-1, 0}},
+        {"a broken later piece", {Box(0, 0, 3, 3), broken}, {}, {0, -1}},
+        {"an endless window", {Box(0, 0, 3, 3)}, {{0, 100, 10}, {0, 100, inf}}, {0}},
+        {"a window from no start", {Box(0, 0, 3, 3)}, {{-inf, 100, 10}, {0, 100, 10}}, {0}},
+        {"a window of no number", {Box(0, 0, 3, 3)}, {{0, nan, 10}, {0, 100, 10}}, {0}},
+    };
+    for (const auto& k : kBad) {
+      SCOPED_TRACE(k.name);
+      std::vector<NofitItem> items;
+      for (const AutoOutline& p : k.pieces) items.push_back({{p}, 0});
+      const NofitOptions o = Fabric(10, k.beds);
+      const std::vector<NofitPlace> got = NofitFill(items, o);
+      for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_EQ(got[i].turn, k.turns[i]) << i;
+        if (got[i].turn < 0) continue;
+        EXPECT_NEAR(got[i].x, 0, 1e-3) << i;
+        EXPECT_NEAR(got[i].y, 0, 1e-3) << i;
+      }
+    }
+  }
+  {
     std::atomic<bool> stop{true};
     NofitOptions o = Fabric(10);
     o.stop = &stop;
     for (const NofitPlace& at : NofitFill({{{Box(0, 0, 1, 1)}, 0}, {{Box(0, 0, 1, 1)}, 0}}, o)) EXPECT_EQ(at.turn, -1);
+  }
+}
+
+// Two outlines alike in x but not in y whose fingerprints happen to be the
+// same still lay each as itself: the low one goes over the first, the
+// tall one beside it.
+TEST(NofitFill, OutlinesWithTheSameFingerprintLayEachAsItself) {
+  const std::vector<float> x{0, 6, 6, 3, 0};
+  const AutoOutline low{x, {0, 0, 3.66719198f, 6.01055002f, 1.22356761f}};
+  const AutoOutline tall{x, {0, 0, 1.42813754f, 2.98888564f, 10.3633299f}};
+  const NofitOptions o = Fabric(12.5f);
+  for (const AutoOutline* second : std::vector<const AutoOutline*>{&low, &tall}) {
+    const std::vector<NofitItem> items{{{low}, 0}, {{*second}, 0}};
+    const std::vector<NofitPlace> got = NofitFill(items, o);
+    ASSERT_EQ(got[1].turn, 0);
+    EXPECT_NEAR(got[1].x, second == &low ? 0 : 6, 1e-3);
+    EXPECT_NEAR(got[1].y, second == &low ? 6.0106f : 0, 1e-3);
+    for (const std::string& f : Faults(items, got, o)) ADD_FAILURE() << f;
+  }
+}
+
+// The budget of nofit work counts each pair of shapes once: copies of a
+// piece share their shape, and the pairs of a piece's half turn are the
+// pairs of its own turn turned round. Two copies in one turn cost one pair;
+// three cost no more; two in both turns cost exactly two.
+TEST(NofitFill, TheNofitBudgetCountsEachPairOfShapesOnce) {
+  const AutoOutline c{{0, 6, 6, 2, 2, 6, 6, 0}, {0, 0, 3, 3, 7, 7, 10, 10}};
+  // The half turn as a caller may give it: its zeros as 0, not -0.
+  AutoOutline half = c;
+  for (float& v : half.X) v = 0 - v;
+  for (float& v : half.Y) v = 0 - v;
+  const NofitOptions o = Fabric(30);
+  auto made = [&](int copies, bool turns, double budget, const AutoOutline& turned) {
+    std::vector<NofitItem> items;
+    for (int k = 0; k < copies; ++k) items.push_back({turns ? std::vector<AutoOutline>{c, turned} : std::vector<AutoOutline>{c}, 0});
+    NofitSearch search;
+    search.nofitWork = budget;
+    return NofitBestLay(items, o, search).made;
+  };
+  // The least budget two copies in one turn lay with: one pair's work.
+  const AutoOutline negated = Turned(c);
+  double lo = 0, hi = 1e9;
+  ASSERT_TRUE(made(2, false, hi, c));
+  while (hi - lo > 1) {
+    const double mid = std::floor((lo + hi) / 2);
+    (made(2, false, mid, c) ? hi : lo) = mid;
+  }
+  const double pair = hi;
+  EXPECT_TRUE(made(3, false, pair, c)) << "a third copy adds no shape";
+  EXPECT_TRUE(made(5, false, pair, c));
+  for (const AutoOutline* turned : std::vector<const AutoOutline*>{&negated, &half}) {
+    EXPECT_TRUE(made(2, true, 2 * pair, *turned)) << "the half turn's pairs are made from the turn's";
+    EXPECT_FALSE(made(2, true, 2 * pair - 1, *turned));
   }
 }
 

@@ -115,11 +115,13 @@ TEST(VudoOverlaps, PairsAndAreasByShape) {
   }
 }
 
-TEST(VudoOverlaps, CornerSquaresFromEveryStartAndEitherWay) {
+TEST(VudoOverlaps, CornerSquaresFromEveryStartEitherWayOpenOrClosed) {
   for (size_t startA = 0; startA < 4; ++startA)
     for (size_t startB = 0; startB < 4; ++startB)
-      for (int way = 0; way < 4; ++way) {
+      for (int way = 0; way < 8; ++way) {
         auto p = Lay({Turned(Rect(0, 0, 10, 10), startA, (way & 1) != 0), Turned(Rect(5, 5, 15, 15), startB, (way & 2) != 0)});
+        // Stored without the closing point, the outline still closes.
+        if ((way & 4) != 0) --p->pieces.Piece(1).OutlineCount, --p->pieces.Piece(2).OutlineCount;
         const std::vector<Listed> got = Overlaps(*p);
         ASSERT_EQ(got.size(), 1u) << startA << startB << way;
         EXPECT_NEAR(got[0].area, 25, 1e-4) << startA << startB << way;
@@ -212,6 +214,40 @@ TEST(VudoOverlaps, APairTooComplexToFollowCountsItsBoxes) {
   const auto& B = p->pieces.Piece(2);
   EXPECT_NEAR(got[0].area, (std::min(A.PlacedXMax, B.PlacedXMax) - std::max(A.PlacedXMin, B.PlacedXMin)) *
                                (std::min(A.PlacedYMax, B.PlacedYMax) - std::max(A.PlacedYMin, B.PlacedYMin)), 1e-2);
+}
+
+// Where the other outline crosses at its own corners, each crossing counts
+// once toward the limit, and the limit itself is still followed: 256 teeth
+// dipping into a bar, their corners on its edge (512 crossings), give their
+// tips' area exactly, not their boxes', lying along the bar or across.
+TEST(VudoOverlaps, CrossingsAtTheOthersCornersCountOnce) {
+  constexpr int kTeeth = 256;
+  Shape teeth;
+  for (int k = 0; k < kTeeth; ++k) {
+    const float x = 50 + 2.0f * static_cast<float>(k);
+    teeth.push_back({x, 0}), teeth.push_back({x + 0.5f, -1}), teeth.push_back({x + 1, 0}), teeth.push_back({x + 1.5f, 1});
+  }
+  teeth.push_back({50 + 2 * kTeeth, 1}), teeth.push_back({50 + 2 * kTeeth, 20}), teeth.push_back({50, 20});
+  auto across = [](Shape s) {
+    for (P& q : s) std::swap(q.x, q.y);
+    return s;
+  };
+  const struct {
+    const char* name;
+    Shape bar, teeth;
+  } kWays[] = {
+      {"as drawn", Rect(0, -10, 600, 0), teeth},
+      {"run the other way", Rect(0, -10, 600, 0), Turned(teeth, 0, true)},
+      {"across", across(Rect(0, -10, 600, 0)), across(teeth)},
+  };
+  for (const auto& w : kWays) {
+    SCOPED_TRACE(w.name);
+    auto p = Lay({w.bar, w.teeth});
+    const std::vector<Listed> got = Overlaps(*p);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_NEAR(got[0].area, kTeeth * 0.5f, 1e-2) << "each tooth's tip, half a unit";
+    EXPECT_EQ(p->overlaps.Partial, 0);
+  }
 }
 
 struct DrawLog {
