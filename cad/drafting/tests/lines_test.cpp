@@ -139,6 +139,12 @@ TEST_F(LineTest, TangentsToTwoCirclesChosenByTheClicks) {
       {{10, 2, 2}, {16, 4, 1}, {10, 4.1f}, {16, 5.1f}, true, {0.16225f, -0.98675f, -2.351f}, "-12,1,1"},
       // ... and an inner one.
       {{10, 2, 2}, {16, 4, 1}, {10, 4.1f}, {16, 2.9f}, true, {-0.171612f, -0.985165f, -5.686447f}, "-12,-1,1"},
+      // A click on the line of the centres takes the side opposite the other click: an inner
+      // tangent, still touching both circles.
+      {{0, 0, 1}, {4, 0, 1}, {1, 0}, {4, -1}, true, {0.5f, 0.8660254f, 1}, "-12,0,1"},
+      {{0, 0, 1}, {4, 0, 1}, {0, 1}, {3, 0}, true, {0.5f, 0.8660254f, 1}, "-12,-1,0"},
+      {{0, 0, 1}, {4, 0, 1}, {1, 0}, {3, 0}, true, {0.5f, -0.8660254f, 1}, "-12,0,0"},
+      {{0, 0, 2}, {-4, 0, 1}, {2, 0}, {-3, 0}, true, {0.75f, -0.661438f, -2}, "-12,0,0"},
   };
   for (const auto& c : kCases) {
     Reset();
