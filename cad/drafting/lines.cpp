@@ -194,7 +194,12 @@ bool TangentLineToTwoCircles(Program& p, float& a, float& b, float& c) {
     KeepMacroParameters(p, -12, {s1, s2});
   }
   int16_t t1 = p.drafting.MacroParameters[0];
-  const int16_t t2 = p.drafting.MacroParameters[1];
+  int16_t t2 = p.drafting.MacroParameters[1];
+  // A click on the line of the centres names no side: it takes the side
+  // opposite the other click (an inner tangent), so that the line still
+  // touches both circles. The journal keeps the sides as clicked.
+  if (t2 == 0) t2 = static_cast<int16_t>(t1 == 0 ? -1 : -t1);
+  if (t1 == 0) t1 = static_cast<int16_t>(-t2);
   const double f = x1 == x2 ? kHalfPi : std::atan(static_cast<double>(y1 - y2) / (x1 - x2));
   const auto d = static_cast<float>(std::hypot(static_cast<double>(x1 - x2), static_cast<double>(y1 - y2)));
   const float dR = r2 - r1, sR = r2 + r1;

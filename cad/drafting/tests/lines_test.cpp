@@ -85,6 +85,8 @@ TEST_F(LineTest, EachCommandMakesItsLines) {
       {"PosTan", {"30,0", "@20,5.1"}, {{-0.5f, -0.8660254f, -15}}},
       {"AngTan", {"0", "@20,5.1"}, {{0, 1, 5}}},      // the tangent at angle 0 above the circle
       {"AngTan", {"0", "@20,-5.1"}, {{0, 1, -5}}},
+      {"AngTan", {"90", "@25.1,0"}, {{1, 0, 25}}},    // upright: the tangent on the clicked side
+      {"AngTan", {"90", "@14.9,0"}, {{1, 0, 15}}},
   };
   for (const auto& c : kCases) {
     Reset();
@@ -133,6 +135,16 @@ TEST_F(LineTest, TangentsToTwoCirclesChosenByTheClicks) {
       {{0, 0, 1}, {1.5f, 0, 1}, {0, 1}, {1.5f, -1}, false, {}, "-12,-1,1"},      // overlapping: no inner one
       {{0, 0, 1}, {0.2f, 0, 3}, {0, 1}, {0.2f, 3}, false, {}, "-12,-1,-1"},      // one inside the other
       {{0, 0, 1}, {0, 0, 2}, {0, 1}, {0, 2}, false, {}, ""},                     // concentric
+      // The larger circle first, away from the origin and off level: both above, the outer one ...
+      {{10, 2, 2}, {16, 4, 1}, {10, 4.1f}, {16, 5.1f}, true, {0.16225f, -0.98675f, -2.351f}, "-12,1,1"},
+      // ... and an inner one.
+      {{10, 2, 2}, {16, 4, 1}, {10, 4.1f}, {16, 2.9f}, true, {-0.171612f, -0.985165f, -5.686447f}, "-12,-1,1"},
+      // A click on the line of the centres takes the side opposite the other click: an inner
+      // tangent, still touching both circles.
+      {{0, 0, 1}, {4, 0, 1}, {1, 0}, {4, -1}, true, {0.5f, 0.8660254f, 1}, "-12,0,1"},
+      {{0, 0, 1}, {4, 0, 1}, {0, 1}, {3, 0}, true, {0.5f, 0.8660254f, 1}, "-12,-1,0"},
+      {{0, 0, 1}, {4, 0, 1}, {1, 0}, {3, 0}, true, {0.5f, -0.8660254f, 1}, "-12,0,0"},
+      {{0, 0, 2}, {-4, 0, 1}, {2, 0}, {-3, 0}, true, {0.75f, -0.661438f, -2}, "-12,0,0"},
   };
   for (const auto& c : kCases) {
     Reset();
@@ -246,6 +258,8 @@ TEST_F(LineTest, DeletingOneLineOrAllLines) {
   Element(store::ElemInfiniteLine, 0, 1, 50);
   Element(store::ElemCircle, 20, 0, 5);
   Run("DelLn", {"@3,5"});
+  // Done and journaled with its pick, so that a replay deletes the line too.
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"0,\"Ln_DelLn\",1,1,1", "6,0,1"}));
   ASSERT_EQ(LinesMade(0).size(), 1u);
   EXPECT_EQ(LinesMade(0)[0].c, 50);
   messageRecorder.answer = 6;

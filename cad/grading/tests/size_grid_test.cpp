@@ -150,6 +150,12 @@ TEST_F(SizeGridTest, ASizeNameIsUniqueAndRefillsTheLists) {
   run.Type("M");
   EXPECT_EQ(messages, std::vector<int16_t>{10});
   EXPECT_EQ(SizeName(p, 2), "S");
+  // No size goes without a name: an empty entry is refused.
+  messages.clear();
+  Pick(2, 0);
+  run.Type("");
+  EXPECT_EQ(messages, std::vector<int16_t>{10});
+  EXPECT_EQ(SizeName(p, 2), "S");
   messages.clear();
   Pick(2, 0);
   run.Type("Small");
@@ -164,8 +170,10 @@ TEST_F(SizeGridTest, CopyingASizeIntoTheNextWithAddValContinuesIt) {
   s.SizeExtrapolate = 1;
   RunSizeGridButton(p, "CpyCode");
   EXPECT_EQ(p.command.record.CommandName, "Siz_CpyCode");
+  s.SizeModified = 0;
   SizeGridMouseDown(p, 4, 1);
   SizeGridMouseDown(p, 5, 1);
+  EXPECT_NE(s.SizeModified, 0) << "the table asks to be saved";
   EXPECT_EQ(s.Value(1, 5), 2 * 96.0f - 89.0f);
   EXPECT_EQ(s.Value(2, 5), 5.0f);
   EXPECT_EQ(Grid().TextMatrix(5, 1), "103");
@@ -189,6 +197,15 @@ TEST_F(SizeGridTest, AddingSizesByEnterOnTheLastRow) {
   messageRecorder.answer = platform::ui::kAnswerCancel;
   run.Type("M");
   EXPECT_EQ(s.SizeCount, 6);
+}
+
+TEST_F(SizeGridTest, DeletingASizeByClickingItsRow) {
+  auto& s = p.sizeTable;
+  RunSizeGridButton(p, "DelCode");
+  SizeGridMouseDown(p, 2, 1);
+  EXPECT_EQ(s.SizeCount, 4);
+  EXPECT_EQ(SizeName(p, 2), "M");
+  EXPECT_EQ(Grid().TextMatrix(2, 0), "M");
 }
 
 TEST_F(SizeGridTest, DeletingACodeByClickingItsColumn) {
@@ -225,6 +242,12 @@ TEST_F(SizeGridTest, DelSizeOnABlockClearsItsValuesOrDeletesItsCodes) {
   EXPECT_EQ(s.Value(1, 3), 13);
   EXPECT_EQ(Grid().TextMatrix(3, 2), "0");
   EXPECT_EQ(Grid().selRow, -1) << "the block is gone";
+  EXPECT_EQ(s.CodeCount, 3);
+
+  block(7, 1, 3, 1);  // Chest from M down into the spare rows: only its sizes are cleared
+  RunSizeGridButton(p, "DelSize");
+  for (int16_t z = 1; z <= 5; ++z) EXPECT_EQ(s.Value(1, z), z < 3 ? 10.0f + z : 0) << z;
+  EXPECT_EQ(s.Value(2, 5), 25);
   EXPECT_EQ(s.CodeCount, 3);
 
   block(1, 1, 5, 2);  // every size of Chest and Waist
