@@ -210,6 +210,7 @@ TEST_F(SettingsTest, MarkParaComesBackAndKeepsTheOptionsAcrossAnotherSettingsFil
   s.MkPlotFileName = "C:\\Plots\\A.Plt";
   s.FixDirection = -180;
   s.PartGridSize = 2.5f;
+  s.PartViewMirror = 1;  // the last option of the file
   s.LatticeOptions = {1, 0, 1};
   p.shell.TextSizeFactor = 2;
   ASSERT_TRUE(WriteMarkParaFile(p));
@@ -226,6 +227,7 @@ TEST_F(SettingsTest, MarkParaComesBackAndKeepsTheOptionsAcrossAnotherSettingsFil
   EXPECT_EQ(s.MkPlotFileName, kept.MkPlotFileName);
   EXPECT_EQ(s.FixDirection, -180);
   EXPECT_EQ(s.PartGridSize, 2.5f);
+  EXPECT_EQ(s.PartViewMirror, 1);
   EXPECT_EQ(s.LatticeOptions, kept.LatticeOptions);
   EXPECT_EQ(p.shell.TextSizeFactor, 2);
 
