@@ -199,6 +199,22 @@ TEST_F(SettingsTest, TheOldLayoutIsConverted) {
   EXPECT_EQ(s.LoadRotation, 90);
   EXPECT_EQ(s.DspStyleFlag, 1);
   EXPECT_EQ(s.MarkerUnitLabel, "in");
+  // The old trace codes 0 to 4 each become their device and its line; a
+  // later code keeps the file's own.
+  const std::string file = Get("DazEdev/Setup/Setup.set");
+  const struct {
+    const char* code;
+    int16_t packed;
+    const char* comm;
+  } kTrace[] = {{"0", 10, "9600,N,7,2"}, {"4", 14, "9600,N,8,1"}, {"5", 5, "a"}};
+  for (const auto& c : kTrace) {
+    std::string old = file;
+    old.replace(old.find("0,0,3,12,28"), 11, std::string("0,0,") + c.code + ",12,28");
+    Put("DazEdev/Setup/Setup.set", old);
+    ASSERT_TRUE(MkReadSettingsFile(p)) << c.code;
+    EXPECT_EQ(s.TraceInputSetup.PackedCode, c.packed) << c.code;
+    EXPECT_EQ(s.TraceInputSetup.CommSettings, c.comm) << c.code;
+  }
 }
 
 TEST_F(SettingsTest, MarkParaComesBackAndKeepsTheOptionsAcrossAnotherSettingsFile) {
