@@ -287,3 +287,28 @@ TEST_F(SettingsTest, AWriteFaultShowsMessage1000AndKeepsTheOldFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A garment's own settings file lends the marker its drawing values (angle,
+// dimensions, texts, notches, fonts); the rest of the settings stay.
+TEST_F(SettingsTest, AGarmentsSettingsLendOnlyItsDrawingValues) {
+  ReadWith(shipped);
+  s.AngleFactor = 1, s.AngleName = "Rad";
+  s.DimensionDecimals = 3;
+  s.NotchValue = 0.75f;
+  s.MarkerEnglishFlag = 1;
+  ASSERT_TRUE(MkWriteSettingsFile(p));
+  s.AngleFactor = 57.29578f, s.AngleName = "Deg";
+  s.DimensionDecimals = 1;
+  s.NotchValue = 0.5f;
+  s.MarkerEnglishFlag = 0;
+  ASSERT_TRUE(ReadSettingsDrawingValues(p, p.shell.SetupFilePath));
+  EXPECT_EQ(s.AngleFactor, 1);
+  EXPECT_EQ(s.AngleName, "Rad");
+  EXPECT_EQ(s.DimensionDecimals, 3);
+  EXPECT_EQ(s.NotchValue, 0.75f);
+  EXPECT_EQ(s.MarkerEnglishFlag, 0);
+}
+
+}  // namespace
