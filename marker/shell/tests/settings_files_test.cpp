@@ -312,3 +312,26 @@ TEST_F(SettingsTest, AGarmentsSettingsLendOnlyItsDrawingValues) {
 }
 
 }  // namespace
+
+namespace {
+
+// A change of unit keeps every length the marker holds the same size: from
+// centimetres to millimetres each figure is ten times what it was.
+TEST_F(SettingsTest, AChangeOfUnitKeepsEveryLengthItsSize) {
+  s.MarkerUnitFactor = 10;
+  const struct {
+    const char* what;
+    float* value;
+  } kLengths[] = {
+      {"fabric width", &p.fabric.FabricWidth},   {"lattice pitch", &p.lattice.XPitch},
+      {"match offset x", &p.match.RefDx[82]},    {"match offset y", &p.match.RefDy[82]},
+      {"gap", &p.gaps.Value[1]},                 {"notch depth", &p.values.MarkNotchDepth},
+      {"paper length", &s.PlotPaperLength},
+  };
+  for (const auto& l : kLengths) *l.value = 2.5f;
+  ChangeMarkerUnit(p, 1);
+  EXPECT_EQ(s.MarkerUnitFactor, 1);
+  for (const auto& l : kLengths) EXPECT_FLOAT_EQ(*l.value, 25) << l.what;
+}
+
+}  // namespace
