@@ -335,3 +335,23 @@ TEST_F(SettingsTest, AChangeOfUnitKeepsEveryLengthItsSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// MarkPara.Stp gives back the pieces' load rotation, turned off as well as on.
+TEST_F(SettingsTest, MarkParaGivesBackTheLoadRotationOnAndOff) {
+  const struct {
+    int16_t flag;
+    float rotation;
+  } kCases[] = {{0, 0}, {1, 45}, {1, 1}};
+  for (const auto& c : kCases) {
+    s.LoadRotateFlag = c.flag, s.LoadRotation = c.rotation;
+    ASSERT_TRUE(WriteMarkParaFile(p));
+    s.LoadRotateFlag = 1 - c.flag, s.LoadRotation = 30;
+    ReadMarkParaFile(p);
+    EXPECT_EQ(s.LoadRotateFlag, c.flag) << c.rotation;
+    EXPECT_EQ(s.LoadRotation, c.rotation) << c.rotation;
+  }
+}
+
+}  // namespace
