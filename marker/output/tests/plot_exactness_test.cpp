@@ -214,6 +214,20 @@ TEST_F(PlotExactnessTest, LargeCoordinatesAreWholeAndThosePastThePlottersRangeAr
   marker::output::RunMarkerPlot(p);
   EXPECT_EQ(messages.Numbers(), std::vector<int16_t>{11});
   EXPECT_EQ(Dora("User.Plt"), "old");
+  // A marker past the range on a common paper: refused at the scale of 1,
+  // which a scale plot of no scale takes too.
+  p.shell.settings.PlotPaperLength = 100, p.shell.settings.PlotPaperWidth = 40;
+  p.shell.settings.MkPlotOnlySaveFlag = 0;
+  p.output.PlotOptions.PlotScale = 0;
+  p.fabric.TotalBedLength = 3e6f;  // 30 km of beds: 1.2e9 steps
+  for (const char* keyword : {"PracPlot", "ContiPlot", "ScalePlot"}) {
+    messages.shown.clear();
+    Command(keyword, 1);
+    marker::output::RunMarkerPlot(p);
+    ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{11}) << keyword;
+    EXPECT_NE(messages.shown[0].second.find("past what the plotter holds"), std::string::npos) << keyword;
+    EXPECT_EQ(Dora("Current.Plt"), "(none)") << keyword;
+  }
 }
 
 TEST(PlotNumbers, WholeInPlainDigitsAndRefusedPastTheRange) {

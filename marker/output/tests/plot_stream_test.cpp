@@ -385,6 +385,14 @@ TEST_F(PlotStreamTest, TheDriverChecksPaperAndBedBeforeAnyFile) {
   EXPECT_EQ(messages.Numbers(), std::vector<int16_t>{89});
   EXPECT_EQ(Dora("Current.Plt"), "(none)");
   EXPECT_EQ(Dora("SetPlot.Stp"), "(none)");
+  // The last bed is one the marker has: plotted (to a plot file alone).
+  p.fabric.BedLength[1] = 50;
+  Plotter(4, 2);
+  messages.shown.clear();
+  Command("BedPlot", 1, 1);
+  RunMarkerPlot(p);
+  EXPECT_TRUE(messages.shown.empty()) << messages.Numbers()[0];
+  EXPECT_NE(Dora("Current.Plt"), "(none)");
 }
 
 TEST_F(PlotStreamTest, MarkerNameWritesACopyAFileAndLeavesTheHandOver) {
@@ -412,6 +420,41 @@ TEST_F(PlotStreamTest, APlotFileOnlyPortNamesTheJobAndLeavesItFree) {
   EXPECT_EQ(r.PlotPortCode, 4);
   EXPECT_EQ(r.PlotterType, 2);
   EXPECT_EQ(r.PlotHandOverBusy, 0);
+  // A serial plot still being sent keeps its flag: a plot file alone neither
+  // asks after it nor frees it.
+  Busy(1);
+  RunMarkerPlot(p);
+  EXPECT_TRUE(messages.shown.empty());
+  EXPECT_EQ(HandOver().PlotHandOverBusy, 1);
+}
+
+// A plot to COM1 to COM3 through Tolvane leaves the busy flag for Tolvane to
+// free once it has sent the plot; the outside sender of type 0 never frees
+// it, so the plot does.
+TEST_F(PlotStreamTest, TheBusyFlagOfASentPlotIsFreedByWhoeverSendsIt) {
+  // Senders that end at once without sending: the flag is as the plot left it.
+  const auto bin = tempDrive.Host("bin");
+  std::filesystem::create_directories(bin);
+  std::ofstream(bin / "tolvane") << "#!/bin/sh\nexit 0\n";
+  std::filesystem::permissions(bin / "tolvane", std::filesystem::perms::owner_all);
+  setenv("PROTAMSU_PROGRAMS", bin.c_str(), 1);
+  setenv("PROTAMSU_PROGRAM_ZEDEDOD", "/bin/true", 1);
+  const struct {
+    int16_t port, type;
+    int16_t busyAfter;
+  } kCases[] = {{1, 0, 0}, {3, 1, 1}, {2, 2, 1}, {0, 2, 0}};  // port 0: no sender, the plot frees it
+  FixtureMarker();
+  Command("PracPlot", 1);
+  for (const auto& c : kCases) {
+    Plotter(c.port, c.type);
+    Busy(0);
+    messages.shown.clear();
+    RunMarkerPlot(p);
+    EXPECT_TRUE(messages.shown.empty()) << "COM" << c.port << " type " << c.type;
+    EXPECT_EQ(HandOver().PlotHandOverBusy, c.busyAfter) << "COM" << c.port << " type " << c.type;
+  }
+  unsetenv("PROTAMSU_PROGRAMS");
+  unsetenv("PROTAMSU_PROGRAM_ZEDEDOD");
 }
 
 TEST_F(PlotStreamTest, RawSpoolingAndTheCopyBatchFilesByPort) {
@@ -593,6 +636,12 @@ TEST_F(PlotStreamTest, ABatchPlotIsSentPacedAndASilentPlotterEndsIt) {
   EXPECT_EQ(messages.Numbers(), std::vector<int16_t>{11});
   EXPECT_TRUE(silent.closed);
   EXPECT_EQ(HandOver().PlotHandOverBusy, 0);
+  // A plot file that cannot be read is not sent, and says which file.
+  FakePlotter unused;
+  std::string why;
+  EXPECT_FALSE(marker::output::SendPlotFileSerial(p, unused, "C:\\ProTamsu\\DazEdev\\Dora\\Gone.Plt", 2, &why));
+  EXPECT_NE(why.find("Gone.Plt"), std::string::npos) << why;
+  EXPECT_TRUE(unused.out.empty());
 }
 
 }  // namespace

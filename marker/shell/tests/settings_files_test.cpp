@@ -199,6 +199,22 @@ TEST_F(SettingsTest, TheOldLayoutIsConverted) {
   EXPECT_EQ(s.LoadRotation, 90);
   EXPECT_EQ(s.DspStyleFlag, 1);
   EXPECT_EQ(s.MarkerUnitLabel, "in");
+  // The old trace codes 0 to 4 each become their device and its line; a
+  // later code keeps the file's own.
+  const std::string file = Get("DazEdev/Setup/Setup.set");
+  const struct {
+    const char* code;
+    int16_t packed;
+    const char* comm;
+  } kTrace[] = {{"0", 10, "9600,N,7,2"}, {"4", 14, "9600,N,8,1"}, {"5", 5, "a"}};
+  for (const auto& c : kTrace) {
+    std::string old = file;
+    old.replace(old.find("0,0,3,12,28"), 11, std::string("0,0,") + c.code + ",12,28");
+    Put("DazEdev/Setup/Setup.set", old);
+    ASSERT_TRUE(MkReadSettingsFile(p)) << c.code;
+    EXPECT_EQ(s.TraceInputSetup.PackedCode, c.packed) << c.code;
+    EXPECT_EQ(s.TraceInputSetup.CommSettings, c.comm) << c.code;
+  }
 }
 
 TEST_F(SettingsTest, MarkParaComesBackAndKeepsTheOptionsAcrossAnotherSettingsFile) {
@@ -210,6 +226,7 @@ TEST_F(SettingsTest, MarkParaComesBackAndKeepsTheOptionsAcrossAnotherSettingsFil
   s.MkPlotFileName = "C:\\Plots\\A.Plt";
   s.FixDirection = -180;
   s.PartGridSize = 2.5f;
+  s.PartViewMirror = 1;  // the last option of the file
   s.LatticeOptions = {1, 0, 1};
   p.shell.TextSizeFactor = 2;
   ASSERT_TRUE(WriteMarkParaFile(p));
@@ -226,6 +243,7 @@ TEST_F(SettingsTest, MarkParaComesBackAndKeepsTheOptionsAcrossAnotherSettingsFil
   EXPECT_EQ(s.MkPlotFileName, kept.MkPlotFileName);
   EXPECT_EQ(s.FixDirection, -180);
   EXPECT_EQ(s.PartGridSize, 2.5f);
+  EXPECT_EQ(s.PartViewMirror, 1);
   EXPECT_EQ(s.LatticeOptions, kept.LatticeOptions);
   EXPECT_EQ(p.shell.TextSizeFactor, 2);
 
@@ -266,6 +284,74 @@ TEST_F(SettingsTest, AWriteFaultShowsMessage1000AndKeepsTheOldFile) {
   EXPECT_FALSE(WriteMarkParaFile(p));
   EXPECT_EQ(Get("DazEdev/Setup/Setup.set"), old);
   for (const auto& shown : t.windows.log) EXPECT_EQ(shown.style, ui::kOkOnly + ui::kCritical);
+}
+
+}  // namespace
+
+namespace {
+
+// A garment's own settings file lends the marker its drawing values (angle,
+// dimensions, texts, notches, fonts); the rest of the settings stay.
+TEST_F(SettingsTest, AGarmentsSettingsLendOnlyItsDrawingValues) {
+  ReadWith(shipped);
+  s.AngleFactor = 1, s.AngleName = "Rad";
+  s.DimensionDecimals = 3;
+  s.NotchValue = 0.75f;
+  s.MarkerEnglishFlag = 1;
+  ASSERT_TRUE(MkWriteSettingsFile(p));
+  s.AngleFactor = 57.29578f, s.AngleName = "Deg";
+  s.DimensionDecimals = 1;
+  s.NotchValue = 0.5f;
+  s.MarkerEnglishFlag = 0;
+  ASSERT_TRUE(ReadSettingsDrawingValues(p, p.shell.SetupFilePath));
+  EXPECT_EQ(s.AngleFactor, 1);
+  EXPECT_EQ(s.AngleName, "Rad");
+  EXPECT_EQ(s.DimensionDecimals, 3);
+  EXPECT_EQ(s.NotchValue, 0.75f);
+  EXPECT_EQ(s.MarkerEnglishFlag, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A change of unit keeps every length the marker holds the same size: from
+// centimetres to millimetres each figure is ten times what it was.
+TEST_F(SettingsTest, AChangeOfUnitKeepsEveryLengthItsSize) {
+  s.MarkerUnitFactor = 10;
+  const struct {
+    const char* what;
+    float* value;
+  } kLengths[] = {
+      {"fabric width", &p.fabric.FabricWidth},   {"lattice pitch", &p.lattice.XPitch},
+      {"match offset x", &p.match.RefDx[82]},    {"match offset y", &p.match.RefDy[82]},
+      {"gap", &p.gaps.Value[1]},                 {"notch depth", &p.values.MarkNotchDepth},
+      {"paper length", &s.PlotPaperLength},
+  };
+  for (const auto& l : kLengths) *l.value = 2.5f;
+  ChangeMarkerUnit(p, 1);
+  EXPECT_EQ(s.MarkerUnitFactor, 1);
+  for (const auto& l : kLengths) EXPECT_FLOAT_EQ(*l.value, 25) << l.what;
+}
+
+}  // namespace
+
+namespace {
+
+// MarkPara.Stp gives back the pieces' load rotation, turned off as well as on.
+TEST_F(SettingsTest, MarkParaGivesBackTheLoadRotationOnAndOff) {
+  const struct {
+    int16_t flag;
+    float rotation;
+  } kCases[] = {{0, 0}, {1, 45}, {1, 1}};
+  for (const auto& c : kCases) {
+    s.LoadRotateFlag = c.flag, s.LoadRotation = c.rotation;
+    ASSERT_TRUE(WriteMarkParaFile(p));
+    s.LoadRotateFlag = 1 - c.flag, s.LoadRotation = 30;
+    ReadMarkParaFile(p);
+    EXPECT_EQ(s.LoadRotateFlag, c.flag) << c.rotation;
+    EXPECT_EQ(s.LoadRotation, c.rotation) << c.rotation;
+  }
 }
 
 }  // namespace
