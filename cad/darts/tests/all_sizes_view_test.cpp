@@ -26,14 +26,7 @@ struct AllSizesViewTest : piecetest::JournaledPieceTest {
     darts::RegisterDartCommands(p);
     seams::RegisterSeamCommands(p);
     pieces::RegisterParallelCurveRecords(p);
-    auto& t = p.sizeTable;
-    t.SizeCount = 2;
-    t.CodeCount = 1;
-    t.SizeNames = {"S", "L"};
-    t.CodeNames = {"W"};
-    t.Value(1, 1) = 300;
-    t.Value(1, 2) = 360;
-    t.CurrentSize = t.BaseSize = 1;
+    TwoSizesOf("W", 300, 360);
     p.settings.CurveSectionCount = 1;
     p.shell.layout.BackgroundColour = 0;
     canvas.BackColor = 0;

@@ -40,14 +40,7 @@ struct SeamAtOpenDartTest : piecetest::JournaledPieceTest {
     seams::RegisterSeamCommands(p);
     pieces::RegisterParallelCurveRecords(p);
     // Two sizes of one code: the piece is W wide, 20 and 24.
-    auto& t = p.sizeTable;
-    t.SizeCount = 2;
-    t.CodeCount = 1;
-    t.SizeNames = {"S", "L"};
-    t.CodeNames = {"W"};
-    t.Value(1, 1) = 20;
-    t.Value(1, 2) = 24;
-    t.CurrentSize = t.BaseSize = 1;
+    TwoSizesOf("W", 20, 24);
     p.settings.CurveSectionCount = 1;
   }
 

@@ -40,14 +40,7 @@ struct SeamBesideDartsTest : piecetest::JournaledPieceTest {
     seams::RegisterSeamCommands(p);
     pieces::RegisterParallelCurveRecords(p);
     // README's sizes, two of them: Hip 90 (base) and 100.
-    auto& t = p.sizeTable;
-    t.SizeCount = 2;
-    t.CodeCount = 1;
-    t.SizeNames = {"S", "L"};
-    t.CodeNames = {"Hip"};
-    t.Value(1, 1) = 90;
-    t.Value(1, 2) = 100;
-    t.CurrentSize = t.BaseSize = 1;
+    TwoSizesOf("Hip", 90, 100);
     p.settings.CurveSectionCount = 1;
   }
 

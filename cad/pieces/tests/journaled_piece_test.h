@@ -69,6 +69,18 @@ struct JournaledPieceTest : protamsu::testing::ProgramFixture {
     t.CurrentSize = t.BaseSize = 1;
   }
 
+  // Sizes S (base and current) and L of one code, valued s and l.
+  void TwoSizesOf(const char* code, float s, float l) {
+    auto& t = p.sizeTable;
+    t.SizeCount = 2;
+    t.CodeCount = 1;
+    t.SizeNames = {"S", "L"};
+    t.CodeNames = {code};
+    t.Value(1, 1) = s;
+    t.Value(1, 2) = l;
+    t.CurrentSize = t.BaseSize = 1;
+  }
+
   // A new program in place of the one a case has drawn with, set up again
   // as the fixture's SetUp does, its messages forgotten.
   void Fresh() {
