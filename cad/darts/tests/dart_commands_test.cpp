@@ -336,17 +336,24 @@ TEST_F(DartCommandTest, Rotate1to2MeasuresItsWidthWhereAsked) {
   }
 }
 
+// A 40 x 30 piece with a dart of 9 degrees at (20, 10) in its lower edge,
+// selected; gives the dart's right leg end.
+std::string BuildNineDegreeDart(DartCommandTest& t) {
+  const float half = 4.5f * 0.017453292f, leg = 10;
+  const float dx = leg * std::sin(half), dy = leg * std::cos(half);
+  const std::string left = std::to_string(20 - dx) + "," + std::to_string(10 - dy);
+  const std::string right = std::to_string(20 + dx) + "," + std::to_string(10 - dy);
+  t.Build({{"0,0", 1}, {left, 1}, {"20,10", 1}, {right, 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  t.Select();
+  return right;
+}
+
 // Three tucks over a dart of 9 degrees: three pairs of tuck vertices, each
 // pair 3 degrees apart about the pivot.
 TEST_F(DartCommandTest, ThreeTucksShareTheDartAngle) {
   // The dart (18.4, 0)-(20, 10)-(21.6, 0) seen from (20, 10) opens by
   // 2 atan(1.6 / 10), about 18.2 degrees; the one here is built to 9.
-  const float half = 4.5f * 0.017453292f, leg = 10;
-  const float dx = leg * std::sin(half), dy = leg * std::cos(half);
-  const std::string left = std::to_string(20 - dx) + "," + std::to_string(10 - dy);
-  const std::string right = std::to_string(20 + dx) + "," + std::to_string(10 - dy);
-  Build({{"0,0", 1}, {left, 1}, {"20,10", 1}, {right, 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
-  Select();
+  const std::string right = BuildNineDegreeDart(*this);
   Press("TuckDart", {"@40,30", "@0,30", "5", "3", "10", "20,10", "@20,10", "@" + right, "0"});
   EXPECT_EQ(p.command.record.CommandName, "");
   // Tuck i: the point 5 + 10 (i - 1) from (40, 30), turned by (i - 1) and
@@ -367,12 +374,7 @@ TEST_F(DartCommandTest, ThreeTucksShareTheDartAngle) {
 // outline's own order from (40, 30) to (0, 30), their points 5, 15 and 25
 // from the first pick, and still open by 3 degrees each about the pivot.
 TEST_F(DartCommandTest, TucksPickedAgainstTheOutlineFollowItsOrder) {
-  const float half = 4.5f * 0.017453292f, leg = 10;
-  const float dx = leg * std::sin(half), dy = leg * std::cos(half);
-  const std::string left = std::to_string(20 - dx) + "," + std::to_string(10 - dy);
-  const std::string right = std::to_string(20 + dx) + "," + std::to_string(10 - dy);
-  Build({{"0,0", 1}, {left, 1}, {"20,10", 1}, {right, 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
-  Select();
+  const std::string right = BuildNineDegreeDart(*this);
   Press("TuckDart", {"@0,30", "@40,30", "5", "3", "10", "20,10", "@20,10", "@" + right, "0"});
   EXPECT_EQ(p.command.record.CommandName, "");
   const std::vector<Vertex> v = Outline();
