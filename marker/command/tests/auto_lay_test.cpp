@@ -121,6 +121,20 @@ struct AutoLay : CommandFixture {
     placement::PlacePieceGeometry(p, k);
   }
 
+  // Every distance between a vertex of a and one of b, as they lie: equal
+  // before and after means the two moved as one rigid block.
+  std::vector<float> VertexDistances(int16_t a, int16_t b) {
+    std::vector<float> d;
+    const files::PointStore& s = p.pieces.MarkerPointStore;
+    const files::MarkerPiece &pa = p.pieces.Piece(a), &pb = p.pieces.Piece(b);
+    for (int32_t i = 0; i < pa.OutlineCount; ++i)
+      for (int32_t j = 0; j < pb.OutlineCount; ++j) {
+        const size_t u = files::PointStore::At(pa.FirstPoint + i), v = files::PointStore::At(pb.FirstPoint + j);
+        d.push_back(std::hypot(s.PlacedX[u] - s.PlacedX[v], s.PlacedY[u] - s.PlacedY[v]));
+      }
+    return d;
+  }
+
   int Laid() {
     int n = 0;
     for (int16_t k = 1; k <= p.pieces.MarkerPieceCount; ++k) n += p.pieces.Piece(k).LaidFlag != 0 ? 1 : 0;
@@ -1179,17 +1193,6 @@ TEST_F(AutoLay, TheSearchTurnsAsTheRulesAllowAndShortensTheLastBed) {
     // mirrored and the other set beside it.
     int16_t a = 0, b = 0;
     std::vector<float> rigid;
-    auto distances = [&] {
-      std::vector<float> d;
-      const files::PointStore& s = p.pieces.MarkerPointStore;
-      const files::MarkerPiece &pa = p.pieces.Piece(a), &pb = p.pieces.Piece(b);
-      for (int32_t i = 0; i < pa.OutlineCount; ++i)
-        for (int32_t j = 0; j < pb.OutlineCount; ++j) {
-          const size_t u = files::PointStore::At(pa.FirstPoint + i), v = files::PointStore::At(pb.FirstPoint + j);
-          d.push_back(std::hypot(s.PlacedX[u] - s.PlacedX[v], s.PlacedY[u] - s.PlacedY[v]));
-        }
-      return d;
-    };
     if (c.mirroredGroup) {
       std::vector<int16_t> bySize;
       for (int16_t k = 1; k <= pieces; ++k) bySize.push_back(k);
@@ -1209,7 +1212,7 @@ TEST_F(AutoLay, TheSearchTurnsAsTheRulesAllowAndShortensTheLastBed) {
       p.ranges.Groups[1][0] = 2, p.ranges.Groups[1][1] = a, p.ranges.Groups[1][2] = b;
       placement::UpdateMarkerLength(p);
       ExpectExactlySound("the group set");
-      rigid = distances();
+      rigid = VertexDistances(a, b);
     }
     const float start = p.fabric.UsedLength;
     std::vector<float> startAngles;
@@ -1241,7 +1244,7 @@ TEST_F(AutoLay, TheSearchTurnsAsTheRulesAllowAndShortensTheLastBed) {
       const float spinB = p.pieces.Piece(b).PieceAngle - startAngles[static_cast<size_t>(b - 1)];
       EXPECT_NE(spinA, 0) << "the search turned the group";
       EXPECT_EQ(std::fmod(spinA + spinB + 720, 360.0f), 0) << "the members turned opposite ways";
-      const std::vector<float> now = distances();
+      const std::vector<float> now = VertexDistances(a, b);
       ASSERT_EQ(now.size(), rigid.size());
       float worst = 0;
       for (size_t i = 0; i < now.size(); ++i) worst = std::max(worst, std::fabs(now[i] - rigid[i]));
@@ -1312,19 +1315,7 @@ TEST_F(AutoLay, StartLayKeepsBedsAllowancesAndAMirroredGroupThroughItsWholeLay) 
       LayByHand(b, spotB);
       ASSERT_EQ(Laid(), 2);
     }
-    // Every distance between a vertex of a and one of b, as the group lies.
-    auto distances = [&] {
-      std::vector<float> d;
-      const files::PointStore& s = p.pieces.MarkerPointStore;
-      const files::MarkerPiece &pa = p.pieces.Piece(a), &pb = p.pieces.Piece(b);
-      for (int32_t i = 0; i < pa.OutlineCount; ++i)
-        for (int32_t j = 0; j < pb.OutlineCount; ++j) {
-          const size_t u = files::PointStore::At(pa.FirstPoint + i), v = files::PointStore::At(pb.FirstPoint + j);
-          d.push_back(std::hypot(s.PlacedX[u] - s.PlacedX[v], s.PlacedY[u] - s.PlacedY[v]));
-        }
-      return d;
-    };
-    const std::vector<float> rigid = c.rule == kMirroredGroup ? distances() : std::vector<float>{};
+    const std::vector<float> rigid = c.rule == kMirroredGroup ? VertexDistances(a, b) : std::vector<float>{};
     const float angleA = a != 0 ? p.pieces.Piece(a).PieceAngle : 0;
     const Spot before = a != 0 ? SpotOf(a) : Spot{};
     Run("Auto_StartLay");
@@ -1342,7 +1333,7 @@ TEST_F(AutoLay, StartLayKeepsBedsAllowancesAndAMirroredGroupThroughItsWholeLay) 
     if (c.rule == kMirroredGroup) {
       EXPECT_EQ(p.pieces.Piece(b).MirrorFlags, 1);
       EXPECT_EQ(p.pieces.Piece(a).MirrorFlags, 0);
-      const std::vector<float> now = distances();
+      const std::vector<float> now = VertexDistances(a, b);
       ASSERT_EQ(now.size(), rigid.size());
       float worst = 0;
       for (size_t i = 0; i < now.size(); ++i) worst = std::max(worst, std::fabs(now[i] - rigid[i]));
