@@ -71,6 +71,19 @@ struct DigiPieceEditTest : shelltest::ShellFixture {
     command::ClearCommand(p);
     return p.store.CurrentObject;
   }
+  // The same piece with a stroke of corners only (key 6), whose marks are
+  // neighbours; a closed one (key 8) ends on its first point.
+  int16_t DigitizeWithCornerStroke(bool closed) {
+    run.Define("Dgt_BeginDigi", {{kTabletStep}}, 1);
+    for (auto [x, y] : {std::pair{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 80.0f}, {0.0f, 80.0f}}) Key("1", x, y);
+    Key("6", 20, 20);
+    Key("6", 40, 40);
+    Key("6", 60, 50);
+    Key(closed ? "8" : "7", 80, 20);
+    Key("F");
+    command::ClearCommand(p);
+    return p.store.CurrentObject;
+  }
   // The mark vertices of a piece, in order.
   std::vector<int16_t> Marks(int16_t h) {
     std::vector<int16_t> out;
@@ -99,6 +112,14 @@ struct DigiPieceEditTest : shelltest::ShellFixture {
     in.StepElement[s] = i;
     in.StepElementNumber[s] = t.VertexNumber[i];
     in.StepX[s] = t.X[i], in.StepY[s] = t.Y[i];
+  }
+  template <class F>
+  void ForEachOutlineValue(int16_t h, F f) {
+    const store::ElementStore& s = p.store;
+    for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == store::ElemOutlineVertex) f(s.ElemValue[e]);
+      if (e == store::ObjectEnd(s, h)) break;
+    }
   }
   std::vector<std::pair<float, float>> Corners(int16_t h) {
     std::vector<std::pair<float, float>> out;
@@ -363,6 +384,24 @@ TEST_F(DigiPieceEditTest, AllAltPcsMakesPiecesAndItsReplayKeepsOnlyStrokeCodes) 
   ExpectReplayGivesTheSame("AllAltPcs");
 }
 
+TEST_F(DigiPieceEditTest, AReplayedConversionLeavesTheMarksTheirStrokeCodesAndTheOutlineItsValues) {
+  const int16_t h = DigitizeWithStroke();
+  std::vector<float> outline;
+  ForEachOutlineValue(h, [&](float v) { outline.push_back(v); });
+  Execute("Pdg_AllAltPcs", {}, [](auto&) {});
+  command::ClearCommand(p);
+  replay.Regenerate();
+  const std::vector<int16_t> pieces = Objects(store::KindPiece);
+  ASSERT_EQ(pieces.size(), 1u);
+  const std::vector<int16_t> marks = Marks(pieces[0]);
+  ASSERT_GE(marks.size(), 4u);
+  EXPECT_EQ(p.store.ElemValue[marks.front()], 0) << "the stroke's first point";
+  EXPECT_EQ(p.store.ElemValue[marks.back()], 6) << "its last point";
+  std::vector<float> after;
+  ForEachOutlineValue(pieces[0], [&](float v) { after.push_back(v); });
+  EXPECT_EQ(after, outline);
+}
+
 TEST_F(DigiPieceEditTest, DirectModificationRewritesTheBlockAndJournalsNoCommand) {
   const int16_t h = Digitize({{0, 0}, {30, 40}, {-10, 70}, {-40, 30}}, {}, false);
   p.digitizer.DirectModifyOption = 1;
@@ -376,6 +415,123 @@ TEST_F(DigiPieceEditTest, DirectModificationRewritesTheBlockAndJournalsNoCommand
       << "the block holds the turned point";
   EXPECT_EQ(p.digitizer.DirectModifyVerb, 0);
   ExpectReplayGivesTheSame("direct");
+}
+
+TEST_F(DigiPieceEditTest, LnHoriInNotchModeLevelsTwoNeighbouringMarksAndKeepsAClosedStrokeClosed) {
+  struct Case {
+    const char* what;
+    bool closed;
+    size_t first, second;  // the marks picked, by place along the stroke
+  } cases[] = {{"open stroke, its first stretch", false, 0, 1},
+               {"picked from the later mark", false, 2, 1},
+               {"closed stroke, its first stretch", true, 0, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int16_t h = DigitizeWithCornerStroke(c.closed);
+    p.digitizer.ModifyNotchMode = 1;
+    const std::vector<int16_t> m = Marks(h);
+    ASSERT_EQ(m.size(), 4u);
+    const store::ElementStore& s = p.store;
+    ASSERT_EQ(s.ElemX[m.front()] == s.ElemX[m.back()] && s.ElemY[m.front()] == s.ElemY[m.back()], c.closed);
+    const float level = (s.ElemY[m[c.first]] + s.ElemY[m[c.second]]) / 2, otherEnd = s.ElemY[m.back()];
+    Execute("Pdg_LnHori", {9, 9}, [&](auto& in) {
+      for (size_t step : {0u, 1u}) {
+        const int16_t v = m[step == 0 ? c.first : c.second];
+        in.StepElement[step] = v;
+        in.StepElementNumber[step] = s.ElemNumber[v];
+        in.StepX[step] = s.ElemX[v], in.StepY[step] = s.ElemY[v];
+      }
+    });
+    EXPECT_FLOAT_EQ(s.ElemY[m[c.first]], level);
+    EXPECT_FLOAT_EQ(s.ElemY[m[c.second]], level);
+    if (c.closed) EXPECT_FLOAT_EQ(s.ElemY[m.back()], level) << "the closing point stays on the first";
+    else EXPECT_FLOAT_EQ(s.ElemY[m.back()], otherEnd) << "the stroke's other end stays";
+    p.digitizer.ModifyNotchMode = 0;
+  }
+  ExpectReplayGivesTheSame("notch LnHori");
+  EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+// A conversion of a pick that is no digitized piece leaves the store as it was.
+TEST_F(DigiPieceEditTest, PdgAltPcsOnAPickOfTheWrongKindChangesNoPiece) {
+  const int16_t h = DigitizeWithStroke();
+  const int16_t corner = p.store.ElemNext[store::ServiceElement(p.store, h, 4)];
+  ASSERT_EQ(p.store.ElemType[corner], store::ElemOutlineVertex);
+  // The objects as stored; the layer's command count goes on.
+  auto objects = [&] {
+    const std::string d = store::DumpStore(p);
+    return d.substr(d.find('\n'));
+  };
+  const std::string before = objects();
+  Execute("Pdg_PdgAltPcs", {206}, [&](auto& in) { in.StepPickObject[0] = corner; });
+  EXPECT_EQ(objects(), before);
+  EXPECT_EQ(p.store.ElemType[h], store::KindDigitizedPiece);
+}
+
+TEST_F(DigiPieceEditTest, PdgAltPcsMakesThePickedPieceAPieceAndFreesItsSlot) {
+  // The tablet frame of a piece follows its place: left of the origin frame 1, right of it frame 2.
+  struct Case {
+    const char* what;
+    float left;
+    int16_t frame;
+  } cases[] = {{"right of the origin", 0, 2}, {"left of it", -200, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int16_t h = Digitize({{c.left, 0}, {c.left + 100, 0}, {c.left + 100, 50}, {c.left, 50}});
+    const int16_t slot = p.digitizer.CurrentArrDigiSlot;
+    ASSERT_EQ(p.digitizer.ArrDigiSlots.CurrentFrame, c.frame);
+    ASSERT_NE(slot, 0);
+    auto& slots = p.digitizer.ArrDigiSlots.SlotPiece.at(c.frame);
+    ASSERT_EQ(slots.at(slot), p.store.ElemNumber[h]);
+    Execute("Pdg_PdgAltPcs", {206}, [&](auto& in) { in.StepPickObject[0] = h; });
+    EXPECT_EQ(p.store.ElemType[h], store::KindPiece);
+    EXPECT_EQ(slots.at(slot), 0) << "the slot is free for the next piece";
+    EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, 0);
+    EXPECT_EQ(p.store.CurrentObject, 0);
+  }
+  ExpectReplayGivesTheSame("PdgAltPcs");
+}
+
+TEST_F(DigiPieceEditTest, DelPdgOfAPieceNotCurrentTakesItsOwnRulesOnly) {
+  const int16_t first = Digitize({{0, 0}, {100, 0}, {100, 50}, {0, 50}});
+  Digitize({{200, 0}, {300, 0}, {300, 50}, {200, 50}});
+  ASSERT_NE(p.store.CurrentObject, first);
+  auto& s = p.sizeTable;
+  s.SizeCount = 3;
+  s.CodeCount = 3;
+  s.CodeNames = {"X0102", "X0202", "WAIST"};
+  Execute("Pdg_DelPdg", {206}, [&](auto& in) { in.StepPickObject[0] = first; });
+  EXPECT_EQ(Objects(store::KindDigitizedPiece).size(), 1u);
+  std::vector<std::string> left;
+  for (int16_t i = 1; i <= s.CodeCount; ++i) left.push_back(grading::CodeName(p, i));
+  EXPECT_EQ(left, (std::vector<std::string>{"X0202", "WAIST"})) << "the deleted piece's rules go, the other piece's stay";
+}
+
+// A corner made on a curve stroke regenerates the stroke in its place: the
+// same ends, the points in order along it, inside the piece.
+TEST_F(DigiPieceEditTest, AlterVtxRegeneratesTheStrokeBetweenItsEnds) {
+  const int16_t h = DigitizeWithStroke();
+  p.digitizer.ModifyNotchMode = 1;
+  int16_t middle = 0;
+  for (int16_t v : Marks(h))
+    if (p.store.ElemX[v] == 40 && p.store.ElemY[v] == 40) middle = v;
+  ASSERT_NE(middle, 0);
+  const std::vector<std::pair<float, float>> corners = Corners(h);
+  Execute("Pdg_AlterVtx", {9}, [&](auto& in) {
+    in.StepElement[0] = middle;
+    in.StepElementNumber[0] = p.store.ElemNumber[middle];
+    in.StepX[0] = 40, in.StepY[0] = 40;
+  });
+  const std::vector<int16_t> m = Marks(h);
+  ASSERT_GE(m.size(), 5u);
+  const store::ElementStore& st = p.store;
+  EXPECT_EQ(std::pair(st.ElemX[m.front()], st.ElemY[m.front()]), std::pair(20.0f, 20.0f));
+  EXPECT_EQ(std::pair(st.ElemX[m.back()], st.ElemY[m.back()]), std::pair(80.0f, 20.0f));
+  for (size_t i = 1; i < m.size(); ++i) EXPECT_LT(st.ElemX[m[i - 1]], st.ElemX[m[i]]) << "mark " << i << " follows the stroke";
+  EXPECT_TRUE(std::any_of(m.begin(), m.end(), [&](int16_t v) { return st.ElemX[v] == 40 && st.ElemY[v] == 40 && st.ElemValue[v] == 6; }))
+      << "the altered point is a corner of the stroke";
+  EXPECT_EQ(Corners(h), corners) << "the outline is untouched";
+  EXPECT_EQ(store::CheckRing(p), "");
 }
 
 }  // namespace
