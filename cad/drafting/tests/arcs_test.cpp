@@ -194,6 +194,35 @@ TEST_F(ArcTest, AlongACircleBetweenTwoIntersections) {
   RunGeoPatCommand(p);
   EXPECT_EQ(r.CommandDone, 1);
   ExpectArc(Vertices(), 0, 10, 0, 5, 90, 360, "a circle away from the origin");
+  // An end where two circles cross: the arc follows the one of the two the
+  // start lies on, whichever of them the end's pick named first.
+  const int16_t left = store::AddPoint(p, store::ElemCircle, 20, 20, 5, 0);
+  const int16_t right = store::AddPoint(p, store::ElemCircle, 28, 20, 5, 0);
+  const int16_t across = store::AddPoint(p, store::ElemInfiniteLine, 0, 1, 20, 0);  // y = 20
+  const int16_t up = store::AddPoint(p, store::ElemInfiniteLine, 1, 0, 20, 0);      // x = 20
+  const struct {
+    const char* what;
+    const char* verb;
+    float startX, startY;
+    int16_t startCircle, startLine;
+    float cx, a1, a2;
+  } kCrossing[] = {
+      {"the start on the first circle", "ClockAlongCir", 20, 25, left, up, 20, 90, 36.8699f},
+      {"the start on the second circle", "CounterClock", 33, 20, right, across, 28, 0, 143.1301f},
+  };
+  for (const auto& c : kCrossing) {
+    NewObject();
+    r.CommandVerb = c.verb;
+    r.RecordFromStep = 0;
+    r.CommandDone = 0;
+    in.StepX = {c.startX, 24};
+    in.StepY = {c.startY, 23};
+    in.StepPickElement = {c.startCircle, left};
+    in.StepPickElement2 = {c.startLine, right};
+    RunGeoPatCommand(p);
+    EXPECT_EQ(r.CommandDone, 1) << c.what;
+    ExpectArc(Vertices(), 0, c.cx, 20, 5, c.a1, c.a2, c.what);
+  }
   // An end picked in the start's own direction from the centre opens no
   // arc either way round: never a whole circle.
   for (const std::string_view verb : {"ClockAlongCir", "CounterClock"}) {

@@ -228,6 +228,29 @@ TEST_F(SegmentTest, EquiangularEdgeKeepsItsSidesThroughTheJournal) {
   EXPECT_EQ(NewLines(),
             (std::vector<std::string>{"-12,0,0", "0,\"Sgm_Equiangular\",3,2,1", "3,2", "6,0,1", "6,0,2"}));
 
+  // A pick on a line's other half-line turns the base to that side, and
+  // the side is journaled for the replay.
+  const struct {
+    const char *first, *second;
+    std::vector<Vx> base;
+    const char* sides;
+  } kSides[] = {
+      {"@-5,0", "@0,-5", {{-d, 0, 0}, {0, -d, 1}}, "-12,1,1"},
+      {"@-5,0", "@0,5", {{0, d, 0}, {-d, 0, 1}}, "-12,1,0"},
+      {"@5,0", "@0,-5", {{0, -d, 0}, {d, 0, 1}}, "-12,0,1"},
+  };
+  for (const auto& c : kSides) {
+    SCOPED_TRACE(std::string(c.first) + " " + c.second);
+    Fresh();
+    store::AddPoint(p, store::ElemInfiniteLine, 0, 1, 0, 0);
+    store::AddPoint(p, store::ElemInfiniteLine, 1, 0, 0, 0);
+    Run("Equiangular", {"2", c.first, c.second});
+    ExpectVertices(Vertices(), c.base, "Equiangular");
+    const std::vector<std::string> lines = NewLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], c.sides);
+  }
+
   // Replayed with the recorded sides, although the picks now lie on the
   // negative half-lines.
   Fresh();
@@ -291,6 +314,8 @@ TEST_F(SegmentTest, ImportedLabelLosesTheWordSeparator) {
   std::filesystem::remove_all(temp);
   const int16_t label = store::ObjectEnd(p.store, p.store.CurrentObject);
   EXPECT_EQ(p.store.ElemType[label], store::ElemPieceTextVertex);
+  ASSERT_NE(p.shell.layout.HatchColour, p.shell.layout.PatternColour);
+  EXPECT_EQ(p.store.ElemAttr[label] / 10, p.shell.layout.HatchColour) << "a label keeps the text colour";
   r.CommandDone = 0;
   messages.clear();
   RunGeoPatCommand(p);

@@ -530,8 +530,17 @@ struct MarkTest : PieceFormTest {
   }
 
   // The conversion through the palette, then the same journal lines
-  // replayed onto a fresh copy of the piece: both stores must agree.
+  // replayed onto a fresh copy of the piece: both stores must agree. The
+  // replay runs as the layer was selected and as it runs after an earlier
+  // replayed command turned the numbering on from the replay's MacroLayer,
+  // 0: then only the replay's own flag numbers the new piece's vertices.
   void ExpectConversionReplays(std::string_view button, float markX, float markY) {
+    for (const int16_t numberingLayer : {int16_t{8}, int16_t{0}}) {
+      SCOPED_TRACE(numberingLayer);
+      ExpectConversionReplaysAt(button, markX, markY, numberingLayer);
+    }
+  }
+  void ExpectConversionReplaysAt(std::string_view button, float markX, float markY, int16_t numberingLayer) {
     store::ResetElementStore(p, 0);
     command::SelectLayer(p, 8, 0);
     Build();
@@ -554,10 +563,12 @@ struct MarkTest : PieceFormTest {
       w.Close();
     }
     p.layers.LayerCommandCount[8] = 0;
+    const int16_t selected = std::exchange(p.store.NumberingLayer, numberingLayer);
     const int16_t busy = p.command.BusyMode;
     p.command.BusyMode = command::kBusyReplay;
     grading::ReplayLayerMacro(p);
     p.command.BusyMode = busy;
+    p.store.NumberingLayer = selected;
     EXPECT_EQ(store::DumpStore(p), live);
   }
 };

@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/command/command.h"
+#include "cad/drafting/palettes.h"
 #include "cad/drafting/segment_palette.h"
 #include "cad/drafting/tests/drafting_fixture.h"
 #include "cad/grading/replay.h"
@@ -46,7 +48,7 @@ struct SelectionTest : drafting::testing::DraftingTest {
     const std::vector<Row> rows = {
         {"FramePt", {{P}, corner}},  {"FrameCr", {{P}, corner}},  {"FrameEle", {{P}, corner}},  {"FramePats", {{P}, corner}},
         {"EachPt", {{E, "02 Pt"}}},  {"EachSeg", {{E, "04 Sgm"}}}, {"ContiCrv", {{E, "04 Sgm"}}},
-        {"SelPat", {{E, "04 Sm Sgm Ac Arc Cir"}}},
+        {"EachArc", {{E, "04 Arc"}}}, {"SelPat", {{E, "04 Sm Sgm Ac Arc Cir"}}},
     };
     for (const Row& r : rows) {
       if (r.verb != verb) continue;
@@ -149,6 +151,75 @@ TEST_F(SelectionTest, RunsThatShareASegmentAreDuplicates) {
   Pick("SelPat", 25, 0);
   EXPECT_EQ(Sel().SelCount, 3);
   EXPECT_EQ(messages, std::vector<int16_t>{kMsgAlreadySelected});
+}
+
+// A run divided after it was drawn holds a vertex whose number is above
+// those that follow it along the run: the shared segment is still found.
+TEST_F(SelectionTest, ARunWithAVertexInsertedLaterStillSharesItsSegments) {
+  Polyline({"0,0", "10,0", "20,0", "30,0", "40,0"});
+  store::ElementStore& s = p.store;
+  s.CurrentObject = p.layers.LayerObjectFirst[8];
+  s.InsertAnchors[1] = VertexAt(0, 0);
+  float value = 1;
+  const int16_t inserted = store::AddObjectVertex(p, store::ElemOutlineVertex, 5, 0, value, 0);
+  s.InsertAnchors[1] = 0;
+  s.CurrentObject = 0;
+  ASSERT_GT(inserted, VertexAt(40, 0)) << "the new vertex takes a number above the run's";
+  Pick("EachSeg", 15, 0);
+  ASSERT_EQ(Sel().SelCount, 2);
+  messages.clear();
+  Pick("ContiCrv", 35, 0);
+  EXPECT_EQ(Sel().SelCount, 2) << "the whole run holds the segment selected";
+  EXPECT_EQ(messages, std::vector<int16_t>{kMsgAlreadySelected});
+}
+
+// A run entry whose last vertex comes before its first (as an edited
+// journal's element records can leave) covers no more than its own
+// object: a run of another pattern is not taken for it.
+TEST_F(SelectionTest, AReversedRunEntryCoversNothingOutsideItsObject) {
+  Polyline({"0,0", "10,0", "20,0", "30,0"});
+  p.store.CurrentObject = 0;
+  Polyline({"0,20", "10,20", "20,20"});
+  const int16_t first = p.layers.LayerObjectFirst[8];
+  ASSERT_NE(p.layers.LayerObjectLast[8], first) << "two patterns";
+  auto& w = p.workspace.Selection;
+  w.SelCount = 2;
+  w.SelNode[1] = VertexAt(20, 0), w.SelNode[2] = VertexAt(10, 0);
+  w.SelOwner[1] = w.SelOwner[2] = first;
+  w.SelTag[1] = w.SelTag[2] = 0;
+  messages.clear();
+  Pick("EachSeg", 15, 20);
+  EXPECT_EQ(Sel().SelCount, 4);
+  EXPECT_TRUE(messages.empty());
+  Press("ClsAllSel");
+}
+
+// While the journals of a version-4 drawing are replayed, an object that
+// already has an entry of any kind is not taken again as a whole, and
+// quietly; another object still is.
+TEST_F(SelectionTest, AVersion4WholeObjectIsTakenOnceWithAnyEntryOfIt) {
+  Polyline({"0,0", "10,0", "20,0"});
+  p.store.CurrentObject = 0;
+  drafting::PressPaletteButton(p, "ArcFrm", "Pos3");
+  for (std::string_view at : {"55,0", "50,5", "45,0"}) run.Type(at);
+  command::ClearCommand(p);
+  p.store.CurrentObject = 0;
+  const int16_t line = p.layers.LayerObjectFirst[8], arc = p.layers.LayerObjectLast[8];
+  ASSERT_NE(arc, line) << "the arc is a pattern of its own";
+  const int16_t version = std::exchange(p.files.GraphFileVersion, int16_t{4});
+  Pick("EachArc", 50, 5);
+  ASSERT_EQ(Sel().SelCount, 1) << "an arc is one entry";
+  ASSERT_EQ(Sel().SelOwner[1], arc);
+  messages.clear();
+  EXPECT_EQ(AddWholeObjectItem(p, arc), AddResult::Added);
+  EXPECT_EQ(Sel().SelCount, 1) << "the arc's pattern has an entry already";
+  EXPECT_EQ(AddWholeObjectItem(p, line), AddResult::Added);
+  EXPECT_EQ(Sel().SelCount, 2) << "the line's pattern has none";
+  EXPECT_EQ(Sel().SelNode[2], 0);
+  EXPECT_EQ(Sel().SelOwner[2], line);
+  EXPECT_TRUE(messages.empty());
+  p.files.GraphFileVersion = version;
+  Press("ClsAllSel");
 }
 
 TEST_F(SelectionTest, SinglePicksStopAbove511Entries) {
