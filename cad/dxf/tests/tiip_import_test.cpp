@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/digitizer/digitizer.h"
@@ -52,7 +53,10 @@ std::vector<std::string> Pieces(const std::string& bytes, TiipOptions o = {}) {
   AamaHeader h;
   ReadTiipHeader(f, o, h);
   SettleTiipSizes(o, h);
-  return ReadTiipPieces(f, o, h).lines;
+  AamaPieces out = ReadTiipPieces(f, o, h);
+  EXPECT_EQ(out.pieces, std::count(out.lines.begin(), out.lines.end(), "\"CE\",0,0,0,0"))
+      << "the pieces told are the pieces written";
+  return std::move(out.lines);
 }
 
 struct TiipTest : DxfImportTest {
@@ -233,6 +237,8 @@ TEST_F(TiipTest, LinesNoPieceTakesArePassedOverAndTold) {
        "LINE", 1, with(internal, "")},
       {"a LINE of a line type before the block", first(internal, typed("1", 500)), "999\r\n1\r\n6\r\n3", "LINE", 1,
        first(internal, "")},
+      {"a LINE of a file without blocks",
+       Tiip({"0", "SECTION", "2", "ENTITIES"}) + line("1", 500) + Tiip({"0", "ENDSEC", "0", "EOF"}), "999\r\n1\r\n10\r\n500", "LINE", 1, Tiip({"0", "SECTION", "2", "ENTITIES", "0", "ENDSEC", "0", "EOF"})},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -332,6 +338,16 @@ TEST(TiipReadingTest, CodesValuesCommentsAndEntitiesReadAsTheDialectWrites) {
               "10", "20", "0", "0", "VERTEX", "999", "1,1,1", "10", "10", "20", "10", "30", "3", "0", "SEQEND"}),
        {},
        {"1,0,11,2,0", "1,1,22,2,0", "0,0,2,2,0", "1,1,2,3,2,0,0.3,0,0"}},
+      {"a notch vertex on a straight side leaves the line, its notch at its own place (index 0); the sew line's "
+       "notch keeps its point",
+       block({"0", "POLYLINE", "999", "1", "0", "VERTEX", "10", "0", "20", "0", "0", "VERTEX", "10", "100", "20", "0",
+              "0", "VERTEX", "10", "100", "20", "100", "0", "VERTEX", "999", "1,1,1", "10", "50", "20", "100", "30", "3",
+              "0", "VERTEX", "999", "1,1", "10", "0", "20", "100", "0", "SEQEND", "0", "POLYLINE", "999", "2", "0",
+              "VERTEX", "10", "10", "20", "10", "0", "VERTEX", "10", "50", "20", "10", "0", "VERTEX", "10", "90", "20",
+              "10", "0", "VERTEX", "999", "2,1,1", "10", "90", "20", "50", "30", "2", "0", "SEQEND"}),
+       {},
+       {"0,0,0,2,0", "10,0,2,2,0", "10,10,2,2,0", "0,10,2,2,0", "0,0,2,2,0", "1,1,0,1,0", "5,1,2,1,0", "9,1,2,1,0",
+        "9,5,22,1,0", "5,10,2,0,2,0,0.3,0,0", "9,5,2,4,1,0,0.2,0,0"}},
       {"a comment of 5 only: turn 1 (a turn point), 1, 0, empty, 7: a curve point of rule 7",
        block({"0", "POLYLINE", "999", "5", "0", "VERTEX", "10", "0", "20", "0", "0", "VERTEX", "10", "10", "20", "0",
               "0", "VERTEX", "999", "5,0,,7", "10", "20", "20", "0", "0", "SEQEND"}),
@@ -463,6 +479,15 @@ TEST_F(TiipSameSampleTest, EverySizeGetsTheBasePointsAtItsOwnProportions) {
                    "6.6000004,0,1,2,0\r\n9.6,0,1,2,0\r\n12,0,2,2,0\r\n"),
             std::string::npos)
       << g;
+  // Two sizes merge as three do.
+  PutDxf("G.dxf", Graded({"S", "M", "S", "M"}));
+  messages.clear();
+  Import("G.dxf");
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), int16_t{310}), 0);
+  EXPECT_NE(WorkGraph().find("\"TIIP:S\",8,0,1,1\r\n1,1,0,0,5\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n0,0,0,2,0\r\n2.5,0,1,2,0\r\n"
+                             "5.5,0,1,2,0\r\n8,0,1,2,0\r\n10,0,2,2,0\r\n"),
+            std::string::npos)
+      << WorkGraph();
   // A group without each size once is read as it is, and counted.
   PutDxf("G.dxf", Graded({"S", "M", "M", "S", "L", "L"}));
   messages.clear();
