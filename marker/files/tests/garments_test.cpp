@@ -484,6 +484,10 @@ TEST_F(GarmentTest, AddingCodesAppendsUpTo80AndReadVersionsReadsEachFileOnce) {
   EXPECT_EQ(m.Code(1).CodeGarmentVersion, 6);
   EXPECT_EQ(m.Code(2).CodeGarmentVersion, 6);
   EXPECT_EQ(m.Code(3).CodeGarmentVersion, 4);
+  // The first code's garment gone as well: every code takes the marker's type.
+  m.Code(1).CodeGarmentBase = "C:\\ProTamsu\\Gar\\Gone";
+  files::ReadGarmentVersions(p, 4);
+  for (int16_t c = 1; c <= 3; ++c) EXPECT_EQ(m.Code(c).CodeGarmentVersion, 4) << "code " << c;
 }
 
 }  // namespace
@@ -538,6 +542,61 @@ TEST_F(GarmentTest, ALoadedGarmentDropsTheLastMarkersNameAndAnAddedOneKeepsIt) {
   Load();
   EXPECT_EQ(p.pieces.GarmentCodeCount, 2);
   EXPECT_EQ(p.pieces.MarkerFileName, "");
+}
+
+}  // namespace
+
+namespace {
+
+// Garments added while the assortment is being made join the marker as it
+// stands; added otherwise they start it afresh, as a load does. Either way
+// the picture and the settings stay the first garment's.
+TEST_F(GarmentTest, AnAddedGarmentKeepsTheMarkerOnlyWhileAssorting) {
+  std::string again = Fixture("Shirt.Gar");
+  again.replace(again.find("Shirt.bmp"), 9, "Again.bmp");
+  again.insert(again.find("108,"), "107,\"C:\\ProTamsu\\Gar\\Other.set\",\"\"\r\n");
+  Put("Gar/Again.Gar", again);
+  Put("Gar/AgainM.Gam", Fixture("ShirtM.Gam"));
+  Put("Gar/AgainL.Gam", Fixture("ShirtL.Gam"));
+  Put("Gar/Other.set", Fixture("../../../data/defaults/Setup.set"));
+  files::MarkerPieceSet& m = p.pieces;
+  for (const int16_t assorting : {1, 0}) {
+    const std::string what = assorting ? "assorting" : "not assorting";
+    LoadedAndBuilt();
+    const int16_t pieces = m.MarkerPieceCount;
+    ASSERT_GT(pieces, 0);
+    m.MarkerModified = 0;
+    m.AssortMode = assorting;
+    p.view.FrameOffset = 500;  // the marker's view scrolled along
+    t.windows.ExpectFile("C:\\ProTamsu\\Gar\\Again.Gar");
+    files::AddGarmentsToMarker(p);
+    EXPECT_EQ(t.windows.Unanswered(), 0u) << what << ": no settings offered";
+    ASSERT_EQ(m.GarmentCodeCount, 4) << what;
+    EXPECT_EQ(p.shell.MkPictureName, "Shirt.bmp") << what;
+    EXPECT_EQ(m.AssortLineCount, assorting ? 1 : 0) << what;
+    EXPECT_EQ(m.Line(1).LineCodeName, assorting ? "M" : "") << what;
+    if (!assorting) {
+      EXPECT_FLOAT_EQ(p.view.FrameOffset, 0) << what << ": the new marker is shown from its start";
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A garment of no codes is a garment still empty: it loads as such, with
+// nothing to build and nothing to tell.
+TEST_F(GarmentTest, AGarmentOfNoCodesLoadsWithoutAMessage) {
+  LoadedAndBuilt();
+  p.pieces.MarkerModified = 0;
+  Put("Gar/None.Gar", "6,10,0,0,3\r\n0,\"Shirt\",\"\"\r\n");
+  t.windows.ExpectFile("C:\\ProTamsu\\Gar\\None.Gar");
+  files::LoadGarmentsIntoMarker(p);
+  EXPECT_EQ(t.windows.log.size(), 2u) << "the first load's dialog and this one's, no message";
+  EXPECT_EQ(p.pieces.GarmentCodeCount, 0);
+  EXPECT_EQ(p.pieces.MarkerPieceCount, 0);
+  EXPECT_EQ(p.pieces.GarmentBaseName, "C:\\ProTamsu\\Gar\\None");
 }
 
 }  // namespace
