@@ -179,7 +179,8 @@ TEST_F(AssortmentChangeTest, CopiesOfAKindAreAddedMirroredOrTurnedAndTheOthersKe
     const char* button;
     int16_t mark;  // the copies' slot mark: -1 mirrored, 1 turned
     float sx, sy;  // the copy's source point from the piece's own
-  } kCases[] = {{"MirrorCopy", -1, 1, -1}, {"Rot180Copy", 1, -1, -1}};
+    float labelAngle;  // of the copy's name, the back's own at 45 degrees
+  } kCases[] = {{"MirrorCopy", -1, 1, -1, 315}, {"Rot180Copy", 1, -1, -1, 225}};
   for (const auto& c : kCases) {
     Select(copy, "CodeCmb", 0);
     Select(copy, "PatIdCmb", 2);  // slot 3: the back
@@ -195,6 +196,8 @@ TEST_F(AssortmentChangeTest, CopiesOfAKindAreAddedMirroredOrTurnedAndTheOthersKe
     EXPECT_EQ(m.KindCopiesChanged, 1);
     const files::MarkerPiece& own = m.Piece(3);
     const files::MarkerPiece& added = m.Piece(4);
+    EXPECT_FLOAT_EQ(own.NameLabel.Angle, 45) << c.button;
+    EXPECT_FLOAT_EQ(added.NameLabel.Angle, c.labelAngle) << c.button << ": the copy's label turns with it";
     const auto& st = m.MarkerPointStore;
     for (int k = 0; k < own.OutlineCount; ++k) {
       const size_t a = files::PointStore::At(own.FirstPoint + k), b = files::PointStore::At(added.FirstPoint + k);

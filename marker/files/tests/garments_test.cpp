@@ -274,8 +274,12 @@ TEST_F(GarmentTest, OldLayoutsReadTheirTextsUnitsAndInnerPoints) {
   const auto& st = m.MarkerPointStore;
   const auto& piece = m.Piece(1);
   const int16_t kinds[] = {0, 1, 1, 1, 20, 29, 21, 20, 23};
-  for (int k = 0; k < 9; ++k)
-    EXPECT_EQ(st.PointKind[files::PointStore::At(piece.FirstPoint + k)], kinds[k]) << k;
+  for (int k = 0; k < 9; ++k) {
+    const size_t at = files::PointStore::At(piece.FirstPoint + k);
+    EXPECT_EQ(st.PointKind[at], kinds[k]) << k;
+    EXPECT_EQ(st.PointStyle[at], 0) << k << ": an old layout has no style or digit";
+    EXPECT_EQ(st.PointDigit[at], 0) << k;
+  }
   const size_t moved = files::PointStore::At(piece.FirstPoint + 5);
   EXPECT_NEAR(st.SourceX[moved], 1 - 2 + 3 / 25.4f, 1e-5);  // 3 mm along x, about the box centre
   EXPECT_FLOAT_EQ(st.SourceX[files::PointStore::At(piece.FirstPoint + 6)], 3 - 2);
@@ -331,7 +335,9 @@ TEST_F(GarmentTest, QuantitiesMakeCopiesAndMirroredCopies) {
     Load("C:\\ProTamsu\\Gar\\Q.Gar");
     auto& m = p.pieces;
     m.Code(1).CodeAssortCount = 3;
+    m.DspQuantityOption = 1;  // the quantities shown: a kind the file gives none counts one
     ASSERT_TRUE(marker::command::RunAssortment(p));
+    EXPECT_EQ(m.KindQuantity(2, 1), 1);
     const int16_t slots = static_cast<int16_t>(c.mirrors.size());
     EXPECT_EQ(m.Line(1).LinePieceCount, slots + 1);
     EXPECT_EQ(m.MarkerPieceCount, 3 * (slots + 1));
@@ -378,7 +384,10 @@ TEST_F(GarmentTest, BuildsPastTheLimitsAreRefusedAndTheMarkerStays) {
          q.pieces.Code(1).CodeAssortCount = 501;  // 3 kinds counted, 8 slots built
        },
        "Over 4000 Pieces"},
+      {"texts past 32767: the marker's own and the garment's",
+       [](marker::Program& q) { q.texts.MkTextCount = 32767; }, "Over 688000 Points"},
   };
+  const int16_t texts = p.texts.MkTextCount;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const auto saved = m.Code(1);
@@ -387,6 +396,7 @@ TEST_F(GarmentTest, BuildsPastTheLimitsAreRefusedAndTheMarkerStays) {
     EXPECT_FALSE(marker::command::RunAssortment(p));
     m.Code(1) = saved;
     p.shell.settings.GarOneArtOneCor = 0;
+    p.texts.MkTextCount = texts;
     EXPECT_EQ(files::DumpMarker(p), before);
   }
 }
