@@ -13,7 +13,10 @@
 #include "exchange_fixture.h"
 #include "marker/command/assortment.h"
 #include "marker/exchange/exchange.h"
+#include "marker/files/file_panels.h"
 #include "marker/files/garments.h"
+#include "marker/shell/main_window.h"
+#include "platform/ui_test_backend.h"
 #include "testing/full_disk.h"
 
 namespace {
@@ -76,6 +79,26 @@ TEST_F(GarmentImportTest, TheSkirtOfAnotherPatternProgramLoadsWithItsNotchesGrai
   p.pieces.Code(1).CodeAssortCount = 1;
   ASSERT_TRUE(marker::command::RunAssortment(p));
   EXPECT_EQ(files::DumpMarker(p), dump);
+}
+
+// LOAD AAMA pressed in the garment window: the window lists the new
+// garment's codes, the first one shown.
+TEST_F(GarmentImportTest, TheGarmentWindowListsTheImportedCodes) {
+  namespace ui = platform::ui;
+  marker::shell::RegisterMarkerWindow(p);
+  ui::Show(t.ui, marker::shell::MarkerWindow(p));
+  files::RegisterGarmentPanel(p);
+  ui::test::ClickMenu(t.ui, marker::shell::MarkerWindow(p), "GarFileMnu");
+  ui::Form* garments = ui::FindForm(t.ui, "GarFileFrm");
+  ASSERT_NE(garments, nullptr);
+  Put("Dxf/Skirt.dxf", Fixture("skirt_aama.dxf"));
+  t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Skirt.dxf");
+  ui::test::Click(t.ui, garments->Get("LoadAAMAGraph"));
+  ASSERT_EQ(p.pieces.GarmentCodeCount, 1);
+  const ui::Control& codes = garments->Get("CodeCmb");
+  ASSERT_EQ(codes.items.size(), 1u);
+  EXPECT_EQ(codes.items[0], "50");
+  EXPECT_EQ(codes.text, "50");
 }
 
 }  // namespace
@@ -164,6 +187,25 @@ TEST_F(RefusedImportTest, AWriteFaultLeavesNoFileBehind) {
   }
   EXPECT_EQ(files::DumpMarker(p), before);
   EXPECT_EQ(Folder(Host("Dxf2")), folder);
+}
+
+// A garment file there that may not be written over: the import stops,
+// naming the file and why (no line of the DXF file is at fault), and leaves
+// the marker and the folder as they were.
+TEST_F(RefusedImportTest, AGarmentFileThatMayNotBeReplacedStopsTheImport) {
+  namespace fs = std::filesystem;
+  fs::permissions(Host("Dxf/Skirt.Gar"), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  ExpectUnchanged("read-only garment", [&] {
+    t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Skirt.dxf");
+    t.windows.ExpectMessage(6, "Skirt.Gar");
+    t.windows.ExpectMessage(1, "Skirt.Gar");
+  });
+  EXPECT_EQ(t.windows.Unanswered(), 0u) << "asked, then told";
+  const std::string shown = t.windows.log.back().text;
+  EXPECT_NE(shown.find("Skirt.dxf"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("line"), std::string::npos) << shown;
+  fs::permissions(Host("Dxf/Skirt.Gar"), fs::perms::owner_write, fs::perm_options::add);
 }
 
 }  // namespace

@@ -110,11 +110,15 @@ TEST_F(HpglImportTest, ClosedOutlinesOfTwentyMillimetresBecomeLaidPiecesOfCodeHp
     EXPECT_EQ(p.pieces.Line(1).LineCodeName, "HPGL") << c.what;
     EXPECT_EQ(p.pieces.Line(1).LinePieceCount, c.pieces) << c.what;
   }
-  // The 25 mm square: five outline points, laid at its centre.
+  // The 25 mm square: five outline points, laid at its centre. A garment
+  // loaded before left its name: the plot's line and its code still name
+  // one garment, so the line is found as the code's.
   p.fabric.FabricWidth = 10;
+  p.pieces.GarmentBaseName = "Shirt";
   int16_t mode = 0;
   Import(Square(0, 0, 1000), mode);
   ASSERT_EQ(p.pieces.MarkerPieceCount, 1);
+  EXPECT_EQ(p.pieces.Code(1).CodeGarmentBase, p.pieces.Line(1).LineGarmentBase);
   EXPECT_EQ(Piece(1).FirstPoint, files::kFirstGarmentSlot);
   EXPECT_EQ(Piece(1).OutlineCount, 5);
   EXPECT_EQ(Piece(1).InnerCount, 0);

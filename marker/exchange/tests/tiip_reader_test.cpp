@@ -234,6 +234,60 @@ TEST(TiipReader, RepeatedGarmentsAndTheFold) {
   }
 }
 
+// How the pieces' lines join and close, where the grain points, and which
+// piece a text after the blocks names.
+TEST(TiipReader, JointsClosingsGrainAndATextAfterThePiece) {
+  // Two polylines of the outline meeting end to start: the joint is one
+  // point, the start of the second run.
+  ex::ImportedGarment g = Read(OneBlock([](Dxf& d) {
+    d.P(999, "1,0").Polyline("0", {{0, 0}, {10, 0}, {10, 10}}).Polyline("0", {{10, 10}, {0, 10}, {0, 0}});
+  }));
+  EXPECT_EQ(Marks(g.Pieces.at(0).Outline), (std::vector<int16_t>{0, 1, 0, 1, 1}));
+  // An open sew line is closed back to its first point.
+  g = Read(OneBlock([](Dxf& d) {
+    d.P(999, "1").Polyline("0", {{0, 0}, {40, 0}, {40, 40}, {0, 40}});
+    d.P(999, "2").Polyline("0", {{5, 5}, {35, 5}, {35, 35}});
+  }));
+  const std::vector<ex::ImportPoint>& sew = g.Pieces.at(0).Inner;
+  ASSERT_EQ(sew.size(), 4u);
+  EXPECT_FLOAT_EQ(sew.back().X, sew.front().X);
+  EXPECT_FLOAT_EQ(sew.back().Y, sew.front().Y);
+  EXPECT_EQ(sew.back().Mark, 2);
+  // A grain line drawn along the piece away from the origin lies at 0 degrees.
+  g = Read(OneBlock([](Dxf& d) {
+    d.P(999, "1").Polyline("0", {{0, 0}, {40, 0}, {40, 40}, {0, 40}});
+    d.P(999, "3").Line("0", 5, 20, 35, 20);
+  }));
+  EXPECT_FLOAT_EQ(g.Pieces.at(0).GrainAngle, 0);
+  // A text after the blocks names the piece read last, placed about its centre.
+  Dxf after;
+  after.Section("BLOCKS").Block("A").P(999, "1").Polyline("0", {{0, 0}, {40, 0}, {40, 40}, {0, 40}}).EndBlk().EndSec();
+  after.Section("ENTITIES").Text("0", 25, 30, 1, "PIECE: FRONT");
+  g = Read(after.EndSec().Eof().text);
+  ASSERT_EQ(g.Pieces.size(), 1u);
+  EXPECT_EQ(g.Pieces[0].Name.Text, "FRONT");
+  EXPECT_FLOAT_EQ(g.Pieces[0].Name.X, 5);
+  EXPECT_FLOAT_EQ(g.Pieces[0].Name.Y, 10);
+}
+
+// A marker may lay 4000 pieces by INSERT, no more.
+TEST(TiipReader, AMarkerOfMoreThan4000InsertsIsRefused) {
+  for (const int inserts : {4000, 4001}) {
+    Dxf d;
+    d.Section("BLOCKS").Block("A").P(999, "1").Polyline("0", {{0, 0}, {10, 0}, {10, 10}}).EndBlk().EndSec();
+    d.Section("ENTITIES");
+    for (int i = 0; i < inserts; ++i) d.P(0, "INSERT").P(8, "0").P(2, "A").P(10, "0").P(20, "0");
+    try {
+      const ex::ImportedGarment g = Read(d.EndSec().Eof().text);
+      EXPECT_EQ(inserts, 4000) << "taken";
+      EXPECT_EQ(g.Inserts.size(), 4000u);
+    } catch (const ex::ImportFault& f) {
+      EXPECT_EQ(inserts, 4001) << f.reason;
+      EXPECT_NE(f.reason.find("4000 INSERTs"), std::string::npos) << f.reason;
+    }
+  }
+}
+
 struct TiipImportTest : exchange_test::ExchangeTest {};
 
 TEST_F(TiipImportTest, InsertsLayTurnedPiecesAndATallPieceWidensTheFabric) {

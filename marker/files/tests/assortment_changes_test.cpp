@@ -179,7 +179,8 @@ TEST_F(AssortmentChangeTest, CopiesOfAKindAreAddedMirroredOrTurnedAndTheOthersKe
     const char* button;
     int16_t mark;  // the copies' slot mark: -1 mirrored, 1 turned
     float sx, sy;  // the copy's source point from the piece's own
-  } kCases[] = {{"MirrorCopy", -1, 1, -1}, {"Rot180Copy", 1, -1, -1}};
+    float labelAngle;  // of the copy's name, the back's own at 45 degrees
+  } kCases[] = {{"MirrorCopy", -1, 1, -1, 315}, {"Rot180Copy", 1, -1, -1, 225}};
   for (const auto& c : kCases) {
     Select(copy, "CodeCmb", 0);
     Select(copy, "PatIdCmb", 2);  // slot 3: the back
@@ -195,6 +196,8 @@ TEST_F(AssortmentChangeTest, CopiesOfAKindAreAddedMirroredOrTurnedAndTheOthersKe
     EXPECT_EQ(m.KindCopiesChanged, 1);
     const files::MarkerPiece& own = m.Piece(3);
     const files::MarkerPiece& added = m.Piece(4);
+    EXPECT_FLOAT_EQ(own.NameLabel.Angle, 45) << c.button;
+    EXPECT_FLOAT_EQ(added.NameLabel.Angle, c.labelAngle) << c.button << ": the copy's label turns with it";
     const auto& st = m.MarkerPointStore;
     for (int k = 0; k < own.OutlineCount; ++k) {
       const size_t a = files::PointStore::At(own.FirstPoint + k), b = files::PointStore::At(added.FirstPoint + k);
@@ -434,4 +437,70 @@ TEST_F(CopiedKindsReopenTest, ALineLeftOutOfTheCopiesListKeepsItsPieces) {
   MakeCopy({0, 2, 5});
   EXPECT_EQ(LinePlaces(3), l);
   EXPECT_TRUE(messages.shown.empty());
+}
+
+// "All Code" carries a copy into every line of the garment: a kind raised
+// from no copies takes its names from the garment, a copy that would pass
+// a line's 400 slots is refused for every line, and the marker tells
+// whether any kind of any line has other than one copy.
+TEST_F(AssortmentChangeTest, ACopyForEveryLineOfTheGarmentIsTakenByAllOrNone) {
+  files::MarkerPieceSet& m = p.pieces;
+  p.shell.settings.GarOneArtOneCor = 1;
+  t.windows.ExpectFile("C:\\ProTamsu\\Gar\\Shirt.Gar");
+  Click(Garments(), "LoadGarPcs");
+  Assort(2, 1);
+  ASSERT_EQ(m.AssortLineCount, 3);  // M, M, L: the stock shows L
+  int16_t code = 2400;
+  marker::shell::ShowSidePanel(p, code);
+  ui::Form& copy = *ui::FindForm(t.ui, "CpyPcsFrm");
+  const auto Copy = [&](int32_t line, int32_t slot, int32_t copies) {
+    Select(copy, "CodeCmb", line);
+    Select(copy, "PatIdCmb", slot);
+    Select(copy, "CpyNoCmb", copies);
+    Click(copy, "CpyPcs");
+  };
+  const auto Slots = [&] {
+    std::vector<int16_t> v;
+    for (int16_t j = 1; j <= m.AssortLineCount; ++j) v.push_back(m.Line(j).LinePieceCount);
+    return v;
+  };
+  Click(copy, "AllCode");
+  ASSERT_EQ(m.AllCodeOption, 1);
+  Copy(0, 0, 1), Copy(0, 1, 1), Copy(0, 2, 1);  // one front, back and sleeve a garment
+  EXPECT_EQ(Slots(), (std::vector<int16_t>{3, 3, 3}));
+  EXPECT_EQ(m.KindCopiesChanged, 0) << "every kind one copy";
+  EXPECT_EQ(copy.Get("PatIdCmb").items.size(), 3u) << "the slot list follows the stock's line";
+
+  Click(copy, "AllCode");
+  ASSERT_EQ(m.AllCodeOption, 0);
+  Copy(0, 0, 2);  // only the first kind of the first line has two
+  EXPECT_EQ(Slots(), (std::vector<int16_t>{4, 3, 3}));
+  EXPECT_EQ(m.KindCopiesChanged, 1);
+
+  Copy(2, 0, 0);  // L's front taken away, then raised again with every line's
+  EXPECT_EQ(Slots(), (std::vector<int16_t>{4, 3, 2}));
+  EXPECT_EQ(copy.Get("PatIdCmb").items.size(), 2u);
+  const std::string front = m.SlotTextA(1, 2), frontB = m.SlotTextB(1, 2);
+  ASSERT_FALSE(front.empty());
+  Click(copy, "AllCode");
+  Copy(1, 0, 2);
+  EXPECT_EQ(Slots(), (std::vector<int16_t>{4, 4, 4}));
+  for (int16_t s : {1, 2}) {
+    EXPECT_EQ(m.SlotTextA(s, 3), front) << "L's raised front " << s;
+    EXPECT_EQ(m.SlotTextB(s, 3), frontB) << "L's raised front " << s;
+  }
+  EXPECT_EQ(copy.Get("PatIdCmb").items.size(), 4u);
+
+  // The second line's back and sleeve grown so that one more front passes its 400 slots.
+  Click(copy, "AllCode");
+  Copy(1, 3, 190), Copy(1, 2, 190);
+  ASSERT_EQ(Slots(), (std::vector<int16_t>{4, 382, 4}));
+  const std::string dump = files::DumpMarker(p);
+  Click(copy, "AllCode");
+  t.windows.ExpectMessage(ui::kAnswerOk, "Over 4000 Pieces");
+  Copy(0, 0, 100);
+  EXPECT_EQ(t.windows.Unanswered(), 0u) << "told";
+  EXPECT_EQ(Slots(), (std::vector<int16_t>{4, 382, 4}));
+  EXPECT_EQ(m.KindCopies(1, 1), 2) << "the first line, which could take it, is left as it was";
+  EXPECT_EQ(files::DumpMarker(p), dump);
 }

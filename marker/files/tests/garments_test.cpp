@@ -274,8 +274,12 @@ TEST_F(GarmentTest, OldLayoutsReadTheirTextsUnitsAndInnerPoints) {
   const auto& st = m.MarkerPointStore;
   const auto& piece = m.Piece(1);
   const int16_t kinds[] = {0, 1, 1, 1, 20, 29, 21, 20, 23};
-  for (int k = 0; k < 9; ++k)
-    EXPECT_EQ(st.PointKind[files::PointStore::At(piece.FirstPoint + k)], kinds[k]) << k;
+  for (int k = 0; k < 9; ++k) {
+    const size_t at = files::PointStore::At(piece.FirstPoint + k);
+    EXPECT_EQ(st.PointKind[at], kinds[k]) << k;
+    EXPECT_EQ(st.PointStyle[at], 0) << k << ": an old layout has no style or digit";
+    EXPECT_EQ(st.PointDigit[at], 0) << k;
+  }
   const size_t moved = files::PointStore::At(piece.FirstPoint + 5);
   EXPECT_NEAR(st.SourceX[moved], 1 - 2 + 3 / 25.4f, 1e-5);  // 3 mm along x, about the box centre
   EXPECT_FLOAT_EQ(st.SourceX[files::PointStore::At(piece.FirstPoint + 6)], 3 - 2);
@@ -331,7 +335,9 @@ TEST_F(GarmentTest, QuantitiesMakeCopiesAndMirroredCopies) {
     Load("C:\\ProTamsu\\Gar\\Q.Gar");
     auto& m = p.pieces;
     m.Code(1).CodeAssortCount = 3;
+    m.DspQuantityOption = 1;  // the quantities shown: a kind the file gives none counts one
     ASSERT_TRUE(marker::command::RunAssortment(p));
+    EXPECT_EQ(m.KindQuantity(2, 1), 1);
     const int16_t slots = static_cast<int16_t>(c.mirrors.size());
     EXPECT_EQ(m.Line(1).LinePieceCount, slots + 1);
     EXPECT_EQ(m.MarkerPieceCount, 3 * (slots + 1));
@@ -378,7 +384,10 @@ TEST_F(GarmentTest, BuildsPastTheLimitsAreRefusedAndTheMarkerStays) {
          q.pieces.Code(1).CodeAssortCount = 501;  // 3 kinds counted, 8 slots built
        },
        "Over 4000 Pieces"},
+      {"texts past 32767: the marker's own and the garment's",
+       [](marker::Program& q) { q.texts.MkTextCount = 32767; }, "Over 688000 Points"},
   };
+  const int16_t texts = p.texts.MkTextCount;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const auto saved = m.Code(1);
@@ -387,6 +396,7 @@ TEST_F(GarmentTest, BuildsPastTheLimitsAreRefusedAndTheMarkerStays) {
     EXPECT_FALSE(marker::command::RunAssortment(p));
     m.Code(1) = saved;
     p.shell.settings.GarOneArtOneCor = 0;
+    p.texts.MkTextCount = texts;
     EXPECT_EQ(files::DumpMarker(p), before);
   }
 }
@@ -484,6 +494,10 @@ TEST_F(GarmentTest, AddingCodesAppendsUpTo80AndReadVersionsReadsEachFileOnce) {
   EXPECT_EQ(m.Code(1).CodeGarmentVersion, 6);
   EXPECT_EQ(m.Code(2).CodeGarmentVersion, 6);
   EXPECT_EQ(m.Code(3).CodeGarmentVersion, 4);
+  // The first code's garment gone as well: every code takes the marker's type.
+  m.Code(1).CodeGarmentBase = "C:\\ProTamsu\\Gar\\Gone";
+  files::ReadGarmentVersions(p, 4);
+  for (int16_t c = 1; c <= 3; ++c) EXPECT_EQ(m.Code(c).CodeGarmentVersion, 4) << "code " << c;
 }
 
 }  // namespace
@@ -538,6 +552,61 @@ TEST_F(GarmentTest, ALoadedGarmentDropsTheLastMarkersNameAndAnAddedOneKeepsIt) {
   Load();
   EXPECT_EQ(p.pieces.GarmentCodeCount, 2);
   EXPECT_EQ(p.pieces.MarkerFileName, "");
+}
+
+}  // namespace
+
+namespace {
+
+// Garments added while the assortment is being made join the marker as it
+// stands; added otherwise they start it afresh, as a load does. Either way
+// the picture and the settings stay the first garment's.
+TEST_F(GarmentTest, AnAddedGarmentKeepsTheMarkerOnlyWhileAssorting) {
+  std::string again = Fixture("Shirt.Gar");
+  again.replace(again.find("Shirt.bmp"), 9, "Again.bmp");
+  again.insert(again.find("108,"), "107,\"C:\\ProTamsu\\Gar\\Other.set\",\"\"\r\n");
+  Put("Gar/Again.Gar", again);
+  Put("Gar/AgainM.Gam", Fixture("ShirtM.Gam"));
+  Put("Gar/AgainL.Gam", Fixture("ShirtL.Gam"));
+  Put("Gar/Other.set", Fixture("../../../data/defaults/Setup.set"));
+  files::MarkerPieceSet& m = p.pieces;
+  for (const int16_t assorting : {1, 0}) {
+    const std::string what = assorting ? "assorting" : "not assorting";
+    LoadedAndBuilt();
+    const int16_t pieces = m.MarkerPieceCount;
+    ASSERT_GT(pieces, 0);
+    m.MarkerModified = 0;
+    m.AssortMode = assorting;
+    p.view.FrameOffset = 500;  // the marker's view scrolled along
+    t.windows.ExpectFile("C:\\ProTamsu\\Gar\\Again.Gar");
+    files::AddGarmentsToMarker(p);
+    EXPECT_EQ(t.windows.Unanswered(), 0u) << what << ": no settings offered";
+    ASSERT_EQ(m.GarmentCodeCount, 4) << what;
+    EXPECT_EQ(p.shell.MkPictureName, "Shirt.bmp") << what;
+    EXPECT_EQ(m.AssortLineCount, assorting ? 1 : 0) << what;
+    EXPECT_EQ(m.Line(1).LineCodeName, assorting ? "M" : "") << what;
+    if (!assorting) {
+      EXPECT_FLOAT_EQ(p.view.FrameOffset, 0) << what << ": the new marker is shown from its start";
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A garment of no codes is a garment still empty: it loads as such, with
+// nothing to build and nothing to tell.
+TEST_F(GarmentTest, AGarmentOfNoCodesLoadsWithoutAMessage) {
+  LoadedAndBuilt();
+  p.pieces.MarkerModified = 0;
+  Put("Gar/None.Gar", "6,10,0,0,3\r\n0,\"Shirt\",\"\"\r\n");
+  t.windows.ExpectFile("C:\\ProTamsu\\Gar\\None.Gar");
+  files::LoadGarmentsIntoMarker(p);
+  EXPECT_EQ(t.windows.log.size(), 2u) << "the first load's dialog and this one's, no message";
+  EXPECT_EQ(p.pieces.GarmentCodeCount, 0);
+  EXPECT_EQ(p.pieces.MarkerPieceCount, 0);
+  EXPECT_EQ(p.pieces.GarmentBaseName, "C:\\ProTamsu\\Gar\\None");
 }
 
 }  // namespace

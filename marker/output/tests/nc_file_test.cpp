@@ -118,6 +118,11 @@ TEST_F(NcFileTest, ReadingFollowsTheWordsAndTheClosingRun) {
       {"N1*M15*X0Y0*M14*X50Y50*M15*X100Y200*M14*X300Y200*X100Y200*",
        {{1, 2, 0}, {3, 2, 1}, {1, 2, 1}, {0, 0, 20}, {0.5f, 0.5f, 21}},
        1},
+      // The closing outline cut in two runs that meet, a slit before them:
+      // both runs go first, the slit behind.
+      {"N1*M15*X500Y500*M14*X600Y600*M15*X0Y0*M14*X100Y0*X100Y100*M15*X100Y100*M14*X0Y100*X0Y0*",
+       {{0, 0, 0}, {1, 0, 1}, {1, 1, 1}, {1, 1, 0}, {0, 1, 1}, {0, 0, 1}, {5, 5, 20}, {6, 6, 21}},
+       1},
       {"N1*M15*D2*X5Y5*M43*", {{0.05f, 0.05f, 28}}, 1},
       {"N1*X5Y5M43*X6Y6*", {{0.05f, 0.05f, 28}, {0.06f, 0.06f, 28}}, 1},
       {"N,0001*N12*M15*X5Y5*", {{0.05f, 0.05f, 0}}, 12},
@@ -194,6 +199,34 @@ TEST_F(NcFileTest, ADamagedFileChangesNothingAndSaysWhy) {
   messages.shown.clear();
   EXPECT_FALSE(ReadNcCutFile(p));
   EXPECT_EQ(messages.shown.at(0).second, p.output.NcFilePath + "\n88");
+}
+
+// The cut path holds 655,340 entries, its end entry and its unused first
+// one among them: a file of 655,339 points fills it and is read; one point
+// more is refused and changes nothing.
+TEST_F(NcFileTest, AFileThatFillsTheCutPathIsReadAndOneMorePointIsRefused) {
+  const auto file = [](int32_t points) {
+    std::string f = "H1*G71*";
+    for (int16_t n = 1; points > 0; ++n) {
+      f += "N" + std::to_string(n) + "*M15*";
+      for (int32_t k = 0; k < 25600 && points > 0; ++k, --points)
+        f += "X" + std::to_string(k) + "Y" + std::to_string(n) + (k == 0 ? "*M14*" : "*");  // a move, then cuts
+    }
+    return f + "M0*";
+  };
+  Put(file(655339));
+  ASSERT_TRUE(ReadNcCutFile(p));
+  const auto& t = p.output.NcCutPath;
+  EXPECT_EQ(t.PieceCount, 26);
+  EXPECT_EQ(marker::output::NcPiecePoints(t, 26).size(), 655339u - 25 * 25600);
+  EXPECT_TRUE(marker::output::NcTableConsistent(t));
+  const std::string before = nc_test::Dump(t);
+  messages.shown.clear();
+  Put(file(655340));
+  EXPECT_FALSE(ReadNcCutFile(p));
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].second, p.output.NcFilePath + "\n93");
+  EXPECT_EQ(nc_test::Dump(t), before);
 }
 
 TEST_F(NcFileTest, WriterOrderSerialsAndLabelRoom) {

@@ -60,6 +60,43 @@ TEST(AutoPack, AGapBehindAPlaceInABedCountsFromTheBedsStart) {
   EXPECT_NEAR(place.RightX, 19, 1e-5);
 }
 
+// An allowance lets two pieces overlap by it at each end: a square laid
+// against a laid square with the same allowance moves in by twice it.
+TEST(AutoPack, AnAllowanceLetsPiecesOverlapByItAtEachEnd) {
+  for (const float allowance : {0.0f, 0.05f, 0.5f, 1.0f, 1.5f}) {
+    AutoRows rows;
+    AutoRowsInit(rows, 0, 10, 1);
+    AutoRowsOccupy(rows, Box(0, 0, 10, 10), allowance);
+    const AutoProfile piece = MakeAutoProfile({Box(0, 0, 10, 10)}, 1, allowance);
+    AutoPlace place;
+    ASSERT_TRUE(AutoFindPlace(rows, piece, {{0, 100, 10}}, 0, 0, 10, place)) << allowance;
+    EXPECT_NEAR(place.X, 10 - 2 * allowance, 1e-5) << allowance;
+  }
+}
+
+// The gap behind is measured over the rows the outline takes where it
+// lies: its own lowest point above its reference, and an outline as tall
+// as the whole band, count as well.
+TEST(AutoPack, TheGapBehindIsMeasuredOverTheRowsTheOutlineTakes) {
+  AutoRows rows;
+  AutoRowsInit(rows, 0, 10, 1);
+  AutoRowsOccupy(rows, Box(0, 0, 2, 10));
+  AutoRowsOccupy(rows, Box(0, 2, 4, 5));  // rows 2 to 4 taken to x = 4
+  const struct {
+    const char* what;
+    AutoOutline outline;
+    float dx, dy;
+    double gap;
+  } kCases[] = {
+      {"rows 2 to 4, its outline from y = 2 at reference 0", Box(0, 2, 3, 5), 6, 0, 2},
+      {"the same outline, its reference at its foot", Box(0, 0, 3, 3), 6, 2, 2},
+      {"rows 0 to 2", Box(0, 0, 3, 3), 6, 0, (4 + 4 + 2) / 3.0},
+      {"every row of the band", Box(0, 0, 3, 10), 6, 0, (7 * 4 + 3 * 2) / 10.0},
+  };
+  for (const auto& c : kCases)
+    EXPECT_NEAR(AutoGapBehind(rows, MakeAutoProfile({c.outline}, 1), c.dx, c.dy, 0), c.gap, 1e-6) << c.what;
+}
+
 // The lay cuts the band it keeps off a fabric's edges into n rows; in
 // single precision the band's height over the row's is n less a little,
 // and every one of the n rows stays, the top one too.

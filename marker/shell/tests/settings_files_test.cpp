@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include "marker/files/piece_set.h"
+#include "marker/placement/placement.h"
 #include "marker/shell/settings_files.h"
 #include "marker/shell/shipped_setup.h"
 #include "testing/marker_fixture.h"
@@ -332,6 +334,48 @@ TEST_F(SettingsTest, AChangeOfUnitKeepsEveryLengthItsSize) {
   ChangeMarkerUnit(p, 1);
   EXPECT_EQ(s.MarkerUnitFactor, 1);
   for (const auto& l : kLengths) EXPECT_FLOAT_EQ(*l.value, 25) << l.what;
+}
+
+// The laid pieces keep their size and place too: their points, where they
+// lie, their labels and their grain lines.
+TEST_F(SettingsTest, AChangeOfUnitKeepsThePiecesTheirSizeAndPlace) {
+  namespace files = marker::files;
+  s.MarkerUnitFactor = 10;
+  files::MarkerPieceSet& m = p.pieces;
+  m.MarkerPieceCount = 1;
+  files::MarkerPiece& pc = m.Piece(1);
+  pc.FirstPoint = files::kFirstGarmentSlot;
+  pc.OutlineCount = 5;
+  const float square[5][2] = {{-2, -1}, {2, -1}, {2, 1}, {-2, 1}, {-2, -1}};
+  for (int k = 0; k < 5; ++k) {
+    const size_t at = files::PointStore::At(pc.FirstPoint + k);
+    m.MarkerPointStore.SourceX[at] = square[k][0], m.MarkerPointStore.SourceY[at] = square[k][1];
+    m.MarkerPointStore.PointKind[at] = k == 0 ? 0 : 1;
+  }
+  m.MarkerPointStore.SourceChanged();
+  pc.XMin = -2, pc.XMax = 2, pc.YMin = -1, pc.YMax = 1;
+  pc.PosX = 30, pc.PosY = 4, pc.PieceAngle = 90, pc.LaidFlag = 1;
+  pc.NameLabel = {};
+  pc.NameLabel.Text = "Front", pc.NameLabel.Height = 0.5f, pc.NameLabel.X = 1, pc.NameLabel.Y = 0.25f;
+  pc.GrainStart = {-1.5f, 0}, pc.GrainEnd = {1.5f, 0};
+  marker::placement::PlacePieceGeometry(p, 1);
+  ChangeMarkerUnit(p, 1);
+  const auto& st = m.MarkerPointStore;
+  const size_t second = files::PointStore::At(pc.FirstPoint + 1);
+  EXPECT_FLOAT_EQ(st.SourceX[second], 20);
+  EXPECT_FLOAT_EQ(st.SourceY[second], -10);
+  // Turned a quarter about (300, 40): the corner (20, -10) lies at (310, 60).
+  EXPECT_NEAR(st.PlacedX[second], 310, 1e-3);
+  EXPECT_NEAR(st.PlacedY[second], 60, 1e-3);
+  EXPECT_FLOAT_EQ(pc.XMax, 20);
+  EXPECT_NEAR(pc.PlacedYMax, 60, 1e-3);
+  EXPECT_FLOAT_EQ(pc.NameLabel.Height, 5);
+  EXPECT_FLOAT_EQ(pc.NameLabel.X, 10);
+  EXPECT_FLOAT_EQ(pc.NameLabel.Y, 2.5f);
+  EXPECT_FLOAT_EQ(pc.GrainStart[0], -15);
+  EXPECT_FLOAT_EQ(pc.GrainEnd[0], 15);
+  EXPECT_NEAR(pc.PlacedGrainEnd[1], 55, 1e-3);
+  EXPECT_NEAR(pc.PieceArea, 40 * 20, 1e-2);
 }
 
 }  // namespace
