@@ -367,6 +367,10 @@ TEST_F(ExpandTest, RefusalsLeaveThePieceAsItWas) {
        {{cmd::kStepPoint}, {cmd::kStepPoint}, {cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepValue},
         {cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepString}},
        {"-5,-5", "45,45", "1", "5", "5", "2", "2", "0", "Y"}, darts::kMsgPieceKept},
+      {"a pleat across the outline's first vertex", {"16,0", "40,0", "40,30", "0,30", "0,0"}, "Dat_PosPosPleat2",
+       {{cmd::kStepPoint}, {cmd::kStepPoint}, {cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepValue},
+        {cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepString}},
+       {"14,-5", "14,35", "1", "5", "5", "4", "4", "0", "Y"}, darts::kMsgPieceKept},
       // The corner (40, 0) is sharper than a right angle: its normal only
       // touches the piece, after the cut at (20, 0) was made.
       {"a normal that finds no far side", {"0,0", "20,0", "40,0", "10,30", "0,30", "0,20", "0,10"}, "Dat_SurplusDart",
@@ -642,26 +646,53 @@ namespace {
 
 // An older drawing's pleat copies the outline into a new piece: the part
 // beyond the fold shifted by the first pleat's step, the band reflected,
-// two mark lines a pleat; the old piece goes.
+// two mark lines a pleat; the old piece goes. The copied vertices keep
+// their numbers, the fold and edge vertices take the piece's next ones.
 TEST_F(ExpandTest, AVersion4PleatBuildsANewPiece) {
-  Piece({"0,0", "40,0", "40,30", "0,30"});
-  const int16_t old = PieceId();
-  p.files.GraphFileVersion = 4;
-  Press("PosPosPleat", {"14,-5", "14,35", "1", "5", "5", "4", "4", "0", "Y"});
-  EXPECT_EQ(p.command.record.CommandName, "");
-  EXPECT_NE(PieceId(), old);
-  EXPECT_EQ(p.store.CurrentObject, PieceId());
-  EXPECT_EQ(Ring(), (Points{"0.00,0.00", "14.00,0.00", "18.00,0.00", "48.00,0.00", "48.00,30.00", "18.00,30.00",
-                            "14.00,30.00", "0.00,30.00", "0.00,0.00"}));
-  const std::vector<Vertex> marks = Symbols();
-  ASSERT_EQ(marks.size(), 4u);
-  EXPECT_EQ(marks[0].x, 14);
-  EXPECT_EQ(marks[1].y, 30);
-  EXPECT_EQ(marks[2].x, 18);
-  EXPECT_EQ(marks[3].value, 1);
-  const auto o = replay.LiveAgainstReplay();
-  EXPECT_EQ(o.replayed, o.live);
-  EXPECT_EQ(o.ring, "");
+  const struct {
+    const char* from;
+    const char* to;
+    Points ring;
+    std::vector<int16_t> numbers;
+    std::vector<std::pair<float, float>> marks;  // the fold's ends, then the edge's first end
+  } kCases[] = {
+      {"14,-5", "14,35",
+       {"0.00,0.00", "14.00,0.00", "18.00,0.00", "48.00,0.00", "48.00,30.00", "18.00,30.00", "14.00,30.00",
+        "0.00,30.00", "0.00,0.00"},
+       {1, 6, 7, 2, 3, 8, 9, 4, 5},
+       {{14, 0}, {14, 30}, {18, 0}}},
+      // Across the piece: the corner (40, 0) before the fold is copied as it
+      // is, the top moves up by the step.
+      {"-5,14", "45,14",
+       {"0.00,0.00", "40.00,0.00", "40.00,14.00", "40.00,18.00", "40.00,38.00", "0.00,38.00", "0.00,18.00",
+        "0.00,14.00", "0.00,0.00"},
+       {1, 2, 6, 7, 3, 4, 8, 9, 5},
+       {{40, 14}, {0, 14}, {40, 18}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.from);
+    Fresh();
+    Piece({"0,0", "40,0", "40,30", "0,30"});
+    const int16_t old = PieceId();
+    p.files.GraphFileVersion = 4;
+    Press("PosPosPleat", {c.from, c.to, "1", "5", "5", "4", "4", "0", "Y"});
+    EXPECT_EQ(p.command.record.CommandName, "");
+    EXPECT_NE(PieceId(), old);
+    EXPECT_EQ(p.store.CurrentObject, PieceId());
+    EXPECT_EQ(Ring(), c.ring);
+    std::vector<int16_t> numbers;
+    for (const Vertex& v : Outline()) numbers.push_back(v.number);
+    EXPECT_EQ(numbers, c.numbers);
+    const std::vector<Vertex> marks = Symbols();
+    ASSERT_EQ(marks.size(), 4u);
+    std::vector<std::pair<float, float>> places = darttest::Places(marks);
+    places.pop_back();
+    EXPECT_EQ(places, c.marks);
+    EXPECT_EQ(marks[3].value, 1);
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+    EXPECT_EQ(o.ring, "");
+  }
 }
 
 }  // namespace
