@@ -262,22 +262,27 @@ TEST_F(ExpandTest, ExpandAverageKeepsTheMeanDirection) {
 }
 
 // The dart closes into the gathered stretch: n - 1 unnumbered curve points
-// for a whole n, its integer part otherwise.
+// for a whole n, its integer part otherwise, in place of the stretch's own
+// vertices.
 TEST_F(ExpandTest, GatherDartSpreadsTheDartOverItsStretch) {
   const struct {
     const char* n;
     size_t added;
-  } kCases[] = {{"1", 0}, {"4", 3}, {"4.5", 4}};
+    bool topVertex;  // a vertex (20, 30) inside the stretch, which goes
+  } kCases[] = {{"1", 0, false}, {"4", 3, false}, {"4.5", 4, false}, {"4", 3, true}};
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.n);
+    SCOPED_TRACE(std::string(c.n) + (c.topVertex ? " top vertex" : ""));
     Fresh();
-    Piece({"0,0", "18,0", "20,10", "22,0", "40,0", "40,30", "0,30"});
+    if (c.topVertex)
+      Piece({"0,0", "18,0", "20,10", "22,0", "40,0", "40,30", "20,30", "0,30"});
+    else
+      Piece({"0,0", "18,0", "20,10", "22,0", "40,0", "40,30", "0,30"});
     const size_t before = Outline().size();
     // The pivot clicked on the apex, which the gather deletes.
     Press("GatherDart", {"@40,30", "@0,30", c.n, "@20,10", "@20,10", "@22,0"});
     EXPECT_EQ(p.command.record.CommandName, "");
     const std::vector<Vertex> v = Outline();
-    EXPECT_EQ(v.size(), before - 2 + c.added) << "the dart's leg end and apex go";
+    EXPECT_EQ(v.size(), before - 2 - (c.topVertex ? 1 : 0) + c.added) << "the dart's leg end and apex go";
     size_t curve = 0;
     for (const Vertex& q : v)
       if (q.value == 1) {
@@ -355,6 +360,20 @@ TEST_F(ExpandTest, RefusalsLeaveThePieceAsItWas) {
       {"apex on the base line", {"0,0", "40,0", "40,20", "20,20", "0,20"}, "Dat_ExpandWidth",
        {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue}},
        {"@40,20", "@0,20", "@20,20", "4"}, darts::kMsgPieceKept},
+      {"a width the halves cannot reach", {"0,0", "40,0", "40,20", "20,40", "0,20"}, "Dat_ExpandWidth",
+       {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue}},
+       {"@40,20", "@0,20", "@20,40", "100"}, darts::kMsgPieceKept},
+      {"a height the halves cannot reach", {"0,0", "40,0", "40,20", "20,40", "0,20"}, "Dat_ExpandHigh",
+       {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue}},
+       {"@0,20", "@40,20", "@20,40", "10"}, darts::kMsgPieceKept},
+      {"a surplus stretch from a control point to itself", {"0,0", "40,0", "40,30", "0,30"}, "Dat_SurplusDart",
+       {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue}}, {"@40,30", "@40,30", "1"},
+       darts::kMsgPieceKept},
+      {"a gathered stretch from a control point to itself", {"0,0", "18,0", "20,10", "22,0", "40,0", "40,30", "0,30"},
+       "Dat_GatherDart",
+       {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue}, {cmd::kStepPoint},
+        {cmd::kStepControlPoint}, {cmd::kStepControlPoint}},
+       {"@40,30", "@40,30", "4", "@20,10", "@20,10", "@22,0"}, darts::kMsgPieceKept},
       {"reference point on the first line", {"0,0", "40,0", "40,30", "0,30"}, "Dat_ExpandLines2",
        {{cmd::kStepPoint}, {cmd::kStepPoint}, {cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepValue},
         {cmd::kStepValue}, {cmd::kStepValue}},
