@@ -72,15 +72,15 @@ bool ExpandWidthOrHigh(Spread& d, bool high) {
     const Pt A{F.x + (P1.x - F.x) * h / l1, F.y + (P1.y - F.y) * h / l1};
     const Pt B{F.x + (P2.x - F.x) * h / l2, F.y + (P2.y - F.y) * h / l2};
     const float a = P3.y - F.y, b = F.x - P3.x;
-    if (!LineCircle(d, a, b, A.x * a + A.y * b, P1, r1, P3, Q1)) return false;
-    if (!LineCircle(d, a, b, B.x * a + B.y * b, P2, r2, P3, Q2)) return false;
+    if (!LineCircle(d, a, b, A.x * a + A.y * b, P1, r1, P3, Q1)) return Unbuildable(d);
+    if (!LineCircle(d, a, b, B.x * a + B.y * b, P2, r2, P3, Q2)) return Unbuildable(d);
   } else {
     const float l = Dist(P3, F);
     if (!(l > 0) || !(Dist(P1, P2) > 0)) return Unbuildable(d);
     const Pt R{P3.x + (P3.x - F.x) * value / l, P3.y + (P3.y - F.y) * value / l};
     const float a = P1.y - P2.y, b = P2.x - P1.x;
-    if (!LineCircle(d, a, b, R.x * a + R.y * b, P1, r1, P3, Q1)) return false;
-    if (!LineCircle(d, a, b, R.x * a + R.y * b, P2, r2, P3, Q2)) return false;
+    if (!LineCircle(d, a, b, R.x * a + R.y * b, P1, r1, P3, Q1)) return Unbuildable(d);
+    if (!LineCircle(d, a, b, R.x * a + R.y * b, P2, r2, P3, Q2)) return Unbuildable(d);
   }
   EraseDartPiece(d.p);
   const bool apexFirst = c3 == 1;
@@ -566,7 +566,7 @@ bool GatherDart(Spread& d) {
   if (!d.Listed(c1) || !d.Listed(c2)) return false;
   d.t.SwapPt(d.List().Count, c1, c2);
   const int16_t V1 = d.VertexOf(c1), V2 = d.VertexOf(c2);
-  if (V1 == V2) return false;
+  if (V1 == V2) return Unbuildable(d);
   // The stretch must not hold the dart it closes.
   for (int16_t v : {dart.apex, dart.first, dart.second})
     if (Inside(d, V1, V2, v)) return Unbuildable(d);
@@ -610,7 +610,7 @@ bool SurplusDart(Spread& d) {
   if (!d.Listed(c1) || !d.Listed(c2)) return false;
   d.t.SwapPt(d.List().Count, c1, c2);
   const int16_t V1 = d.VertexOf(c1), V2 = d.VertexOf(c2);
-  if (V1 == V2) return false;
+  if (V1 == V2) return Unbuildable(d);
   std::vector<int16_t> cuts;
   for (auto [e, n] = std::pair<int16_t, int>{d.Next(V1), 0}; n < kRingLength && e != V2; e = d.Next(e), ++n) cuts.push_back(e);
   const int32_t needed = 2 * (static_cast<int32_t>(cuts.size()) + kSurplusPoints);

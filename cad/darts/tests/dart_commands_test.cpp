@@ -59,37 +59,46 @@ struct DartCommandTest : darttest::DartFixture {
 };
 
 
-// The dart opened at (25, 0) about (25, 20): legs of 20, their ends |w|
-// apart, the tip on their bisector at the tip distance; a negative width
-// opens it towards the other side, a tip distance of 0 puts the tip on the
-// pivot.
+// The dart opened 20 from its pivot: legs of 20, their ends |w| apart, in
+// ring order after the corner before them, the tip on their bisector at the
+// tip distance; a negative width opens it towards the other side, a tip
+// distance of 0 puts the tip on the pivot. On a side that runs down or
+// left the leg end met first is still the one nearer that corner.
 TEST_F(DartCommandTest, OpenDartCutsTheDartItsWidthAndTipDistanceGive) {
   const struct {
+    const char* at;
+    const char* pivot;
+    float cornerX, cornerY;  // the vertex the new ones follow
     const char* width;
     const char* tip;
-    float otherLegX;  // sign of the second leg's side
-  } kCases[] = {{"4", "15", 1}, {"-4", "15", -1}, {"4", "0", 1}};
+  } kCases[] = {{"25,0", "25,20", 20, 0, "4", "15"},    {"25,0", "25,20", 20, 0, "-4", "15"},
+                {"25,0", "25,20", 20, 0, "4", "0"},     {"0,15", "20,15", 0, 30, "4", "15"},
+                {"0,15", "20,15", 0, 30, "-4", "15"}};
   for (const auto& c : kCases) {
-    SCOPED_TRACE(std::string(c.width) + " " + c.tip);
+    SCOPED_TRACE(std::string(c.at) + " " + c.width + " " + c.tip);
     Fresh();
     Piece(false);
     const size_t before = Outline().size();
-    Press("OpenDart", {"25,0", "25,20", c.tip, c.width, "Y"});
+    Press("OpenDart", {c.at, c.pivot, c.tip, c.width, "Y"});
     const std::vector<Vertex> v = Outline();
     ASSERT_EQ(v.size(), before + 3);
-    // The three new vertices follow the corner (20, 0).
     size_t i = 0;
-    while (i < v.size() && !(v[i].x == 20 && v[i].y == 0)) ++i;
+    while (i < v.size() && !(v[i].x == c.cornerX && v[i].y == c.cornerY)) ++i;
     ASSERT_LT(i + 3, v.size());
     const Vertex a = v[i + 1], tip = v[i + 2], b = v[i + 3];
     const float w = std::fabs(std::stof(c.width));
-    EXPECT_NEAR(std::hypot(a.x - 25, a.y - 20), 20, 1e-3);
-    EXPECT_NEAR(std::hypot(b.x - 25, b.y - 20), 20, 1e-3);
+    const std::string at = c.at, pivot = c.pivot;
+    const float px = std::stof(pivot), py = std::stof(pivot.substr(pivot.find(',') + 1));
+    const float ax = std::stof(at), ay = std::stof(at.substr(at.find(',') + 1));
+    EXPECT_NEAR(std::hypot(a.x - px, a.y - py), 20, 1e-3);
+    EXPECT_NEAR(std::hypot(b.x - px, b.y - py), 20, 1e-3);
     EXPECT_NEAR(std::hypot(a.x - b.x, a.y - b.y), w, 1e-3);
-    EXPECT_LT(a.x, b.x) << "the legs in ring order";
-    EXPECT_TRUE(c.otherLegX > 0 ? std::fabs(a.x - 25) < 1e-3 : std::fabs(b.x - 25) < 1e-3)
+    EXPECT_LT(std::hypot(a.x - c.cornerX, a.y - c.cornerY), std::hypot(b.x - c.cornerX, b.y - c.cornerY))
+        << "the legs in ring order";
+    const Vertex picked = std::stof(c.width) > 0 ? a : b;
+    EXPECT_NEAR(std::hypot(picked.x - ax, picked.y - ay), 0, 1e-3)
         << "the picked point is the first leg end of a positive width, the second of a negative one";
-    EXPECT_NEAR(std::hypot(tip.x - 25, tip.y - 20), std::stof(c.tip), 1e-3);
+    EXPECT_NEAR(std::hypot(tip.x - px, tip.y - py), std::stof(c.tip), 1e-3);
     EXPECT_NEAR(std::hypot(tip.x - a.x, tip.y - a.y), std::hypot(tip.x - b.x, tip.y - b.y), 1e-3);
     ReplaysAlike();
   }
@@ -127,7 +136,8 @@ TEST_F(DartCommandTest, TheBaseJournalRegradedIsTheLiveDrawingOfAnotherSize) {
 
 // A first leg end on an existing vertex keeps that vertex, which takes the
 // piece's next number; the journal keeps the number the click picked, so
-// the replay finds the same vertex again.
+// the replay finds the same vertex again. A version-4 drawing replaced that
+// vertex by the new leg end.
 TEST_F(DartCommandTest, AReusedVertexIsRenumberedAndThePickedNumberJournaled) {
   Piece(false);
   const std::vector<Vertex> before = Outline();
@@ -151,6 +161,13 @@ TEST_F(DartCommandTest, AReusedVertexIsRenumberedAndThePickedNumberJournaled) {
   const std::string step1 = j[k + 1];
   EXPECT_EQ(step1.substr(step1.rfind(',') + 1), std::to_string(old)) << step1;
   ReplaysAlike();
+  // A version-4 drawing put a new leg end there and dropped the old vertex:
+  // still one vertex at (20, 0).
+  ReplayAsVersion4(j);
+  const std::vector<Vertex> v4 = Outline();
+  EXPECT_EQ(v4.size(), before.size() + 2);
+  EXPECT_EQ(std::count_if(v4.begin(), v4.end(), [](const Vertex& v) { return v.x == 20 && v.y == 0; }), 1);
+  EXPECT_EQ(store::CheckRing(p), "");
 }
 
 // A piece whose vertex counter has reached the top of its range: the
@@ -171,7 +188,8 @@ TEST_F(DartCommandTest, ARenumberedVertexStopsAtTheCountersTop) {
 
 // OpenDart1 reshapes the side after the dart: the corner (40, 0) moves so
 // that it keeps its distances from the opened leg end and from the fixed
-// end (40, 30). OpenDart2 opens the dart evenly about (25, 0) and reshapes
+// end (40, 30); the vertices between the corner and a fixed end further on
+// turn with it. OpenDart2 opens the dart evenly about (25, 0) and reshapes
 // both sides alike; a second side whose control point is not on it leaves
 // the first side as it was too.
 TEST_F(DartCommandTest, OpenDart1And2ReshapeTheSidesToFollowTheLegs) {
@@ -189,6 +207,25 @@ TEST_F(DartCommandTest, OpenDart1And2ReshapeTheSidesToFollowTheLegs) {
   EXPECT_NEAR(std::hypot(corner.x - leg.x, corner.y - leg.y), 15, 1e-3) << "the corner keeps its distance from the leg";
   EXPECT_NEAR(std::hypot(corner.x - 40, corner.y - 30), 30, 1e-3);
   EXPECT_GT(std::fabs(corner.x - 40) + std::fabs(corner.y), 0.01) << "the corner moved";
+  ReplaysAlike();
+  // The fixed end (0, 30) further on: the vertex (40, 30) between the corner
+  // and it turns with the corner about the fixed end.
+  Fresh();
+  Piece(false);
+  Press("OpenDart1", {"25,0", "25,20", "15", "4", "@0,30", "@40,0"});
+  v = Outline();
+  ASSERT_EQ(v.size(), before + 3);
+  i = 0;
+  while (i < v.size() && !(v[i].x == 20 && v[i].y == 0)) ++i;
+  ASSERT_LT(i + 6, v.size());
+  {
+    const Vertex moved = v[i + 4], between = v[i + 5], end = v[i + 6];
+    EXPECT_NEAR(std::hypot(end.x, end.y - 30), 0, 1e-3) << "the fixed end stays";
+    EXPECT_NEAR(std::hypot(moved.x - end.x, moved.y - end.y), 50, 1e-3);
+    EXPECT_GT(std::fabs(moved.x - 40) + std::fabs(moved.y), 0.01) << "the corner moved";
+    EXPECT_NEAR(std::hypot(between.x - moved.x, between.y - moved.y), 30, 1e-3) << "the side keeps its shape";
+    EXPECT_NEAR(std::hypot(between.x - end.x, between.y - end.y), 40, 1e-3);
+  }
   ReplaysAlike();
 
   Fresh();
@@ -656,8 +693,9 @@ TEST_F(DartCommandTest, AVersion4OpenDartKeepsTheVertexItsSecondLegMeets) {
 
 // A version-4 tuck dart picked its first tuck point on the outline (step
 // 3 a point, snapped there) where the program today types its distance
-// from the stretch's start; its fold points stay unnumbered. A point that
-// snaps to nothing ends the command with the piece as it was.
+// from the stretch's start; its fold points stay unnumbered, their marks
+// numbered. A point that snaps to nothing ends the command with the piece
+// as it was.
 TEST_F(DartCommandTest, AVersion4TuckDartSnapsItsFirstTuckPoint) {
   Piece(true);
   const std::vector<Vertex> plain = Outline();
@@ -681,6 +719,7 @@ TEST_F(DartCommandTest, AVersion4TuckDartSnapsItsFirstTuckPoint) {
       if (v[i].number == 0) ++unnumbered;
     }
     EXPECT_EQ(unnumbered, &c.want == &live ? 3 : 0) << "one fold point a tuck";
+    for (const Vertex& m : Symbols()) EXPECT_NE(m.number, 0) << "the marks keep their numbers";
     EXPECT_EQ(store::CheckRing(p), "");
   }
 }

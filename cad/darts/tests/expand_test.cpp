@@ -262,22 +262,27 @@ TEST_F(ExpandTest, ExpandAverageKeepsTheMeanDirection) {
 }
 
 // The dart closes into the gathered stretch: n - 1 unnumbered curve points
-// for a whole n, its integer part otherwise.
+// for a whole n, its integer part otherwise, in place of the stretch's own
+// vertices.
 TEST_F(ExpandTest, GatherDartSpreadsTheDartOverItsStretch) {
   const struct {
     const char* n;
     size_t added;
-  } kCases[] = {{"1", 0}, {"4", 3}, {"4.5", 4}};
+    bool topVertex;  // a vertex (20, 30) inside the stretch, which goes
+  } kCases[] = {{"1", 0, false}, {"4", 3, false}, {"4.5", 4, false}, {"4", 3, true}};
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.n);
+    SCOPED_TRACE(std::string(c.n) + (c.topVertex ? " top vertex" : ""));
     Fresh();
-    Piece({"0,0", "18,0", "20,10", "22,0", "40,0", "40,30", "0,30"});
+    if (c.topVertex)
+      Piece({"0,0", "18,0", "20,10", "22,0", "40,0", "40,30", "20,30", "0,30"});
+    else
+      Piece({"0,0", "18,0", "20,10", "22,0", "40,0", "40,30", "0,30"});
     const size_t before = Outline().size();
     // The pivot clicked on the apex, which the gather deletes.
     Press("GatherDart", {"@40,30", "@0,30", c.n, "@20,10", "@20,10", "@22,0"});
     EXPECT_EQ(p.command.record.CommandName, "");
     const std::vector<Vertex> v = Outline();
-    EXPECT_EQ(v.size(), before - 2 + c.added) << "the dart's leg end and apex go";
+    EXPECT_EQ(v.size(), before - 2 - (c.topVertex ? 1 : 0) + c.added) << "the dart's leg end and apex go";
     size_t curve = 0;
     for (const Vertex& q : v)
       if (q.value == 1) {
@@ -355,6 +360,20 @@ TEST_F(ExpandTest, RefusalsLeaveThePieceAsItWas) {
       {"apex on the base line", {"0,0", "40,0", "40,20", "20,20", "0,20"}, "Dat_ExpandWidth",
        {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue}},
        {"@40,20", "@0,20", "@20,20", "4"}, darts::kMsgPieceKept},
+      {"a width the halves cannot reach", {"0,0", "40,0", "40,20", "20,40", "0,20"}, "Dat_ExpandWidth",
+       {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue}},
+       {"@40,20", "@0,20", "@20,40", "100"}, darts::kMsgPieceKept},
+      {"a height the halves cannot reach", {"0,0", "40,0", "40,20", "20,40", "0,20"}, "Dat_ExpandHigh",
+       {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue}},
+       {"@0,20", "@40,20", "@20,40", "10"}, darts::kMsgPieceKept},
+      {"a surplus stretch from a control point to itself", {"0,0", "40,0", "40,30", "0,30"}, "Dat_SurplusDart",
+       {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue}}, {"@40,30", "@40,30", "1"},
+       darts::kMsgPieceKept},
+      {"a gathered stretch from a control point to itself", {"0,0", "18,0", "20,10", "22,0", "40,0", "40,30", "0,30"},
+       "Dat_GatherDart",
+       {{cmd::kStepControlPoint}, {cmd::kStepControlPoint}, {cmd::kStepValue}, {cmd::kStepPoint},
+        {cmd::kStepControlPoint}, {cmd::kStepControlPoint}},
+       {"@40,30", "@40,30", "4", "@20,10", "@20,10", "@22,0"}, darts::kMsgPieceKept},
       {"reference point on the first line", {"0,0", "40,0", "40,30", "0,30"}, "Dat_ExpandLines2",
        {{cmd::kStepPoint}, {cmd::kStepPoint}, {cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepValue},
         {cmd::kStepValue}, {cmd::kStepValue}},
@@ -367,6 +386,10 @@ TEST_F(ExpandTest, RefusalsLeaveThePieceAsItWas) {
        {{cmd::kStepPoint}, {cmd::kStepPoint}, {cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepValue},
         {cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepString}},
        {"-5,-5", "45,45", "1", "5", "5", "2", "2", "0", "Y"}, darts::kMsgPieceKept},
+      {"a pleat across the outline's first vertex", {"16,0", "40,0", "40,30", "0,30", "0,0"}, "Dat_PosPosPleat2",
+       {{cmd::kStepPoint}, {cmd::kStepPoint}, {cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepValue},
+        {cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepValue}, {cmd::kStepString}},
+       {"14,-5", "14,35", "1", "5", "5", "4", "4", "0", "Y"}, darts::kMsgPieceKept},
       // The corner (40, 0) is sharper than a right angle: its normal only
       // touches the piece, after the cut at (20, 0) was made.
       {"a normal that finds no far side", {"0,0", "20,0", "40,0", "10,30", "0,30", "0,20", "0,10"}, "Dat_SurplusDart",
@@ -642,26 +665,53 @@ namespace {
 
 // An older drawing's pleat copies the outline into a new piece: the part
 // beyond the fold shifted by the first pleat's step, the band reflected,
-// two mark lines a pleat; the old piece goes.
+// two mark lines a pleat; the old piece goes. The copied vertices keep
+// their numbers, the fold and edge vertices take the piece's next ones.
 TEST_F(ExpandTest, AVersion4PleatBuildsANewPiece) {
-  Piece({"0,0", "40,0", "40,30", "0,30"});
-  const int16_t old = PieceId();
-  p.files.GraphFileVersion = 4;
-  Press("PosPosPleat", {"14,-5", "14,35", "1", "5", "5", "4", "4", "0", "Y"});
-  EXPECT_EQ(p.command.record.CommandName, "");
-  EXPECT_NE(PieceId(), old);
-  EXPECT_EQ(p.store.CurrentObject, PieceId());
-  EXPECT_EQ(Ring(), (Points{"0.00,0.00", "14.00,0.00", "18.00,0.00", "48.00,0.00", "48.00,30.00", "18.00,30.00",
-                            "14.00,30.00", "0.00,30.00", "0.00,0.00"}));
-  const std::vector<Vertex> marks = Symbols();
-  ASSERT_EQ(marks.size(), 4u);
-  EXPECT_EQ(marks[0].x, 14);
-  EXPECT_EQ(marks[1].y, 30);
-  EXPECT_EQ(marks[2].x, 18);
-  EXPECT_EQ(marks[3].value, 1);
-  const auto o = replay.LiveAgainstReplay();
-  EXPECT_EQ(o.replayed, o.live);
-  EXPECT_EQ(o.ring, "");
+  const struct {
+    const char* from;
+    const char* to;
+    Points ring;
+    std::vector<int16_t> numbers;
+    std::vector<std::pair<float, float>> marks;  // the fold's ends, then the edge's first end
+  } kCases[] = {
+      {"14,-5", "14,35",
+       {"0.00,0.00", "14.00,0.00", "18.00,0.00", "48.00,0.00", "48.00,30.00", "18.00,30.00", "14.00,30.00",
+        "0.00,30.00", "0.00,0.00"},
+       {1, 6, 7, 2, 3, 8, 9, 4, 5},
+       {{14, 0}, {14, 30}, {18, 0}}},
+      // Across the piece: the corner (40, 0) before the fold is copied as it
+      // is, the top moves up by the step.
+      {"-5,14", "45,14",
+       {"0.00,0.00", "40.00,0.00", "40.00,14.00", "40.00,18.00", "40.00,38.00", "0.00,38.00", "0.00,18.00",
+        "0.00,14.00", "0.00,0.00"},
+       {1, 2, 6, 7, 3, 4, 8, 9, 5},
+       {{40, 14}, {0, 14}, {40, 18}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.from);
+    Fresh();
+    Piece({"0,0", "40,0", "40,30", "0,30"});
+    const int16_t old = PieceId();
+    p.files.GraphFileVersion = 4;
+    Press("PosPosPleat", {c.from, c.to, "1", "5", "5", "4", "4", "0", "Y"});
+    EXPECT_EQ(p.command.record.CommandName, "");
+    EXPECT_NE(PieceId(), old);
+    EXPECT_EQ(p.store.CurrentObject, PieceId());
+    EXPECT_EQ(Ring(), c.ring);
+    std::vector<int16_t> numbers;
+    for (const Vertex& v : Outline()) numbers.push_back(v.number);
+    EXPECT_EQ(numbers, c.numbers);
+    const std::vector<Vertex> marks = Symbols();
+    ASSERT_EQ(marks.size(), 4u);
+    std::vector<std::pair<float, float>> places = darttest::Places(marks);
+    places.pop_back();
+    EXPECT_EQ(places, c.marks);
+    EXPECT_EQ(marks[3].value, 1);
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+    EXPECT_EQ(o.ring, "");
+  }
 }
 
 }  // namespace
