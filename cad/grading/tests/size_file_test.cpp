@@ -315,6 +315,7 @@ TEST_F(SizeFileTest, ChartsAreReadInTheGridOrTheChartLayout) {
       {"\"Size\",\"Chest\",\"Waist\"\r\n\"S\",80,60\r\n\"M\",84.5,64\r\n", {"S", "M"}, {"Chest", "Waist"}, 84.5f},
       {"a,b,c,d,e,36,\"32\"\",40\r\n1,2,3,Chest,5,80,84.5,88\r\n1,2,3,\"Hip\",5,90,94,98,\r\n",
        {"36", "32in", "40"}, {"Chest", "Hip"}, 94.0f},
+      {"a,b,c,d,e,\"36\",\"40\"\r\n1,2,3,\"Chest\",5,80,84\r\n", {"36", "40"}, {"Chest"}, 84.0f},  // a line ends on a quoted field
   };
   for (const auto& c : kCases) {
     Put("Chart.csv", c.bytes);
@@ -326,6 +327,13 @@ TEST_F(SizeFileTest, ChartsAreReadInTheGridOrTheChartLayout) {
     EXPECT_EQ(codes, c.codes) << c.bytes;
     EXPECT_EQ(c.sizes.size() == 2 ? t.Value(1, 2) : t.Value(2, 2), c.value) << c.bytes;
   }
+  // A grid of more sizes than a table holds is read up to the table's last size.
+  std::string grid = "Size,Chest\r\n";
+  for (int s = 1; s <= tamsu::grading::kMaxSizes + 1; ++s) grid += std::to_string(s) + "," + std::to_string(s) + "\r\n";
+  Put("Chart.csv", grid);
+  Load(1, "Chart.csv");
+  EXPECT_EQ(t.SizeCount, tamsu::grading::kMaxSizes);
+  EXPECT_EQ(SizeName(p, tamsu::grading::kMaxSizes), std::to_string(tamsu::grading::kMaxSizes));
 }
 
 // A write that fails (no folder, a folder in the file's place, a full disk,

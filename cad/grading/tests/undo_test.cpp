@@ -152,6 +152,58 @@ TEST_F(UndoCut, AMissingStoredPartChangesNothing) {
   EXPECT_EQ(messages.back(), 1000);
 }
 
+// Two command records may carry one number: the ordinal says at which of
+// them the cut begins.
+TEST_F(UndoCut, TheOrdinalPicksWhichOfTwoEquallyNumberedCommandsTheCutBeginsAt) {
+  const Lines journal = {R"(0,"Pt_Absolute",1,0,1)", "1,0,0", R"(0,"Pt_Absolute",1,0,2)", "1,1,1",
+                         R"(0,"Pt_Absolute",1,0,2)", "1,2,2", R"(0,"Pt_Absolute",1,0,3)", "1,3,3"};
+  Put("Layer8.Mac", journal);
+  auto& g = p.grading;
+  g.UndoTarget = 2;
+  g.CutOrdinal = 3;
+  ASSERT_TRUE(tamsu::grading::UndoLayerCommands(p));
+  EXPECT_EQ(Get("Layer8.Mac"), Lines(journal.begin(), journal.begin() + 4));
+}
+
+// A mode line after the cut command stays in force for what is kept; the
+// redo slot counts it, and the part put back goes in before it. A put-back
+// told of more such lines than the journal ends with takes no command's line.
+TEST_F(UndoCut, AModeLineAfterTheCutStaysAndThePartGoesBackBeforeIt) {
+  const Lines journal = {R"(0,"Pt_Absolute",1,0,1)", "1,0,0", R"(0,"Pt_Absolute",1,0,2)", "1,1,1", R"(0,"UsPcs=0",0,0,0)"};
+  Put("Layer8.Mac", journal);
+  auto& g = p.grading;
+  g.RedoDepth = 1;
+  g.RedoTargets[0] = 2;
+  g.CutOrdinal = 2;
+  ASSERT_TRUE(tamsu::grading::UndoLayerCommands(p));
+  EXPECT_EQ(Get("Layer8.Mac"), Lines({journal[0], journal[1], journal[4]}));
+  EXPECT_EQ(g.RedoCarriedLines[0], 1);
+  ASSERT_TRUE(tamsu::grading::AppendStoredCut(p, tamsu::grading::RedoSlotFile(1), 0, g.RedoCarriedLines[0]));
+  EXPECT_EQ(Get("Layer8.Mac"), journal);
+
+  Put("Layer8.Mac", {journal[0], journal[1]});
+  Put("Part.Mac", {journal[2], journal[3]});
+  ASSERT_TRUE(tamsu::grading::AppendStoredCut(p, "C:\\ProTamsu\\Temp\\Part.Mac", 0, 1));
+  EXPECT_EQ(Get("Layer8.Mac"), Lines(journal.begin(), journal.begin() + 4)) << "the step line of command 1 stays";
+}
+
+// A redo slot whose file cannot be written is marked as holding nothing,
+// the other slots as they were.
+TEST_F(UndoCut, ARedoSlotThatCannotBeWrittenIsMarkedEmpty) {
+  Put("Layer8.Mac", kJournal);
+  std::filesystem::create_directories(temp / "LayerRedo2.Mac");
+  auto& g = p.grading;
+  g.RedoDepth = 2;
+  g.RedoTargets[1] = 3;
+  g.CutOrdinal = 3;
+  g.RedoSlotWritten[0] = g.RedoSlotWritten[1] = true;
+  EXPECT_TRUE(tamsu::grading::UndoLayerCommands(p)) << "the cut itself is done";
+  EXPECT_FALSE(g.RedoSlotWritten[1]);
+  EXPECT_TRUE(g.RedoSlotWritten[0]);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(), 1000);
+}
+
 }  // namespace
 
 namespace {
