@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "cad/pieces/pieces_state.h"
@@ -124,7 +125,10 @@ TEST_F(DartLineTest, ADartOutOfOrderEmptiesTheList) {
   const struct {
     const char* what;
     int16_t a, tip, b;
-  } kCases[] = {{"tip beyond the second leg end", 4, 7, 6}, {"first leg end outside the stretch", 2, 5, 6}};
+  } kCases[] = {{"tip beyond the second leg end", 4, 7, 6},
+                {"first leg end outside the stretch", 2, 5, 6},
+                {"picked backwards, tip beyond the first leg end", 6, 7, 4},
+                {"picked backwards, tip before the second leg end", 6, 3, 4}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     messages.clear();
@@ -132,6 +136,22 @@ TEST_F(DartLineTest, ADartOutOfOrderEmptiesTheList) {
     Dart(3, 10, c.a, c.tip, c.b);
     EXPECT_EQ(p.command.interlude.CutLineCount, 0);
     EXPECT_EQ(messages, std::vector<int16_t>{pieces::kMsgDartOutOfOrder});
+  }
+}
+
+// The stretch picked from its other end gives the same cut line.
+TEST_F(DartLineTest, AStretchPickedFromItsOtherEndGivesTheSameCutLine) {
+  Dart(3, 10, 4, 5, 6);
+  ASSERT_EQ(p.command.interlude.CutLineCount, 1);
+  std::vector<P2> forward;
+  for (int i = 1; i <= 4; ++i) forward.push_back(Line(i));
+  p.command.interlude.CutLineCount = 0;
+  Dart(10, 3, 4, 5, 6);
+  EXPECT_TRUE(messages.empty());
+  ASSERT_EQ(p.command.interlude.CutLineCount, 1);
+  for (int i = 1; i <= 4; ++i) {
+    EXPECT_NEAR(Line(i).x, forward[static_cast<size_t>(i - 1)].x, 1e-4) << i;
+    EXPECT_NEAR(Line(i).y, forward[static_cast<size_t>(i - 1)].y, 1e-4) << i;
   }
 }
 
@@ -156,6 +176,66 @@ TEST_F(DartLineTest, AutoCurveProposesACurveOffTheLegsOnceAllDartsAreGiven) {
   const auto& pre = p.redraw.PolylineBufferA;
   EXPECT_NEAR(c.X[c.Count], pre.X[pre.Count], 1e-4);
   EXPECT_NEAR(c.Y[c.Count], pre.Y[pre.Count], 1e-4);
+  // Each second leg end (preview points 5 and 9: slots 6 and 9) stands a
+  // third of the way towards the point after it: the next dart's first leg
+  // end, then the stretch's end.
+  ASSERT_EQ(pre.Count, 10) << "3, 4, 5 twice, 6, 7, 8 twice, 9, 10";
+  ASSERT_EQ(c.Count, 6);
+  const auto third = [&](int from, int to) { return P2{pre.X[from] + (pre.X[to] - pre.X[from]) / 3, pre.Y[from] + (pre.Y[to] - pre.Y[from]) / 3}; };
+  for (const auto& [at, from, to] : {std::tuple{3, 5, 6}, std::tuple{5, 9, 10}}) {
+    EXPECT_NEAR(c.X[at], third(from, to).x, 1e-3) << at;
+    EXPECT_NEAR(c.Y[at], third(from, to).y, 1e-3) << at;
+  }
+}
+
+// The curve goes through the numbered points of the stretch before the
+// first dart; a point without a number (a generated one) is passed over.
+TEST_F(DartLineTest, TheProposedCurveTakesTheStretchsNumberedPoints) {
+  p.command.AutoCurveMode = 1;
+  p.command.interlude.CutLineTarget[1] = 1;
+  for (const bool numbered : {true, false}) {
+    SCOPED_TRACE(numbered);
+    p.command.interlude.CutLineCount = 0;
+    const int16_t corner = p.drawing.TempPoints.VertexElement[3];  // (60, 20)
+    const int16_t number = p.store.ElemNumber[corner];
+    if (!numbered) p.store.ElemNumber[corner] = 0;
+    Dart(2, 10, 4, 5, 6);
+    p.store.ElemNumber[corner] = number;
+    const auto& c = p.work.Chain;
+    ASSERT_GE(c.Count, 3);
+    EXPECT_EQ(c.X[1], 60);
+    EXPECT_EQ(c.Y[1], 0);
+    // Then the corner, or the first leg end's stand-in a third of the way
+    // back to the chain's start.
+    const P2 want = numbered ? P2{60, 20} : P2{48 + 12.0f / 3, 20 - 20.0f / 3};
+    EXPECT_NEAR(c.X[2], want.x, 1e-3);
+    EXPECT_NEAR(c.Y[2], want.y, 1e-3);
+  }
+}
+
+// The edge closing (mode 0): the line from the first pick to the second,
+// the second carried by the dart's closing, is the curve proposed.
+TEST_F(DartLineTest, TheEdgeClosingProposesTheLineBetweenItsPicks) {
+  p.command.interlude.CutLineTarget[1] = 1;
+  Dart(3, 10, 4, 5, 6, 0);
+  ASSERT_EQ(p.command.interlude.CutLineCount, 1);
+  const auto& pre = p.redraw.PolylineBufferA;
+  ASSERT_EQ(pre.Count, 2);
+  EXPECT_EQ(pre.X[1], 60);
+  EXPECT_EQ(pre.Y[1], 20);
+  // The closing turns (0, 20) about the tip (45, 10) as far as the second
+  // leg turns onto the first.
+  const float turn = std::atan2(10.0f, 3.0f) - std::atan2(10.0f, -3.0f);
+  const float r = std::hypot(-45.0f, 10.0f), at = std::atan2(10.0f, -45.0f) + turn;
+  EXPECT_NEAR(pre.X[2], 45 + r * std::cos(at), 1e-3);
+  EXPECT_NEAR(pre.Y[2], 10 + r * std::sin(at), 1e-3);
+  const auto& c = p.work.Chain;
+  ASSERT_EQ(c.Count, 2);
+  for (int16_t i = 1; i <= 2; ++i) {
+    EXPECT_EQ(c.X[i], pre.X[i]) << i;
+    EXPECT_EQ(c.Y[i], pre.Y[i]) << i;
+    EXPECT_EQ(c.PenFlag[i], i == 1 ? 0 : 1) << i;
+  }
 }
 
 TEST_F(DartLineTest, WithoutAutoCurveNoCurveIsProposed) {
@@ -165,6 +245,10 @@ TEST_F(DartLineTest, WithoutAutoCurveNoCurveIsProposed) {
 }
 
 struct ReopenTest : DartLineTest {
+  struct P3 {
+    float x, y;
+    int16_t pen;
+  };
   // The horizontal curve at height y from x0 down to x1, one point a unit.
   void Curve(float y, int x0, int x1) {
     auto& aux = p.work.Aux;
@@ -227,6 +311,54 @@ TEST_F(ReopenTest, APointsPenCarriesItsNumber) {
   const auto& out = p.outline;
   EXPECT_EQ(out.Pen[out.Count], 301);
   EXPECT_EQ(out.Pen[out.Count - 1], -99);
+}
+
+// A curve that crosses the cut line and comes back over it: the part
+// beyond the line is opened with the dart, the part after it stays. A
+// curve whose first segment crosses it: the rest is opened from the
+// crossing on.
+TEST_F(ReopenTest, TheCurveBeyondACutLineIsOpenedWithTheDart) {
+  Dart(3, 10, 4, 5, 6);
+  // The closed dart's first leg runs x = 45 + 0.3 (y - 10); the opening
+  // turns about the tip (45, 10) from that leg onto the second.
+  const float turn = std::atan2(10.0f, -3.0f) - std::atan2(10.0f, 3.0f);
+  const auto open = [&](float x, float y, int16_t pen) {
+    const float r = std::hypot(x - 45, y - 10), at = std::atan2(y - 10, x - 45) + turn;
+    return P3{45 + r * std::cos(at), 10 + r * std::sin(at), pen};
+  };
+  const struct {
+    const char* what;
+    std::vector<std::pair<float, float>> curve;
+    std::vector<P3> want;
+  } kCases[] = {
+      {"over the line and back",
+       {{70, 25}, {60, 25}, {50, 25}, {40, 25}, {40, 15}, {50, 15}, {60, 15}, {70, 15}},
+       {{70, 25, 0}, {60, 25, 1}, {50, 25, 1}, {49.5f, 25, 111},                          // up to the line
+        {46.5f, 15, 0}, {50, 15, 1}, {60, 15, 1}, {70, 15, 101},                          // back over it: as drawn
+        open(49.5f, 25, 0), open(40, 25, 1), open(40, 15, 1), open(46.5f, 15, 1)}},       // beyond it: opened
+      {"across on its first segment",
+       {{70, 25}, {30, 25}},
+       {{70, 25, 0}, {49.5f, 25, 111}, open(49.5f, 25, 0), open(30, 25, 101)}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    auto& aux = p.work.Aux;
+    aux.Count = 0;
+    for (auto [x, y] : c.curve) {
+      const int16_t i = ++aux.Count;
+      aux.X[i] = x, aux.Y[i] = y, aux.SectionMark[i] = 0, aux.PointMark[i] = 0;
+    }
+    aux.PointMark[1] = aux.PointMark[aux.Count] = 1;
+    ASSERT_TRUE(pieces::IntersectCutLinesWithOutline(p));
+    const auto& out = p.outline;
+    ASSERT_EQ(out.Count, static_cast<int16_t>(c.want.size()));
+    for (int16_t i = 1; i <= out.Count; ++i) {
+      const P3& w = c.want[static_cast<size_t>(i - 1)];
+      EXPECT_NEAR(out.X[i], w.x, 2e-3) << i;
+      EXPECT_NEAR(out.Y[i], w.y, 2e-3) << i;
+      EXPECT_EQ(out.Pen[i], w.pen) << i;
+    }
+  }
 }
 
 TEST_F(ReopenTest, ACurveThatMissesACutLineIsReported) {

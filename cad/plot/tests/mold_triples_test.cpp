@@ -75,6 +75,20 @@ TEST_F(MoldTest, WhatBelongsToAMold) {
   EXPECT_EQ(std::find(lines.begin(), lines.end(), "56,5,40"), lines.end());
 }
 
+// An item reaching exactly the tolerance beyond the outline, on any side,
+// still belongs to the mold.
+TEST_F(MoldTest, AnItemRightAtTheToleranceBelongs) {
+  Rectangle(0, 0, 100, 50);
+  Polyline({{-5.1f, 10}, {-5.1f, 20}});  // left
+  Polyline({{105.1f, 10}, {105.1f, 20}});  // right
+  Polyline({{10, -5.1f}, {20, -5.1f}});  // below
+  Polyline({{10, 55.1f}, {20, 55.1f}});  // above
+  const auto lines = Triples();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "0,0,-1"), 1);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.ends_with(",40"); }), 4)
+      << "each line starts inside the mold";
+}
+
 TEST_F(MoldTest, NothingForALayerWithoutMolds) {
   Point(store::ElemPoint, 1, 1, 0);
   p.plot.MoldLayoutOrigin = {1, 1};
