@@ -307,11 +307,11 @@ TEST(GerberReading, LinesFillTheirListsByLetter) {
   EXPECT_EQ(w.Grades("2").back(), "4");
   // A fourth grain point completes the pair; without the fold flag the
   // fold points are read and dropped.
-  b.lines[2].pts.push_back({0, 100});
+  b.lines[2].pts.push_back({0, 100, 7});
   b.fold = 0;
   Reading q;
   w = q.One(b);
-  EXPECT_EQ(w.grain, (std::vector<std::string>{"0", "90", "0", "0", "100", "0"}));
+  EXPECT_EQ(w.grain, (std::vector<std::string>{"0", "90", "0", "0", "100", "7"})) << "each end keeps its rule";
   EXPECT_EQ(w.fold, (std::vector<std::string>{"0", "0", "0", "0", "0", "0"}));
   EXPECT_EQ(w.Kinds("5").size(), 3u) << "the lines after stay in step";
 }
@@ -371,6 +371,18 @@ TEST(GerberReading, ASewLineMeetingAnInnerPointIsSplicedIn) {
   EXPECT_EQ(w.Xs("1"), (std::vector<std::string>{"0", "10", "15", "20", "100", "110"}));
   EXPECT_EQ(w.Kinds("1"), (std::vector<int>{0, 2, 2, 2, 0, 2}));
   EXPECT_EQ(w.Grades("1")[3], "6") << "the point reached takes the line's rule";
+  // A line that reaches the start of the second run joins the two into one:
+  // a later line on an inner point is then no junction, its first point
+  // stays and goes in where the splice stopped.
+  b.lines = {
+      {'S', {{0, 0}, {10, 0}, {20, 0}}},
+      {'S', {{100, 100}, {110, 100}}},
+      {'S', {{20, 0}, {60, 50}, {100, 100}}},
+      {'S', {{10, 0}, {15, 5}}},
+  };
+  Reading joined;
+  joined.o.sewLineAsPiece = 1;
+  EXPECT_EQ(joined.One(b).Xs("1"), (std::vector<std::string>{"0", "10", "20", "60", "10", "15", "100", "110"}));
 }
 
 // Every cut of a good file, and a good file with one count made wrong,
@@ -416,6 +428,11 @@ TEST(GerberReading, EveryTruncationAndBadCountIsRefusedWithItsPlace) {
     EXPECT_EQ(r.failure.position, c.position) << c.what << ": " << r.failure.what;
     EXPECT_EQ(r.failure.file, "C:\\G\\A.tmp");
   }
+  // An outline of 10,240 points, the most a list takes, is read.
+  Block most = b;
+  most.outline.assign(10240, Pt{1, 1});
+  Reading full;
+  EXPECT_EQ(full.One(most).Kinds("2").size(), 10240u);
   // A collection whose directory is past its bytes, or names no piece.
   std::string dir = Collection({{"ONE", b}});
   dir[18] = static_cast<char>(0x7f);
@@ -424,6 +441,26 @@ TEST(GerberReading, EveryTruncationAndBadCountIsRefusedWithItsPlace) {
   EXPECT_EQ(r.failure.position, 17);
   Reading empty;
   EXPECT_FALSE(empty.Read(Collection({{"ONE", b, 0}}), true));
+}
+
+// The directory holds whole entries of 64 bytes up to the first block:
+// bytes after the last whole one are no entry, even when they look like one.
+TEST(GerberReading, TheDirectoryHoldsWholeEntriesOnly) {
+  Block b;
+  b.outline = Square(100);
+  std::string bytes = Collection({{"ONE", b}});
+  const int32_t first = 16 + 64 + 48;
+  std::string offset;
+  Put32(offset, first);
+  bytes.replace(16, 4, offset);
+  std::string tail;
+  Put32(tail, first);
+  Put32(tail, 1);
+  PutText(tail, "TWO", 40);
+  bytes.insert(16 + 64, tail);
+  Reading r;
+  ASSERT_TRUE(r.Read(bytes, true)) << r.failure.what << " at " << r.failure.position;
+  EXPECT_EQ(Pieces(r.run.lines).size(), 1u);
 }
 
 TEST(GerberReading, NamesServeOnlyAsBareFileNames) {
