@@ -110,6 +110,11 @@ TEST_F(MarkerExportTest, LoadAamaLaysEachPieceAtItsPlace) {
   t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Back.dxf");
   ex::ImportAamaMarker(p);
   ASSERT_EQ(p.pieces.MarkerPieceCount, 6);  // piece 3 stayed in stock: not in the file
+  // One code, each laid piece a kind of its own: a garment's points are the six pieces'.
+  int32_t points = 0;
+  for (int16_t n = 1; n <= 6; ++n) points += p.pieces.Piece(n).OutlineCount + p.pieces.Piece(n).InnerCount;
+  ASSERT_EQ(p.pieces.GarmentCodeCount, 1);
+  EXPECT_EQ(p.pieces.Code(1).CodePointsPerGarment, points);
   const float kXMin[] = {8, 18, 40, 50, 60, 70};  // 1 turned by 90, 2 mirrored in x
   for (int16_t n = 1; n <= 6; ++n) {
     const files::MarkerPiece& pc = p.pieces.Piece(n);
