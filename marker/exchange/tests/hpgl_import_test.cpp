@@ -605,6 +605,29 @@ TEST_F(HpglExportTest, SaveAllAddsTheFrameAndTextColumnsForThePlotOnly) {
   for (const char* at : {"PA3680,0;", "PA3680,192;", "PA3680,384;"}) EXPECT_NE(one.find(at), std::string::npos) << at;
   EXPECT_EQ(one.find("PA4160,0;"), std::string::npos);
   EXPECT_NE(two.find("PA4160,0;"), std::string::npos) << two;
+  // A double-byte character takes a whole width: the A after it starts one
+  // width up the column.
+  p.steps.Text[1] = "\xA4\xA4" "A";
+  p.steps.Text[2] = "";
+  Export(1);
+  const std::string wide = Get("Mak/Out.plt");
+  EXPECT_NE(wide.find("PA3680,384;"), std::string::npos) << wide;
+  // The user's plot turned a quarter: the export is not.
+  p.shell.settings.PlotPaperRotation = 90;
+  Export(0);
+  EXPECT_EQ(Get("Mak/Out.plt"), plain);
+  p.shell.settings.PlotPaperRotation = 1;
+  // A last piece that cannot take the frame's six points: told, nothing plotted.
+  const int16_t full = static_cast<int16_t>(files::kMaxPiecePoints - 5);
+  Piece(2).InnerCount = full;
+  std::filesystem::remove(Host("Mak/Out.plt"));
+  Export(1);
+  ASSERT_EQ(shown.list.size(), 1u);
+  EXPECT_EQ(shown.list[0].first, marker::words::kMkMsgHpglNotWritten);
+  shown.list.clear();
+  EXPECT_FALSE(std::filesystem::exists(Host("Mak/Out.plt")));
+  EXPECT_EQ(Piece(2).InnerCount, full);
+  Piece(2).InnerCount = inner;
 
   // Symbols off on the screen and the last piece back in stock: the frame
   // (round the laid square, 25 mm) and the text still go out, on the square.
