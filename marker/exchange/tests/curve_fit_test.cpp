@@ -65,6 +65,19 @@ TEST(CurveFit, TheCurvePassesThroughItsPointsSmoothly) {
     EXPECT_NEAR(b.Points[i].Y, b.Points[6 - i].Y, 1e-4);
     EXPECT_GT(b.Points[i].Y, b.Points[i].X * 1.0f - 1e-3f);
   }
+  // A straight run stays straight, its points evenly spaced along it; a
+  // run of points on a half circle keeps close to the circle between them.
+  const std::vector<ex::CurvePoint> line = ex::MkSmoothCurvePoints({{0, 0}, {5, 5}, {10, 10}}, 3);
+  ASSERT_EQ(line.size(), 7u);
+  for (size_t j = 0; j < line.size(); ++j) {
+    EXPECT_NEAR(line[j].X, 5.0 * j / 3, 1e-4) << j;
+    EXPECT_NEAR(line[j].Y, 5.0 * j / 3, 1e-4) << j;
+  }
+  std::vector<ex::CurvePoint> half;
+  for (int k = 0; k <= 4; ++k) half.push_back({static_cast<float>(10 * std::cos(k * M_PI / 4)), static_cast<float>(10 * std::sin(k * M_PI / 4))});
+  const std::vector<ex::CurvePoint> arc = ex::MkSmoothCurvePoints(half, 3);
+  ASSERT_EQ(arc.size(), 13u);
+  for (size_t j = 0; j < arc.size(); ++j) EXPECT_NEAR(std::hypot(arc[j].X, arc[j].Y), 10, 0.5) << j;
 }
 
 TEST(CurveFit, ALongRunKeepsItsFirst511PointsAndItsLast) {

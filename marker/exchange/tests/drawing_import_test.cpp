@@ -3,6 +3,7 @@
 // marker as it was.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,8 @@ TEST_F(DrawingImportTest, EntitiesBecomeMovesAndLines) {
        {{0, 0, 0}, {10, 0, 2}, {10, 5, 2}, {0, 0, 2}}},
       {"a spline starts with a move", spline.text, 1, {{1, 2, 0}, {3, 4, 2}, {5, 0, 2}}},
       {"negative coordinates stay", Entities().Line("0", -5, -6, 7, 8).text, 1, {{-5, -6, 0}, {7, 8, 2}}},
+      {"a scale that is no number reads the file's own figures", Entities().Line("0", 0, 0, 100, 50).text,
+       std::numeric_limits<float>::quiet_NaN(), {{0, 0, 0}, {100, 50, 2}}},
   };
   for (const auto& c : kCases) {
     p.exchange.DxfScaleFactor = c.resolution;

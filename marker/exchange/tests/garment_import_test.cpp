@@ -42,6 +42,7 @@ TEST_F(GarmentImportTest, TheSkirtOfAnotherPatternProgramLoadsWithItsNotchesGrai
   EXPECT_EQ(m.Code(1).CodeName, "50");
   EXPECT_EQ(m.Code(1).CodeKindCount, 2);
   EXPECT_EQ(m.GarmentFilePath, "C:\\ProTamsu\\Dxf\\Skirt.Gar");
+  EXPECT_EQ(m.GarmentBaseName, "C:\\ProTamsu\\Dxf\\Skirt");
   EXPECT_EQ(p.exchange.MarkerExchangePath, "C:\\ProTamsu\\Dxf\\Skirt.dxf");
   // The file was chosen in an open dialog, one that wants an existing file.
   bool opened = false;

@@ -274,6 +274,78 @@ TEST_F(HpglImportTest, ABadFileOrACancelLeavesTheMarkerAsItWas) {
   EXPECT_TRUE(shown.list.empty());
 }
 
+// A rectangle from (x0, y0) to (x1, y1) plotter units, closed.
+std::string Rectangle(int x0, int y0, int x1, int y1) {
+  auto n = [](int v) { return std::to_string(v); };
+  return "PU" + n(x0) + "," + n(y0) + ";PD" + n(x1) + "," + n(y0) + "," + n(x1) + "," + n(y1) + "," + n(x0) + "," +
+         n(y1) + "," + n(x0) + "," + n(y0) + ";";
+}
+
+// Which lines and labels become a piece's, read as LOAD Pcs reads them.
+TEST(HpglPieceReading, WhatJoinsAPieceAndWhatIsDropped) {
+  const ex::HpglReadSettings s;
+  const auto inner = [](const ex::HpglPiece& pc) {
+    std::vector<int16_t> k;
+    for (size_t i = static_cast<size_t>(pc.OutlineCount); i < pc.Points.size(); ++i) k.push_back(pc.Points[i].Kind);
+    return k;
+  };
+  // A line left open at the end of the plot, inside the last piece (of six
+  // points: no frame), is its inner line.
+  ex::HpglPieceSet set = ex::ReadHpglPieces("IN;PU0,0;PD2000,0,4000,0,4000,4000,0,4000,0,0;PU1000,2000;PD3000,2000;", s);
+  ASSERT_EQ(set.Pieces.size(), 1u);
+  EXPECT_EQ(inner(set.Pieces[0]), (std::vector<int16_t>{40, 41}));
+  // A line outside the piece made after it is dropped then, never given to a later piece around it.
+  set = ex::ReadHpglPieces("IN;PU9000,9000;PD9100,9100;" + Square(0, 0, 1000) + Square(8000, 8000, 2000), s);
+  ASSERT_EQ(set.Pieces.size(), 2u);
+  EXPECT_TRUE(inner(set.Pieces[1]).empty());
+  // A line that joins a piece partly outside it widens its box.
+  set = ex::ReadHpglPieces("IN;" + Square(0, 0, 1000) + "PU500,500;PD900,500,1500,500;" + Square(5000, 0, 1000), s);
+  ASSERT_EQ(set.Pieces.size(), 2u);
+  ASSERT_EQ(inner(set.Pieces[0]), (std::vector<int16_t>{40, 41, 41}));
+  EXPECT_FLOAT_EQ(set.Pieces[0].XMax, set.Pieces[0].Points.back().X);
+  // A label written before any move stands at the plotter's origin.
+  set = ex::ReadHpglPieces("IN;LBx\x03" + Rectangle(-1000, -1000, 1000, 1000), s);
+  ASSERT_EQ(set.Pieces.size(), 1u);
+  ASSERT_EQ(inner(set.Pieces[0]), (std::vector<int16_t>{51, 51, 51, 51}));
+  EXPECT_FLOAT_EQ(set.Pieces[0].Points[5].X, 0);
+  EXPECT_FLOAT_EQ(set.Pieces[0].Points[5].Y, 0);
+  // A rectangle as tall as the plot, off its foot, is a frame: the square inside it is a piece of its own.
+  set = ex::ReadHpglPieces("IN;" + Rectangle(0, 400, 2000, 800) + Rectangle(4000, 400, 6000, 4400) + Square(4500, 1000, 1000), s);
+  EXPECT_EQ(set.Pieces.size(), 3u);
+}
+
+// Past 25,600 inner points in one piece, or 32,767 label texts in the
+// plot, the read stops.
+TEST(HpglPieceLimits, InnerPointsOfAPieceAndTheLabelTextsHaveTheirLimits) {
+  const ex::HpglReadSettings s;
+  // Four runs of 5,000 points and a square join the piece, then two of 3,000 more.
+  const auto run = [](int y, int points) {
+    std::string r = "PU1000," + std::to_string(y) + ";PD";
+    for (int i = 1; i <= points; ++i) r += std::to_string(1001 + i % 2000) + "," + std::to_string(y) + (i < points ? "," : ";");
+    return r;
+  };
+  std::string plot = "IN;PU0,0;PD20000,0,40000,0,40000,40000,0,40000,0,0;";  // six points: no frame
+  for (int y : {2000, 4000, 6000, 8000}) plot += run(y, 5000);
+  plot += Square(20000, 20000, 1000);
+  const std::string fits = plot + run(10000, 3000);
+  ex::HpglPieceSet set = ex::ReadHpglPieces(fits, s);
+  EXPECT_EQ(set.Fault, ex::HpglReadFault::None);
+  ASSERT_EQ(set.Pieces.size(), 1u);
+  EXPECT_EQ(set.Pieces[0].Points.size() - set.Pieces[0].OutlineCount, 4u * 5001 + 5 + 3001);
+  set = ex::ReadHpglPieces(fits + run(12000, 3000), s);
+  EXPECT_EQ(set.Fault, ex::HpglReadFault::Points);
+  // Seven pieces of 5,000 labels each: the seventh passes the texts' numbers.
+  std::string labels = "IN;";
+  for (int k = 0; k < 7; ++k) {
+    labels += "PU" + std::to_string(2000 * k + 500) + ",500;";
+    for (int i = 0; i < 5000; ++i) labels += "LBx\x03";
+    labels += Square(2000 * k, 0, 1000);
+  }
+  set = ex::ReadHpglPieces(labels, s);
+  EXPECT_EQ(set.Fault, ex::HpglReadFault::Labels);
+  EXPECT_LE(set.Texts.size(), size_t{ex::kHpglMostTexts});
+}
+
 TEST(HpglPieceLimits, LimitsStopTheReadBeforeACountRises) {
   ex::HpglReadSettings s;
   std::string many;
@@ -533,6 +605,29 @@ TEST_F(HpglExportTest, SaveAllAddsTheFrameAndTextColumnsForThePlotOnly) {
   for (const char* at : {"PA3680,0;", "PA3680,192;", "PA3680,384;"}) EXPECT_NE(one.find(at), std::string::npos) << at;
   EXPECT_EQ(one.find("PA4160,0;"), std::string::npos);
   EXPECT_NE(two.find("PA4160,0;"), std::string::npos) << two;
+  // A double-byte character takes a whole width: the A after it starts one
+  // width up the column.
+  p.steps.Text[1] = "\xA4\xA4" "A";
+  p.steps.Text[2] = "";
+  Export(1);
+  const std::string wide = Get("Mak/Out.plt");
+  EXPECT_NE(wide.find("PA3680,384;"), std::string::npos) << wide;
+  // The user's plot turned a quarter: the export is not.
+  p.shell.settings.PlotPaperRotation = 90;
+  Export(0);
+  EXPECT_EQ(Get("Mak/Out.plt"), plain);
+  p.shell.settings.PlotPaperRotation = 1;
+  // A last piece that cannot take the frame's six points: told, nothing plotted.
+  const int16_t full = static_cast<int16_t>(files::kMaxPiecePoints - 5);
+  Piece(2).InnerCount = full;
+  std::filesystem::remove(Host("Mak/Out.plt"));
+  Export(1);
+  ASSERT_EQ(shown.list.size(), 1u);
+  EXPECT_EQ(shown.list[0].first, marker::words::kMkMsgHpglNotWritten);
+  shown.list.clear();
+  EXPECT_FALSE(std::filesystem::exists(Host("Mak/Out.plt")));
+  EXPECT_EQ(Piece(2).InnerCount, full);
+  Piece(2).InnerCount = inner;
 
   // Symbols off on the screen and the last piece back in stock: the frame
   // (round the laid square, 25 mm) and the text still go out, on the square.

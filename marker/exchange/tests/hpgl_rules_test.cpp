@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,28 @@ TEST(HpglRules, BothReadersIgnoreADegenerateScaleAndReadOn) {
   ASSERT_EQ(set.Pieces.size(), 1u);
   EXPECT_FLOAT_EQ(set.Pieces[0].XMin, 5);
   EXPECT_FLOAT_EQ(set.Pieces[0].XMax, 1005);
+
+  // An SC of two values, or one whose scale passes a single's range, sets
+  // no scale: the square reads in plotter units.
+  for (const char* sc : {"IP0,0,1000,1000;SC0,2000;", "IP0,0,1,1;SC0,300000000000000000000000000000000000000,0,1;"}) {
+    const ex::HpglPieceSet read = ex::ReadHpglPieces(std::string(sc) + kSquare, s);
+    ASSERT_EQ(read.Pieces.size(), 1u) << sc;
+    EXPECT_FLOAT_EQ(read.Pieces[0].XMax, 1000) << sc;
+  }
+
+  // Plotter units a marker unit: half a unit is taken; none, or not a
+  // number, reads the plotter's units as they are.
+  const struct {
+    float perUnit, xmax;
+  } kUnits[] = {{0.5f, 2000}, {0, 1000}, {std::numeric_limits<float>::quiet_NaN(), 1000}};
+  for (const auto& u : kUnits) {
+    ex::HpglReadSettings us;
+    us.PlotterUnitsPerUnit = u.perUnit;
+    us.MarkerUnitFactor = 100;  // a square of 1000 units is no scrap at any of these scales
+    const ex::HpglPieceSet read = ex::ReadHpglPieces(kSquare, us);
+    ASSERT_EQ(read.Pieces.size(), 1u) << u.perUnit;
+    EXPECT_FLOAT_EQ(read.Pieces[0].XMax, u.xmax) << u.perUnit;
+  }
 }
 
 TEST(HpglRules, BothReadersRefuseAPointOutOfRangeAndTellACutEnd) {

@@ -110,6 +110,11 @@ TEST_F(MarkerExportTest, LoadAamaLaysEachPieceAtItsPlace) {
   t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Back.dxf");
   ex::ImportAamaMarker(p);
   ASSERT_EQ(p.pieces.MarkerPieceCount, 6);  // piece 3 stayed in stock: not in the file
+  // One code, each laid piece a kind of its own: a garment's points are the six pieces'.
+  int32_t points = 0;
+  for (int16_t n = 1; n <= 6; ++n) points += p.pieces.Piece(n).OutlineCount + p.pieces.Piece(n).InnerCount;
+  ASSERT_EQ(p.pieces.GarmentCodeCount, 1);
+  EXPECT_EQ(p.pieces.Code(1).CodePointsPerGarment, points);
   const float kXMin[] = {8, 18, 40, 50, 60, 70};  // 1 turned by 90, 2 mirrored in x
   for (int16_t n = 1; n <= 6; ++n) {
     const files::MarkerPiece& pc = p.pieces.Piece(n);
@@ -187,6 +192,59 @@ TEST_F(MarkerExportTest, AnExportClearsTheTemporaryAKilledExportLeft) {
   for (const auto& f : kFiles) EXPECT_EQ(std::filesystem::exists(Host("Dxf/" + f.name)), f.stays) << f.name;
   for (const auto& e : std::filesystem::directory_iterator(Host("Dxf")))
     EXPECT_EQ(e.path().filename().string().find(".dxf.tmp"), std::string::npos) << e.path();
+}
+
+}  // namespace
+
+namespace {
+
+// The notches and drill holes of a piece, as each export writes them: the
+// marker's blocks draw a notch through its points and mark a drill hole's
+// place; the garment's give each notch its place, depth, width and
+// direction (a V notch at the middle of its mouth, pointing to its tip).
+TEST_F(MarkerExportTest, NotchesAndDrillHolesAreWrittenByBothExports) {
+  files::MarkerPiece& pc = p.pieces.Piece(5);
+  const struct {
+    float x, y;
+    int16_t kind;
+  } kMarks[] = {{1, 0, 20},    {1, 0.3f, 21},  // a notch 0.3 deep, pointing up
+                {1.5f, 1.5f, 20}, {1.6f, 1.5f, 29},  // a drill hole
+                {0.8f, 2, 20},  {1, 1.7f, 24}, {1.2f, 2, 21}};  // a V notch 0.4 wide, 0.3 deep, pointing down
+  for (const auto& k : kMarks) Set(pc.FirstPoint + 6 + pc.InnerCount++, k.x, k.y, k.kind);
+  const auto Lines = [](std::initializer_list<const char*> lines) {
+    std::string s;
+    for (const char* l : lines) s += std::string(l) + "\r\n";
+    return s;
+  };
+  const std::string vertex = "  0\r\nVERTEX\r\n  8\r\n4\r\n";
+  const std::string notchLine = Lines({"  0", "POLYLINE", "  8", "4", " 66", "1", " 70", "0"}) + vertex +
+                                Lines({" 10", "1.0000", " 20", "0.0000"}) + vertex +
+                                Lines({" 10", "1.0000", " 20", "0.3000", "  0", "SEQEND"});
+  const std::string drill = Lines({"  0", "POINT", "  8", "13", " 10", "1.5000", " 20", "1.5000"});
+  const std::string marker = Export(0);
+  const std::string front = marker.substr(marker.find("FRONT-4"));
+  EXPECT_NE(front.find(notchLine), std::string::npos) << "the marker's notch";
+  EXPECT_NE(front.find(drill), std::string::npos) << "the marker's drill hole";
+
+  std::filesystem::remove(Host("Dxf/Mark.dxf"));
+  t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Mark.dxf");
+  ex::MkExportAamaGarment(p);
+  const std::string garment = Get("Dxf/Mark.dxf");
+  const struct {
+    const char* what;
+    std::string text;
+  } kGarment[] = {
+      {"notch", Lines({"  0", "POINT", "  8", "4", " 10", "1.0000", " 20", "0.0000", " 38", "0.3000", " 39", "0.0000",
+                       " 50", "90.0000"})},
+      {"drill hole", drill},
+      {"V notch", Lines({"  0", "POINT", "  8", "4", " 10", "1.0000", " 20", "2.0000", " 38", "0.3000", " 39", "0.4000",
+                         " 50", "270.0000"})},
+  };
+  for (const auto& k : kGarment) EXPECT_NE(garment.find(k.text), std::string::npos) << "the garment's " << k.what;
+  const std::string listing = Listing(Host("Dxf/Mark.dxf"));
+  if (!listing.empty()) {
+    EXPECT_NE(listing.find("audit errors 0"), std::string::npos) << listing;
+  }
 }
 
 }  // namespace

@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "dxf_builder.h"
 #include "exchange_fixture.h"
 #include "marker/exchange/exchange.h"
+#include "marker/shell/main_window.h"
+#include "platform/ui_test_backend.h"
 
 namespace {
 
@@ -148,6 +151,58 @@ TEST_F(MarkerImportTest, ABlockLessMarkerLaysEachPieceWhereTheFileDrawsIt) {
   EXPECT_NE(Piece(1).LaidFlag, 0);
   EXPECT_EQ(Piece(2).LaidFlag, 0);
   EXPECT_NE(Piece(3).LaidFlag, 0);
+}
+
+// A piece lying more than a quarter of its width off the fabric's start
+// and a quarter of its height off its edge goes to stock, the first and
+// the last piece read too; off one of them only it stays laid.
+TEST_F(MarkerImportTest, APieceAQuarterOffBothEdgesGoesToStock) {
+  const struct {
+    const char* what;
+    float x0, y0;  // a 10 x 4 rectangle's lower left corner
+    bool laid;
+  } kPieces[] = {
+      {"off both, read first", -3, -1.5f, false},
+      {"off the start only", -3, 10, true},
+      {"off the edge only", 10, -1.5f, true},
+      {"off the start, its height's quarter just inside", -3, -0.5f, true},
+      {"off the edge, its width's quarter just inside", -2, -1.5f, true},
+      {"off both, read last", -3, -1.5f, false},
+  };
+  Dxf d;
+  d.Section("ENTITIES").Text("1", 0, 0, 1, "WIDTH: 100");
+  for (const auto& k : kPieces)
+    d.Polyline("1", {{k.x0, k.y0}, {k.x0 + 10, k.y0}, {k.x0 + 10, k.y0 + 4}, {k.x0, k.y0 + 4}, {k.x0, k.y0}}, 1);
+  Import(d.EndSec().Eof().text);
+  ASSERT_EQ(p.pieces.MarkerPieceCount, 6);
+  for (int n = 1; n <= 6; ++n) EXPECT_EQ(Piece(n).LaidFlag != 0, kPieces[n - 1].laid) << kPieces[n - 1].what;
+}
+
+// The marker window's stock shows the import's pieces left in stock.
+TEST_F(MarkerImportTest, TheStockShowsWhatTheImportLeftInIt) {
+  namespace ui = platform::ui;
+  marker::shell::RegisterMarkerWindow(p);
+  ui::Form& main = marker::shell::MarkerWindow(p);
+  main.Get("CmmdToolbar").buttons.resize(30);
+  ui::Show(t.ui, main);
+  Dxf d;
+  d.Section("BLOCKS");
+  Rect(d, "A", 0, 0, 10, 10);
+  Rect(d, "B", 0, 0, 12, 10);
+  d.EndSec().Section("ENTITIES").Text("1", 0, 0, 1, "WIDTH: 500");
+  Insert(d, "A", 50, 50);  // B is named by no INSERT: in stock
+  Import(d.EndSec().Eof().text);
+  ASSERT_EQ(p.pieces.MarkerPieceCount, 2);
+  ASSERT_EQ(Piece(2).LaidFlag, 0);
+  std::vector<std::string> counts;
+  for (int16_t s = 1; s <= p.pieces.Line(1).LinePieceCount; ++s) {
+    int16_t picture = 0;
+    for (int16_t pic = 1; pic <= p.pieces.Line(1).LinePieceCount; ++pic)
+      if (p.pieces.StockSlotOrder(pic, 1) == s) picture = pic;
+    ASSERT_NE(picture, 0) << "slot " << s;
+    counts.push_back(main.Get("N", picture).caption);
+  }
+  EXPECT_EQ(counts, (std::vector<std::string>{"0", "1"}));
 }
 
 TEST_F(MarkerImportTest, RallyReadsALineFeedFileThroughItsRepairedCopy) {
