@@ -322,6 +322,21 @@ TEST_F(ExpandTest, SurplusDartOverlapsEachNormal) {
   }
 }
 
+// Cuts that meet the far side on its vertices: each wedge's vanishing
+// end is set a thousandth beside the vertex, never on it, so no two
+// neighbouring vertices coincide.
+TEST_F(ExpandTest, ASurplusCutOnAFarVertexDoesNotDoubleIt) {
+  Piece({"0,0", "10,0", "20,0", "30,0", "40,0", "40,30", "30,30", "20,30", "10,30", "0,30"});
+  Press("SurplusDart", {"@0,30", "@40,30", "1"});
+  EXPECT_EQ(p.command.record.CommandName, "");
+  const std::vector<Vertex> v = Outline();
+  ASSERT_EQ(v.size(), 14u);
+  for (size_t i = 0; i + 1 < v.size(); ++i)
+    EXPECT_GT(std::hypot(v[i + 1].x - v[i].x, v[i + 1].y - v[i].y), 0.0009f) << i;
+  EXPECT_TRUE(darttest::Has(v, 10, 0)) << "the far vertex stays";
+  ReplaysAlike();
+}
+
 // Each gathered point is its share of the stretch, turned about the pivot
 // by its share of the dart's angle; the side beyond turns by all of it.
 TEST_F(ExpandTest, GatherDartTurnsEachPointByItsShareOfTheAngle) {
@@ -657,6 +672,19 @@ TEST_F(ExpandCurveTest, TheDrawnCurveCutsAndSpreadsThePiece) {
   EXPECT_LT(curve, polyline);
   EXPECT_LT(polyline, command);
   ReplaysAlike();
+
+  // A curve drawn slanting in from below: the cut mark starts where it
+  // crossed the bottom, on the cut's outline vertex, not at the drawn point.
+  Fresh();
+  Rectangle();
+  darts::PressDartButton(p, "ExpandCurve");
+  Curve({"16,-5", "22,15", "20,35"});
+  Answer({"3", "3"});
+  ASSERT_EQ(p.command.record.CommandName, "");
+  const std::vector<Vertex> marks = Symbols();
+  ASSERT_GT(marks.size(), 4u);
+  EXPECT_EQ(marks[0].y, 0);
+  EXPECT_TRUE(darttest::Has(Outline(), marks[0].x, 0)) << marks[0].x;
 }
 
 }  // namespace

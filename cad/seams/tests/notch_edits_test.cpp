@@ -122,6 +122,28 @@ struct Edit {
   std::vector<std::array<float, 2>> notches;
 };
 
+// FoldDart on the dart's legs (list entries 2 and 4) towards P with the
+// tick value v; the notch vertices' pens too when `pens` is given.
+Edit FoldDartEdit(const char* name, std::array<float, 2> P, float v, std::vector<std::array<float, 2>> notches,
+                  std::vector<int16_t> pens = {}) {
+  return {name, false, true,
+          [=](NotchEditTest& t) {
+            t.p.seams.NotchType = 2;
+            EXPECT_EQ(t.Exec("FoldDart",
+                             [&](Input& in) {
+                               in.StepElement[0] = 2, in.StepElement[1] = 4;
+                               Point(in, 3, P[0], P[1]);
+                               in.StepValue[3] = v;
+                             }),
+                      1);
+            if (pens.empty()) return;
+            std::vector<int16_t> got;
+            for (const Vertex& q : t.Notches()) got.push_back(q.pen);
+            EXPECT_EQ(got, pens);
+          },
+          std::move(notches)};
+}
+
 const std::vector<Edit> kEdits = {
     {"MoveNotch by (5, 0), picked on its second vertex", true, false,
      [](NotchEditTest& t) {
@@ -195,57 +217,13 @@ const std::vector<Edit> kEdits = {
        EXPECT_EQ(store::SectionEnd(s, t.p.store.CurrentObject, 4), 0) << "the symbol is gone";
      },
      {{44, 10}, {0, 10}}},
-    {"FoldDart v = 0: the legs as one mark A-P-B", false, true,
-     [](NotchEditTest& t) {
-       t.p.seams.NotchType = 2;
-       EXPECT_EQ(t.Exec("FoldDart",
-                        [&](Input& in) {
-                          in.StepElement[0] = 2, in.StepElement[1] = 4;
-                          Point(in, 3, 20, 10);
-                          in.StepValue[3] = 0;
-                        }),
-                 1);
-     },
-     {{18, 0}, {20, 10}, {22, 0}}},
-    {"FoldDart v = 5: ticks of 5 towards P", false, true,
-     [](NotchEditTest& t) {
-       t.p.seams.NotchType = 2;
-       EXPECT_EQ(t.Exec("FoldDart",
-                        [&](Input& in) {
-                          in.StepElement[0] = 2, in.StepElement[1] = 4;
-                          Point(in, 3, 18, 5);
-                          in.StepValue[3] = 5;
-                        }),
-                 1);
-     },
-     {{18, 0}, {18, 5}, {22, 0}, {18.87652f, 3.90434f}}},
-    {"FoldDart v = 0.5: short ticks towards P, each a stroke of its own", false, true,
-     [](NotchEditTest& t) {
-       t.p.seams.NotchType = 2;
-       EXPECT_EQ(t.Exec("FoldDart",
-                        [&](Input& in) {
-                          in.StepElement[0] = 2, in.StepElement[1] = 4;
-                          Point(in, 3, 18, 5);
-                          in.StepValue[3] = 0.5f;
-                        }),
-                 1);
-       std::vector<int16_t> pens;
-       for (const Vertex& v : t.Notches()) pens.push_back(v.pen);
-       EXPECT_EQ(pens, (std::vector<int16_t>{0, 1, 0, 1}));
-     },
-     {{18, 0}, {18, 0.5f}, {22, 0}, {21.68765f, 0.39043f}}},
-    {"FoldDart v = -5: parallel ticks from the midpoint's way to P", false, true,
-     [](NotchEditTest& t) {
-       t.p.seams.NotchType = 2;
-       EXPECT_EQ(t.Exec("FoldDart",
-                        [&](Input& in) {
-                          in.StepElement[0] = 2, in.StepElement[1] = 4;
-                          Point(in, 3, 20, 10);
-                          in.StepValue[3] = -5;
-                        }),
-                 1);
-     },
-     {{18, 0}, {18, 5}, {22, 0}, {22, 5}}},
+    FoldDartEdit("FoldDart v = 0: the legs as one mark A-P-B", {20, 10}, 0, {{18, 0}, {20, 10}, {22, 0}}),
+    FoldDartEdit("FoldDart v = 5: ticks of 5 towards P", {18, 5}, 5,
+                 {{18, 0}, {18, 5}, {22, 0}, {18.87652f, 3.90434f}}),
+    FoldDartEdit("FoldDart v = 0.5: short ticks towards P, each a stroke of its own", {18, 5}, 0.5f,
+                 {{18, 0}, {18, 0.5f}, {22, 0}, {21.68765f, 0.39043f}}, {0, 1, 0, 1}),
+    FoldDartEdit("FoldDart v = -5: parallel ticks from the midpoint's way to P", {20, 10}, -5,
+                 {{18, 0}, {18, 5}, {22, 0}, {22, 5}}),
     {"OpenDartNotch, picked (b, a): the legs mirrored in the sides", false, true,
      [](NotchEditTest& t) {
        t.p.seams.NotchType = 2;
@@ -314,6 +292,32 @@ TEST_F(NotchEditTest, EachEditTakesAPieceAtNegativeIds) {
       EXPECT_NEAR(got[k][1], e.notches[k][1], 2e-3) << k;
     }
   }
+}
+
+// A notch picked on another piece moves from that piece into the current
+// one, by the two points' difference.
+TEST_F(NotchEditTest, AMoveTakesTheNotchPickedOnAnotherPiece) {
+  Graded(true);
+  INotch("20,0");
+  const int16_t owner = p.store.CurrentObject, notch = LastNotch();
+  Build({{"0,40", 1}, {"44,40", 1}, {"44,70", 1}, {"0,70", 1}});
+  Select();
+  const int16_t current = p.store.CurrentObject;
+  ASSERT_NE(current, owner);
+  EXPECT_EQ(Exec("MoveNotch",
+                 [&](Input& in) {
+                   Point(in, 1, 0, 0), Point(in, 2, 5, 40);
+                   in.StepPickObject[2] = owner;
+                   in.StepElement[2] = notch;
+                 }),
+            1);
+  EXPECT_EQ(store::SectionEnd(p.store, owner, 3), 0) << "the notch left its piece";
+  const std::vector<std::array<float, 2>> got = Positions(Notches());
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_NEAR(got[0][0], 25, 1e-3);
+  EXPECT_NEAR(got[0][1], 39, 1e-3);
+  EXPECT_NEAR(got[1][1], 40, 1e-3);
+  ExpectReplayAlike();
 }
 
 // Two 40 x 30 pieces for the walks: A at (0, 0), B at (100, 0); both
@@ -461,13 +465,16 @@ TEST_F(WalkTest, ADistancePastTheStretchTakesItsEnd) {
 }
 
 // Refused walks change nothing and journal nothing: picks on two pieces, one
-// vertex twice, and a notch on B that finds no outline at its point, which
-// also keeps A's notch from being placed.
+// vertex twice, a vertex of another piece, and a notch on B that finds no
+// outline at its point, which also keeps A's notch from being placed; a
+// replayed walk whose distance is not in the journal places nothing.
 TEST_F(WalkTest, RefusedWalksLeaveStoreAndJournalUnchanged) {
   Pieces();
   const std::string before = store::DumpStore(p);
   const std::vector<std::string> journal = Journal();
   EXPECT_EQ(Walk({Vertex(a, 1), Vertex(a, 1), Vertex(b, 1), Vertex(b, 2)}, 0, 110, 0), 0);
+  EXPECT_EQ(Walk({Vertex(a, 1), Vertex(b, 3), Vertex(b, 1), Vertex(b, 2)}, 0, 110, 0), 0)
+      << "a vertex of B named as A's";
   EXPECT_EQ(Exec("Walk",
                  [&](Input& in) {
                    const int16_t picks[4][2] = {{a, Vertex(a, 1)}, {b, Vertex(b, 2)}, {b, Vertex(b, 1)}, {b, Vertex(b, 2)}};
@@ -476,6 +483,25 @@ TEST_F(WalkTest, RefusedWalksLeaveStoreAndJournalUnchanged) {
             0);
   EXPECT_EQ(store::DumpStore(p), before);
   EXPECT_EQ(Journal(), journal);
+
+  // A journal that lost the second walk's distance record: the replay
+  // places that walk's notches nowhere rather than at the first walk's
+  // distance.
+  ASSERT_EQ(Walk({Vertex(a, 1), Vertex(a, 2), Vertex(b, 1), Vertex(b, 2)}, 0, 110, 0), 1);
+  ASSERT_EQ(Walk({Vertex(a, 1), Vertex(a, 2), Vertex(b, 1), Vertex(b, 2)}, 0, 125, 0), 1);
+  std::vector<std::string> lines = Journal();
+  const auto record = std::find_if(lines.rbegin(), lines.rend(), [](const std::string& l) { return l.rfind("-2,", 0) == 0; });
+  ASSERT_NE(record, lines.rend());
+  lines.erase(std::next(record).base());
+  {
+    vb::TextWriter w(store::LayerMacroFile(8), vb::TextWriter::Mode::Output);
+    for (const std::string& l : lines) w.Print(l);
+    w.Close();
+  }
+  replay.Regenerate();
+  const std::vector<notchtest::Vertex> onB = Notches();
+  ASSERT_EQ(onB.size(), 2u) << "the first walk's notch alone";
+  EXPECT_NEAR(onB[0].x, 110, 1e-3);
 }
 
 // A2 met before A1 from the outline's start: A's stretch still begins at
@@ -489,10 +515,14 @@ TEST_F(WalkTest, AWalkPickedAgainstTheOutlineRunsBackwards) {
 }
 
 // Refused edits leave store and journal as they were, and the notch or
-// symbol they would have replaced stays.
+// symbol they would have replaced stays; a mark stays where it stands.
 TEST_F(NotchEditTest, RefusalsLeaveStoreAndJournalUnchanged) {
   Graded(true, true);
   INotch("30,0");
+  p.seams.NotchType = 8;  // a mark, from (10, 0) to (10.5, 0)
+  Start("SnapPos");
+  run.Type("10,0");
+  cmd::ClearCommand(p);
   const int16_t h = p.store.CurrentObject;
   const struct {
     const char* name;
@@ -516,6 +546,7 @@ TEST_F(NotchEditTest, RefusalsLeaveStoreAndJournalUnchanged) {
          Point(in, 1, 0, 0), Point(in, 2, 5, 0);
          in.StepPickObject[2] = h, in.StepElement[2] = NotchAt(30, -1);
        }},
+      {"a mark taken out to the seam", "PcsToSeam", 2, [&](Input& in) { in.StepElement[0] = NotchAt(10.5f, 0); }},
       {"no notch picked", "DelOneNotch", 2, [&](Input& in) { in.StepElement[0] = store::ServiceElement(p.store, h, 4); }},
       {"no symbol picked", "SymToNoc", 2, [&](Input& in) { in.StepElement[0] = NotchAt(30, -1); }},
       {"a fold tick from a leg end on P", "FoldDart", 2,

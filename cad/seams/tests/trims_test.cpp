@@ -128,6 +128,42 @@ TEST_F(TrimTest, ACornerAtTheSeamsStartKeepsItClosed) {
   EXPECT_EQ(o.ring, "");
 }
 
+// A length trim at the seam's start corner: a length past the seam's first
+// vertex takes that vertex away; the cut's new seam points are drawn in the
+// seam's own colour.
+TEST_F(TrimTest, AStartCornerTrimPastTheFirstSeamVertexTakesItAway) {
+  const struct {
+    const char* first;  // along the side after the corner
+    const char* second;
+    Points seam;
+  } kCases[] = {
+      {"7", "3", {{6, -1}, {41, -1}, {41, 31}, {-1, 31}, {-1, 2}, {6, -1}}},
+      {"3", "7", {{2, -1}, {5, -1}, {41, -1}, {41, 31}, {-1, 31}, {-1, 6}, {2, -1}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.first);
+    Fresh();
+    Piece({{"0,0", 1}, {"5,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+    run.Define("Sem_LengTrimCnr", {{V, "", "> 0"}, {V, "", "> 0"}, {K, "", "", -53}, {T}}, 1);
+    run.Type(c.first);
+    run.Type(c.second);
+    run.Click(-1, -1);
+    run.Type("Y");
+    cmd::ClearCommand(p);
+    ExpectPoints(Seam(), c.seam);
+    const store::ElementStore& s = p.store;
+    const int16_t h = p.layers.LayerObjectLast[8], last = store::SectionEnd(s, h, 2);
+    const int16_t first = s.ElemNext[store::SectionEnd(s, h, 1)];
+    for (int16_t e = first; e != last;) {
+      e = s.ElemNext[e];
+      EXPECT_EQ(s.ElemAttr[e], s.ElemAttr[first]) << s.ElemX[e] << "," << s.ElemY[e];
+    }
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+    EXPECT_EQ(o.ring, "");
+  }
+}
+
 // The same corner cut at a typed angle and along the outline sides: the
 // seam's first corner is cut like any other and the seam stays closed.
 TEST_F(TrimTest, TheSeamsStartCornerIsCutByTheOtherTrimsToo) {
@@ -193,6 +229,20 @@ TEST_P(SideTrim, FollowsTheOutlineSides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SideTrim, ::testing::ValuesIn(kSideCases));
+
+// A side cut moved out at a vertex where the outline runs on straight: the
+// moved sides meet nowhere, and nothing is cut.
+TEST_F(TrimTest, ASideCutWhereTheSidesRunOnStraightCutsNothing) {
+  Piece({{"0,0", 1}, {"20,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  const std::string before = store::DumpStore(p);
+  const std::vector<std::string> journal = Journal();
+  run.Define("Sem_CutSide", {{K}, {V}}, 1);
+  run.Click(20, 0);
+  run.Type("0.5");
+  cmd::ClearCommand(p);
+  EXPECT_EQ(store::DumpStore(p), before);
+  EXPECT_EQ(Journal(), journal);
+}
 
 // "LengTrimCnr" between the seam points at two lengths from the corner,
 // only on exactly "Y"; a line that misses changes nothing.
