@@ -131,12 +131,16 @@ windows_on() {  # windows_on SIDE X: the two tables and the curve window
   at "$(menu_x 246 176)" 8; at 267 267; sleep 0.8
   at "$2" 642; sleep 1; shot "$1-piece-text-table"
   clear_of_bars 'Piece Texts|Pcs Context' "$1"
+  echo "walk: $1: the keys are with $(xdotool getwindowfocus getwindowname 2>/dev/null)" >&2
   xd_key Escape; sleep 0.5; shot "$1-piece-text-escape"
-  close_window 'Piece Texts|Pcs Context'
+  echo "walk: $1: after Escape the piece-text table is $(xdotool search --onlyvisible --name "Piece Texts|Pcs Context" >/dev/null 2>&1 && echo STILL OPEN || echo closed)" >&2
+  close_window 'Piece Texts|Pcs Context' || true
   at "$2" 666; sleep 1; shot "$1-piece-use-table"
   clear_of_bars 'Piece Use|Set Pcs Use' "$1"
+  echo "walk: $1: the keys are with $(xdotool getwindowfocus getwindowname 2>/dev/null)" >&2
   xd_key Escape; sleep 0.5; shot "$1-piece-use-escape"
-  close_window 'Piece Use|Set Pcs Use'
+  echo "walk: $1: after Escape the piece-use table is $(xdotool search --onlyvisible --name "Piece Use|Set Pcs Use" >/dev/null 2>&1 && echo STILL OPEN || echo closed)" >&2
+  close_window 'Piece Use|Set Pcs Use' || true
   menu_pattern; at 184 91; sleep 0.8
   at "$2" 327; sleep 1; shot "$1-curve-window"
   clear_of_bars '^Create Curve' "$1"
