@@ -234,7 +234,7 @@ print('walk: the plot: %d pen-down points, %.1f x %.1f mm' % (len(pts), right - 
 # The curved side: pen-down points more than 2 mm right of the chord's
 # corners at Bw (240 mm from the left side) and short of the bulge.
 side = {p for p in pts if p[0] > x0 + 242}
-print('walk: the plot\'s width %.1f mm (Bw 240 mm, the curve bulging past it); %d distinct points on the curved side' % (
+print('walk: the plot\'s width %.1f mm (Bw 240 mm, the curve bulging past it); %d pen-down points on the curved side between its corners (a chord has none)' % (
     right - x0, len(side)))
 PY
     else
