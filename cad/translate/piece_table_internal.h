@@ -46,6 +46,10 @@ bool WriteTableFile(Program& p, const std::string& path, const std::vector<std::
 std::optional<PieceTableFile> ReadTableFile(Program& p, PieceTableKind kind, const std::string& path);
 // Topmost beside the drawing area, 10620 twips wide.
 void PlaceTableWindow(Program& p, platform::ui::Form& f, float height);
+// Escape on any of the window's controls presses its button `closer`
+// (Cancel, Exit), as a dialog's Escape does; the controls' own keys stay.
+void CloseTableOnEscape(Program& p, platform::ui::Form& f, std::string_view closer,
+                        void (*press)(Program&, std::string_view, int16_t));
 int32_t GridBackColour(const Program& p);
 // A cell holding a whole number in the 16-bit range; nullopt otherwise.
 std::optional<int16_t> CellInteger(const std::string& cell);

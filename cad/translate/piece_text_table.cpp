@@ -199,6 +199,22 @@ void PlaceTableWindow(Program& p, ui::Form& f, float height) {
   ui::Move(u, f, left, top, 10620, height);
 }
 
+void CloseTableOnEscape(Program& p, ui::Form& f, std::string_view closer,
+                        void (*press)(Program&, std::string_view, int16_t)) {
+  const std::string button(closer);
+  for (const auto& c : f.controls) {
+    auto own = c->on.KeyDown;
+    c->on.KeyDown = [&p, button, press, own](ui::Control& control, ui::KeyEvent& k) {
+      if (k.keyCode != ui::vk::kEscape) {
+        if (own) own(control, k);
+        return;
+      }
+      k.keyCode = 0;
+      press(p, button, -1);
+    };
+  }
+}
+
 int32_t GridBackColour(const Program& p) { return p.grading.GridColourScheme == 0 ? 0x00808000 : 0x00A0A040; }
 
 std::optional<int16_t> CellInteger(const std::string& cell) {
@@ -644,6 +660,7 @@ void Design(Program& p, ui::Form& f) {
     if (name == "PcsPict") continue;
     c.on.Click = [&p, name, index](ui::Control&) { PressPieceTextControl(p, name, index); };
   }
+  CloseTableOnEscape(p, f, "CancelProperty", PressPieceTextControl);
   f.on.Load = [&p](ui::Form& form) {
     words::LoadPieceFormWords(p, 13, 0);
     if (ui::Control* style = form.Find("PcsStyleTxt")) style->text = p.files.StyleName;

@@ -455,6 +455,7 @@ void Design(Program& p, ui::Form& f) {
     }
     c.on.Click = [&p, name, index](ui::Control&) { PressPieceUseControl(p, name, index); };
   }
+  CloseTableOnEscape(p, f, "ExitPcsUse", PressPieceUseControl);
   f.on.Load = [&p](ui::Form&) { Build(p); };
   f.on.Activate = [&p](ui::Form& form) {
     if (ui::Control* c = form.Find("PcsTextGrid")) c->backColor = GridBackColour(p);

@@ -61,6 +61,39 @@ TEST_P(TableWindowTest, ThePieceTextAndPieceUseTablesStandBesideTheCommandAreaUn
   }
 }
 
+// Escape typed where the keys are once a table opens closes it as its
+// Cancel (Exit) does; the grid's own keys still edit it.
+TEST_P(TableWindowTest, EscapeClosesEachTableAsItsCancelDoes) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_TRUE(tamsu::app::testing::RectanglePiece(w));
+  for (const char* button : {"ShowPcsContext", "SetPcsUseCmmd"}) {
+    const std::string form = std::string(button) == "ShowPcsContext" ? "PcsContext" : "SetPcsUse";
+    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "CtxtMnu"));
+    ASSERT_TRUE(w.ClickControl("ContextFrm", button)) << button;
+    ASSERT_TRUE(w.Visible(form)) << form;
+    // The window system gives the shown table the keys (offscreen, its
+    // activation stands in for the window manager's).
+    QWidget* table = w.Window(form);
+    table->activateWindow();
+    w.Settle();
+    ASSERT_TRUE(table->isAncestorOf(w.Focus())) << form << ": the keys are with "
+                                                << w.Focus()->metaObject()->className();
+    // The grid's own keys: a name typed into the piece's row, Backspace
+    // taking its last letter.
+    ui::Control* grid = w.Form(form)->Find("PcsTextGrid");
+    ASSERT_TRUE(grid && grid->grid.rows > 1) << form << ": the piece's row";
+    grid->grid.row = 1, grid->grid.col = 1;
+    w.FocusOn(w.Widget(*w.Form(form), "PcsTextGrid"));
+    const std::string name = grid->grid.TextMatrix(1, 1);
+    w.Type("AB");
+    w.Key(Qt::Key_Backspace);
+    EXPECT_EQ(grid->grid.TextMatrix(1, 1), name + "A") << form;
+    w.Key(Qt::Key_Escape);
+    EXPECT_FALSE(w.Visible(form)) << form << " closed by Escape";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TableWindowTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const ::testing::TestParamInfo<RealWindow::Language>& i) { return LanguageName(i.param); });
 
