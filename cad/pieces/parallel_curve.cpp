@@ -141,7 +141,8 @@ class Builder {
   void MarkedPassTwo();
   bool GlobalPass();
   void KeepCutLineSimple();
-  void BridgeDartMouths();
+  void BridgeDartMouths(std::vector<int>* crossedLegs = nullptr);
+  void KeepCrossedDartLegsUnsquared();
   int LastPartner(int i) const;
   double LoopArea(float x, float y, int a, int b) const;
   bool BodyLiesBetween(int i, int j, float x, float y) const;
@@ -169,6 +170,7 @@ class Builder {
   std::vector<float> x_, y_;
   int m_ = 0;
   std::vector<float> edgeW_;  // by chain position: the signed width of the edge from it; NaN tapered or unknown
+  std::vector<int> markedAt_;  // by curve point: the chain position of the corner level 4 marked there
 
   float sign_ = 1, w_ = 0;
   float proximity_ = 0, spike_ = 0;
@@ -453,6 +455,8 @@ void Builder::ReversedCornerCheck(float vx, float vy) {
     if (d < 160) return;
     if (level_ == 4) {
       aux_.FixedMark[n] = -1;
+      if (markedAt_.size() <= static_cast<size_t>(n)) markedAt_.resize(static_cast<size_t>(n) + 1, -1);
+      markedAt_[static_cast<size_t>(n)] = cur_;
       return;
     }
     l1_ = l0_;
@@ -490,6 +494,23 @@ void Builder::ReversedCornerCheck(float vx, float vy) {
 }
 
 // ---- Loop removal: the passes over the finished curve ---------------------------------
+
+// A cut line crosses the mouth of an opened dart whose legs' offsets cross
+// outside it along the sides' offsets (the bridge), the legs getting no
+// offset there: the reversed corners of those legs are no corners of the
+// cut line to square. Squared, the far leg's offset would carry the next
+// side's offset out to a spike that no longer reads as a dart's crossing.
+// Their marks go, and the loops they make are cut out like any other.
+void Builder::KeepCrossedDartLegsUnsquared() {
+  std::vector<int> legs;
+  BridgeDartMouths(&legs);
+  for (int k = 1; k <= aux_.Count && k < static_cast<int>(markedAt_.size()); ++k) {
+    const int at = markedAt_[static_cast<size_t>(k)];
+    if (aux_.FixedMark[k] != -1 || at < 0) continue;
+    for (int leg : legs)
+      if (Same(at, leg)) aux_.FixedMark[k] = 0;
+  }
+}
 
 // Two marked corners in a row: the first takes the second's number and pen
 // when the second has a pen flag, and the second goes.
@@ -909,7 +930,9 @@ void Builder::KeepCutLineSimple() {
 // the two sides beside the dart, extended until they meet, where it lies
 // with the dart closed; the legs get no offset there. Without it the cut
 // line dips across the mouth, nearer the sew line than the seam's width.
-void Builder::BridgeDartMouths() {
+// With crossedLegs nothing is bridged: the chain positions of such darts'
+// apexes and second mouth ends are listed there.
+void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
   // The chain's distinct vertices, in order round the ring.
   std::vector<int> v;
   const int n = m_ > 1 && Same(0, m_ - 1) ? m_ - 1 : m_;
@@ -1000,6 +1023,11 @@ void Builder::BridgeDartMouths() {
     d = {S0, A, P, B, S1, w0, w1, offset(S0, A, w0), offset(B, S1, w1)};
     return true;
   };
+  if (crossedLegs != nullptr) {
+    for (int k = 0; k < count; ++k)
+      if (Dart d; dartAt(k, d)) crossedLegs->insert(crossedLegs->end(), {d.P, d.B});
+    return;
+  }
   // ---- The ways across a mouth ----
   // The sides' offsets extended until they meet, where the cut line lies
   // with the dart closed. Where one side's end stands outside the other
@@ -1507,6 +1535,7 @@ bool Builder::Run(int16_t& first, int16_t& last) {
 
   if (passes) {
     if (level_ == 4) {
+      if (cutLine_ && closed_ && (mode_ == 1 || mode_ == 6)) KeepCrossedDartLegsUnsquared();
       MarkedPassOne();
       MarkedPassTwo();
     }

@@ -281,8 +281,9 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtAnOpenedDart) {
 
 // A narrow dart leaning toward a corner under a wide seam: its legs'
 // offsets meet some 200 below it, and the spike they make holds more area
-// than the piece. The loops removed (levels 0 to 3) and the outline kept
-// must go round the piece, whether the dart or the seam came first.
+// than the piece. The loops removed (levels 0 to 4: at 4 the legs' reversed
+// corners are no corners to square) and the outline kept must go round the
+// piece, whether the dart or the seam came first.
 TEST_F(SeamAtOpenDartTest, ANarrowDartUnderAWideSeamKeepsTheWholeCutLine) {
   const std::vector<const char*> slantedEdge = {"0,0", "20,4", "W,20", "0,20"};
   const std::vector<DartCase> shapes = {
@@ -294,7 +295,7 @@ TEST_F(SeamAtOpenDartTest, ANarrowDartUnderAWideSeamKeepsTheWholeCutLine) {
   };
   for (DartCase c : shapes)
     for (const char* width : {"4.99", "5"})
-      for (const int level : {0, 1, 2, 3})
+      for (const int level : {0, 1, 2, 3, 4})
         for (const bool seamFirst : {true, false}) {
           c.width = width, c.level = level, c.seamFirst = seamFirst;
           SCOPED_TRACE(Name(c));
