@@ -20,6 +20,7 @@
 #include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/seams/seams.h"
 #include "cad/store/element_store.h"
+#include "cad/store/store_debug.h"
 #include "testing/seam_sides.h"
 
 namespace {
@@ -370,6 +371,35 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
     SCOPED_TRACE(Name(c));
     RunCase(*this, c);
   }
+}
+
+// A mouth past the corner that would turn a leg out across the side beyond
+// it (the outline crossing itself) is refused with message 394 before
+// anything changes: the piece, its seam and the journal stay as they were.
+TEST_F(SeamAtOpenDartTest, ADartWhoseLegWouldCrossTheOutlineIsRefused) {
+  const struct {
+    const char *at, *pivot, *mouth;
+  } kCases[] = {
+      {"19.91,0", "21.99,10.88", "1.69"},  // its apex past the side after the corner
+      {"18.47,0", "21.59,5.22", "2.25"},   //   leaning far over it
+      {"19.5,0", "23,13", "1.2"},
+  };
+  for (const auto& c : kCases)
+    for (const bool seamed : {false, true}) {
+      SCOPED_TRACE(std::string(c.at) + " to " + c.pivot + " mouth " + c.mouth + (seamed ? " seamed" : ""));
+      Fresh();
+      Build({{"0,0", kGraded}, {"W,0", kGraded}, {"W,20", kGraded}, {"0,20", kGraded}});
+      if (seamed) FinishSeam("2");
+      Select();
+      const std::string store = store::DumpStore(p);
+      const std::vector<std::string> journal = replay.Journal();
+      messages.clear();
+      darts::PressDartButton(p, "OpenDart");
+      for (const char* in : {c.at, c.pivot, "1", c.mouth, "Y"}) run.Type(in);
+      EXPECT_EQ(std::count(messages.begin(), messages.end(), darts::kMsgDartCrossesOutline), 1);
+      EXPECT_EQ(store::DumpStore(p), store);
+      EXPECT_EQ(replay.Journal(), journal);
+    }
 }
 
 }  // namespace
