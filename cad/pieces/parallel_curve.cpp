@@ -42,6 +42,7 @@ using geomutil::VectorLength;
 
 constexpr float kDegree = 0.017453292519943278f;
 constexpr int kStoreRing = 65536;
+constexpr double kSharpestMouthTurn = 2.8;  // radians (160 degrees): a sharper corner's mitre is a spike
 
 struct Line {
   float nx = 0, ny = 0;  // normal
@@ -1052,6 +1053,20 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
     return ways;
   };
 
+  // A way along the mouth (its two points) turns at each of its ends as at a
+  // corner, between the side before and the mouth at A, between the mouth
+  // and the side after it at B; its point there stands at that corner's mitre. Where the mouth
+  // runs past a corner of the piece (the dart took it), the turn at B passes
+  // a right angle and its mitre a square corner's. A turn that nearly doubles
+  // back gives no mitre.
+  auto mouthMitre = [&](const Dart& d, bool atB) {
+    const P2 f = pt(atB ? d.A : d.S0), c = pt(atB ? d.B : d.A), t = pt(atB ? d.S1 : d.B);
+    const double ux = c.x - f.x, uy = c.y - f.y, vx = t.x - c.x, vy = t.y - c.y;
+    const double turn = std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy);
+    const double w = std::max(std::fabs(d.w0), std::fabs(d.w1));
+    return turn < kSharpestMouthTurn ? w / std::cos(turn / 2) + 1e-3 : 0.0;
+  };
+
   std::vector<P2> ring;
   std::vector<int16_t> mark, section;
   std::vector<int32_t> fixed;
@@ -1173,7 +1188,8 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
           if (lastDart)
             fits = fits && onLine(d.side1, path.back().x, path.back().y) &&
                    along(path.back(), d.B, d.S1) > along(way.back(), d.B, d.S1);
-          for (const P2& q : way) fits = fits && fromSew(q) <= mitre;
+          for (size_t q = 0; q < way.size(); ++q)
+            fits = fits && fromSew(way[q]) <= std::max(mitre, way.size() == 2 ? mouthMitre(d, q == 1) : 0.0);
           for (size_t s = 0; fits && s + 1 < path.size(); ++s) {
             fits = sewGap(path[s], path[s + 1], {{d.S0, d.A}, {d.A, d.P}, {d.P, d.B}, {d.B, d.S1}}) >= least - 1e-3;
             if (fits && s == 0 && !firstDart) {
