@@ -395,6 +395,7 @@ TEST_F(SeamAtOpenDartTest, ADartThatTakesACornerKeepsTheCutLinesWidth) {
       {kSquare, {{"19.28,0", "20.19,7.66", "2.69"}}, "1.99", true},
       {kSquare, {{"19.74,0", "20.31,11.15", "1.83"}}, "4.46", true},  // a wide seam
       {kSquare, {{"19.2,0", "20.55,9.99", "1.79"}}, "0.98", true},    // a narrow one
+      {{"0,4", "W,0", "W,20", "0,20"}, {{"19.5,0.1", "19.5,8", "2"}}, "3", true},  // on a slanted edge
   };
   for (DartCase c : shapes)
     for (const int level : {0, 1, 2, 3, 4})
