@@ -396,6 +396,7 @@ TEST_F(SeamAtOpenDartTest, ADartThatTakesACornerKeepsTheCutLinesWidth) {
       {kSquare, {{"19.74,0", "20.31,11.15", "1.83"}}, "4.46", true},  // a wide seam
       {kSquare, {{"19.2,0", "20.55,9.99", "1.79"}}, "0.98", true},    // a narrow one
       {{"0,4", "W,0", "W,20", "0,20"}, {{"19.5,0.1", "19.5,8", "2"}}, "3", true},  // on a slanted edge
+      {kSquare, {{"20,1", "12,1", "-2"}}, "2", true},  // opened backwards from the side after the corner
   };
   for (DartCase c : shapes)
     for (const int level : {0, 1, 2, 3, 4})
@@ -419,6 +420,7 @@ TEST_F(SeamAtOpenDartTest, ADartWhoseLegWouldCrossTheOutlineIsRefused) {
       {"19.91,0", "21.99,10.88", "1.69"},  // its apex past the side after the corner
       {"18.47,0", "21.59,5.22", "2.25"},   //   leaning far over it
       {"19.5,0", "23,13", "1.2"},
+      {"20,19.5", "14,-3", "1.5"},  // on the right side, its legs across the bottom edge
   };
   for (const auto& c : kCases)
     for (const bool seamed : {false, true}) {
