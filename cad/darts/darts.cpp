@@ -18,6 +18,7 @@
 #include "cad/drafting/executor_frame.h"
 #include "cad/geomutil/extents.h"
 #include "cad/geomutil/numeric.h"
+#include "cad/geomutil/ring_union.h"
 #include "cad/pieces/piece_geometry.h"
 #include "cad/program.h"
 #include "cad/store/chains.h"
@@ -54,7 +55,8 @@ bool Finite(Pt a) { return std::isfinite(a.x) && std::isfinite(a.y); }
 enum class Outcome : uint8_t {
   Done,
   Refused,    // one of the command's own tests: silent
-  Degenerate  // a length to divide by, or a root, that is zero or negative: message 232 live
+  Degenerate,  // a length to divide by, or a root, that is zero or negative: message 232 live
+  Crossing     // the outline would cross itself: message 394 live
 };
 
 // The working values of one command; everything else lives in the store.
@@ -318,6 +320,54 @@ void WriteSide(Dart& d, const SideWrite& w) {
   }
 }
 
+// Whether a dart whose mouth runs past a vertex of the outline (taking it:
+// the legs' vertices differ) would make the outline cross itself, with the
+// side stretches written, the vertices after the first leg end up to the
+// second one taken out and the dart's leg ends and tip put in their place.
+// A mouth past a corner turns the side beyond it with the dart, and a leg
+// then runs out across it: a piece that no seam, area or marker can take.
+// Reads the outline only.
+bool DartCrossesOutline(const Dart& d, const std::vector<SideWrite>& sides, Pt tip) {
+  std::vector<std::pair<int16_t, Pt>> written;
+  for (const SideWrite& w : sides) {
+    int16_t e = w.start;
+    for (size_t i = 1; i < w.points.size() && e != w.end; ++i) {
+      e = d.Next(e);
+      written.push_back({e, w.points[i]});
+    }
+  }
+  auto at = [&](int16_t v) {
+    for (auto it = written.rbegin(); it != written.rend(); ++it)
+      if (it->first == v) return it->second;
+    return d.At(v);
+  };
+  // The leg ends in ring order, as they will be ordered once the sides are written.
+  int16_t first = d.Leg[1], second = d.Leg[2];
+  // A version-4 drawing took its darts as they came.
+  if (first == second || d.p.files.GraphFileVersion == 4) return false;
+  Pt L0 = d.CL(1), L1 = d.CL(2);
+  if (d.MetBeforeLast(second, first)) std::swap(first, second), std::swap(L0, L1);
+  std::vector<geomutil::RingPoint> ring;
+  bool skipping = false;
+  int16_t e = d.First();
+  for (int n = 0; n < kRingLength && e != 0; ++n) {
+    if (!skipping) ring.push_back({at(e).x, at(e).y});
+    if (e == first) {
+      ring.push_back({L0.x, L0.y});
+      ring.push_back({tip.x, tip.y});
+      ring.push_back({L1.x, L1.y});
+      skipping = true;
+    } else if (skipping && e == second) {
+      skipping = false;
+    }
+    if (e == d.Last()) break;
+    e = d.Next(e);
+  }
+  if (ring.empty()) return false;
+  ring.push_back(ring.front());
+  return geomutil::RingCrossesItself(ring);
+}
+
 // The element number of a pick, as the journal names it.
 int16_t NumberOf(const ElementStore& s, int16_t e) { return e == 0 ? int16_t{0} : s.ElemNumber[e]; }
 
@@ -418,13 +468,14 @@ Outcome OpenDart(Dart& d, std::string_view verb) {
       else d.SwapCL(0, 2);
     }
   }
+  const float bis = two ? gr : gr + alpha / 2;
+  const Pt T{d.pivot.x + d.Value(3) * std::cos(bis), d.pivot.y + d.Value(3) * std::sin(bis)};
+  if (DartCrossesOutline(d, sides, T)) return Outcome::Crossing;
   KeepPickedNumbers(p, 2);
   EraseCurrentPiece(d);
   for (const SideWrite& wr : sides) WriteSide(d, wr);
   OrderLegEnds(d);
   const Pt L0 = d.CL(1), L1 = d.CL(2);
-  const float bis = two ? gr : gr + alpha / 2;
-  const Pt T{d.pivot.x + d.Value(3) * std::cos(bis), d.pivot.y + d.Value(3) * std::sin(bis)};
   if (d.Leg[1] != d.Leg[2]) d.DeleteAfter(d.Leg[1], d.Leg[2], true);
   d.s.InsertAnchors[1] = d.Leg[1];
   const Pt V0 = d.At(d.Leg[1]);
@@ -829,6 +880,7 @@ void RunDartCommand(Program& p) {
   }
   p.command.input.KeepPickNumbers = kept;
   if (o == Outcome::Degenerate && !drafting::Replaying(p)) words::ShowMessage(p, kMsgDartRefused);
+  if (o == Outcome::Crossing && !drafting::Replaying(p)) words::ShowMessage(p, kMsgDartCrossesOutline);
 }
 
 int16_t CurrentDartPiece(const Program& p) {

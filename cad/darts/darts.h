@@ -40,6 +40,7 @@ struct Program;
 namespace tamsu::darts {
 
 inline constexpr int16_t kMsgDartRefused = 232;  // the piece cannot take the dart; left as it was
+inline constexpr int16_t kMsgDartCrossesOutline = 394;  // the dart would make the outline cross itself; left as it was
 
 // Registers the executor and the entry operations -25 and -37.
 void RegisterDartCommands(Program& p);

@@ -42,6 +42,7 @@ using geomutil::VectorLength;
 
 constexpr float kDegree = 0.017453292519943278f;
 constexpr int kStoreRing = 65536;
+constexpr double kSharpestMouthTurn = 2.8;  // radians (160 degrees): a sharper corner's mitre is a spike
 
 struct Line {
   float nx = 0, ny = 0;  // normal
@@ -141,7 +142,8 @@ class Builder {
   void MarkedPassTwo();
   bool GlobalPass();
   void KeepCutLineSimple();
-  void BridgeDartMouths();
+  void BridgeDartMouths(std::vector<int>* crossedLegs = nullptr);
+  void KeepCrossedDartLegsUnsquared();
   int LastPartner(int i) const;
   double LoopArea(float x, float y, int a, int b) const;
   bool BodyLiesBetween(int i, int j, float x, float y) const;
@@ -169,6 +171,7 @@ class Builder {
   std::vector<float> x_, y_;
   int m_ = 0;
   std::vector<float> edgeW_;  // by chain position: the signed width of the edge from it; NaN tapered or unknown
+  std::vector<int> markedAt_;  // by curve point: the chain position of the corner level 4 marked there
 
   float sign_ = 1, w_ = 0;
   float proximity_ = 0, spike_ = 0;
@@ -453,6 +456,8 @@ void Builder::ReversedCornerCheck(float vx, float vy) {
     if (d < 160) return;
     if (level_ == 4) {
       aux_.FixedMark[n] = -1;
+      if (markedAt_.size() <= static_cast<size_t>(n)) markedAt_.resize(static_cast<size_t>(n) + 1, -1);
+      markedAt_[static_cast<size_t>(n)] = cur_;
       return;
     }
     l1_ = l0_;
@@ -490,6 +495,23 @@ void Builder::ReversedCornerCheck(float vx, float vy) {
 }
 
 // ---- Loop removal: the passes over the finished curve ---------------------------------
+
+// A cut line crosses the mouth of an opened dart whose legs' offsets cross
+// outside it along the sides' offsets (the bridge), the legs getting no
+// offset there: the reversed corners of those legs are no corners of the
+// cut line to square. Squared, the far leg's offset would carry the next
+// side's offset out to a spike that no longer reads as a dart's crossing.
+// Their marks go, and the loops they make are cut out like any other.
+void Builder::KeepCrossedDartLegsUnsquared() {
+  std::vector<int> legs;
+  BridgeDartMouths(&legs);
+  for (int k = 1; k <= aux_.Count && k < static_cast<int>(markedAt_.size()); ++k) {
+    const int at = markedAt_[static_cast<size_t>(k)];
+    if (aux_.FixedMark[k] != -1 || at < 0) continue;
+    for (int leg : legs)
+      if (Same(at, leg)) aux_.FixedMark[k] = 0;
+  }
+}
 
 // Two marked corners in a row: the first takes the second's number and pen
 // when the second has a pen flag, and the second goes.
@@ -909,7 +931,9 @@ void Builder::KeepCutLineSimple() {
 // the two sides beside the dart, extended until they meet, where it lies
 // with the dart closed; the legs get no offset there. Without it the cut
 // line dips across the mouth, nearer the sew line than the seam's width.
-void Builder::BridgeDartMouths() {
+// With crossedLegs nothing is bridged: the chain positions of such darts'
+// apexes and second mouth ends are listed there.
+void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
   // The chain's distinct vertices, in order round the ring.
   std::vector<int> v;
   const int n = m_ > 1 && Same(0, m_ - 1) ? m_ - 1 : m_;
@@ -1000,6 +1024,11 @@ void Builder::BridgeDartMouths() {
     d = {S0, A, P, B, S1, w0, w1, offset(S0, A, w0), offset(B, S1, w1)};
     return true;
   };
+  if (crossedLegs != nullptr) {
+    for (int k = 0; k < count; ++k)
+      if (Dart d; dartAt(k, d)) crossedLegs->insert(crossedLegs->end(), {d.P, d.B});
+    return;
+  }
   // ---- The ways across a mouth ----
   // The sides' offsets extended until they meet, where the cut line lies
   // with the dart closed. Where one side's end stands outside the other
@@ -1022,6 +1051,20 @@ void Builder::BridgeDartMouths() {
     if (meet(mouth, d.side1, J)) turned.push_back(J);
     if (!turned.empty()) ways.push_back(turned);
     return ways;
+  };
+
+  // A way along the mouth (its two points) turns at each of its ends as at a
+  // corner, between the side before and the mouth at A, between the mouth
+  // and the side after it at B; its point there stands at that corner's mitre. Where the mouth
+  // runs past a corner of the piece (the dart took it), the turn at B passes
+  // a right angle and its mitre a square corner's. A turn that nearly doubles
+  // back gives no mitre.
+  auto mouthMitre = [&](const Dart& d, bool atB) {
+    const P2 f = pt(atB ? d.A : d.S0), c = pt(atB ? d.B : d.A), t = pt(atB ? d.S1 : d.B);
+    const double ux = c.x - f.x, uy = c.y - f.y, vx = t.x - c.x, vy = t.y - c.y;
+    const double turn = std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy);
+    const double w = std::max(std::fabs(d.w0), std::fabs(d.w1));
+    return turn < kSharpestMouthTurn ? w / std::cos(turn / 2) + 1e-3 : 0.0;
   };
 
   std::vector<P2> ring;
@@ -1145,7 +1188,8 @@ void Builder::BridgeDartMouths() {
           if (lastDart)
             fits = fits && onLine(d.side1, path.back().x, path.back().y) &&
                    along(path.back(), d.B, d.S1) > along(way.back(), d.B, d.S1);
-          for (const P2& q : way) fits = fits && fromSew(q) <= mitre;
+          for (size_t q = 0; q < way.size(); ++q)
+            fits = fits && fromSew(way[q]) <= std::max(mitre, way.size() == 2 ? mouthMitre(d, q == 1) : 0.0);
           for (size_t s = 0; fits && s + 1 < path.size(); ++s) {
             fits = sewGap(path[s], path[s + 1], {{d.S0, d.A}, {d.A, d.P}, {d.P, d.B}, {d.B, d.S1}}) >= least - 1e-3;
             if (fits && s == 0 && !firstDart) {
@@ -1507,6 +1551,7 @@ bool Builder::Run(int16_t& first, int16_t& last) {
 
   if (passes) {
     if (level_ == 4) {
+      if (cutLine_ && closed_ && (mode_ == 1 || mode_ == 6)) KeepCrossedDartLegsUnsquared();
       MarkedPassOne();
       MarkedPassTwo();
     }

@@ -96,6 +96,7 @@ const std::vector<Row>& Catalogue() {
       {391, kError, {R(784), F(0), R(785), F(1), LB, F(2)}},  // a typed entry its step's rule refused
       {392, kError, {R(784), F(0), R(786), LB, F(2)}},         // an entry whose line misses the outline
       {393, kExclamation, {R(787), LB, R(788)}},               // the seam width to keep is still asked
+      {394, kExclamation, {R(789), LB, R(465)}},               // a dart that would make the outline cross itself
       {7, kQuestion, {R(50), Lit("  "), V(Item::ImportedName), Lit(")"), LB, R(51), LB, R(52)}},
       {10, kRetry, {R(60), LB, R(61)}},
       {11, kError, {R(63)}},

@@ -476,6 +476,33 @@ TEST_P(SeamFollowWindowTest, ARefusedPleatValueIsToldAndTypedOver) {
   w.ForgetBoxes();
 }
 
+// A dart whose mouth runs past the corner with its pivot out beyond the
+// right side: the leg would cross that side. The command says so in a box
+// of its own (in the window's language) and leaves the piece, its seam and
+// its notch as they were.
+TEST_P(SeamFollowWindowTest, ADartWhoseLegWouldCrossTheNextSideIsRefused) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_NO_FATAL_FAILURE(SeamedRectangle(w, "200"));
+  const std::vector<Point> outline = Vertices(w.P(), tamsu::store::ElemOutlineVertex);
+  const std::vector<Point> seam = Vertices(w.P(), tamsu::store::ElemSeamVertex);
+  ASSERT_NO_FATAL_FAILURE(DartCommand(w, 100, "OpenDart"));
+  w.ForgetBoxes();
+  Answer(w, {"@195,0", "230,65", "2", "12", "Y"});
+  const std::string said = GetParam() == RealWindow::English ? "This dart cannot be made: its legs would cross the outline."
+                                                             : "無法做這個褶子：褶子的邊會與輪廓相交。";
+  EXPECT_TRUE(std::any_of(w.Boxes().begin(), w.Boxes().end(),
+                          [&](const std::string& b) { return b.find(said) != std::string::npos; }))
+      << (w.Boxes().empty() ? std::string("no box") : w.Boxes().back());
+  const std::vector<Point> after = Vertices(w.P(), tamsu::store::ElemOutlineVertex);
+  ASSERT_EQ(after.size(), outline.size()) << "the piece as it was";
+  for (size_t i = 0; i < after.size(); ++i) EXPECT_TRUE(after[i].x == outline[i].x && after[i].y == outline[i].y);
+  EXPECT_EQ(Vertices(w.P(), tamsu::store::ElemSeamVertex).size(), seam.size()) << "the seam as it was";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, SeamFollowWindowTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const ::testing::TestParamInfo<RealWindow::Language>& i) {
                            return i.param == RealWindow::English ? std::string("English") : std::string("Chinese");

@@ -20,6 +20,7 @@
 #include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/seams/seams.h"
 #include "cad/store/element_store.h"
+#include "cad/store/store_debug.h"
 #include "testing/seam_sides.h"
 
 namespace {
@@ -114,6 +115,7 @@ std::vector<Pt> Vertices(const std::vector<Pt>& sew) {
 struct Mouth {
   Pt a, p, b;
   bool legsCross;
+  double turn;  // the sharper of the turns the mouth makes with the sides beside it, in radians
 };
 // The n-th dart of a sew line that starts at the corner before them all.
 Mouth DartAt(const std::vector<Pt>& v, size_t n, double w) {
@@ -135,7 +137,12 @@ Mouth DartAt(const std::vector<Pt>& v, size_t n, double w) {
   const double den = da.x * db.y - da.y * db.x;
   const double s = ((ob.x - oa.x) * db.y - (ob.y - oa.y) * db.x) / den;
   const Pt x{oa.x + s * da.x, oa.y + s * da.y};
-  return {a, p, b, (Cross(a, b, x) > 0) != (Cross(a, b, p) > 0)};
+  auto turn = [](Pt f, Pt c, Pt t) {
+    const double ux = c.x - f.x, uy = c.y - f.y, vx = t.x - c.x, vy = t.y - c.y;
+    return std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy);
+  };
+  const Pt before = v[i - 1], after = v[(i + 3) % v.size()];
+  return {a, p, b, (Cross(a, b, x) > 0) != (Cross(a, b, p) > 0), std::max(turn(before, a, b), turn(a, b, after))};
 }
 
 // The cut line of the piece, w wide, round darts opened at `opened`.
@@ -166,7 +173,8 @@ void ExpectCleanCutLine(const SeamAtOpenDartTest& t, double w, const std::vector
   };
   // The farthest a cut point may stand: a square corner's mitre, or past it
   // the mitre of the sharper corner nearest it; a dart whose legs' offsets
-  // cross outside its mouth is bridged, its corners giving none.
+  // cross outside its mouth is bridged, its corners giving none but the
+  // corner its mouth makes with a side (one that swallowed a corner).
   auto farthest = [&](Pt q) {
     double bound = w * std::sqrt(2.0);
     size_t near = 0;
@@ -174,6 +182,7 @@ void ExpectCleanCutLine(const SeamAtOpenDartTest& t, double w, const std::vector
       if (std::hypot(q.x - v[i].x, q.y - v[i].y) < std::hypot(q.x - v[near].x, q.y - v[near].y)) near = i;
     const Pt c = v[near], before = v[(near + v.size() - 1) % v.size()], after = v[(near + 1) % v.size()];
     const Mouth* d = ofDart(c);
+    if (d != nullptr && d->legsCross && d->turn < 0.9 * M_PI) bound = std::max(bound, w / std::cos(d->turn / 2));
     if (Cross(before, c, after) > 0 && !(d != nullptr && d->legsCross)) {
       const double turn = std::atan2(Cross(before, c, after), (c.x - before.x) * (after.x - c.x) +
                                                                     (c.y - before.y) * (after.y - c.y));
@@ -281,8 +290,9 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtAnOpenedDart) {
 
 // A narrow dart leaning toward a corner under a wide seam: its legs'
 // offsets meet some 200 below it, and the spike they make holds more area
-// than the piece. The loops removed (levels 0 to 3) and the outline kept
-// must go round the piece, whether the dart or the seam came first.
+// than the piece. The loops removed (levels 0 to 4: at 4 the legs' reversed
+// corners are no corners to square) and the outline kept must go round the
+// piece, whether the dart or the seam came first.
 TEST_F(SeamAtOpenDartTest, ANarrowDartUnderAWideSeamKeepsTheWholeCutLine) {
   const std::vector<const char*> slantedEdge = {"0,0", "20,4", "W,20", "0,20"};
   const std::vector<DartCase> shapes = {
@@ -294,7 +304,7 @@ TEST_F(SeamAtOpenDartTest, ANarrowDartUnderAWideSeamKeepsTheWholeCutLine) {
   };
   for (DartCase c : shapes)
     for (const char* width : {"4.99", "5"})
-      for (const int level : {0, 1, 2, 3})
+      for (const int level : {0, 1, 2, 3, 4})
         for (const bool seamFirst : {true, false}) {
           c.width = width, c.level = level, c.seamFirst = seamFirst;
           SCOPED_TRACE(Name(c));
@@ -369,6 +379,65 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
     SCOPED_TRACE(Name(c));
     RunCase(*this, c);
   }
+}
+
+// A dart at the end of the bottom edge whose mouth runs past the piece's
+// corner takes it: the side after the dart then starts at the mouth's far
+// end and turns sharply from the far leg. With the legs' offsets crossing,
+// the cut line crosses the mouth along its offset and turns into the side's
+// at the mitre of the corner the mouth makes there: no spike along the far
+// leg, no dip into the allowance; at every loop removal level, dart or seam
+// first. (In size L the piece is wider and the dart keeps its corner.)
+TEST_F(SeamAtOpenDartTest, ADartThatTakesACornerKeepsTheCutLinesWidth) {
+  const std::vector<DartCase> shapes = {
+      {kSquare, {{"19.5,0", "19.5,8", "2"}}, "3", true},          // upright
+      {kSquare, {{"19.34,0", "20.63,8.93", "2.87"}}, "1.86", true},  // leaning toward the corner
+      {kSquare, {{"19.28,0", "20.19,7.66", "2.69"}}, "1.99", true},
+      {kSquare, {{"19.74,0", "20.31,11.15", "1.83"}}, "4.46", true},  // a wide seam
+      {kSquare, {{"19.2,0", "20.55,9.99", "1.79"}}, "0.98", true},    // a narrow one
+      {{"0,4", "W,0", "W,20", "0,20"}, {{"19.5,0.1", "19.5,8", "2"}}, "3", true},  // on a slanted edge
+      {kSquare, {{"20,1", "12,1", "-2"}}, "2", true},  // opened backwards from the side after the corner
+  };
+  for (DartCase c : shapes)
+    for (const int level : {0, 1, 2, 3, 4})
+      for (const bool seamFirst : {true, false}) {
+        c.level = level, c.seamFirst = seamFirst;
+        SCOPED_TRACE(Name(c));
+        RunCase(*this, c);
+        p.sizeTable.CurrentSize = 1;
+        replay.Regenerate();
+        for (const Pt& q : Section(1)) EXPECT_FALSE(q.x == 20 && q.y == 0) << "the corner stays";
+      }
+}
+
+// A mouth past the corner that would turn a leg out across the side beyond
+// it (the outline crossing itself) is refused with message 394 before
+// anything changes: the piece, its seam and the journal stay as they were.
+TEST_F(SeamAtOpenDartTest, ADartWhoseLegWouldCrossTheOutlineIsRefused) {
+  const struct {
+    const char *at, *pivot, *mouth;
+  } kCases[] = {
+      {"19.91,0", "21.99,10.88", "1.69"},  // its apex past the side after the corner
+      {"18.47,0", "21.59,5.22", "2.25"},   //   leaning far over it
+      {"19.5,0", "23,13", "1.2"},
+      {"20,19.5", "14,-3", "1.5"},  // on the right side, its legs across the bottom edge
+  };
+  for (const auto& c : kCases)
+    for (const bool seamed : {false, true}) {
+      SCOPED_TRACE(std::string(c.at) + " to " + c.pivot + " mouth " + c.mouth + (seamed ? " seamed" : ""));
+      Fresh();
+      Build({{"0,0", kGraded}, {"W,0", kGraded}, {"W,20", kGraded}, {"0,20", kGraded}});
+      if (seamed) FinishSeam("2");
+      Select();
+      const std::string store = store::DumpStore(p);
+      const std::vector<std::string> journal = replay.Journal();
+      messages.clear();
+      darts::PressDartButton(p, "OpenDart");
+      for (const char* in : {c.at, c.pivot, "1", c.mouth, "Y"}) run.Type(in);
+      EXPECT_EQ(std::count(messages.begin(), messages.end(), darts::kMsgDartCrossesOutline), 1);
+      EXPECT_EQ(store::DumpStore(p), store);
+      EXPECT_EQ(replay.Journal(), journal);
+    }
 }
 
 }  // namespace
