@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cad/translate/tests/translate_fixture.h"
 #include "common/vb_text_file.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -97,9 +99,11 @@ TEST_F(Labels, AutomaticLabelsKeepTheRecordedHeight) {
   ExpectReplaysAlike();
   EXPECT_EQ(Record(Label(0)), "FRONT'`-12'`0'`0'`0") << "replayed with the journaled height";
   Select();
-  p.command.MacroLayer = 0;  // an unjournaled layer: the bare text
+  p.command.MacroLayer = 0;  // an unjournaled layer: the bare text, no -52
+  const std::vector<std::string> journaled = run.Journal();
   Run("PcsSubName", {S}, {"SHELL"});
   EXPECT_EQ(Record(Label(1)), "SHELL");
+  EXPECT_EQ(run.Journal(), journaled);
 }
 
 TEST_F(Labels, AnEmptyTextRemovesTheLabelAndTakesNoRecord) {
@@ -242,6 +246,43 @@ TEST_F(Labels, RefusalsLeaveEverythingAsItWas) {
   EXPECT_EQ(store::DumpStore(p), store);
   EXPECT_EQ(run.Journal(), journal);
   EXPECT_EQ(TextFile(), text);
+
+  // A file that cannot be written (it stands as a folder): the text store
+  // for a new label or a new colour, the journal for the label's heights,
+  // whose text record is then given back for the next label to take. Each
+  // says so and journals nothing.
+  const std::filesystem::path kTexts = platform::HostPath(geomutil::kTextStorePath),
+                              kJournal = platform::HostPath(store::LayerMacroFile(8));
+  const struct {
+    const char* name;
+    std::filesystem::path file;
+    const char* verb;
+    std::vector<int16_t> kinds;
+    std::vector<std::string> input;
+  } kUnwritable[] = {{"a new label", kTexts, "PcsName1", {S, P}, {"BACK", "1,1"}},
+                     {"a new colour", kTexts, "PcsNameColor", {}, {}},
+                     {"the heights", kJournal, "PcsCategory", {S}, {"LINING"}}};
+  for (const auto& c : kUnwritable) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string> before = run.Journal();
+    const std::filesystem::path kept = c.file.string() + ".kept";
+    std::filesystem::rename(c.file, kept);
+    std::filesystem::create_directory(c.file);
+    messages.clear();
+    p.translate.LabelColour = 255;
+    Run(c.verb, c.kinds, c.input);
+    EXPECT_EQ(p.command.record.CommandDone, 0);
+    cmd::ClearCommand(p);
+    std::filesystem::remove(c.file);
+    std::filesystem::rename(kept, c.file);
+    EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+    EXPECT_EQ(p.geomutil.Texts.TextStoreCount, count) << "no record kept";
+    EXPECT_EQ(run.Journal(), before);
+    if (c.file == kTexts) {
+      EXPECT_EQ(TextFile(), text);
+    }
+    Select();
+  }
 }
 
 }  // namespace

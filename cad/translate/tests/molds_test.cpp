@@ -18,6 +18,7 @@
 #include "cad/drafting/executor_frame.h"
 #include "cad/drafting/palettes.h"
 #include "cad/geomutil/text_store.h"
+#include "cad/pieces/piece_select.h"
 #include "cad/pieces/preview_anchors.h"
 #include "cad/store/chains.h"
 #include "cad/store/redraw.h"
@@ -388,6 +389,26 @@ TEST_F(Molds, Mold2PtsPicksInEitherOrderAndACentredStrip) {
   ExpectReplay();
 }
 
+// The seam as the source: the strip follows the seam's corners, and the
+// replay loads the seam's control points again for the picks.
+TEST_F(Molds, Mold2PtsOnTheSeamReplaysOnTheSeam) {
+  Rectangle(true);
+  // As the palette's seam option takes it: the seam's control points listed.
+  int16_t last = 0;
+  pieces::CollectPieceControlPoints(p, last, 1);
+  ASSERT_NE(last, 0);
+  p.translate.MoldSource = 2;
+  Width("0");
+  run.Define("Mld_Mold2Pts", {{K}, {K, "", "Not Same Prev. Sel."}, {N}, {N}}, 1);
+  Answer({"@41,31", "@41,-1", "0", "0"});
+  const auto molds = MoldList();
+  ASSERT_EQ(molds.size(), 1u);
+  ASSERT_EQ(molds[0].size(), 2u);
+  EXPECT_FLOAT_EQ(molds[0][0].x, 41);
+  EXPECT_FLOAT_EQ(molds[0][1].x, 41);
+  ExpectReplay();
+}
+
 // ---- Frames, polygons, corners -----------------------------------------------------
 
 TEST_F(Molds, MoldFrameAroundTheMoldsGrownByTheDistancesAndReplayed) {
@@ -740,6 +761,25 @@ TEST_F(Molds, SelectionEntriesOfDeletedMoldsArePassedOverAndAFullSelectionRefuse
   EXPECT_EQ(store::DumpStore(p), dump);
   EXPECT_EQ(run.Journal(), journal);
   w.SelCount = 0;
+}
+
+// A journal that cannot take the strip's lines (its file stands as a
+// folder): the strip is taken back and the fault is shown.
+TEST_F(Molds, AStripTheJournalCannotTakeIsTakenBackAndSaysSo) {
+  Rectangle(false);
+  p.translate.MoldSource = 1;
+  Width("0");
+  const std::filesystem::path journal = platform::HostPath(store::LayerMacroFile(8)), kept = journal.string() + ".kept";
+  std::filesystem::rename(journal, kept);
+  std::filesystem::create_directory(journal);
+  messages.clear();
+  run.Define("Mld_Mold2Pts", {{K}, {K, "", "Not Same Prev. Sel."}, {N}, {N}}, 1);
+  Answer({"@40,30", "@40,0", "0", "0"});
+  std::filesystem::remove(journal);
+  std::filesystem::rename(kept, journal);
+  EXPECT_EQ(messages, (std::vector<int16_t>{words::kMsgPreparedError}));
+  EXPECT_TRUE(MoldList().empty());
+  EXPECT_EQ(store::CheckRing(p), "");
 }
 
 TEST_F(Molds, AVerbOfNoRowIsRefusedLiveAndSkippedInAReplay) {
