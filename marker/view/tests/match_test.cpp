@@ -179,9 +179,10 @@ TEST(VudoMatch, HalfTurnedPiecesTakeNegatedOffsetsByTheFixOptions) {
     auto& partner = p->pieces.Piece(1);
     partner.LaidFlag = 1, partner.PosX = 21, partner.PosY = 11, partner.PieceAngle = c.angle;
     p->pieces.Piece(2).PieceAngle = c.angle;
+    p->lattice.XPitch = 7;  // the two signs' targets, 10 apart, snap apart too
     float x = 40, y = 30;
     view::ApplyMatchAfterDrop(*p, x, y);
-    EXPECT_FLOAT_EQ(x, view::LatticeSnap(40, c.target, 10)) << c.fixAssort << " " << c.fixDirection << " " << c.angle;
+    EXPECT_FLOAT_EQ(x, view::LatticeSnap(40, c.target, 7)) << c.fixAssort << " " << c.fixDirection << " " << c.angle;
   }
 }
 
@@ -253,6 +254,37 @@ TEST(VudoMatch, NotchesAreLocatedByOrdinalFromTheirPrecedingPoint) {
   p->match.PickCount = 1, p->match.PickPiece[1] = 1, p->match.PickNotch[1] = 2;
   view::DrawMatchPickMark(*p, n, notch, -1);
   EXPECT_EQ(notch, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// After a hand turn the first garment's piece sets its match: a half turn
+// takes the match with it, its offsets negated; any other turn is undone
+// to the match's. With a fixed direction of 180 nothing changes.
+TEST(VudoMatch, TheFirstGarmentsPieceSetsTheMatchTurn) {
+  const size_t r = 2 * 81 + 1;  // the piece's entry in line 1
+  const struct {
+    float angle;
+    int16_t fixDirection;
+    float refAngle, refDx, refDy, pieceAngle;
+  } kCases[] = {
+      {180, 0, 180, 3, -4, 180},  // half turned: the match turns, its offsets negated
+      {0, 0, 0, -3, 4, 0},        // as matched: nothing changes
+      {90, 0, 0, -3, 4, 0},       // a quarter turn goes back to the match's
+      {180, 180, 0, -3, 4, 180},  // a fixed 180: the rule is off
+  };
+  for (const auto& c : kCases) {
+    auto p = Matched(3);
+    p->shell.settings.FixDirection = c.fixDirection;
+    p->pieces.Piece(2).PieceAngle = c.angle;
+    view::ApplyMatchTurnRule(*p);
+    EXPECT_FLOAT_EQ(p->match.RefAngle[r], c.refAngle) << c.angle << " " << c.fixDirection;
+    EXPECT_FLOAT_EQ(p->match.RefDx[r], c.refDx) << c.angle << " " << c.fixDirection;
+    EXPECT_FLOAT_EQ(p->match.RefDy[r], c.refDy) << c.angle << " " << c.fixDirection;
+    EXPECT_FLOAT_EQ(p->pieces.Piece(2).PieceAngle, c.pieceAngle) << c.angle << " " << c.fixDirection;
+  }
 }
 
 }  // namespace
