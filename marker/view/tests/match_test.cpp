@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "marker/program.h"
 #include "platform/canvas.h"
@@ -284,6 +285,32 @@ TEST(VudoMatch, TheFirstGarmentsPieceSetsTheMatchTurn) {
     EXPECT_FLOAT_EQ(p->match.RefDx[r], c.refDx) << c.angle << " " << c.fixDirection;
     EXPECT_FLOAT_EQ(p->match.RefDy[r], c.refDy) << c.angle << " " << c.fixDirection;
     EXPECT_FLOAT_EQ(p->pieces.Piece(2).PieceAngle, c.pieceAngle) << c.angle << " " << c.fixDirection;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A piece's ties are its group's partners in its own garment, the marker's
+// first piece among them.
+TEST(VudoMatch, TiesNameThePartnersInThePiecesOwnGarment) {
+  auto p = Matched(3);
+  p->pieces.Line(1).LineGarmentCount = 2;  // pieces 1 to 3, then 4 to 6
+  p->pieces.MarkerPieceCount = p->pieces.GarmentPieceCount = 6;
+  const struct {
+    int16_t piece;
+    std::vector<int16_t> partners;
+  } kCases[] = {{2, {1}}, {5, {4}}, {4, {5}}, {3, {}}};
+  for (const auto& c : kCases) {
+    const std::vector<view::MatchTie> ties = view::MatchTies(*p, c.piece);
+    if (c.partners.empty()) {
+      EXPECT_TRUE(ties.empty()) << c.piece << ": in no group";
+      continue;
+    }
+    ASSERT_EQ(ties.size(), 1u) << c.piece;
+    EXPECT_EQ(ties[0].mode, 3) << c.piece;
+    EXPECT_EQ(ties[0].pieces, c.partners) << c.piece;
   }
 }
 
