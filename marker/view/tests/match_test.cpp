@@ -265,26 +265,29 @@ namespace {
 // takes the match with it, its offsets negated; any other turn is undone
 // to the match's. With a fixed direction of 180 nothing changes.
 TEST(VudoMatch, TheFirstGarmentsPieceSetsTheMatchTurn) {
-  const size_t r = 2 * 81 + 1;  // the piece's entry in line 1
   const struct {
+    int16_t piece;  // its entry in line 1: piece 1 offsets (2, 1), piece 2 (-3, 4)
     float angle;
     int16_t fixDirection;
     float refAngle, refDx, refDy, pieceAngle;
   } kCases[] = {
-      {180, 0, 180, 3, -4, 180},  // half turned: the match turns, its offsets negated
-      {0, 0, 0, -3, 4, 0},        // as matched: nothing changes
-      {90, 0, 0, -3, 4, 0},       // a quarter turn goes back to the match's
-      {180, 180, 0, -3, 4, 180},  // a fixed 180: the rule is off
+      {2, 180, 0, 180, 3, -4, 180},  // half turned: the match turns, its offsets negated
+      {2, 0, 0, 0, -3, 4, 0},        // as matched: nothing changes
+      {2, 90, 0, 0, -3, 4, 0},       // a quarter turn goes back to the match's
+      {2, 180, 180, 0, -3, 4, 180},  // a fixed 180: the rule is off
+      {1, 180, 0, 180, -2, -1, 180},  // the marker's first piece as well
   };
   for (const auto& c : kCases) {
     auto p = Matched(3);
+    const size_t r = static_cast<size_t>(c.piece) * 81 + 1;
+    p->pieces.CurrentMarkerPiece = c.piece;
     p->shell.settings.FixDirection = c.fixDirection;
-    p->pieces.Piece(2).PieceAngle = c.angle;
+    p->pieces.Piece(c.piece).PieceAngle = c.angle;
     view::ApplyMatchTurnRule(*p);
-    EXPECT_FLOAT_EQ(p->match.RefAngle[r], c.refAngle) << c.angle << " " << c.fixDirection;
-    EXPECT_FLOAT_EQ(p->match.RefDx[r], c.refDx) << c.angle << " " << c.fixDirection;
-    EXPECT_FLOAT_EQ(p->match.RefDy[r], c.refDy) << c.angle << " " << c.fixDirection;
-    EXPECT_FLOAT_EQ(p->pieces.Piece(2).PieceAngle, c.pieceAngle) << c.angle << " " << c.fixDirection;
+    EXPECT_FLOAT_EQ(p->match.RefAngle[r], c.refAngle) << c.piece << " " << c.angle << " " << c.fixDirection;
+    EXPECT_FLOAT_EQ(p->match.RefDx[r], c.refDx) << c.piece << " " << c.angle << " " << c.fixDirection;
+    EXPECT_FLOAT_EQ(p->match.RefDy[r], c.refDy) << c.piece << " " << c.angle << " " << c.fixDirection;
+    EXPECT_FLOAT_EQ(p->pieces.Piece(c.piece).PieceAngle, c.pieceAngle) << c.piece << " " << c.angle;
   }
 }
 
@@ -312,6 +315,12 @@ TEST(VudoMatch, TiesNameThePartnersInThePiecesOwnGarment) {
     EXPECT_EQ(ties[0].mode, 3) << c.piece;
     EXPECT_EQ(ties[0].pieces, c.partners) << c.piece;
   }
+  // A group set up on the last of the 80 lines holds for every line of its garment.
+  p->match.CodeValue[1] = 80 * 100 + 3;
+  p->pieces.Line(80).LineGarmentBase = p->pieces.Line(1).LineGarmentBase;
+  const std::vector<view::MatchTie> ties = view::MatchTies(*p, 2);
+  ASSERT_EQ(ties.size(), 1u);
+  EXPECT_EQ(ties[0].pieces, std::vector<int16_t>{1});
 }
 
 }  // namespace
