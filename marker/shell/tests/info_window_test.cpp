@@ -354,6 +354,7 @@ TEST_F(InfoWindowTest, PrinterPrintsTheRuledReportPage) {
   }
   EXPECT_TRUE(HasLine(page, mx + 240, my + 3645, mx + 240 + 690 + 3 * 360, my + 3645)) << "the grid's top rule";
   EXPECT_TRUE(HasLine(page, mx + 12240, my + 1620, mx + 12240, my + 2970)) << "the figures' right edge";
+  EXPECT_TRUE(HasLine(page, mx + 240, my + 945, mx + 12240, my + 945)) << "the file block's third rule";
   for (const double y : {1890.0, 2970.0}) EXPECT_TRUE(HasLine(page, mx + 240, my + y, mx + 12240, my + y)) << "the figures' rule at " << y;
   EXPECT_EQ(TextAt(page, "Circumference:"), nullptr);
   EXPECT_EQ(TextAt(page, "77.5"), nullptr);
