@@ -207,6 +207,16 @@ TEST_F(RefusedImportTest, AGarmentFileThatMayNotBeReplacedStopsTheImport) {
   EXPECT_NE(shown.find("Skirt.dxf"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("line"), std::string::npos) << shown;
   fs::permissions(Host("Dxf/Skirt.Gar"), fs::perms::owner_write, fs::perm_options::add);
+  // A folder standing where a size's file goes: the file cannot be put in
+  // its place, and the import stops the same way.
+  fs::remove(Host("Dxf/Skirt50.Gam"));
+  fs::create_directory(Host("Dxf/Skirt50.Gam"));
+  ExpectUnchanged("a folder in a file's place", [&] {
+    t.windows.ExpectFile("C:\\ProTamsu\\Dxf\\Skirt.dxf");
+    t.windows.ExpectMessage(6, "Skirt.Gar");
+    t.windows.ExpectMessage(1, "Skirt50.Gam");
+  });
+  EXPECT_EQ(t.windows.Unanswered(), 0u) << "asked, then told";
 }
 
 }  // namespace

@@ -331,6 +331,31 @@ TEST_F(InfoWindowTest, PrinterPrintsTheRuledReportPage) {
     EXPECT_NEAR(t->x - mx, k.x, 0.5) << k.text;
     EXPECT_NEAR(t->y - my, k.y, 0.5) << k.text;
   }
+  // Every shown value is printed beside its caption, on the caption's line.
+  const auto printedAt = [&](const std::string& text, double x, double y) {
+    for (const auto& sh : page.shapes)
+      if (const auto* t = std::get_if<platform::PrintedText>(&sh);
+          t && t->text == text && std::abs(t->x - mx - x) < 0.5 && std::abs(t->y - my - y) < 0.5)
+        return true;
+    return false;
+  };
+  const auto shown = [&](const char* name) {
+    const ui::Control& c = Info()->Get(name);
+    return c.kind == ui::Kind::TextBox ? c.text : c.caption;
+  };
+  const struct {
+    const char* value;
+    double x, y;
+  } kValues[] = {{"iStyle", 1710, 450 + 3 * 270}, {"iTotalPcs", 1710, 1665 + 2 * 270}, {"iNetLeng", 7710, 1665 + 270},
+                 {"iShrinkWidth", 10710, 1665 + 3 * 270}};
+  for (const auto& v : kValues) {
+    ASSERT_FALSE(shown(v.value).empty()) << v.value;
+    EXPECT_TRUE(printedAt(shown(v.value), v.x, v.y)) << v.value << " \"" << shown(v.value) << "\"";
+  }
+  EXPECT_TRUE(HasLine(page, mx + 240, my + 3645, mx + 240 + 690 + 3 * 360, my + 3645)) << "the grid's top rule";
+  EXPECT_TRUE(HasLine(page, mx + 12240, my + 1620, mx + 12240, my + 2970)) << "the figures' right edge";
+  EXPECT_TRUE(HasLine(page, mx + 240, my + 945, mx + 12240, my + 945)) << "the file block's third rule";
+  for (const double y : {1890.0, 2970.0}) EXPECT_TRUE(HasLine(page, mx + 240, my + y, mx + 12240, my + y)) << "the figures' rule at " << y;
   EXPECT_EQ(TextAt(page, "Circumference:"), nullptr);
   EXPECT_EQ(TextAt(page, "77.5"), nullptr);
   EXPECT_TRUE(HasLine(page, mx + 240, my + 405, mx + 12240, my + 405));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "marker/program.h"
 #include "platform/canvas.h"
@@ -179,9 +180,10 @@ TEST(VudoMatch, HalfTurnedPiecesTakeNegatedOffsetsByTheFixOptions) {
     auto& partner = p->pieces.Piece(1);
     partner.LaidFlag = 1, partner.PosX = 21, partner.PosY = 11, partner.PieceAngle = c.angle;
     p->pieces.Piece(2).PieceAngle = c.angle;
+    p->lattice.XPitch = 7;  // the two signs' targets, 10 apart, snap apart too
     float x = 40, y = 30;
     view::ApplyMatchAfterDrop(*p, x, y);
-    EXPECT_FLOAT_EQ(x, view::LatticeSnap(40, c.target, 10)) << c.fixAssort << " " << c.fixDirection << " " << c.angle;
+    EXPECT_FLOAT_EQ(x, view::LatticeSnap(40, c.target, 7)) << c.fixAssort << " " << c.fixDirection << " " << c.angle;
   }
 }
 
@@ -253,6 +255,72 @@ TEST(VudoMatch, NotchesAreLocatedByOrdinalFromTheirPrecedingPoint) {
   p->match.PickCount = 1, p->match.PickPiece[1] = 1, p->match.PickNotch[1] = 2;
   view::DrawMatchPickMark(*p, n, notch, -1);
   EXPECT_EQ(notch, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// After a hand turn the first garment's piece sets its match: a half turn
+// takes the match with it, its offsets negated; any other turn is undone
+// to the match's. With a fixed direction of 180 nothing changes.
+TEST(VudoMatch, TheFirstGarmentsPieceSetsTheMatchTurn) {
+  const struct {
+    int16_t piece;  // its entry in line 1: piece 1 offsets (2, 1), piece 2 (-3, 4)
+    float angle;
+    int16_t fixDirection;
+    float refAngle, refDx, refDy, pieceAngle;
+  } kCases[] = {
+      {2, 180, 0, 180, 3, -4, 180},  // half turned: the match turns, its offsets negated
+      {2, 0, 0, 0, -3, 4, 0},        // as matched: nothing changes
+      {2, 90, 0, 0, -3, 4, 0},       // a quarter turn goes back to the match's
+      {2, 180, 180, 0, -3, 4, 180},  // a fixed 180: the rule is off
+      {1, 180, 0, 180, -2, -1, 180},  // the marker's first piece as well
+  };
+  for (const auto& c : kCases) {
+    auto p = Matched(3);
+    const size_t r = static_cast<size_t>(c.piece) * 81 + 1;
+    p->pieces.CurrentMarkerPiece = c.piece;
+    p->shell.settings.FixDirection = c.fixDirection;
+    p->pieces.Piece(c.piece).PieceAngle = c.angle;
+    view::ApplyMatchTurnRule(*p);
+    EXPECT_FLOAT_EQ(p->match.RefAngle[r], c.refAngle) << c.piece << " " << c.angle << " " << c.fixDirection;
+    EXPECT_FLOAT_EQ(p->match.RefDx[r], c.refDx) << c.piece << " " << c.angle << " " << c.fixDirection;
+    EXPECT_FLOAT_EQ(p->match.RefDy[r], c.refDy) << c.piece << " " << c.angle << " " << c.fixDirection;
+    EXPECT_FLOAT_EQ(p->pieces.Piece(c.piece).PieceAngle, c.pieceAngle) << c.piece << " " << c.angle;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A piece's ties are its group's partners in its own garment, the marker's
+// first piece among them.
+TEST(VudoMatch, TiesNameThePartnersInThePiecesOwnGarment) {
+  auto p = Matched(3);
+  p->pieces.Line(1).LineGarmentCount = 2;  // pieces 1 to 3, then 4 to 6
+  p->pieces.MarkerPieceCount = p->pieces.GarmentPieceCount = 6;
+  const struct {
+    int16_t piece;
+    std::vector<int16_t> partners;
+  } kCases[] = {{2, {1}}, {5, {4}}, {4, {5}}, {3, {}}};
+  for (const auto& c : kCases) {
+    const std::vector<view::MatchTie> ties = view::MatchTies(*p, c.piece);
+    if (c.partners.empty()) {
+      EXPECT_TRUE(ties.empty()) << c.piece << ": in no group";
+      continue;
+    }
+    ASSERT_EQ(ties.size(), 1u) << c.piece;
+    EXPECT_EQ(ties[0].mode, 3) << c.piece;
+    EXPECT_EQ(ties[0].pieces, c.partners) << c.piece;
+  }
+  // A group set up on the last of the 80 lines holds for every line of its garment.
+  p->match.CodeValue[1] = 80 * 100 + 3;
+  p->pieces.Line(80).LineGarmentBase = p->pieces.Line(1).LineGarmentBase;
+  const std::vector<view::MatchTie> ties = view::MatchTies(*p, 2);
+  ASSERT_EQ(ties.size(), 1u);
+  EXPECT_EQ(ties[0].pieces, std::vector<int16_t>{1});
 }
 
 }  // namespace
