@@ -185,7 +185,9 @@ TEST(TiipReader, AttributeTexts) {
     EXPECT_EQ(g.Codes.at(0).StyleName, c.style) << c.text;
     EXPECT_EQ(g.Codes.at(0).KindQuantities.at(0), c.quantity) << c.text;
     EXPECT_EQ(g.Texts.size(), c.plainTexts) << c.text;
-    if (!c.size.empty()) EXPECT_EQ(g.Codes.at(0).Name, c.size) << c.text;
+    if (!c.size.empty()) {
+      EXPECT_EQ(g.Codes.at(0).Name, c.size) << c.text;
+    }
   }
 }
 
