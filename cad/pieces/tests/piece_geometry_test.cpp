@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -94,6 +95,18 @@ TEST_F(PieceTest, FindCornerNeighboursMatchesTheLeg) {
       {"curve point b not beside a: none", {0, 2, 2, 2, 2, 1}, 3, 6, 0, 0, 0},
       {"a at the list's start, forward: none", {0, 2, 2, 2, 2, 2}, 1, 2, 0, 0, 0},
   };
+  // A position outside the list finds no corner and no element.
+  for (const auto& [a0, b0] : {std::pair<int16_t, int16_t>{7, 6}, {0, 3}, {3, 7}, {3, 0}}) {
+    SCOPED_TRACE(std::to_string(a0) + " " + std::to_string(b0));
+    LoadTempPoints(Piece(pts), {0, 2, 2, 2, 2, 2});
+    int16_t a = a0, b = b0, ea = -1, eb = -1, before = -1, after = -1;
+    float diff = 0;
+    pieces::FindCornerNeighbours(p, a, b, ea, eb, before, after, diff);
+    EXPECT_EQ(ea, 0);
+    EXPECT_EQ(eb, 0);
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(after, 0);
+  }
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     const int16_t h = Piece(pts);
@@ -156,7 +169,8 @@ TEST_F(PieceTest, ChainDistancePoints) {
 }
 
 TEST_F(PieceTest, PickPointNearCursorSnapsOntoTheChain) {
-  const int16_t h = Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+  // Its last side runs down the y axis in two segments, the lower one a unit long.
+  const int16_t h = Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 1}, {0, 0}});
   const struct {
     const char* what;
     float x, y;
@@ -167,6 +181,8 @@ TEST_F(PieceTest, PickPointNearCursorSnapsOntoTheChain) {
       {"inside a segment: its first vertex, the foot", 5, 0, 1, 5, 0},
       {"inside the top segment", 3, 10.01f, 3, 3, 10},
       {"the foot on the closing vertex: the first vertex", -0.0001f, 0.0008f, 1, 0, 0},
+      {"inside an upright segment", 10.01f, 5, 2, 10, 5},
+      {"inside a segment a unit long", 0.01f, 0.5f, 5, 0, 0.5f},
   };
   auto& in = p.command.input;
   auto& r = p.command.record;
@@ -176,7 +192,10 @@ TEST_F(PieceTest, PickPointNearCursorSnapsOntoTheChain) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     p.pick.PickCursorX = c.x, p.pick.PickCursorY = c.y;
+    p.shell.CursorX = 70, p.shell.CursorY = 80;
     const int16_t e = pieces::PickPointNearCursor(p, 1);
+    EXPECT_EQ(p.shell.CursorX, 70) << "the screen cursor stays where it was";
+    EXPECT_EQ(p.shell.CursorY, 80);
     EXPECT_EQ(e, Vertex(h, c.vertex));
     EXPECT_NEAR(p.pick.PickFoundX, c.fx, 1e-5);
     EXPECT_NEAR(p.pick.PickFoundY, c.fy, 1e-5);

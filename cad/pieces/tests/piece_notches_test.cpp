@@ -160,6 +160,23 @@ TEST_F(NotchTest, ShapesThatBuildNothingAddAndJournalNothing) {
   for (const std::string& l : lines) EXPECT_FALSE(l.starts_with("-4")) << l;
 }
 
+// A notch needs both its points: with one crossing or none, from the pick
+// or from the direction, nothing is added, whatever an earlier notch left.
+TEST_F(NotchTest, FewerThanTwoCrossingsAddNothing) {
+  Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}});
+  p.seams.NotchType = 2;
+  for (const int16_t count : {1, 0}) {
+    for (const int16_t mode : {1, 2}) {
+      SCOPED_TRACE(std::to_string(count) + " crossings, mode " + std::to_string(mode));
+      Crossings(5, 0, 5, 3);
+      p.crossings.Count = count;
+      int16_t m = mode;
+      pieces::BuildOutlineMark(p, m);
+      EXPECT_TRUE(Notches().empty());
+    }
+  }
+}
+
 TEST_F(NotchTest, TheSettingsAreJournaledOnceAndTheReplayRestoresThem) {
   grading::RegisterReplayRecords(p);
   pieces::RegisterNotchRecords(p);
