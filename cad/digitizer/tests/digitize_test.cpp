@@ -370,6 +370,32 @@ TEST_F(DigitizeTest, TheCorrectionVerbs) {
   EXPECT_EQ(s.OriginX, 5) << "the pivot stays";
 }
 
+// A copy of a digitized piece and a grain line laid by angle are journaled
+// in the piece's block; the replay makes the same copy and the same grain line.
+TEST_F(DigitizeTest, ACopyAndAGrainAngleReplayAsTheyWereMade) {
+  Square(0, 0);
+  Key("F");
+  run.Define("Dgt_Copy", {{command::kStepPoint}, {command::kStepPoint}});
+  run.Click(0, 0);
+  run.Click(300, 50);
+  const auto& L = p.layers;
+  int pieces = 0;
+  for (int16_t h = L.LayerObjectFirst[8]; h != 0;) {
+    if (p.store.ElemType[h] == store::KindDigitizedPiece) ++pieces;
+    if (h == L.LayerObjectLast[8]) break;
+    h = store::NextObjectHeader(p.store, h);
+  }
+  EXPECT_EQ(pieces, 2) << "the copy is a piece of its own";
+  Valued("Dgt_GrainAng", 30);
+  command::ClearCommand(p);
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.again, o.live);
+  EXPECT_EQ(o.ring, "");
+  EXPECT_EQ(o.journalAfter, o.journalBefore);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
 TEST_F(DigitizeTest, SlotsSelectAndDeleteTheirPiecesAndTheReplayRebuildsThem) {
   Square(0, 0);
   Key("9", 50, 50);

@@ -129,6 +129,7 @@ TEST_F(GradeRulesTest, RulePairsAreFoundCompletedAndMade) {
   Codes(names);
   Label(0, 5, 3);
   digitizer::FillSizeGridWithGradeRule(p, 1);
+  EXPECT_EQ(p.sizeTable.Value(13, 1), 0.0f);
   EXPECT_EQ(p.sizeTable.Value(13, 2), 0.0f);
   EXPECT_EQ(p.sizeTable.Value(14, 2), 132.0f);
   EXPECT_EQ(p.sizeTable.SizeModified, 1);
@@ -210,11 +211,21 @@ TEST_F(GradeRulesTest, LocateFollowsTheLettersFillWritesAndLoadingTakesEitherCas
   digitizer::LoadGradePointDeltas(p);
   EXPECT_EQ(d.GradeDeltaX[3], 13.0f);
   EXPECT_EQ(d.GradeDeltaY[3], 23.0f);
+  EXPECT_EQ(d.GradeDeltaY[1], 21.0f) << "from the first size";
+  EXPECT_EQ(d.GradeDeltaY[5], 25.0f) << "to the last";
   d.GradeInputIncrement = 1;
   p.sizeTable.CurrentSize = 1;
   digitizer::LoadGradePointDeltas(p);
   EXPECT_EQ(d.GradeDeltaX[1], 0.0f);
   EXPECT_EQ(d.GradeDeltaX[3], 12.0f + 13.0f);
+  // A row of the same label but no axis letter after the X row is no Y rule.
+  d.GradeInputIncrement = 0;
+  Codes({"X0503", "W0503"});
+  Label(0, 5, 3);
+  digitizer::LocateGradePointRule(p);
+  EXPECT_EQ(d.GradeRuleRow, 1);
+  EXPECT_EQ(d.GradeDeltaX[2], 12.0f);
+  EXPECT_EQ(d.GradeDeltaY[2], 0.0f);
 }
 
 TEST_F(GradeRulesTest, StepsAndOffsetsConvertBothWays) {
@@ -253,6 +264,12 @@ TEST_F(GradeRulesTest, DeletingAPiecesRulesTakesOnlyItsRuleRowsInOnePass) {
   EXPECT_EQ(p.sizeTable.Value(6, 1), 101.0f) << "X0601 keeps its values";
   EXPECT_EQ(grading::CodeName(p, 7), "");
   EXPECT_EQ(p.sizeTable.Value(7, 1), 0.0f);
+  // Every row freed, to the last one held, is empty: a later search past
+  // the count finds no deleted rule there.
+  for (int16_t r = 7; r <= 11; ++r) {
+    EXPECT_EQ(grading::CodeName(p, r), "") << r;
+    EXPECT_EQ(p.sizeTable.Value(r, 1), 0.0f) << r;
+  }
   EXPECT_EQ(p.sizeTable.SizeModified, 1);
   // Piece 0's code is the reference points': their rows stay.
   p.sizeTable.SizeModified = 0;

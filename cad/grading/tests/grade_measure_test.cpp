@@ -230,6 +230,11 @@ struct IntervalTest : GradeMeasureTest {
         float value = k == 0 ? 0.0f : 1.0f;
         store::AddObjectVertex(p, store::ElemOutlineVertex, static_cast<float>(k * z), 100, value, 0);
       }
+      // Four notch points after the outline, the piece having no seam.
+      for (int k = 0; k < 4; ++k) {
+        float value = 1.0f;
+        store::AddObjectVertex(p, store::ElemNotchVertex, static_cast<float>(k * z), 50, value, 0);
+      }
       p.store.CurrentObject = 0;
       store::SwapSizeGeometry(p, 1);
     }
@@ -275,6 +280,13 @@ TEST_F(IntervalTest, MeasuresAlongTheRunTheShorterWay) {
     for (int16_t z = 1; z <= 5; ++z) EXPECT_NEAR(Row(1, z), c.units * z, 1e-4f) << c.why << ", size " << z;
   }
   EXPECT_EQ(p.grading.GradeMeasureCount, 4);
+}
+
+TEST_F(IntervalTest, MeasuresAlongTheNotchRunOfAPieceWithoutSeam) {
+  ASSERT_EQ(p.store.ElemType[Vertex(10)], store::ElemNotchVertex);
+  Interval(10, 12);  // the second to the fourth notch point
+  EXPECT_EQ(p.grading.GradeMeasureCount, 1);
+  for (int16_t z = 1; z <= 5; ++z) EXPECT_NEAR(Row(1, z), 2.0f * z, 1e-4f) << "size " << z;
 }
 
 }  // namespace

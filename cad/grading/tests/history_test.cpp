@@ -112,14 +112,15 @@ void NumberedWords(const std::filesystem::path& file, const std::string& prefix)
 TEST_F(History, PointStepsTakeTheToolTipOfTheirSnapKind) {
   NumberedWords(drive / "ProTamsu" / "DazEdev" / "Menu" / "eTamsu.Mnu", "T");
   NumberedWords(drive / "ProTamsu" / "DazEdev" / "Menu" / "eUndo.Mnu", "U");
-  Put("Layer8.Mac", {R"(0,"Ln_Line",4,0,1)", "1,9,1,2,5,0,0,0,5", "1,9,1,2,5,0,0,3,5", "1,2,1,2,0,0,0,0,0",
-                     "3,4"});
+  Put("Layer8.Mac", {R"(0,"Ln_Line",5,0,1)", "1,9,1,2,5,0,0,0,5", "1,9,1,2,5,0,0,3,5", "1,2,1,2,0,0,0,0,0",
+                     "3,4", R"(101,1.5,-2,"A1")"});
   undo->Get("CmmdName").text = "1:Line";
   ShowHistoryCommand(p, 0);
   EXPECT_EQ(Box(1), "T240 : ( 1,2 )  [ 0, 5 ]  [ 0, 5 ]");
   EXPECT_EQ(Box(2).substr(0, 6), "T232 :");
   EXPECT_EQ(Box(3).substr(0, 6), "T236 :");
   EXPECT_EQ(Box(4), "U30 4  [  ]");
+  EXPECT_EQ(Box(5), "T229 : ( 1.5,-2 )  [ A1 ]") << "a point given with its text: the first tip";
 }
 
 TEST_F(History, AnEmptyListOrAMissingJournalShowsNothing) {

@@ -199,6 +199,37 @@ TEST_F(SizeGridTest, AddingSizesByEnterOnTheLastRow) {
   EXPECT_EQ(s.SizeCount, 6);
 }
 
+// A click with InsCode puts a new size before the row clicked, one with
+// InsSize a new code before the column; the grid then takes the new one's
+// name. A plain click lets the arrow keys walk the grid.
+TEST_F(SizeGridTest, InsertingASizeOrACodeByClickingItsRowOrColumn) {
+  auto& s = p.sizeTable;
+  RunSizeGridButton(p, "InsCode");
+  EXPECT_EQ(p.command.record.CommandName, "Siz_InsCode");
+  SizeGridMouseDown(p, 2, 1);
+  EXPECT_EQ(s.SizeCount, 6);
+  std::vector<std::string> sizes;
+  for (int16_t z = 1; z <= s.SizeCount; ++z) sizes.push_back(SizeName(p, z));
+  EXPECT_EQ(sizes, (std::vector<std::string>{"XS", "", "S", "M", "L", "XL"})) << "the names make room";
+  EXPECT_EQ(Grid().TextMatrix(6, 0), "XL");
+  EXPECT_EQ(Cell(), std::make_pair(2, 0));
+  EXPECT_EQ(p.grading.AddingSizes, 1);
+
+  RunSizeGridButton(p, "InsSize");
+  SizeGridMouseDown(p, 1, 2);
+  EXPECT_EQ(s.CodeCount, 3);
+  EXPECT_EQ(CodeName(p, 1), "Chest");
+  EXPECT_EQ(CodeName(p, 2), "");
+  EXPECT_EQ(CodeName(p, 3), "Waist");
+  EXPECT_EQ(Cell(), std::make_pair(0, 2));
+  EXPECT_EQ(p.grading.AddingCodes, 1);
+
+  command::CancelCommand(p);
+  SizeGridMouseDown(p, 3, 1);
+  EXPECT_EQ(p.command.record.CommandName, "Siz_SizeData");
+  EXPECT_EQ(p.shell.SizeGridNavigation, 1);
+}
+
 TEST_F(SizeGridTest, DeletingASizeByClickingItsRow) {
   auto& s = p.sizeTable;
   RunSizeGridButton(p, "DelCode");
