@@ -1014,6 +1014,9 @@ TEST_F(GerberTest, AFoldLineAddsTheMirrorHalf) {
     EXPECT_NE(std::find(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(n), V{20, 30, 17, true}),
               line.begin() + static_cast<std::ptrdiff_t>(n))
         << "the curve's control point: its tens + 1 + 6";
+    const auto unnumbered = [](const V& v) { return !v.numbered; };
+    EXPECT_GT(std::count_if(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(n), unnumbered), 0)
+        << "the curve through them adds unnumbered points between its control points";
     for (size_t i = 0; i < n; ++i) {
       const V& twin = line[n + i];
       const V& original = line[n - 1 - i];
