@@ -82,6 +82,9 @@ TEST(HpglReading, PlotStringsGiveTheirJournalLines) {
       // offset P1 = 100 still counts.
       {"IP100,0,100,4000;SC0,100,0,100;PU0,0;PD400,0;",
        {Cmd("Sgm_Move", 1, 1), Pt("2.5", "0"), Cmd("Sgm_Draw", 1, 2), Pt("12.5", "0"), kEnd}},
+      // Without a P2 off x = 0 no scale is taken either.
+      {"IP100,0,0,4000;SC0,100,0,100;PU0,0;PD400,0;",
+       {Cmd("Sgm_Move", 1, 1), Pt("2.5", "0"), Cmd("Sgm_Draw", 1, 2), Pt("12.5", "0"), kEnd}},
       {"IP0,0,4000,4000;SC5,5,0,100;PU0,0;PD400,0;",
        {Cmd("Sgm_Move", 1, 1), Pt("0", "0"), Cmd("Sgm_Draw", 1, 2), Pt("10", "0"), kEnd}},
       // Labels: size, direction and text after the lines; the move that
@@ -180,6 +183,7 @@ TEST(HpglReading, NonFiniteNumbersAreRefusedAndACutInstructionIsNamed) {
       {"IN;PU0,0;PD400,0;P", "", "A.plt (1): the file ends inside an instruction, after a lone letter or a comma"},
       {"IN;PU0,0;PD400,0,\r\n", "", "A.plt (2): the file ends inside an instruction, after a lone letter or a comma"},
       {"IN;PU0,0;PD400,0;IP0,0,4000", "", "A.plt (1): the file ends inside IP, before its fourth number"},
+      {"IN;PU0,0;PD400,0;SC0", "", "A.plt (1): the file ends inside SC, before its fourth number"},
       // Whole instructions without a last terminator are no cut.
       {"IN;PU0,0;PD400,0,400,400", "", ""},
       {"IN;PU0,0;PD400,0;LBDONE\x03", "", ""},
