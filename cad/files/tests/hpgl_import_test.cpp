@@ -392,6 +392,7 @@ TEST_F(HpglImportTest, ARefusedImportLeavesTheDrawingAsItWas) {
     EXPECT_EQ(messages, std::vector<int16_t>{318}) << c.file;
     EXPECT_EQ(messageTexts, std::vector<std::string>{c.said}) << c.file;
     EXPECT_EQ(Take(), before) << c.file;
+    EXPECT_EQ(p.files.HpglFilePath, PlotPath(c.file)) << "the next dialog offers the file chosen";
   }
   // No resolution in the plotter set-up in use.
   p.settings.PlotterSetupTable[2].Resolution = 0;
@@ -400,6 +401,18 @@ TEST_F(HpglImportTest, ARefusedImportLeavesTheDrawingAsItWas) {
   EXPECT_EQ(messages, std::vector<int16_t>{318});
   EXPECT_EQ(Take(), before);
   p.settings.PlotterSetupTable[2].Resolution = 1016;
+  // The work graph file cannot be written (a folder holds its name).
+  const fs::path work = drive / "ProTamsu" / "Temp" / "HPGLTemp.Gph";
+  fs::remove(work);
+  fs::create_directories(work);
+  messages.clear();
+  messageTexts.clear();
+  Import("Good.plt");
+  ASSERT_EQ(messages, std::vector<int16_t>{279});
+  EXPECT_EQ(messageTexts[0].rfind("C:\\ProTamsu\\Temp\\HPGLTemp.Gph: ", 0), 0u) << messageTexts[0];
+  EXPECT_EQ(DumpLayer(8), before.layer8);
+  EXPECT_EQ(p.files.GraphFileName, before.graphName);
+  fs::remove(work);
   // Unsaved changes kept (message 6 answered No), and a cancelled dialog.
   messages.clear();
   Import("Good.plt");
