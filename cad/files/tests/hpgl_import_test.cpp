@@ -327,6 +327,17 @@ TEST_F(HpglImportTest, TheImportReplaysAsItWasBuiltInTwoSizes) {
   }
 }
 
+// The plotter set-up in use gives the resolution, the last slot as well:
+// 2,032 units an inch make 400 units 5 millimetres.
+TEST_F(HpglImportTest, TheLastPlotterSlotGivesItsResolution) {
+  p.settings.CurrentPlotterSlot = 3;
+  p.settings.PlotterSetupTable[3].Resolution = 2032;
+  PutPlot("Fine.plt", "PU0,0;PD400,0;");
+  Import("Fine.plt");
+  EXPECT_EQ(Commands(), (std::vector<std::string>{Cmd("Sgm_Move", 1, 1), Pt("0", "0"), Cmd("Sgm_Draw", 1, 2),
+                                                   Pt("5", "0"), kEnd}));
+}
+
 // The new drawing reads the settings file again (the shell's reset): the
 // plot is scaled by the unit that drawing has, here centimetres.
 TEST_F(HpglImportTest, TheNewDrawingsUnitScalesThePlot) {
