@@ -901,6 +901,11 @@ TEST_F(GerberTest, TheGrainLineTurnsTheRulesOfFlaggedPointsAndHoleMarksAreDrawn)
   EXPECT_EQ(Vertices(h, store::ElemNotchVertex), (std::vector<V>{{20, 20, 0, true}, {20.25f, 20, 8, true}}))
       << "a hole mark 2.5 mm wide; an item of another kind adds nothing";
   const store::ElementStore& s = p.store;
+  for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+    if (s.ElemType[e] == store::ElemNotchVertex)
+      EXPECT_EQ(s.ElemAttr[e] / 10, p.shell.layout.TextColour) << "hole marks in the text colour";
+    if (e == store::ObjectEnd(s, h)) break;
+  }
   EXPECT_EQ(p.files.GerberVersionText, "V9");
   EXPECT_EQ(TextOf(s.ElemX[store::ServiceElement(s, h, 4)]), "Front'`1'`0'`5'`6");
   EXPECT_TRUE(Of(h, store::ElemPieceTextVertex).empty()) << "a text without a colon is no piece text";
@@ -926,6 +931,64 @@ TEST_F(GerberTest, TheGrainLineTurnsTheRulesOfFlaggedPointsAndHoleMarksAreDrawn)
   EXPECT_EQ(Outline(Piece(1))[2], (V{100, 50, 2, true}));
 }
 
+// A flagged point's steps turn with the grain line whatever its direction:
+// rule 1's (10, 4) from M to L becomes (10 cos a - 4 sin a, 10 sin a + 4 cos a).
+TEST_F(GerberTest, AFlaggedPointsStepsTurnWithTheGrainInEveryDirection) {
+  const struct {
+    const char* grain;
+    float x, y;  // the flagged point (100, 0) at L
+  } kCases[] = {
+      {"50,90,0,50,10,0", 104, -10},                   // 270: (4, -10)
+      {"90,50,0,10,50,0", 90, -4},                     // 180: (-10, -4)
+      {"0,0,0,86.60254,50,0", 106.660254f, 8.464102f},  // 30 degrees
+      {"0,-50,0,0,50,0", 96, 10},                      // 90, about y = 0: (-4, 10)
+  };
+  for (const auto& c : kCases) {
+    std::string block = kGerberGrain;
+    block.replace(block.find("50,10,0,50,90,0"), 15, c.grain);
+    Journal({block});
+    At(3);
+    EXPECT_TRUE(messages.empty()) << c.grain;
+    const std::vector<V> o = Outline(Piece(1));
+    ASSERT_EQ(o.size(), 5u) << c.grain;
+    EXPECT_NEAR(o[1].x, c.x, 1e-3) << c.grain;
+    EXPECT_NEAR(o[1].y, c.y, 1e-3) << c.grain;
+    EXPECT_EQ(o[2], (V{110, 54, 2, true})) << c.grain << ": not flagged, the plain steps";
+  }
+}
+
+// The seam line grades by its own rules: a point with a rule moves by it,
+// the points between two such anchors follow them by similarity; each run
+// of it starts with its own first point.
+TEST_F(GerberTest, TheSeamLineGradesByItsRulesAndEachRunKeepsItsStart) {
+  const std::string block =
+      "\"Gerber:\",9,0,0,1\r\n1,1,0,0,0\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n"
+      "0,0,2,2,0\r\n100,0,2,2,0\r\n100,100,2,2,0\r\n0,100,2,2,0\r\n"
+      "10,10,0,1,2\r\n15,10,2,1,0\r\n20,10,2,1,1\r\n30,30,0,1,0\r\n40,30,2,1,1\r\n";
+  Journal({block});
+  const struct {
+    int16_t size;
+    std::vector<V> seam;  // as symbol vertices: no swap option
+  } kCases[] = {
+      {2, {{10, 10, 0, true}, {15, 10, 8, true}, {20, 10, 8, true}, {30, 30, 0, true}, {40, 30, 8, true}}},
+      // Rule 2 has no rows: (10, 10) stays; (20, 10) and (40, 30) move by
+      // (10, 4); (15, 10) and (30, 30) follow the anchors either side.
+      {3, {{10, 10, 0, true}, {20, 12, 8, true}, {30, 14, 8, true}, {40, 34, 0, true}, {50, 34, 8, true}}},
+  };
+  for (const auto& c : kCases) {
+    At(c.size);
+    EXPECT_TRUE(messages.empty()) << c.size;
+    const std::vector<V> seam = Vertices(Piece(1), store::ElemSymbolVertex);
+    ASSERT_EQ(seam.size(), c.seam.size()) << c.size;
+    for (size_t i = 0; i < seam.size(); ++i) {
+      EXPECT_NEAR(seam[i].x, c.seam[i].x, 1e-3) << c.size << " " << i;
+      EXPECT_NEAR(seam[i].y, c.seam[i].y, 1e-3) << c.size << " " << i;
+      EXPECT_EQ(seam[i].value, c.seam[i].value) << c.size << " " << i;
+    }
+    ExpectReplaysAlike();
+  }
+}
+
 // A half piece folded along x = 0: the outline gets its mirror twins in
 // reverse order with their values; the symbol line its twins with the
 // values recoded for the reversed walk, so they read as the originals do.
@@ -948,6 +1011,12 @@ TEST_F(GerberTest, AFoldLineAddsTheMirrorHalf) {
     const size_t n = line.size() / 2;
     EXPECT_EQ(line.front(), (V{10, 10, 10, true}));
     EXPECT_EQ(line[n - 1], (V{30, 10, 18, true})) << "the run's end: its tens + 2 + 6";
+    EXPECT_NE(std::find(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(n), V{20, 30, 17, true}),
+              line.begin() + static_cast<std::ptrdiff_t>(n))
+        << "the curve's control point: its tens + 1 + 6";
+    const auto unnumbered = [](const V& v) { return !v.numbered; };
+    EXPECT_GT(std::count_if(line.begin(), line.begin() + static_cast<std::ptrdiff_t>(n), unnumbered), 0)
+        << "the curve through them adds unnumbered points between its control points";
     for (size_t i = 0; i < n; ++i) {
       const V& twin = line[n + i];
       const V& original = line[n - 1 - i];
@@ -959,6 +1028,22 @@ TEST_F(GerberTest, AFoldLineAddsTheMirrorHalf) {
     ExpectListsEmpty();
     ExpectReplaysAlike();
   }
+  // A fold end with a rule grades: at L the second end moves by rule 1's
+  // (10, 4), and the half is mirrored about the fold from (0, 0) to
+  // (10, 104). No outline point lay there before grading, so the half
+  // stays where it is.
+  std::string graded = block;
+  graded.replace(graded.find("0,0,0,0,100,0"), 13, "0,0,0,0,100,1");
+  Journal({graded});
+  At(3);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  const std::vector<V> o = Outline(Piece(1));
+  ASSERT_EQ(o.size(), 8u);
+  EXPECT_EQ(o[3], (V{0, 100, 2, true}));
+  EXPECT_NEAR(o[4].x, -30.0293f, 1e-3) << "(50, 100) mirrored";
+  EXPECT_NEAR(o[4].y, 107.6953f, 1e-3);
+  EXPECT_NEAR(o[5].x, -49.0839f, 1e-3) << "(50, 0) mirrored";
+  EXPECT_NEAR(o[5].y, 9.5273f, 1e-3);
 }
 
 // Which list a point joins by the swap option, and the seam line's two

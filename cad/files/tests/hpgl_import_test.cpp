@@ -82,6 +82,9 @@ TEST(HpglReading, PlotStringsGiveTheirJournalLines) {
       // offset P1 = 100 still counts.
       {"IP100,0,100,4000;SC0,100,0,100;PU0,0;PD400,0;",
        {Cmd("Sgm_Move", 1, 1), Pt("2.5", "0"), Cmd("Sgm_Draw", 1, 2), Pt("12.5", "0"), kEnd}},
+      // Without a P2 off x = 0 no scale is taken either.
+      {"IP100,0,0,4000;SC0,100,0,100;PU0,0;PD400,0;",
+       {Cmd("Sgm_Move", 1, 1), Pt("2.5", "0"), Cmd("Sgm_Draw", 1, 2), Pt("12.5", "0"), kEnd}},
       {"IP0,0,4000,4000;SC5,5,0,100;PU0,0;PD400,0;",
        {Cmd("Sgm_Move", 1, 1), Pt("0", "0"), Cmd("Sgm_Draw", 1, 2), Pt("10", "0"), kEnd}},
       // Labels: size, direction and text after the lines; the move that
@@ -180,6 +183,7 @@ TEST(HpglReading, NonFiniteNumbersAreRefusedAndACutInstructionIsNamed) {
       {"IN;PU0,0;PD400,0;P", "", "A.plt (1): the file ends inside an instruction, after a lone letter or a comma"},
       {"IN;PU0,0;PD400,0,\r\n", "", "A.plt (2): the file ends inside an instruction, after a lone letter or a comma"},
       {"IN;PU0,0;PD400,0;IP0,0,4000", "", "A.plt (1): the file ends inside IP, before its fourth number"},
+      {"IN;PU0,0;PD400,0;SC0", "", "A.plt (1): the file ends inside SC, before its fourth number"},
       // Whole instructions without a last terminator are no cut.
       {"IN;PU0,0;PD400,0,400,400", "", ""},
       {"IN;PU0,0;PD400,0;LBDONE\x03", "", ""},
@@ -323,6 +327,17 @@ TEST_F(HpglImportTest, TheImportReplaysAsItWasBuiltInTwoSizes) {
   }
 }
 
+// The plotter set-up in use gives the resolution, the last slot as well:
+// 2,032 units an inch make 400 units 5 millimetres.
+TEST_F(HpglImportTest, TheLastPlotterSlotGivesItsResolution) {
+  p.settings.CurrentPlotterSlot = 3;
+  p.settings.PlotterSetupTable[3].Resolution = 2032;
+  PutPlot("Fine.plt", "PU0,0;PD400,0;");
+  Import("Fine.plt");
+  EXPECT_EQ(Commands(), (std::vector<std::string>{Cmd("Sgm_Move", 1, 1), Pt("0", "0"), Cmd("Sgm_Draw", 1, 2),
+                                                   Pt("5", "0"), kEnd}));
+}
+
 // The new drawing reads the settings file again (the shell's reset): the
 // plot is scaled by the unit that drawing has, here centimetres.
 TEST_F(HpglImportTest, TheNewDrawingsUnitScalesThePlot) {
@@ -388,6 +403,7 @@ TEST_F(HpglImportTest, ARefusedImportLeavesTheDrawingAsItWas) {
     EXPECT_EQ(messages, std::vector<int16_t>{318}) << c.file;
     EXPECT_EQ(messageTexts, std::vector<std::string>{c.said}) << c.file;
     EXPECT_EQ(Take(), before) << c.file;
+    EXPECT_EQ(p.files.HpglFilePath, PlotPath(c.file)) << "the next dialog offers the file chosen";
   }
   // No resolution in the plotter set-up in use.
   p.settings.PlotterSetupTable[2].Resolution = 0;
@@ -396,6 +412,18 @@ TEST_F(HpglImportTest, ARefusedImportLeavesTheDrawingAsItWas) {
   EXPECT_EQ(messages, std::vector<int16_t>{318});
   EXPECT_EQ(Take(), before);
   p.settings.PlotterSetupTable[2].Resolution = 1016;
+  // The work graph file cannot be written (a folder holds its name).
+  const fs::path work = drive / "ProTamsu" / "Temp" / "HPGLTemp.Gph";
+  fs::remove(work);
+  fs::create_directories(work);
+  messages.clear();
+  messageTexts.clear();
+  Import("Good.plt");
+  ASSERT_EQ(messages, std::vector<int16_t>{279});
+  EXPECT_EQ(messageTexts[0].rfind("C:\\ProTamsu\\Temp\\HPGLTemp.Gph: ", 0), 0u) << messageTexts[0];
+  EXPECT_EQ(DumpLayer(8), before.layer8);
+  EXPECT_EQ(p.files.GraphFileName, before.graphName);
+  fs::remove(work);
   // Unsaved changes kept (message 6 answered No), and a cancelled dialog.
   messages.clear();
   Import("Good.plt");

@@ -72,6 +72,8 @@ TEST(LectraReader, TheSizeListAndItsNames) {
       {"another numeric code skips its block", 0, {1, 0, 0}, {0, 1, 1, 1}, Be16(0) + Be16(0) + Be16(0), {"1", "2"}, 2},
       {"a named system drops an empty name", 65, {1, 0, 0}, {0, 2, 2, 2}, NameBlock({"S", "", "L"}, false),
        {"S", "L"}, 2},
+      {"a named size is trimmed of its blanks", 65, {1, 0, 0}, {0, 1, 1, 1}, NameBlock({" S  ", "  M"}, false),
+       {"S", "M"}, 2},
       {"a named system with its own block", 66, {1, 0, 0}, {0, 1, 1, 1}, NameBlock({"36", "38"}, true),
        {"36", "38"}, 2},
   };
@@ -160,6 +162,8 @@ TEST(LectraReader, ACutOrGarbledFileIsRefusedAtItsByte) {
   many.steps[0] = 1;
   many.bounds[1] = many.bounds[2] = many.bounds[3] = 100;
   many.outline = f.outline;
+  Iba manyByStepZero = many;  // 100 sizes, then one more from a range of step 0
+  manyByStepZero.bounds[1] = 99;
   // Header words never written (0xFFFF each) name no size.
   Iba unwritten = f;
   for (int& b : unwritten.bounds) b = -1;
@@ -203,9 +207,11 @@ TEST(LectraReader, ACutOrGarbledFileIsRefusedAtItsByte) {
   } kCases[] = {
       {"empty", "", 1},
       {"cut in the header", good.substr(0, 40), 27},
+      {"cut after the first step's byte, the file's last", good.substr(0, 59), 60},
       {"cut in the last point", good.substr(0, good.size() - 1), static_cast<int64_t>(good.size()) - 1},
       {"a negative entry count", negative, 75},
       {"101 sizes", many.Bytes(), 71},
+      {"101 sizes, the last from a range of step 0", manyByStepZero.Bytes(), 71},
       {"every size bound 0xFFFF", unwritten.Bytes(), 63},
       {"the second size bound 0xFFFF", unwrittenBound, 65},
       {"no outline and no inner line", nothing.Bytes(), 71},
@@ -272,6 +278,7 @@ TEST_F(LectraTest, TheButtonReadsTheSizesAndDrawsThePreview) {
   const int32_t back = p.shell.layout.BackgroundColour;
   EXPECT_EQ(PixelAt(50, 0), geomutil::PenColour(1, back)) << "the outline in white";
   EXPECT_EQ(PixelAt(50, 10), geomutil::PenColour(2, back)) << "the inner line in red";
+  EXPECT_EQ(PixelAt(100, 25), geomutil::PenColour(1, back)) << "the outline's second side";
   EXPECT_EQ(PixelAt(50, 25), geomutil::PenColour(1, back)) << "the outline closes";
   EXPECT_EQ(PixelAt(20, 40), back);
   EXPECT_TRUE(messages.empty());
