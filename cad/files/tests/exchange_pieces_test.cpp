@@ -902,8 +902,9 @@ TEST_F(GerberTest, TheGrainLineTurnsTheRulesOfFlaggedPointsAndHoleMarksAreDrawn)
       << "a hole mark 2.5 mm wide; an item of another kind adds nothing";
   const store::ElementStore& s = p.store;
   for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
-    if (s.ElemType[e] == store::ElemNotchVertex)
+    if (s.ElemType[e] == store::ElemNotchVertex) {
       EXPECT_EQ(s.ElemAttr[e] / 10, p.shell.layout.TextColour) << "hole marks in the text colour";
+    }
     if (e == store::ObjectEnd(s, h)) break;
   }
   EXPECT_EQ(p.files.GerberVersionText, "V9");
