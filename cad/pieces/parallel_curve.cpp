@@ -982,22 +982,31 @@ void Builder::BridgeDartMouths() {
     int S0, A, P, B, S1;  // the sides' far ends, the mouth's ends, the apex
     double w0, w1;        // the sides' signed widths
     Off side0, side1;     // the sides' offsets
+    bool darted0 = false, darted1 = false;  // another dart's mouth at S0, at S1
   };
-  auto dartAt = [&](int k, Dart& d) {
-    const int S0 = at(k - 2), A = at(k - 1), P = at(k), B = at(k + 1), S1 = at(k + 2);
+  // A dart opens at distinct vertex k: its legs meet at an acute angle and
+  // their offsets go into it.
+  auto opensAt = [&](int k) {
     const double w0 = width(k - 2), wa = width(k - 1), wp = width(k), w1 = width(k + 1);
     if (!std::isfinite(w0) || !std::isfinite(wa) || !std::isfinite(wp) || !std::isfinite(w1) || w0 == 0 ||
         (w0 > 0) != (wa > 0) || (wa > 0) != (wp > 0) || (wp > 0) != (w1 > 0))
       return false;
-    const P2 a = pt(A), p = pt(P), b = pt(B);
+    const P2 a = pt(at(k - 1)), p = pt(at(k)), b = pt(at(k + 1));
     if ((a.x - p.x) * (b.x - p.x) + (a.y - p.y) * (b.y - p.y) <= 0) return false;
-    const Off legA = offset(A, P, wa), legB = offset(P, B, wp);
+    const Off legA = offset(at(k - 1), at(k), wa);
     const P2 aIn{a.x - legA.nx * wa, a.y - legA.ny * wa};  // A moved by its leg's offset
-    if ((cross(a, p, b) > 0) != (cross(a, p, aIn) > 0)) return false;
+    return (cross(a, p, b) > 0) == (cross(a, p, aIn) > 0);
+  };
+  auto dartAt = [&](int k, Dart& d) {
+    if (!opensAt(k)) return false;
+    const int S0 = at(k - 2), A = at(k - 1), P = at(k), B = at(k + 1), S1 = at(k + 2);
+    const double w0 = width(k - 2), wa = width(k - 1), wp = width(k), w1 = width(k + 1);
+    const P2 a = pt(A), p = pt(P), b = pt(B);
+    const Off legA = offset(A, P, wa), legB = offset(P, B, wp);
     P2 X;
     if (!meet(legA, legB, X)) return false;
     if ((cross(a, b, X) > 0) == (cross(a, b, p) > 0)) return false;  // the legs' offsets meet inside the dart
-    d = {S0, A, P, B, S1, w0, w1, offset(S0, A, w0), offset(B, S1, w1)};
+    d = {S0, A, P, B, S1, w0, w1, offset(S0, A, w0), offset(B, S1, w1), opensAt(k - 3), opensAt(k + 3)};
     return true;
   };
   // ---- The ways across a mouth ----
@@ -1021,6 +1030,12 @@ void Builder::BridgeDartMouths() {
     if (meet(d.side0, mouth, J)) turned.push_back(J);
     if (meet(mouth, d.side1, J)) turned.push_back(J);
     if (!turned.empty()) ways.push_back(turned);
+    // A way that meets a side's offset past the side's far end, where another
+    // dart opens, would pass over that dart's mouth too (nearly parallel
+    // sides meet far away): it is no way over this mouth.
+    std::erase_if(ways, [&](const std::vector<P2>& w) {
+      return (d.darted0 && along(w.front(), d.S0, d.A) <= 0) || (d.darted1 && along(w.back(), d.B, d.S1) >= 1);
+    });
     return ways;
   };
 

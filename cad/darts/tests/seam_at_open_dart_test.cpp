@@ -328,6 +328,16 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
     SCOPED_TRACE(Name(c));
     RunCase(*this, c);
   }
+  // Two darts, the second near a corner: rows random geometry found failing.
+  const std::vector<DartCase> nearACorner = {
+      // The first dart's sides nearly parallel: their offsets meet past the
+      // second dart's mouth, whose lower end the opening moved below the edge.
+      {kSquare, {{"2.23,0", "2.59,10.69", "1.28"}, {"18.27,0", "21.34,11.89", "1.17"}}, "3.96", false},
+  };
+  for (const DartCase& c : nearACorner) {
+    SCOPED_TRACE(Name(c));
+    RunCase(*this, c);
+  }
   // Random darts in the bottom edge, the same ones every run.
   std::mt19937 random(20270102);
   auto pick = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
@@ -372,3 +382,4 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
 }
 
 }  // namespace
+
