@@ -21,6 +21,7 @@
 #include "cad/seams/seams.h"
 #include "cad/store/element_store.h"
 #include "testing/seam_sides.h"
+#include "cad/geomutil/ring_union.h"
 
 namespace {
 
@@ -333,6 +334,10 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
       // The first dart's sides nearly parallel: their offsets meet past the
       // second dart's mouth, whose lower end the opening moved below the edge.
       {kSquare, {{"2.23,0", "2.59,10.69", "1.28"}, {"18.27,0", "21.34,11.89", "1.17"}}, "3.96", false},
+      // The union leaves two points a hair apart where the second dart's
+      // legs' offsets crossed: the first one's bridge must not read it as a
+      // crossing and give up.
+      {kSquare, {{"7.96,0", "8.32,10.73", "1.62"}, {"17.59,0", "18.02,9.91", "0.73"}}, "1.61", true},
   };
   for (const DartCase& c : nearACorner) {
     SCOPED_TRACE(Name(c));
