@@ -982,7 +982,10 @@ void Builder::BridgeDartMouths() {
     int S0, A, P, B, S1;  // the sides' far ends, the mouth's ends, the apex
     double w0, w1;        // the sides' signed widths
     Off side0, side1;     // the sides' offsets
-    bool darted0 = false, darted1 = false;  // another dart's mouth at S0, at S1
+    bool darted0 = false, darted1 = false;  // another dart's mouth at the sides' far ends
+    // The sides the cut line comes along and goes on along: S0-A and B-S1,
+    // or the side beyond one that the seam swallows at a corner.
+    int F0 = 0, T0 = 0, F1 = 0, T1 = 0;
   };
   // A dart opens at distinct vertex k: its legs meet at an acute angle and
   // their offsets go into it.
@@ -1006,7 +1009,7 @@ void Builder::BridgeDartMouths() {
     P2 X;
     if (!meet(legA, legB, X)) return false;
     if ((cross(a, b, X) > 0) == (cross(a, b, p) > 0)) return false;  // the legs' offsets meet inside the dart
-    d = {S0, A, P, B, S1, w0, w1, offset(S0, A, w0), offset(B, S1, w1), opensAt(k - 3), opensAt(k + 3)};
+    d = {S0, A, P, B, S1, w0, w1, offset(S0, A, w0), offset(B, S1, w1), opensAt(k - 3), opensAt(k + 3), S0, A, B, S1};
     return true;
   };
   // ---- The ways across a mouth ----
@@ -1034,7 +1037,7 @@ void Builder::BridgeDartMouths() {
     // dart opens, would pass over that dart's mouth too (nearly parallel
     // sides meet far away): it is no way over this mouth.
     std::erase_if(ways, [&](const std::vector<P2>& w) {
-      return (d.darted0 && along(w.front(), d.S0, d.A) <= 0) || (d.darted1 && along(w.back(), d.B, d.S1) >= 1);
+      return (d.darted0 && along(w.front(), d.F0, d.T0) <= 0) || (d.darted1 && along(w.back(), d.F1, d.T1) >= 1);
     });
     return ways;
   };
@@ -1086,32 +1089,55 @@ void Builder::BridgeDartMouths() {
       const size_t r = ring.size();
       size_t i0 = r, i1 = r;
       double best0 = -1e30;
-      const double reach0 = reach(row[0].S0, row[0].A, row[0].w0);
-      for (size_t i = 0; i < r; ++i) {
-        const double t0 = along(ring[i], row[0].S0, row[0].A);
-        if (onLine(row[0].side0, ring[i].x, ring[i].y) && t0 > -reach0 && t0 < 1 && t0 > best0) best0 = t0, i0 = i;
+      // A short side between a mouth and a corner that the seam swallows
+      // leaves no point on its offset: the run then comes from, or goes on
+      // along, the side beyond that corner.
+      int ext0 = 0, ext1 = 0;
+      auto beyond = [&](int e, int dir, int& F, int& T, double& w, Off& side, bool& darted) {
+        const int f = dir > 0 ? e : e - 1, t = f + 1;  // the side from distinct vertex f
+        const double wf = width(f);
+        if (!std::isfinite(wf) || wf == 0 || (wf > 0) != (w > 0) || Same(at(f), at(t)) || opensAt(dir > 0 ? t : f))
+          return false;
+        F = at(f), T = at(t), w = wf, side = offset(F, T, wf);
+        darted = opensAt(dir > 0 ? t + 1 : f - 1);
+        return true;
+      };
+      for (;;) {
+        Dart& d = row[0];
+        const double reach0 = reach(d.F0, d.T0, d.w0);
+        for (size_t i = 0; i < r; ++i) {
+          const double t0 = along(ring[i], d.F0, d.T0);
+          if (onLine(d.side0, ring[i].x, ring[i].y) && t0 > -reach0 && t0 < 1 && t0 > best0) best0 = t0, i0 = i;
+        }
+        if (i0 != r || ext0 != 0 || d.darted0 || !beyond(k - 2, -1, d.F0, d.T0, d.w0, d.side0, d.darted0)) break;
+        ext0 = 1;
       }
       for (;;) {
-        const Dart& d = row.back();
+        Dart& d = row.back();
         double best1 = 1e30;
-        const double reach1 = 1 + reach(d.B, d.S1, d.w1);
+        const double reach1 = 1 + reach(d.F1, d.T1, d.w1);
         for (size_t i = 0; i < r; ++i) {
-          const double t1 = along(ring[i], d.B, d.S1);
+          const double t1 = along(ring[i], d.F1, d.T1);
           if (onLine(d.side1, ring[i].x, ring[i].y) && t1 > 0 && t1 < reach1 && t1 < best1) best1 = t1, i1 = i;
         }
-        if (i1 != r || row.size() == kDartsInARow) break;
+        if (i1 != r || row.size() == kDartsInARow || ext1 != 0) break;
+        const int kLast = k + 3 * static_cast<int>(row.size() - 1);
         Dart next;
-        if (!dartAt(k + 3 * static_cast<int>(row.size()), next)) break;
-        row.push_back(next);
+        if (dartAt(kLast + 3, next)) {
+          row.push_back(next);
+        } else {
+          if (d.darted1 || !beyond(kLast + 2, 1, d.F1, d.T1, d.w1, d.side1, d.darted1)) break;
+          ext1 = 1;
+        }
       }
       if (i0 == r || i1 == r || i0 == i1) continue;
       const size_t gap = (i1 + r - i0) % r;
       // The run goes round the mouths, not round the piece: none of its points
       // lies on the offset of a side away from the row.
-      const int rowEnd = k + 3 * static_cast<int>(row.size() - 1) + 2;  // the last side's far end
+      const int rowEnd = k + 3 * static_cast<int>(row.size() - 1) + 2 + ext1;  // the last side's far end
       bool round = gap > 64;
       for (size_t g = 1; g < gap && !round; ++g)
-        for (int e = rowEnd; e < k - 2 + count && !round; ++e) round = onSide(ring[(i0 + g) % r], e);
+        for (int e = rowEnd; e < k - 2 - ext0 + count && !round; ++e) round = onSide(ring[(i0 + g) % r], e);
       if (round) continue;
       double least = 1e30, most = 0;
       for (const Dart& d : row) {
@@ -1150,19 +1176,20 @@ void Builder::BridgeDartMouths() {
           const bool firstDart = j == 0, lastDart = j + 1 == row.size();
           // i0 stays when it lies before the way's first point along the first
           // side, i1 when after its last along the second.
-          const bool k0 = !firstDart || along(ring[i0], d.S0, d.A) < along(way.front(), d.S0, d.A) - 1e-6;
-          const bool k1 = !lastDart || along(ring[i1], d.B, d.S1) > along(way.back(), d.B, d.S1) + 1e-6;
+          const bool k0 = !firstDart || along(ring[i0], d.F0, d.T0) < along(way.front(), d.F0, d.T0) - 1e-6;
+          const bool k1 = !lastDart || along(ring[i1], d.F1, d.T1) > along(way.back(), d.F1, d.T1) + 1e-6;
           std::vector<P2> path{firstDart ? ring[k0 ? i0 : (i0 + r - 1) % r] : joined.back()};
           path.insert(path.end(), way.begin(), way.end());
           if (lastDart) path.push_back(ring[k1 ? i1 : (i1 + 1) % r]);
           bool fits = onLine(d.side0, path.front().x, path.front().y) &&
-                      along(path.front(), d.S0, d.A) < along(way.front(), d.S0, d.A);
+                      along(path.front(), d.F0, d.T0) < along(way.front(), d.F0, d.T0);
           if (lastDart)
             fits = fits && onLine(d.side1, path.back().x, path.back().y) &&
-                   along(path.back(), d.B, d.S1) > along(way.back(), d.B, d.S1);
+                   along(path.back(), d.F1, d.T1) > along(way.back(), d.F1, d.T1);
           for (const P2& q : way) fits = fits && fromSew(q) <= mitre;
           for (size_t s = 0; fits && s + 1 < path.size(); ++s) {
-            fits = sewGap(path[s], path[s + 1], {{d.S0, d.A}, {d.A, d.P}, {d.P, d.B}, {d.B, d.S1}}) >= least - 1e-3;
+            fits = sewGap(path[s], path[s + 1], {{d.F0, d.T0}, {d.S0, d.A}, {d.A, d.P}, {d.P, d.B}, {d.B, d.S1}, {d.F1, d.T1}}) >=
+                   least - 1e-3;
             if (fits && s == 0 && !firstDart) {
               const Dart& e = row[j - 1];
               fits = sewGap(path[0], path[1], {{e.A, e.P}, {e.P, e.B}}) >= least - 1e-3;

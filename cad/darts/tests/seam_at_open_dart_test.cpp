@@ -21,7 +21,6 @@
 #include "cad/seams/seams.h"
 #include "cad/store/element_store.h"
 #include "testing/seam_sides.h"
-#include "cad/geomutil/ring_union.h"
 
 namespace {
 
@@ -329,8 +328,11 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
     SCOPED_TRACE(Name(c));
     RunCase(*this, c);
   }
-  // Two darts, the second near a corner: rows random geometry found failing.
+  // Darts near a corner: rows random geometry found failing.
   const std::vector<DartCase> nearACorner = {
+      // The side from the mouth to the corner shorter than the seam: its
+      // offset's corners fold away, and the legs' offsets ran out as a spike.
+      {kSquare, {{"18.10,0", "13.98,6.88", "0.54"}}, "2.46", true},
       // The first dart's sides nearly parallel: their offsets meet past the
       // second dart's mouth, whose lower end the opening moved below the edge.
       {kSquare, {{"2.23,0", "2.59,10.69", "1.28"}, {"18.27,0", "21.34,11.89", "1.17"}}, "3.96", false},
