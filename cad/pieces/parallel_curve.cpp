@@ -986,6 +986,7 @@ void Builder::BridgeDartMouths() {
     // The sides the cut line comes along and goes on along: S0-A and B-S1,
     // or the side beyond one that the seam swallows at a corner.
     int F0 = 0, T0 = 0, F1 = 0, T1 = 0;
+    std::vector<Off> swallowed0, swallowed1;  // the offsets of the sides passed over, in order
   };
   // A dart opens at distinct vertex k: its legs meet at an acute angle and
   // their offsets go into it.
@@ -1033,6 +1034,19 @@ void Builder::BridgeDartMouths() {
     if (meet(d.side0, mouth, J)) turned.push_back(J);
     if (meet(mouth, d.side1, J)) turned.push_back(J);
     if (!turned.empty()) ways.push_back(turned);
+    // Past a swallowed side, the way may also turn along its offset, where
+    // going straight on would pass nearer its end than the seam.
+    if (!d.swallowed0.empty() || !d.swallowed1.empty())
+      for (const bool overMouth : {false, true}) {
+        std::vector<Off> lines{d.side0};
+        lines.insert(lines.end(), d.swallowed0.begin(), d.swallowed0.end());
+        if (overMouth) lines.push_back(mouth);
+        lines.insert(lines.end(), d.swallowed1.begin(), d.swallowed1.end());
+        lines.push_back(d.side1);
+        std::vector<P2> way;
+        for (size_t i = 0; i + 1 < lines.size() && meet(lines[i], lines[i + 1], J); ++i) way.push_back(J);
+        if (way.size() + 1 == lines.size()) ways.push_back(way);
+      }
     // A way that meets a side's offset past the side's far end, where another
     // dart opens, would pass over that dart's mouth too (nearly parallel
     // sides meet far away): it is no way over this mouth.
@@ -1093,11 +1107,12 @@ void Builder::BridgeDartMouths() {
       // leaves no point on its offset: the run then comes from, or goes on
       // along, the side beyond that corner.
       int ext0 = 0, ext1 = 0;
-      auto beyond = [&](int e, int dir, int& F, int& T, double& w, Off& side, bool& darted) {
+      auto beyond = [&](int e, int dir, int& F, int& T, double& w, Off& side, bool& darted, std::vector<Off>& passed) {
         const int f = dir > 0 ? e : e - 1, t = f + 1;  // the side from distinct vertex f
         const double wf = width(f);
         if (!std::isfinite(wf) || wf == 0 || (wf > 0) != (w > 0) || Same(at(f), at(t)) || opensAt(dir > 0 ? t : f))
           return false;
+        passed.insert(dir > 0 ? passed.end() : passed.begin(), side);
         F = at(f), T = at(t), w = wf, side = offset(F, T, wf);
         darted = opensAt(dir > 0 ? t + 1 : f - 1);
         return true;
@@ -1109,7 +1124,7 @@ void Builder::BridgeDartMouths() {
           const double t0 = along(ring[i], d.F0, d.T0);
           if (onLine(d.side0, ring[i].x, ring[i].y) && t0 > -reach0 && t0 < 1 && t0 > best0) best0 = t0, i0 = i;
         }
-        if (i0 != r || ext0 != 0 || d.darted0 || !beyond(k - 2, -1, d.F0, d.T0, d.w0, d.side0, d.darted0)) break;
+        if (i0 != r || ext0 != 0 || d.darted0 || !beyond(k - 2, -1, d.F0, d.T0, d.w0, d.side0, d.darted0, d.swallowed0)) break;
         ext0 = 1;
       }
       for (;;) {
@@ -1126,7 +1141,7 @@ void Builder::BridgeDartMouths() {
         if (dartAt(kLast + 3, next)) {
           row.push_back(next);
         } else {
-          if (d.darted1 || !beyond(kLast + 2, 1, d.F1, d.T1, d.w1, d.side1, d.darted1)) break;
+          if (d.darted1 || !beyond(kLast + 2, 1, d.F1, d.T1, d.w1, d.side1, d.darted1, d.swallowed1)) break;
           ext1 = 1;
         }
       }

@@ -329,7 +329,12 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
     RunCase(*this, c);
   }
   // Darts near a corner: rows random geometry found failing.
+  const std::vector<const char*> chamfered = {"0,0", "19.4,0", "W,0.6", "W,20", "0,20"};
   const std::vector<DartCase> nearACorner = {
+      // The short side turns up steeply to a corner cut off: the way over
+      // the mouth turns along that side's offset, where going straight on to
+      // the cut-off side would pass inside the seam at the mouth's end.
+      {chamfered, {{"17.54,0", "20.61,6.68", "1.33"}}, "3.15", true},
       // The side from the mouth to the corner shorter than the seam: its
       // offset's corners fold away, and the legs' offsets ran out as a spike.
       {kSquare, {{"18.10,0", "13.98,6.88", "0.54"}}, "2.46", true},
@@ -389,4 +394,3 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
 }
 
 }  // namespace
-
