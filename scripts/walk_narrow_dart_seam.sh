@@ -13,13 +13,18 @@
 #
 #   bash scripts/walk_narrow_dart_seam.sh [OUT]   # screenshots into OUT (default a new temporary folder)
 #
+# Another piece's dart and seams may be given: SEAMS (the widths, one
+# program each) and DART (the dart's point, pivot, distance and mouth), e.g.
+#   SEAMS=2.46 DART="18.10,0 13.98,6.88 1 0.54" bash scripts/walk_narrow_dart_seam.sh
+#
 # Needs the build and ../shared/tools/xdisplay.sh, as walk_tamsu.sh does.
 OUT_ALL=${1:-$(mktemp -d)}
 LIB="$(dirname "$0")/tamsu_walk_lib.sh"
 
 show_grading() { at 720 59; }  # the parameter toolbar's "all sizes" switch
 
-for w in 5 4.99; do
+read -r -a dart <<<"${DART:-14.88,0 17.11,12.64 1 0.55}"
+for w in ${SEAMS:-5 4.99}; do
   (
     OUT=$OUT_ALL/seam-$w
     # shellcheck source=scripts/tamsu_walk_lib.sh
@@ -59,7 +64,7 @@ for w in 5 4.99; do
     menu_garment; at 261 156; sleep 1
     para 3
     at 58 156; draw 0 10
-    at 21 190; line 14.88,0; line 17.11,12.64; line 1; line 0.55
+    at 21 190; for v in "${dart[@]}"; do line "$v"; done
     shot dart-preview
     line Y
     shot dart

@@ -13,22 +13,18 @@ namespace tamsu::geomutil {
 
 namespace {
 
-// The ring without its closing copy and without points on the one before.
-std::vector<int> DistinctPoints(const std::vector<RingPoint>& r) {
+// The ring without its closing copy and without points within `hair` of
+// the one kept before.
+std::vector<int> DistinctPoints(const std::vector<RingPoint>& r, double hair = 0) {
+  auto same = [hair](const RingPoint& a, const RingPoint& b) {
+    return (a.x == b.x && a.y == b.y) || std::hypot(a.x - b.x, a.y - b.y) <= hair;
+  };
   std::vector<int> out;
   for (int i = 0; i < static_cast<int>(r.size()); ++i) {
-    const RingPoint& q = r[static_cast<size_t>(i)];
-    if (!out.empty()) {
-      const RingPoint& last = r[static_cast<size_t>(out.back())];
-      if (q.x == last.x && q.y == last.y) continue;
-    }
+    if (!out.empty() && same(r[static_cast<size_t>(i)], r[static_cast<size_t>(out.back())])) continue;
     out.push_back(i);
   }
-  while (out.size() > 1) {
-    const RingPoint &a = r[static_cast<size_t>(out.front())], &b = r[static_cast<size_t>(out.back())];
-    if (a.x != b.x || a.y != b.y) break;
-    out.pop_back();
-  }
+  while (out.size() > 1 && same(r[static_cast<size_t>(out.front())], r[static_cast<size_t>(out.back())])) out.pop_back();
   return out;
 }
 
@@ -59,13 +55,15 @@ bool Meet(const RingPoint& a, const RingPoint& b, const RingPoint& c, const Ring
 }  // namespace
 
 bool RingCrossesItself(const std::vector<RingPoint>& ring) {
-  const std::vector<int> k = DistinctPoints(ring);
+  double span = 0;
+  for (const RingPoint& q : ring) span = std::max({span, std::fabs(q.x), std::fabs(q.y)});
+  const double tol = 1e-6 * std::max(span, 1.0);
+  // A step shorter than the tolerance is no side: its ends would count as
+  // touching the sides on either side of it.
+  const std::vector<int> k = DistinctPoints(ring, tol);
   const int n = static_cast<int>(k.size());
   if (n < 3) return false;
   auto at = [&](int i) -> const RingPoint& { return ring[static_cast<size_t>(k[static_cast<size_t>(i % n)])]; };
-  double span = 0;
-  for (int i = 0; i < n; ++i) span = std::max({span, std::fabs(at(i).x), std::fabs(at(i).y)});
-  const double tol = 1e-6 * std::max(span, 1.0);
   // A side that turns straight back over the one before it.
   for (int i = 0; i < n; ++i) {
     const RingPoint &a = at(i), &b = at(i + 1), &c = at(i + 2);

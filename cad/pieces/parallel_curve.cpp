@@ -1006,22 +1006,35 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
     int S0, A, P, B, S1;  // the sides' far ends, the mouth's ends, the apex
     double w0, w1;        // the sides' signed widths
     Off side0, side1;     // the sides' offsets
+    bool darted0 = false, darted1 = false;  // another dart's mouth at the sides' far ends
+    // The sides the cut line comes along and goes on along: S0-A and B-S1,
+    // or the side beyond one that the seam swallows at a corner.
+    int F0 = 0, T0 = 0, F1 = 0, T1 = 0;
+    std::vector<Off> swallowed0, swallowed1;  // the offsets of the sides passed over, in order
   };
-  auto dartAt = [&](int k, Dart& d) {
-    const int S0 = at(k - 2), A = at(k - 1), P = at(k), B = at(k + 1), S1 = at(k + 2);
+  // A dart opens at distinct vertex k: its legs meet at an acute angle and
+  // their offsets go into it.
+  auto opensAt = [&](int k) {
     const double w0 = width(k - 2), wa = width(k - 1), wp = width(k), w1 = width(k + 1);
     if (!std::isfinite(w0) || !std::isfinite(wa) || !std::isfinite(wp) || !std::isfinite(w1) || w0 == 0 ||
         (w0 > 0) != (wa > 0) || (wa > 0) != (wp > 0) || (wp > 0) != (w1 > 0))
       return false;
-    const P2 a = pt(A), p = pt(P), b = pt(B);
+    const P2 a = pt(at(k - 1)), p = pt(at(k)), b = pt(at(k + 1));
     if ((a.x - p.x) * (b.x - p.x) + (a.y - p.y) * (b.y - p.y) <= 0) return false;
-    const Off legA = offset(A, P, wa), legB = offset(P, B, wp);
+    const Off legA = offset(at(k - 1), at(k), wa);
     const P2 aIn{a.x - legA.nx * wa, a.y - legA.ny * wa};  // A moved by its leg's offset
-    if ((cross(a, p, b) > 0) != (cross(a, p, aIn) > 0)) return false;
+    return (cross(a, p, b) > 0) == (cross(a, p, aIn) > 0);
+  };
+  auto dartAt = [&](int k, Dart& d) {
+    if (!opensAt(k)) return false;
+    const int S0 = at(k - 2), A = at(k - 1), P = at(k), B = at(k + 1), S1 = at(k + 2);
+    const double w0 = width(k - 2), wa = width(k - 1), wp = width(k), w1 = width(k + 1);
+    const P2 a = pt(A), p = pt(P), b = pt(B);
+    const Off legA = offset(A, P, wa), legB = offset(P, B, wp);
     P2 X;
     if (!meet(legA, legB, X)) return false;
     if ((cross(a, b, X) > 0) == (cross(a, b, p) > 0)) return false;  // the legs' offsets meet inside the dart
-    d = {S0, A, P, B, S1, w0, w1, offset(S0, A, w0), offset(B, S1, w1)};
+    d = {S0, A, P, B, S1, w0, w1, offset(S0, A, w0), offset(B, S1, w1), opensAt(k - 3), opensAt(k + 3), S0, A, B, S1, {}, {}};
     return true;
   };
   if (crossedLegs != nullptr) {
@@ -1050,6 +1063,25 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
     if (meet(d.side0, mouth, J)) turned.push_back(J);
     if (meet(mouth, d.side1, J)) turned.push_back(J);
     if (!turned.empty()) ways.push_back(turned);
+    // Past a swallowed side, the way may also turn along its offset, where
+    // going straight on would pass nearer its end than the seam.
+    if (!d.swallowed0.empty() || !d.swallowed1.empty())
+      for (const bool overMouth : {false, true}) {
+        std::vector<Off> lines{d.side0};
+        lines.insert(lines.end(), d.swallowed0.begin(), d.swallowed0.end());
+        if (overMouth) lines.push_back(mouth);
+        lines.insert(lines.end(), d.swallowed1.begin(), d.swallowed1.end());
+        lines.push_back(d.side1);
+        std::vector<P2> way;
+        for (size_t i = 0; i + 1 < lines.size() && meet(lines[i], lines[i + 1], J); ++i) way.push_back(J);
+        if (way.size() + 1 == lines.size()) ways.push_back(way);
+      }
+    // A way that meets a side's offset past the side's far end, where another
+    // dart opens, would pass over that dart's mouth too (nearly parallel
+    // sides meet far away): it is no way over this mouth.
+    std::erase_if(ways, [&](const std::vector<P2>& w) {
+      return (d.darted0 && along(w.front(), d.F0, d.T0) <= 0) || (d.darted1 && along(w.back(), d.F1, d.T1) >= 1);
+    });
     return ways;
   };
 
@@ -1114,32 +1146,56 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
       const size_t r = ring.size();
       size_t i0 = r, i1 = r;
       double best0 = -1e30;
-      const double reach0 = reach(row[0].S0, row[0].A, row[0].w0);
-      for (size_t i = 0; i < r; ++i) {
-        const double t0 = along(ring[i], row[0].S0, row[0].A);
-        if (onLine(row[0].side0, ring[i].x, ring[i].y) && t0 > -reach0 && t0 < 1 && t0 > best0) best0 = t0, i0 = i;
+      // A short side between a mouth and a corner that the seam swallows
+      // leaves no point on its offset: the run then comes from, or goes on
+      // along, the side beyond that corner.
+      int ext0 = 0, ext1 = 0;
+      auto beyond = [&](int e, int dir, int& F, int& T, double& w, Off& side, bool& darted, std::vector<Off>& passed) {
+        const int f = dir > 0 ? e : e - 1, t = f + 1;  // the side from distinct vertex f
+        const double wf = width(f);
+        if (!std::isfinite(wf) || wf == 0 || (wf > 0) != (w > 0) || Same(at(f), at(t)) || opensAt(dir > 0 ? t : f))
+          return false;
+        passed.insert(dir > 0 ? passed.end() : passed.begin(), side);
+        F = at(f), T = at(t), w = wf, side = offset(F, T, wf);
+        darted = opensAt(dir > 0 ? t + 1 : f - 1);
+        return true;
+      };
+      for (;;) {
+        Dart& d = row[0];
+        const double reach0 = reach(d.F0, d.T0, d.w0);
+        for (size_t i = 0; i < r; ++i) {
+          const double t0 = along(ring[i], d.F0, d.T0);
+          if (onLine(d.side0, ring[i].x, ring[i].y) && t0 > -reach0 && t0 < 1 && t0 > best0) best0 = t0, i0 = i;
+        }
+        if (i0 != r || ext0 != 0 || d.darted0 || !beyond(k - 2, -1, d.F0, d.T0, d.w0, d.side0, d.darted0, d.swallowed0)) break;
+        ext0 = 1;
       }
       for (;;) {
-        const Dart& d = row.back();
+        Dart& d = row.back();
         double best1 = 1e30;
-        const double reach1 = 1 + reach(d.B, d.S1, d.w1);
+        const double reach1 = 1 + reach(d.F1, d.T1, d.w1);
         for (size_t i = 0; i < r; ++i) {
-          const double t1 = along(ring[i], d.B, d.S1);
+          const double t1 = along(ring[i], d.F1, d.T1);
           if (onLine(d.side1, ring[i].x, ring[i].y) && t1 > 0 && t1 < reach1 && t1 < best1) best1 = t1, i1 = i;
         }
-        if (i1 != r || row.size() == kDartsInARow) break;
+        if (i1 != r || row.size() == kDartsInARow || ext1 != 0) break;
+        const int kLast = k + 3 * static_cast<int>(row.size() - 1);
         Dart next;
-        if (!dartAt(k + 3 * static_cast<int>(row.size()), next)) break;
-        row.push_back(next);
+        if (dartAt(kLast + 3, next)) {
+          row.push_back(next);
+        } else {
+          if (d.darted1 || !beyond(kLast + 2, 1, d.F1, d.T1, d.w1, d.side1, d.darted1, d.swallowed1)) break;
+          ext1 = 1;
+        }
       }
       if (i0 == r || i1 == r || i0 == i1) continue;
       const size_t gap = (i1 + r - i0) % r;
       // The run goes round the mouths, not round the piece: none of its points
       // lies on the offset of a side away from the row.
-      const int rowEnd = k + 3 * static_cast<int>(row.size() - 1) + 2;  // the last side's far end
+      const int rowEnd = k + 3 * static_cast<int>(row.size() - 1) + 2 + ext1;  // the last side's far end
       bool round = gap > 64;
       for (size_t g = 1; g < gap && !round; ++g)
-        for (int e = rowEnd; e < k - 2 + count && !round; ++e) round = onSide(ring[(i0 + g) % r], e);
+        for (int e = rowEnd; e < k - 2 - ext0 + count && !round; ++e) round = onSide(ring[(i0 + g) % r], e);
       if (round) continue;
       double least = 1e30, most = 0;
       for (const Dart& d : row) {
@@ -1178,20 +1234,21 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
           const bool firstDart = j == 0, lastDart = j + 1 == row.size();
           // i0 stays when it lies before the way's first point along the first
           // side, i1 when after its last along the second.
-          const bool k0 = !firstDart || along(ring[i0], d.S0, d.A) < along(way.front(), d.S0, d.A) - 1e-6;
-          const bool k1 = !lastDart || along(ring[i1], d.B, d.S1) > along(way.back(), d.B, d.S1) + 1e-6;
+          const bool k0 = !firstDart || along(ring[i0], d.F0, d.T0) < along(way.front(), d.F0, d.T0) - 1e-6;
+          const bool k1 = !lastDart || along(ring[i1], d.F1, d.T1) > along(way.back(), d.F1, d.T1) + 1e-6;
           std::vector<P2> path{firstDart ? ring[k0 ? i0 : (i0 + r - 1) % r] : joined.back()};
           path.insert(path.end(), way.begin(), way.end());
           if (lastDart) path.push_back(ring[k1 ? i1 : (i1 + 1) % r]);
           bool fits = onLine(d.side0, path.front().x, path.front().y) &&
-                      along(path.front(), d.S0, d.A) < along(way.front(), d.S0, d.A);
+                      along(path.front(), d.F0, d.T0) < along(way.front(), d.F0, d.T0);
           if (lastDart)
             fits = fits && onLine(d.side1, path.back().x, path.back().y) &&
-                   along(path.back(), d.B, d.S1) > along(way.back(), d.B, d.S1);
+                   along(path.back(), d.F1, d.T1) > along(way.back(), d.F1, d.T1);
           for (size_t q = 0; q < way.size(); ++q)
             fits = fits && fromSew(way[q]) <= std::max(mitre, way.size() == 2 ? mouthMitre(d, q == 1) : 0.0);
           for (size_t s = 0; fits && s + 1 < path.size(); ++s) {
-            fits = sewGap(path[s], path[s + 1], {{d.S0, d.A}, {d.A, d.P}, {d.P, d.B}, {d.B, d.S1}}) >= least - 1e-3;
+            fits = sewGap(path[s], path[s + 1], {{d.F0, d.T0}, {d.S0, d.A}, {d.A, d.P}, {d.P, d.B}, {d.B, d.S1}, {d.F1, d.T1}}) >=
+                   least - 1e-3;
             if (fits && s == 0 && !firstDart) {
               const Dart& e = row[j - 1];
               fits = sewGap(path[0], path[1], {{e.A, e.P}, {e.P, e.B}}) >= least - 1e-3;

@@ -338,6 +338,28 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
     SCOPED_TRACE(Name(c));
     RunCase(*this, c);
   }
+  // Darts near a corner: rows random geometry found failing.
+  const std::vector<const char*> chamfered = {"0,0", "19.4,0", "W,0.6", "W,20", "0,20"};
+  const std::vector<DartCase> nearACorner = {
+      // The short side turns up steeply to a corner cut off: the way over
+      // the mouth turns along that side's offset, where going straight on to
+      // the cut-off side would pass inside the seam at the mouth's end.
+      {chamfered, {{"17.54,0", "20.61,6.68", "1.33"}}, "3.15", true},
+      // The side from the mouth to the corner shorter than the seam: its
+      // offset's corners fold away, and the legs' offsets ran out as a spike.
+      {kSquare, {{"18.10,0", "13.98,6.88", "0.54"}}, "2.46", true},
+      // The first dart's sides nearly parallel: their offsets meet past the
+      // second dart's mouth, whose lower end the opening moved below the edge.
+      {kSquare, {{"2.23,0", "2.59,10.69", "1.28"}, {"18.27,0", "21.34,11.89", "1.17"}}, "3.96", false},
+      // The union leaves two points a hair apart where the second dart's
+      // legs' offsets crossed: the first one's bridge must not read it as a
+      // crossing and give up.
+      {kSquare, {{"7.96,0", "8.32,10.73", "1.62"}, {"17.59,0", "18.02,9.91", "0.73"}}, "1.61", true},
+  };
+  for (const DartCase& c : nearACorner) {
+    SCOPED_TRACE(Name(c));
+    RunCase(*this, c);
+  }
   // Random darts in the bottom edge, the same ones every run.
   std::mt19937 random(20270102);
   auto pick = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };

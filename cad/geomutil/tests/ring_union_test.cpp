@@ -35,6 +35,8 @@ TEST(RingUnionTest, TellsACrossingRingFromASimpleOne) {
       {"a point touching a side", {{0, 0}, {10, 0}, {10, 10}, {5, 0}, {0, 10}}, true},
       {"swallowtail", {{0, 0}, {12, 0}, {10, -2}, {8, 2}, {20, 2}, {20, 10}, {0, 10}}, true},
       {"a hair apart", {{0, 0}, {10, 0}, {10, 10}, {5, 0.001}, {0, 10}}, false},
+      {"a step shorter than a hair", {{0, 0}, {10, 0}, {10, -0.000005}, {20, 0}, {20, 10}, {0, 10}}, false},
+      {"a hair's step closing the ring", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0.000005, -0.000005}}, false},
   };
   for (const auto& c : kCases) EXPECT_EQ(RingCrossesItself(c.ring), c.crosses) << "case: " << c.name;
 }
