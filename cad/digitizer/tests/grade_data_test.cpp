@@ -506,7 +506,8 @@ TEST_F(GradeDataTest, AngleLengthDirectionAndRuleTable) {
   run.Type("xR1");
   ASSERT_EQ(messages.size(), shown + 2);
   EXPECT_EQ(Row("X" + code + "04"), kept);
-  Put("Rules.Siz", "1\r\n5,1,2,0,10,0,0\r\n\"S\"\r\n\"M\"\r\n\"L\"\r\n\"XL\"\r\n\"XXL\"\r\n\"XR1\"\r\n0,1,2,3,4\r\n\"YR1\"\r\n0,-1,-1,-1,-1\r\n");
+  Put("Rules.Siz", "1\r\n5,1,4,0,10,0,0\r\n\"S\"\r\n\"M\"\r\n\"L\"\r\n\"XL\"\r\n\"XXL\"\r\n\"XR1\"\r\n0,1,2,3,4\r\n\"YR1\"\r\n0,-1,-1,-1,-1\r\n"
+                   "\"XR2\"\r\n0,5,5,5,5\r\n\"YR2\"\r\n0,6,6,6,6\r\n");
   d.RuleTableFileName = "C:\\ProTamsu\\Rules.Siz";
   Press("SetGrdDa");
   run.Type("xR1");
@@ -515,8 +516,9 @@ TEST_F(GradeDataTest, AngleLengthDirectionAndRuleTable) {
   EXPECT_EQ(Row("Y" + code + "04"), (V{0, -1, -1, -1, -1}));
   run.Define("Dgt_UsRuTb", {{207}, {command::kStepString}}, 1);
   run.Click(200, 100);
-  run.Type("YR1");
-  EXPECT_EQ(Row("X" + code + "03"), (V{0, 1, 2, 3, 4}));
+  run.Type("YR2");
+  EXPECT_EQ(Row("X" + code + "03"), (V{0, 5, 5, 5, 5})) << "the rule typed, not one typed before";
+  EXPECT_EQ(Row("Y" + code + "03"), (V{0, 6, 6, 6, 6}));
 }
 
 // "X,Y Rel. Ctrl": the point moves with its reference control point in
