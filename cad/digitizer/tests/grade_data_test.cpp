@@ -66,15 +66,15 @@ struct GradeDataTest : shelltest::ShellFixture {
   }
   // A 200 x 100 digitized piece: control points 1 (0,0), 2 (200,0),
   // 3 (200,100), 4 (0,100); notch halves 1 and 2 at (100,0), then a plain
-  // notch 3 at (50,100).
-  void Piece(int16_t size = 1) {
+  // notch 3 at (50,100). `x0`, `y0` move the whole piece.
+  void Piece(int16_t size = 1, float x0 = 0, float y0 = 0) {
     FiveSizes(size);
     run.Define("Dgt_BeginDigi", {{kTabletStep}}, 1);
-    Key("1", 0, 0);
-    Key("1", 200, 0);
-    Key("1", 200, 100);
-    Key("1", 0, 100);
-    Key("F", 0, 0);
+    Key("1", x0, y0);
+    Key("1", x0 + 200, y0);
+    Key("1", x0 + 200, y0 + 100);
+    Key("1", x0, y0 + 100);
+    Key("F", x0, y0);
     piece = p.store.CurrentObject;
     ASSERT_NE(piece, 0);
     command::ClearCommand(p);
@@ -746,6 +746,25 @@ TEST_F(GradeDataTest, GradedCopiesOnLayer13AndTheGridEdit) {
   p.sizeTable.CurrentSize = 3;
   Press("GradePdg");
   EXPECT_EQ(p.sizeTable.CurrentSize, 3);
+}
+
+// The first point of a piece away from the origin: its steps measured on
+// the copies of the sizes in use agree with its rule in the others.
+TEST_F(GradeDataTest, TheFirstPointAwayFromTheOriginMeasuresItsSteps) {
+  Piece(1, 30, 40);
+  Rule(Code() + "01", {0, 10, 10, 10, 10}, {0, 5, 5, 5, 5});
+  p.sizeTable.UseCodeOption = 1;
+  p.sizeTable.CodeNames[0] = "A*";
+  for (int16_t s : {2, 4}) p.sizeTable.Value(1, s) = 0;
+  grading::BuildUsedSizeList(p);
+  ASSERT_EQ(p.sizeTable.UsedSizeCount, 3);
+  Press("GradePdg");
+  Press("ModGrdDa");
+  run.Click(30, 40);
+  for (int16_t s = 2; s <= 5; ++s) {
+    EXPECT_EQ(d.GradeDeltaX[s], 10) << s;
+    EXPECT_EQ(d.GradeDeltaY[s], 5) << s;
+  }
 }
 
 TEST_F(GradeDataTest, StackedPositionsBecomeSteps) {
