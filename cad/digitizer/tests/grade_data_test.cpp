@@ -349,6 +349,29 @@ TEST_F(GradeDataTest, XyEntryBySizeIncrementAndRelative) {
   EXPECT_EQ(Row(x2), (V{0, 1, 1, 1, 2}));
   EXPECT_EQ(Row(y2), (V{0, 0, -0.5f, 0.5f, 0}));
   EXPECT_EQ(r.RepeatStep, 1) << "ready for the next point";
+  // The stored steps show in the grid, ready to edit.
+  EXPECT_TRUE(ui::FindForm(t.ui, "ModGrdData")->Get("OkProperty").visible);
+  const std::string next = r.StepPrompts[0];
+  EXPECT_FALSE(next.empty());
+  ui::Control& note = ui::FindForm(t.ui, "ModGrdData")->Get("nbLab");
+  const std::string stored = note.caption;
+  // Storing while a peer file is taken in asks for the next point alike,
+  // and the grid's note tells of the rule stored, not of the point released
+  // before.
+  Press("ReleaseGrd");
+  run.Click(200, 100);
+  ASSERT_NE(note.caption, stored);
+  p.files.ExchangeImportMode = 1;
+  Press("SetGrdDa");
+  run.Click(200, 100);
+  for (const char* v : {"-2", "-1", "1", "3"}) {
+    run.Type(v);
+    run.Type("0.5");
+  }
+  EXPECT_EQ(Row("X" + Code() + "03"), (V{0, 1, 1, 1, 2}));
+  EXPECT_EQ(r.StepPrompts[0], next);
+  EXPECT_EQ(note.caption, stored);
+  p.files.ExchangeImportMode = 0;
 
   // Increment at size 1: size 2 gets 2, then 6 with F for size 3 gives
   // sizes 3, 4, 5 the offsets 6, 9, 12.
