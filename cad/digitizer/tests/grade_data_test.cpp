@@ -6,6 +6,7 @@
 // point records replayed to the same rule rows in two sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -784,6 +785,25 @@ TEST_F(GradeDataTest, TheFirstPointAwayFromTheOriginMeasuresItsSteps) {
   Press("GradePdg");
   Press("ModGrdDa");
   run.Click(30, 40);
+  for (int16_t s = 2; s <= 5; ++s) {
+    EXPECT_EQ(d.GradeDeltaX[s], 10) << s;
+    EXPECT_EQ(d.GradeDeltaY[s], 5) << s;
+  }
+}
+
+// A store that fills while the copies are made: the sizes left without a
+// copy take their place from the rule, and the steps stay the rule's.
+TEST_F(GradeDataTest, AStoreFillingWhileTheCopiesAreMadeKeepsTheRuleSteps) {
+  Piece();
+  Rule(Code() + "03", {0, 10, 10, 10, 10}, {0, 5, 5, 5, 5});
+  p.store.FreeElementCount = store::kFreeCountFloor + 25;  // room for two copies of 10
+  Press("ModGrdDa");
+  run.Click(200, 100);
+  p.store.FreeElementCount = store::kFreeCountAfterReset;
+  std::vector<int16_t> a, b;
+  digitizer::FindGradedCopyPoints(p, 3, 1, a, b);
+  ASSERT_EQ(a.size(), 2u) << "two copies fitted";
+  EXPECT_NE(std::count(messages.begin(), messages.end(), store::kMsgStoreFull), 0);
   for (int16_t s = 2; s <= 5; ++s) {
     EXPECT_EQ(d.GradeDeltaX[s], 10) << s;
     EXPECT_EQ(d.GradeDeltaY[s], 5) << s;
