@@ -6,6 +6,7 @@
 // point records replayed to the same rule rows in two sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -66,15 +67,15 @@ struct GradeDataTest : shelltest::ShellFixture {
   }
   // A 200 x 100 digitized piece: control points 1 (0,0), 2 (200,0),
   // 3 (200,100), 4 (0,100); notch halves 1 and 2 at (100,0), then a plain
-  // notch 3 at (50,100).
-  void Piece(int16_t size = 1) {
+  // notch 3 at (50,100). `x0`, `y0` move the whole piece.
+  void Piece(int16_t size = 1, float x0 = 0, float y0 = 0) {
     FiveSizes(size);
     run.Define("Dgt_BeginDigi", {{kTabletStep}}, 1);
-    Key("1", 0, 0);
-    Key("1", 200, 0);
-    Key("1", 200, 100);
-    Key("1", 0, 100);
-    Key("F", 0, 0);
+    Key("1", x0, y0);
+    Key("1", x0 + 200, y0);
+    Key("1", x0 + 200, y0 + 100);
+    Key("1", x0, y0 + 100);
+    Key("F", x0, y0);
     piece = p.store.CurrentObject;
     ASSERT_NE(piece, 0);
     command::ClearCommand(p);
@@ -349,6 +350,29 @@ TEST_F(GradeDataTest, XyEntryBySizeIncrementAndRelative) {
   EXPECT_EQ(Row(x2), (V{0, 1, 1, 1, 2}));
   EXPECT_EQ(Row(y2), (V{0, 0, -0.5f, 0.5f, 0}));
   EXPECT_EQ(r.RepeatStep, 1) << "ready for the next point";
+  // The stored steps show in the grid, ready to edit.
+  EXPECT_TRUE(ui::FindForm(t.ui, "ModGrdData")->Get("OkProperty").visible);
+  const std::string next = r.StepPrompts[0];
+  EXPECT_FALSE(next.empty());
+  ui::Control& note = ui::FindForm(t.ui, "ModGrdData")->Get("nbLab");
+  const std::string stored = note.caption;
+  // Storing while a peer file is taken in asks for the next point alike,
+  // and the grid's note tells of the rule stored, not of the point released
+  // before.
+  Press("ReleaseGrd");
+  run.Click(200, 100);
+  ASSERT_NE(note.caption, stored);
+  p.files.ExchangeImportMode = 1;
+  Press("SetGrdDa");
+  run.Click(200, 100);
+  for (const char* v : {"-2", "-1", "1", "3"}) {
+    run.Type(v);
+    run.Type("0.5");
+  }
+  EXPECT_EQ(Row("X" + Code() + "03"), (V{0, 1, 1, 1, 2}));
+  EXPECT_EQ(r.StepPrompts[0], next);
+  EXPECT_EQ(note.caption, stored);
+  p.files.ExchangeImportMode = 0;
 
   // Increment at size 1: size 2 gets 2, then 6 with F for size 3 gives
   // sizes 3, 4, 5 the offsets 6, 9, 12.
@@ -506,7 +530,8 @@ TEST_F(GradeDataTest, AngleLengthDirectionAndRuleTable) {
   run.Type("xR1");
   ASSERT_EQ(messages.size(), shown + 2);
   EXPECT_EQ(Row("X" + code + "04"), kept);
-  Put("Rules.Siz", "1\r\n5,1,2,0,10,0,0\r\n\"S\"\r\n\"M\"\r\n\"L\"\r\n\"XL\"\r\n\"XXL\"\r\n\"XR1\"\r\n0,1,2,3,4\r\n\"YR1\"\r\n0,-1,-1,-1,-1\r\n");
+  Put("Rules.Siz", "1\r\n5,1,4,0,10,0,0\r\n\"S\"\r\n\"M\"\r\n\"L\"\r\n\"XL\"\r\n\"XXL\"\r\n\"XR1\"\r\n0,1,2,3,4\r\n\"YR1\"\r\n0,-1,-1,-1,-1\r\n"
+                   "\"XR2\"\r\n0,5,5,5,5\r\n\"YR2\"\r\n0,6,6,6,6\r\n");
   d.RuleTableFileName = "C:\\ProTamsu\\Rules.Siz";
   Press("SetGrdDa");
   run.Type("xR1");
@@ -515,8 +540,9 @@ TEST_F(GradeDataTest, AngleLengthDirectionAndRuleTable) {
   EXPECT_EQ(Row("Y" + code + "04"), (V{0, -1, -1, -1, -1}));
   run.Define("Dgt_UsRuTb", {{207}, {command::kStepString}}, 1);
   run.Click(200, 100);
-  run.Type("YR1");
-  EXPECT_EQ(Row("X" + code + "03"), (V{0, 1, 2, 3, 4}));
+  run.Type("YR2");
+  EXPECT_EQ(Row("X" + code + "03"), (V{0, 5, 5, 5, 5})) << "the rule typed, not one typed before";
+  EXPECT_EQ(Row("Y" + code + "03"), (V{0, 6, 6, 6, 6}));
 }
 
 // "X,Y Rel. Ctrl": the point moves with its reference control point in
@@ -744,6 +770,44 @@ TEST_F(GradeDataTest, GradedCopiesOnLayer13AndTheGridEdit) {
   p.sizeTable.CurrentSize = 3;
   Press("GradePdg");
   EXPECT_EQ(p.sizeTable.CurrentSize, 3);
+}
+
+// The first point of a piece away from the origin: its steps measured on
+// the copies of the sizes in use agree with its rule in the others.
+TEST_F(GradeDataTest, TheFirstPointAwayFromTheOriginMeasuresItsSteps) {
+  Piece(1, 30, 40);
+  Rule(Code() + "01", {0, 10, 10, 10, 10}, {0, 5, 5, 5, 5});
+  p.sizeTable.UseCodeOption = 1;
+  p.sizeTable.CodeNames[0] = "A*";
+  for (int16_t s : {2, 4}) p.sizeTable.Value(1, s) = 0;
+  grading::BuildUsedSizeList(p);
+  ASSERT_EQ(p.sizeTable.UsedSizeCount, 3);
+  Press("GradePdg");
+  Press("ModGrdDa");
+  run.Click(30, 40);
+  for (int16_t s = 2; s <= 5; ++s) {
+    EXPECT_EQ(d.GradeDeltaX[s], 10) << s;
+    EXPECT_EQ(d.GradeDeltaY[s], 5) << s;
+  }
+}
+
+// A store that fills while the copies are made: the sizes left without a
+// copy take their place from the rule, and the steps stay the rule's.
+TEST_F(GradeDataTest, AStoreFillingWhileTheCopiesAreMadeKeepsTheRuleSteps) {
+  Piece();
+  Rule(Code() + "03", {0, 10, 10, 10, 10}, {0, 5, 5, 5, 5});
+  p.store.FreeElementCount = store::kFreeCountFloor + 25;  // room for two copies of 10
+  Press("ModGrdDa");
+  run.Click(200, 100);
+  p.store.FreeElementCount = store::kFreeCountAfterReset;
+  std::vector<int16_t> a, b;
+  digitizer::FindGradedCopyPoints(p, 3, 1, a, b);
+  ASSERT_EQ(a.size(), 2u) << "two copies fitted";
+  EXPECT_NE(std::count(messages.begin(), messages.end(), store::kMsgStoreFull), 0);
+  for (int16_t s = 2; s <= 5; ++s) {
+    EXPECT_EQ(d.GradeDeltaX[s], 10) << s;
+    EXPECT_EQ(d.GradeDeltaY[s], 5) << s;
+  }
 }
 
 TEST_F(GradeDataTest, StackedPositionsBecomeSteps) {

@@ -122,6 +122,22 @@ TEST_F(SizeGridTest, ColumnDataWithAddValContinuesTheSizes) {
   for (int16_t z = 1; z <= 5; ++z) EXPECT_EQ(s.Value(1, z), expected[z - 1]) << z;
   EXPECT_EQ(Grid().TextMatrix(5, 1), "94");
   EXPECT_EQ(Cell(), std::make_pair(4, 1));
+  // Only an entry down the column continues it; along a row (RowData,
+  // Row1Data) or cell by cell the sizes below keep their values.
+  const struct {
+    int16_t mode;
+    float four, five;
+  } kModes[] = {{4, 92, 94}, {1, 70, 71}, {3, 70, 71}, {0, 70, 71}};
+  for (const auto& m : kModes) {
+    s.Value(1, 3) = 0, s.Value(1, 4) = 70, s.Value(1, 5) = 71;
+    p.grading.GridEntryMode = m.mode;
+    DrawSizeGrid(p);
+    Pick(3, 1);
+    run.Type("90");
+    EXPECT_EQ(s.Value(1, 3), 90) << m.mode;
+    EXPECT_EQ(s.Value(1, 4), m.four) << m.mode;
+    EXPECT_EQ(s.Value(1, 5), m.five) << m.mode;
+  }
 }
 
 TEST_F(SizeGridTest, AnEmptyEntryMovingDownRepeatsTheValueAbove) {
@@ -246,6 +262,22 @@ TEST_F(SizeGridTest, DeletingACodeByClickingItsColumn) {
   EXPECT_EQ(CodeName(p, 1), "Waist");
   EXPECT_EQ(Grid().TextMatrix(0, 1), "Waist");
   EXPECT_EQ(p.sizeTable.SizeModified, 2);
+}
+
+// A click with ReviseCode takes the cursor to the clicked size's name, one
+// with ReviseSize to the clicked code's name, ready for the new name.
+TEST_F(SizeGridTest, RevisingANameByClickingItsRowOrColumn) {
+  const struct {
+    const char* button;
+    std::pair<int32_t, int32_t> cell;
+  } kCases[] = {{"ReviseCode", {3, 0}}, {"ReviseSize", {0, 2}}};
+  for (const auto& c : kCases) {
+    DrawSizeGrid(p);
+    Pick(1, 1);
+    RunSizeGridButton(p, c.button);
+    SizeGridMouseDown(p, 3, 2);
+    EXPECT_EQ(Cell(), c.cell) << c.button;
+  }
 }
 
 // "DelSize" on a dragged block acts at once: a block over every size
