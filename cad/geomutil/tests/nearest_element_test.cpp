@@ -219,6 +219,47 @@ TEST_F(NearestElement, ScopeOfLayersMarksAndReplay) {
   EXPECT_EQ(Pt1(), 99) << "re-issued journal lines search nothing";
 }
 
+// Below the clear mark of a pattern: the marked pattern from its marked
+// vertex on (that vertex and its segment tested again), and every pattern
+// after it; a search that ignores the marks puts each one back.
+TEST_F(NearestElement, TheMarkedPatternFromItsMarkAndThePatternsAfterIt) {
+  const int16_t a = Piece({{0, 0}, {10, 0}, {10, 10}}, KindPattern);
+  const int16_t b = Piece({{20, 0}, {30, 0}, {30, 10}}, KindPattern);
+  const int16_t marked = p.store.ElemNext[p.store.ElemNext[ServiceElement(p.store, a, 4)]];  // (10, 0)
+  const int16_t bFirst = p.store.ElemNext[ServiceElement(p.store, b, 4)];
+  p.store.CurrentObject = 0;
+  p.store.ClearedObject = a, p.store.ClearedObjectEnd = marked;
+  Cursor(10, 0);
+  FindNearestElement(p, 2, {.vertexKinds = 1});
+  EXPECT_EQ(Pt1(), marked) << "the marked vertex is tested again";
+  Cursor(20, 0.5f);
+  FindNearestElement(p, 2, {.vertexKinds = 1});
+  EXPECT_EQ(Pt1(), bFirst) << "a pattern after the marked one";
+  EXPECT_EQ(Pat1(), b);
+
+  p.command.ReplayState[1] = -1;
+  FindNearestElement(p, 2, {.vertexKinds = 1});
+  p.command.ReplayState[1] = 0;
+  EXPECT_EQ(p.store.ClearedObject, a) << "the marks come back as they were";
+  EXPECT_EQ(p.store.ClearedObjectEnd, marked);
+  EXPECT_EQ(p.store.ClearedLastPoint, 0);
+  p.store.ClearedObject = p.store.ClearedObjectEnd = 0;
+}
+
+// Outline vertices only unless the seam and mark vertices are asked for.
+TEST_F(NearestElement, ASeamVertexIsAVertexOnlyOfTheWiderKinds) {
+  const int16_t h = Piece({{0, 0}, {10, 0}, {10, 10}});
+  const int16_t seam = Vertex(ElemSeamVertex, 5, 5, 0);
+  p.store.ElemNumber[seam] = 40;
+  UpdateObjectBounds(p, h);
+  p.store.CurrentObject = 0;
+  Cursor(5, 5.1f);
+  FindNearestElement(p, 6, {.vertexKinds = 1});
+  EXPECT_NE(Pt1(), seam);
+  FindNearestElement(p, 6, {.vertexKinds = 2});
+  EXPECT_EQ(Pt1(), seam);
+}
+
 TEST_F(NearestElement, InPoolModeANestedPieceIsPickedOnlyWhereItIsDrawn) {
   // Pool slots hold record numbers, not header ids: the entries are matched
   // by layer, size and number as the redraw matches them.

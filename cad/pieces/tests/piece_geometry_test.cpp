@@ -207,4 +207,32 @@ TEST_F(PieceTest, PickPointNearCursorSnapsOntoTheChain) {
   EXPECT_EQ(pieces::PickPointNearCursor(p, 1), 0);
 }
 
+// Near a vertex whose segment has no length or does not go on to a vertex
+// of its own chain, the pick gives the vertex itself, never a point off
+// the outline.
+TEST_F(PieceTest, PickPointNearCursorStaysOnTheOutlineAtABrokenSegment) {
+  const struct {
+    const char* what;
+    Pts outline, seam;
+    float x, y;
+    int16_t vertex;  // position in the outline
+    float fx, fy;
+  } kCases[] = {
+      {"a vertex given twice", {{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, {}, 12, -2, 2, 10, 0},
+      {"an open outline's last vertex, its seam next", {{0, 0}, {10, 0}, {10, 10}}, {{14, 10}, {14, 20}}, 12, 12, 3, 10,
+       10},
+  };
+  p.command.record.CurrentStep = 4;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const int16_t h = Piece(c.outline, c.seam);
+    p.store.CurrentObject = h;
+    p.pick.PickCursorX = c.x, p.pick.PickCursorY = c.y;
+    EXPECT_EQ(pieces::PickPointNearCursor(p, 1), Vertex(h, c.vertex));
+    EXPECT_NEAR(p.pick.PickFoundX, c.fx, 1e-5);
+    EXPECT_NEAR(p.pick.PickFoundY, c.fy, 1e-5);
+    p.store.CurrentObject = 0;
+  }
+}
+
 }  // namespace

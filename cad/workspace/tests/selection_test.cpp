@@ -306,6 +306,31 @@ TEST_F(SelectionTest, DelAllSelCopiesThePicksUnderItsOwnNumber) {
   EXPECT_EQ(o.ring, "");
 }
 
+// A whole-pattern pick on an arc takes the arc's pattern, though a pattern
+// listed before it has vertices nearer than the pick reach: the arc's own
+// extent, kept when it is let go, brings it into the search.
+TEST_F(SelectionTest, AWholePatternPickOnAnArcTakesTheArcsPattern) {
+  Polyline({"0,0", "10,0", "20,0"});
+  Press("ClsAllSel");  // leaving the drawing commands lets the pattern go
+  drafting::PressPaletteButton(p, "ArcFrm", "Pos3");
+  for (std::string_view at : {"55,0", "50,5", "45,0"}) run.Type(at);
+  command::ClearCommand(p);
+  const int16_t line = p.layers.LayerObjectFirst[8], arc = p.layers.LayerObjectLast[8];
+  ASSERT_NE(arc, line) << "the arc is a pattern of its own";
+  Pick("SelPat", 50, 5);
+  ASSERT_EQ(Sel().SelCount, 1);
+  EXPECT_EQ(Sel().SelOwner[1], arc);
+  EXPECT_EQ(Sel().SelNode[1], 0) << "a whole-object entry";
+  Press("DelAllSel");
+  EXPECT_EQ(p.layers.LayerObjectLast[8], line) << "the arc went, the line stays";
+
+  protamsu::testing::ReplayHarness replay{p};
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(Elements(o.replayed), Elements(o.live));
+  EXPECT_EQ(Elements(o.again), Elements(o.live));
+  EXPECT_EQ(o.ring, "");
+}
+
 // A journal (edited or damaged) whose point pick names a vertex of a line,
 // or gives a typed text where the pick was: the replayed pick selects
 // nothing, neither the vertex nor what the command before it picked, and
