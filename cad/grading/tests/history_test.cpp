@@ -133,4 +133,39 @@ TEST_F(History, AnEmptyListOrAMissingJournalShowsNothing) {
   EXPECT_EQ(Box(1), "kept");
 }
 
+// A pick in the drawing shows the history of the command that made the
+// element under the cursor, searched by the kinds the snap mode admits; an
+// element of a kind the mode does not admit shows nothing.
+TEST_F(History, APickShowsTheCommandThatMadeTheElementUnderTheCursor) {
+  using namespace tamsu::store;
+  p.geomutil.UnitsPerPixel = 0.1f;
+  const struct {
+    const char* what;
+    int16_t snap;
+    int16_t type;
+    float x, y, value;  // a point at (x, y); a line a x + b y = value; a circle's centre and radius
+    int16_t steps;      // the steps of the command shown (the line, 3); 0 none
+  } kCases[] = {
+      {"a point in snap 5", 5, ElemPoint, 0, 0, 0, 3},
+      {"a line in snap 4", 4, ElemInfiniteLine, 1, 0, 0, 3},
+      {"a line in snap 2", 2, ElemInfiniteLine, 1, 0, 0, 3},
+      {"a circle in snap 2", 2, ElemCircle, 3, 0, 3, 3},
+      {"a circle in snap 7", 7, ElemCircle, 3, 0, 3, 3},
+      {"a point in snap 4", 4, ElemPoint, 0, 0, 0, 0},
+      {"a line in snap 7", 7, ElemInfiniteLine, 1, 0, 0, 0},
+  };
+  for (const auto& c : kCases) {
+    SetUp();
+    p.grading.HistoryStepCount = 0;
+    undo->Get("D", 1).text.clear();
+    const int16_t e = AddPoint(p, c.type, c.x, c.y, c.value, 0);
+    p.store.ElemCommand[e] = 2;
+    p.viewScale.SnapMode = c.snap;
+    p.shell.CursorX = p.shell.CursorY = 0;
+    ShowHistoryCommand(p, 1);
+    EXPECT_EQ(p.grading.HistoryStepCount, c.steps) << c.what;
+    EXPECT_EQ(Box(1), c.steps ? "  [ 4 ]" : "") << c.what;
+  }
+}
+
 }  // namespace
