@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/geomutil/extents.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
@@ -165,6 +166,55 @@ TEST_F(History, APickShowsTheCommandThatMadeTheElementUnderTheCursor) {
     ShowHistoryCommand(p, 1);
     EXPECT_EQ(p.grading.HistoryStepCount, c.steps) << c.what;
     EXPECT_EQ(Box(1), c.steps ? "  [ 4 ]" : "") << c.what;
+  }
+}
+
+// Snap 8 picks outline vertices and arc ends of patterns and every vertex of
+// pieces; snap 7 arcs within their angle only. The cursor is at the origin.
+TEST_F(History, APickOnAPatternOrPieceFollowsTheSnapModesKinds) {
+  using namespace tamsu::store;
+  p.geomutil.UnitsPerPixel = 0.1f;
+  const struct {
+    const char* what;
+    int16_t snap;
+    int16_t kind;
+    int16_t type;  // the vertex under the cursor: an arc, or a vertex at the cursor
+    float cx, cy;  // an arc's centre (radius 3, from 0 to 90 degrees)
+    bool shown;
+  } kCases[] = {
+      {"past an arc's end in snap 8", 8, KindPattern, ElemArcVertex, -3, 0.5f, true},
+      {"past an arc's end in snap 7", 7, KindPattern, ElemArcVertex, -3, 0.5f, false},
+      {"on an arc in snap 7", 7, KindPattern, ElemArcVertex, -2.2f, -2.2f, true},
+      {"a pattern's outline vertex in snap 8", 8, KindPattern, ElemOutlineVertex, 0, 0, true},
+      {"a pattern's seam vertex in snap 8", 8, KindPattern, ElemSeamVertex, 0, 0, false},
+      {"a piece's seam vertex in snap 8", 8, KindPiece, ElemSeamVertex, 0, 0, true},
+  };
+  for (const auto& c : kCases) {
+    SetUp();
+    p.grading.HistoryStepCount = 0;
+    BeginObject(p, c.kind);
+    const int16_t h = p.store.CurrentObject;
+    const auto vertex = [&](int16_t type, float x, float y, float code) {
+      float v = code;
+      const int16_t e = AddObjectVertex(p, type, x, y, v, 0);
+      p.store.ElemValue[e] = code;
+      p.store.ElemCommand[e] = 2;
+      return e;
+    };
+    vertex(ElemOutlineVertex, 100, 100, 0);  // beyond the reach
+    vertex(ElemOutlineVertex, 110, 100, 2);
+    if (c.type == ElemArcVertex) {
+      vertex(ElemArcVertex, c.cx, c.cy, 3);
+      vertex(ElemArcVertex, 0, 90, -1);
+    } else {
+      vertex(c.type, c.cx, c.cy, 2);
+    }
+    tamsu::geomutil::UpdateObjectBounds(p, h);
+    p.store.CurrentObject = 0;
+    p.viewScale.SnapMode = c.snap;
+    p.shell.CursorX = p.shell.CursorY = 0;
+    ShowHistoryCommand(p, 1);
+    EXPECT_EQ(p.grading.HistoryStepCount, c.shown ? 3 : 0) << c.what;
   }
 }
 
