@@ -397,14 +397,15 @@ TEST_F(DigitizeTest, ACopyAndAGrainAngleReplayAsTheyWereMade) {
 }
 
 // A fold replays on the square's selected piece at the control points its
-// records name (its right side, points 2 and 3), joins the mirror there, and
-// the journal goes on after its block.
+// records name by number (its right side, points 2 and 3, wherever the list
+// held them when recorded), joins the mirror there, and the journal goes on
+// after its block.
 TEST_F(DigitizeTest, AFoldReplaysOnTheControlPointsItsRecordsName) {
   tempDrive.Put(platform::HostPath(store::LayerMacroFile(8)),
                 "0,\"Dgt_BeginDigi\",0,0,1\r\n\"BF\",4,0,0,1\r\n1,1,0,0,0\r\n"
                 "-10,-10,1,0,0\r\n10,-10,1,0,0\r\n10,10,1,0,0\r\n-10,10,1,0,0\r\n\"CE\",0,0,0,0\r\n"
                 "0,\"Dgt_SelPdg\",0,0,2\r\n\"XS\",0,0,0,0\r\n206,1,0,0,0\r\n\"CE\",0,0,0,0\r\n"
-                "0,\"Dgt_MirrConn\",0,0,3\r\n\"FP\",0,0,0,0\r\n7,2,0,0,0\r\n7,3,0,0,0\r\n\"CE\",0,0,0,0\r\n"
+                "0,\"Dgt_MirrConn\",0,0,3\r\n\"FP\",0,0,0,0\r\n7,1,2,0,0\r\n7,4,3,0,0\r\n\"CE\",0,0,0,0\r\n"
                 "0,\"Dgt_StyleName\",0,0,4\r\n\"TY\",0,0,0,0\r\n5,\"Coat\",0,0,0\r\n\"CE\",0,0,0,0\r\n");
   replay.Regenerate();
   EXPECT_TRUE(messages.empty()) << messages[0];
