@@ -446,6 +446,8 @@ TEST_F(DigitizeTest, SlotsSelectAndDeleteTheirPiecesAndTheReplayRebuildsThem) {
   EXPECT_EQ(o.ring, "");
   EXPECT_EQ(o.journalAfter, o.journalBefore);
   EXPECT_EQ(p.layers.LayerObjectCounter[8], 2);
+  EXPECT_EQ(slots[3], 0) << "the replay frees the deleted piece's slot again";
+  EXPECT_EQ(slots[1], 1);
   EXPECT_NE(o.live.find("7,"), std::string::npos);
   EXPECT_TRUE(messages.empty()) << messages[0];
 }
