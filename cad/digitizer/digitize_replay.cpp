@@ -93,9 +93,12 @@ class BlockReader {
       int16_t kind = 0, point = 0, id = 0, a = 0, b = 0;
       f_.Input(kind, point, id, a, b);
       in.StepElement[s] = point;
+      // The record names the vertex by its number, as the pick took it: the
+      // place in the list may have moved since, and element ids are not kept
+      // from one replay to the next.
       const store::TempPointList& t = p_.drawing.TempPoints;
       for (int16_t i = 1; i <= t.Count; ++i)
-        if (t.VertexElement[i] == id && id != 0) {
+        if (t.VertexNumber[i] == id && id != 0) {
           in.StepElement[s] = i;
           break;
         }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/geomutil/extents.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
@@ -131,6 +132,90 @@ TEST_F(History, AnEmptyListOrAMissingJournalShowsNothing) {
   undo->Get("CmmdName").text = "2:Line";
   ShowHistoryCommand(p, 0);
   EXPECT_EQ(Box(1), "kept");
+}
+
+// A pick in the drawing shows the history of the command that made the
+// element under the cursor, searched by the kinds the snap mode admits; an
+// element of a kind the mode does not admit shows nothing.
+TEST_F(History, APickShowsTheCommandThatMadeTheElementUnderTheCursor) {
+  using namespace tamsu::store;
+  p.geomutil.UnitsPerPixel = 0.1f;
+  const struct {
+    const char* what;
+    int16_t snap;
+    int16_t type;
+    float x, y, value;  // a point at (x, y); a line a x + b y = value; a circle's centre and radius
+    int16_t steps;      // the steps of the command shown (the line, 3); 0 none
+  } kCases[] = {
+      {"a point in snap 5", 5, ElemPoint, 0, 0, 0, 3},
+      {"a line in snap 4", 4, ElemInfiniteLine, 1, 0, 0, 3},
+      {"a line in snap 2", 2, ElemInfiniteLine, 1, 0, 0, 3},
+      {"a circle in snap 2", 2, ElemCircle, 3, 0, 3, 3},
+      {"a circle in snap 7", 7, ElemCircle, 3, 0, 3, 3},
+      {"a point in snap 4", 4, ElemPoint, 0, 0, 0, 0},
+      {"a line in snap 7", 7, ElemInfiniteLine, 1, 0, 0, 0},
+  };
+  for (const auto& c : kCases) {
+    SetUp();
+    p.grading.HistoryStepCount = 0;
+    undo->Get("D", 1).text.clear();
+    const int16_t e = AddPoint(p, c.type, c.x, c.y, c.value, 0);
+    p.store.ElemCommand[e] = 2;
+    p.viewScale.SnapMode = c.snap;
+    p.shell.CursorX = p.shell.CursorY = 0;
+    ShowHistoryCommand(p, 1);
+    EXPECT_EQ(p.grading.HistoryStepCount, c.steps) << c.what;
+    EXPECT_EQ(Box(1), c.steps ? "  [ 4 ]" : "") << c.what;
+  }
+}
+
+// Snap 8 picks outline vertices and arc ends of patterns and every vertex of
+// pieces; snap 7 arcs within their angle only. The cursor is at the origin.
+TEST_F(History, APickOnAPatternOrPieceFollowsTheSnapModesKinds) {
+  using namespace tamsu::store;
+  p.geomutil.UnitsPerPixel = 0.1f;
+  const struct {
+    const char* what;
+    int16_t snap;
+    int16_t kind;
+    int16_t type;  // the vertex under the cursor: an arc, or a vertex at the cursor
+    float cx, cy;  // an arc's centre (radius 3, from 0 to 90 degrees)
+    bool shown;
+  } kCases[] = {
+      {"past an arc's end in snap 8", 8, KindPattern, ElemArcVertex, -3, 0.5f, true},
+      {"past an arc's end in snap 7", 7, KindPattern, ElemArcVertex, -3, 0.5f, false},
+      {"on an arc in snap 7", 7, KindPattern, ElemArcVertex, -2.2f, -2.2f, true},
+      {"a pattern's outline vertex in snap 8", 8, KindPattern, ElemOutlineVertex, 0, 0, true},
+      {"a pattern's seam vertex in snap 8", 8, KindPattern, ElemSeamVertex, 0, 0, false},
+      {"a piece's seam vertex in snap 8", 8, KindPiece, ElemSeamVertex, 0, 0, true},
+  };
+  for (const auto& c : kCases) {
+    SetUp();
+    p.grading.HistoryStepCount = 0;
+    BeginObject(p, c.kind);
+    const int16_t h = p.store.CurrentObject;
+    const auto vertex = [&](int16_t type, float x, float y, float code) {
+      float v = code;
+      const int16_t e = AddObjectVertex(p, type, x, y, v, 0);
+      p.store.ElemValue[e] = code;
+      p.store.ElemCommand[e] = 2;
+      return e;
+    };
+    vertex(ElemOutlineVertex, 100, 100, 0);  // beyond the reach
+    vertex(ElemOutlineVertex, 110, 100, 2);
+    if (c.type == ElemArcVertex) {
+      vertex(ElemArcVertex, c.cx, c.cy, 3);
+      vertex(ElemArcVertex, 0, 90, -1);
+    } else {
+      vertex(c.type, c.cx, c.cy, 2);
+    }
+    tamsu::geomutil::UpdateObjectBounds(p, h);
+    p.store.CurrentObject = 0;
+    p.viewScale.SnapMode = c.snap;
+    p.shell.CursorX = p.shell.CursorY = 0;
+    ShowHistoryCommand(p, 1);
+    EXPECT_EQ(p.grading.HistoryStepCount, c.shown ? 3 : 0) << c.what;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/digitizer/digitizer.h"
 #include "cad/grading/replay.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
@@ -237,6 +238,29 @@ TEST_F(UndoCut, TheStatusSaysWhenACutStartsAndEnds) {
   EXPECT_FALSE(tamsu::grading::UndoLayerCommands(p));
   EXPECT_TRUE(words.asked.empty()) << "refused before it starts";
   p.words.FormWords = nullptr;
+}
+
+// The kept part ends with a piece selected: the stored part begins by
+// selecting it again by its number, so that its redo acts on the same piece.
+TEST_F(UndoCut, ThePartAfterASelectionBeginsBySelectingItAgain) {
+  tamsu::digitizer::RegisterDigitizeCommands(p);
+  const Lines journal = {
+      R"(0,"Dgt_BeginDigi",0,0,1)", R"("BF",4,0,0,1)", "1,1,0,0,0", "-10,-10,1,0,0", "10,-10,1,0,0",
+      "10,10,1,0,0", "-10,10,1,0,0", R"("CE",0,0,0,0)", R"(0,"Dgt_SelPdg",0,0,2)", R"("XS",0,0,0,0)", "206,1,0,0,0", R"("CE",0,0,0,0)",
+      R"(0,"Pt_Absolute",1,0,3)", "1,2,2",
+  };
+  Put("Layer8.Mac", journal);
+  auto& g = p.grading;
+  g.RedoDepth = 1;
+  g.RedoTargets[0] = 3;
+  g.CutOrdinal = 3;
+  ASSERT_TRUE(tamsu::grading::UndoLayerCommands(p));
+  EXPECT_EQ(Get("Layer8.Mac"), Lines(journal.begin(), journal.begin() + 12));
+  // The selection of the piece by its number 1, then the command cut.
+  const Lines stored = Get("LayerRedo1.Mac");
+  ASSERT_EQ(stored.size(), 4u);
+  EXPECT_EQ(stored[0].substr(stored[0].size() - 6), ",1,0,2") << "one step, numbered after the kept commands";
+  EXPECT_EQ(Lines(stored.begin() + 1, stored.end()), Lines({"6,1,0", R"(0,"Pt_Absolute",1,0,3)", "1,2,2"}));
 }
 
 }  // namespace
