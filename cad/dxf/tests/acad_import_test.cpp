@@ -14,6 +14,7 @@
 #include "cad/dxf/tests/dxf_import_fixture.h"
 #include "cad/files/graph_files.h"
 #include "cad/store/layers.h"
+#include "cad/words/messages.h"
 #include "platform/ui_test_backend.h"
 #include "testing/replay_harness.h"
 
@@ -123,6 +124,12 @@ TEST_F(AcadTest, EachEntityGivesItsJournalLines) {
       {"a line without a second point takes the last one read",
        {"0", "LINE", "10", "0", "20", "0", "11", "6", "21", "6", "0", "LINE", "10", "1", "20", "1"}, 0,
        {"0,\"Sgm_Single\",2,1,1", Point("0,0"), Point("6,6"), "0,\"Sgm_Single\",2,1,2", Point("1,1"), Point("6,6")}},
+      {"a one-vertex lwpolyline draws to no point", {"0", "LWPOLYLINE", "10", "8", "20", "9"}, 0,
+       {"0,\"Sgm_Move\",1,1,1", Point("8,9"), "0,\"Sgm_Draw\",1,1,2"}},
+      {"the values a file has not yet given are 0",
+       {"0", "ARC", "0", "LINE"}, 0,
+       {"0,\"Arc_RadAgAgCnt\",4,4,1", "3,0", "3,0", "3,0", Point("0,0"), "0,\"Sgm_Single\",2,1,2", Point("0,0"),
+        Point("0,0")}},
       {"texts, points and inserts give nothing",
        {"0", "TEXT", "10", "1", "20", "1", "1", "A", "0", "POINT", "10", "2", "20", "2", "0", "INSERT", "2", "B",
         "10", "3", "20", "3"},
@@ -291,7 +298,8 @@ TEST_F(AcadTest, BadFilesChangeNothingAndNameFileAndLine) {
       {"radius not a number", Entities({"0", "CIRCLE", "40", ""}), "(8)"},
       {"bulge not a number", Entities({"0", "LWPOLYLINE", "10", "1", "20", "1", "42", "1,5"}), "(12)"},
       {"a polyline of 10,241 points", manyVertices + "0\r\nSEQEND\r\n", "(61450)"},
-      {"7 polylines of 10,000 points", pastTheStore(7, 0, nullptr, "VERTEX"), "store can take (65,532 elements)"},
+      {"7 polylines of 10,000 points", pastTheStore(7, 0, nullptr, "VERTEX"),
+       "Draw.dxf: its blocks and entities together hold more points than the store can take (65,532 elements)"},
       {"6 polylines and 2,767 lines", pastTheStore(6, 2767, nullptr, "VERTEX"), "store can take (65,532 elements)"},
   };
   for (const auto& c : kCases) {
@@ -340,6 +348,19 @@ TEST_F(AcadTest, BadFilesChangeNothingAndNameFileAndLine) {
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(Take(), before);
   EXPECT_EQ(t.windows.Unanswered(), 0u);
+}
+
+// A file opened over a drawing the user let go keeps nothing of that
+// drawing: its layers are as a first import leaves them.
+TEST_F(AcadTest, AnImportOverADrawingKeepsNothingOfIt) {
+  const std::string line = Entities({"0", "LINE", "10", "0", "20", "0", "11", "1", "21", "1"});
+  Import(line);
+  const std::string fresh = DumpLayer(2);
+  DrawEveryForm();
+  ASSERT_NE(DumpLayer(2), fresh);
+  answers[words::kMsgOpenOverUnsaved] = ui::kAnswerYes;
+  Import(line);
+  EXPECT_EQ(DumpLayer(2), fresh);
 }
 
 // "ACAD" of the graph-file window asks the polyline kind; 0 and 1 run this

@@ -280,6 +280,19 @@ TEST_F(TiipExportTest, PiecesWithoutAnOutlineAreLeftOutAndCountedOnce) {
   ExpectEzdxfReads(dxfFolder / "Bare.dxf", {"block M-3 4"});
 }
 
+// A single piece left out is told too, as one.
+TEST_F(TiipExportTest, OnePieceWithoutAnOutlineIsTold) {
+  command::SelectLayer(p, 2, 0);
+  const int16_t h = Piece(0, 4, 0, 4, {1, 2, 3, 2, 0, 0}, 0);
+  Vertex(store::ElemNotchVertex, 1, 1, 0, 0);
+  EndPiece(h, 0, 4, 0, 4);
+  p.store.ElemAttr[store::ServiceElement(p.store, h, 1)] = 0;  // no outline run
+  Box(2, 20, 4);
+  Export("Bare.dxf");
+  EXPECT_EQ(messages, std::vector<int16_t>{kMsgTiipPiecesWithoutOutline});
+  EXPECT_EQ(messageTexts, std::vector<std::string>{"1"});
+}
+
 // A run end outside its piece stops the walk at the piece's last element;
 // a run whose first point is drawn begins its first stroke there.
 TEST_F(TiipExportTest, RunsStopAtThePieceAndTheirFirstStrokeStartsAtTheirFirstPoint) {
