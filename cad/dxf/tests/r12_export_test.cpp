@@ -107,6 +107,23 @@ TEST_F(ExportTest, AGradedAcadExportWritesEverySize) {
   ExpectEzdxfReads(dxfFolder / "Graded.dxf", {"block Back-S-1 4", "block Back-L-1 4", "insert Back-L-1 16.0000 0.0000"});
 }
 
+// A drawing of one size takes its rule file too: every rule holds the one
+// size's zero step, and nothing is refused.
+TEST_F(ExportTest, LectraWithAddRuleWritesTheRuleFileOfAOneSizeDrawing) {
+  grading::SizeTable& st = p.sizeTable;
+  st.SizeNames = {"M"};
+  st.SizeCount = 1;
+  st.BaseSize = st.CurrentSize = 1;
+  DrawTwoPieces();
+  p.dxf.AddRuleOption = 1;
+  Export("One.dxf", "SaveLectraDXF");
+  EXPECT_TRUE(messages.empty());
+  const std::string rul = DxfBytes("One.rul");
+  EXPECT_NE(rul.find("Number of Sizes: 1 \r\nSize List:    M\r\n"), std::string::npos) << rul;
+  EXPECT_NE(rul.find("RULE: DELTA 2\r\n   0.0000, 0.0000\r\n"), std::string::npos) << rul;
+  EXPECT_NE(rul.find("END\r\n"), std::string::npos) << rul;
+}
+
 // The R12 writers keep 5,120 point numbers of a run: one more ends the
 // export with message 1000.
 TEST_F(ExportTest, AnR12RunPastItsNumberBufferEndsTheExport) {
