@@ -107,6 +107,60 @@ TEST_F(ExportTest, AGradedAcadExportWritesEverySize) {
   ExpectEzdxfReads(dxfFolder / "Graded.dxf", {"block Back-S-1 4", "block Back-L-1 4", "insert Back-L-1 16.0000 0.0000"});
 }
 
+// A drawing of one size takes its rule file too: every rule holds the one
+// size's zero step, and nothing is refused.
+TEST_F(ExportTest, LectraWithAddRuleWritesTheRuleFileOfAOneSizeDrawing) {
+  grading::SizeTable& st = p.sizeTable;
+  st.SizeNames = {"M"};
+  st.SizeCount = 1;
+  st.BaseSize = st.CurrentSize = 1;
+  DrawTwoPieces();
+  p.dxf.AddRuleOption = 1;
+  Export("One.dxf", "SaveLectraDXF");
+  EXPECT_TRUE(messages.empty());
+  const std::string rul = DxfBytes("One.rul");
+  EXPECT_NE(rul.find("Number of Sizes: 1 \r\nSize List:    M\r\n"), std::string::npos) << rul;
+  EXPECT_NE(rul.find("RULE: DELTA 2\r\n   0.0000, 0.0000\r\n"), std::string::npos) << rul;
+  EXPECT_NE(rul.find("END\r\n"), std::string::npos) << rul;
+}
+
+// Two graded pieces on one layer: the rule file is the same whether the
+// sizes are swapped point by point or taken from the geometry pool, the
+// second piece's points graded as much as the first's.
+TEST_F(ExportTest, LectraRulesOfTwoPiecesOnALayerAgreeInBothGeometryModes) {
+  std::string rul[2];
+  for (const int16_t pooled : {int16_t{0}, int16_t{1}}) {
+    SCOPED_TRACE(pooled);
+    p.sizeCache.VirtualData = pooled;
+    store::ResetSizeGeometryCache(p);
+    command::SelectLayer(p, 7, 0);
+    store::LayerTable& lt = p.layers;
+    const float name = Text("Back");
+    for (int16_t s = 1; s <= 3; ++s) {
+      p.sizeTable.CurrentSize = s;
+      lt.LayerObjectFirst[7] = lt.LayerObjectLast[7] = lt.LayerObjectCounter[7] = 0;
+      for (const float x : {0.0f, 20.0f}) {
+        const float w = 8.0f + 2.0f * s;
+        const int16_t h = Piece(x, x + w, 0, 4, {x + 1, 2, x + w - 1, 2, 0, 0}, name);
+        Vertex(store::ElemOutlineVertex, x, 0, 0, 1);
+        Vertex(store::ElemOutlineVertex, x + w, 0, 1, 2);
+        Vertex(store::ElemOutlineVertex, x + w, 4, 1, 3);
+        EndPiece(h, x, x + w, 0, 4);
+      }
+      store::SwapSizeGeometry(p, 1);
+    }
+    p.sizeTable.CurrentSize = 2;
+    store::SwapSizeGeometry(p, 0);
+    p.dxf.AddRuleOption = 1;
+    Export("Two.dxf", "SaveLectraDXF");
+    EXPECT_TRUE(messages.empty());
+    rul[pooled] = DxfBytes("Two.rul");
+  }
+  EXPECT_EQ(rul[1], rul[0]);
+  // Each piece's right grain end and right corner step 2 a size.
+  EXPECT_EQ(Count(rul[0], "   -2.0000, 0.0000   0.0000, 0.0000   2.0000, 0.0000\r\n"), 4u) << rul[0];
+}
+
 // The R12 writers keep 5,120 point numbers of a run: one more ends the
 // export with message 1000.
 TEST_F(ExportTest, AnR12RunPastItsNumberBufferEndsTheExport) {
