@@ -104,13 +104,14 @@ struct GradeDataTest : shelltest::ShellFixture {
     return out;
   }
   std::string Code() { return digitizer::FormatGradePieceCode(p.store.ElemNumber[piece]); }
-  // A rule written straight into the table (steps).
-  void Rule(const std::string& label, std::vector<float> x, std::vector<float> y) {
+  // A rule written straight into the table (steps); `axes` are the letters
+  // of its two rows ("xy" for a rule on a seam, symbol or mark point).
+  void Rule(const std::string& label, std::vector<float> x, std::vector<float> y, const char* axes = "XY") {
     auto& t = p.sizeTable;
     const auto r = static_cast<int16_t>(t.CodeCount + 1);
     t.CodeCount = static_cast<int16_t>(r + 1);
-    grading::SetSizeOrCodeName(p, 0, r, "X" + label);
-    grading::SetSizeOrCodeName(p, 0, static_cast<int16_t>(r + 1), "Y" + label);
+    grading::SetSizeOrCodeName(p, 0, r, axes[0] + label);
+    grading::SetSizeOrCodeName(p, 0, static_cast<int16_t>(r + 1), axes[1] + label);
     for (int16_t s = 1; s <= 5; ++s) {
       t.Value(r, s) = x[static_cast<size_t>(s - 1)];
       t.Value(static_cast<int16_t>(r + 1), s) = y[static_cast<size_t>(s - 1)];
@@ -704,6 +705,31 @@ TEST_F(GradeDataTest, EachGradedCopyIsThePieceInItsSize) {
       ASSERT_NE(e, store::SectionEnd(s, h, 1)) << "no point 4";
     }
   }
+}
+
+// A piece with an inner line: each copy's line is the stored one moved by
+// its rule to the copy's size, not to the sum of the sizes before it.
+TEST_F(GradeDataTest, EachGradedCopyMovesTheInnerLineFromItsStoredPlace) {
+  Piece();
+  p.store.CurrentObject = piece;
+  float start = 5, end = 6;
+  ASSERT_NE(store::AddObjectVertexCarryingNumber(p, store::ElemSymbolVertex, 50, 50, start, 1), 0);
+  ASSERT_NE(store::AddObjectVertexCarryingNumber(p, store::ElemSymbolVertex, 150, 50, end, 2), 0);
+  Rule(Code() + "s2", {0, 10, 10, 10, 10}, {0, 5, 5, 5, 5}, "xy");
+  Press("GradePdg");
+  std::vector<std::pair<float, float>> ends;
+  const store::ElementStore& s = p.store;
+  const auto& L = p.layers;
+  for (int16_t h = L.LayerObjectFirst[13]; h != 0; h = store::NextObjectHeader(s, h)) {
+    std::pair<float, float> last{-1, -1};
+    for (int16_t e = h; e != store::ObjectEnd(s, h);) {
+      e = s.ElemNext[e];
+      if (s.ElemType[e] == store::ElemSymbolVertex) last = {s.ElemX[e], s.ElemY[e]};
+    }
+    ends.push_back(last);
+    if (h == L.LayerObjectLast[13]) break;
+  }
+  EXPECT_EQ(ends, (std::vector<std::pair<float, float>>{{150, 50}, {160, 55}, {170, 60}, {180, 65}, {190, 70}}));
 }
 
 TEST_F(GradeDataTest, GradedCopiesOnLayer13AndTheGridEdit) {
