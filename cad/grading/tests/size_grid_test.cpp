@@ -265,19 +265,30 @@ TEST_F(SizeGridTest, DeletingACodeByClickingItsColumn) {
 }
 
 // A click with ReviseCode takes the cursor to the clicked size's name, one
-// with ReviseSize to the clicked code's name, ready for the new name.
+// with ReviseSize to the clicked code's name, ready for the new name; the
+// name typed replaces the old one, and the entry goes on along the row
+// (ReviseCode) or down the column (ReviseSize), no value touched.
 TEST_F(SizeGridTest, RevisingANameByClickingItsRowOrColumn) {
   const struct {
     const char* button;
-    std::pair<int32_t, int32_t> cell;
-  } kCases[] = {{"ReviseCode", {3, 0}}, {"ReviseSize", {0, 2}}};
+    std::pair<int32_t, int32_t> cell, next;
+  } kCases[] = {{"ReviseCode", {3, 0}, {3, 1}}, {"ReviseSize", {0, 2}, {1, 2}}};
+  auto& s = p.sizeTable;
+  s.Value(1, 1) = 7;
   for (const auto& c : kCases) {
     DrawSizeGrid(p);
     Pick(1, 1);
     RunSizeGridButton(p, c.button);
     SizeGridMouseDown(p, 3, 2);
     EXPECT_EQ(Cell(), c.cell) << c.button;
+    run.Type("New");
+    EXPECT_EQ(Grid().TextMatrix(c.cell.first, c.cell.second), "New") << c.button;
+    EXPECT_EQ(Cell(), c.next) << c.button;
+    EXPECT_EQ(s.Value(1, 1), 7.0f) << c.button;
+    command::CancelCommand(p);
   }
+  EXPECT_EQ(SizeName(p, 3), "New");
+  EXPECT_EQ(CodeName(p, 2), "New");
 }
 
 // "DelSize" on a dragged block acts at once: a block over every size

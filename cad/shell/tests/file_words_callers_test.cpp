@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "cad/command/command.h"
 #include "cad/files/graph_files.h"
 #include "cad/grading/size_grid.h"
 #include "cad/shell/menus.h"
@@ -88,11 +90,32 @@ TEST_F(FileWordsCallersTest, TheSizeGridButtonsTakeTheirPrompts) {
   s.CodeCount = 1;
   s.SizeNames = {"S", "M"};
   s.CodeNames = {"Chest"};
-  grading::RunSizeGridButton(p, "CpySize");
-  EXPECT_EQ(p.command.record.CommandName, "Siz_CpySize");
-  // "Copy a code": it asks for codes.
-  EXPECT_EQ(p.command.record.StepPrompts[0], "Code number to copy");
-  EXPECT_EQ(p.command.record.StepPrompts[1], "Copy it to code number");
+  // Each button that starts a command shows its steps' prompts, the first
+  // in the status bar ("Copy a code" asks for codes).
+  const struct {
+    const char* button;
+    const char* command;
+    std::vector<std::string> prompts;
+  } kCases[] = {
+      {"CpySize", "Siz_CpySize", {"Code number to copy", "Copy it to code number"}},
+      {"CpyCode", "Siz_CpyCode", {"Size number to copy", "Copy it to size number"}},
+      {"InsCode", "Siz_InsCode", {"Insert a size before size number"}},
+      {"InsSize", "Siz_InsSize", {"Insert a code before code number"}},
+      {"ReviseCode", "Siz_RvsCode", {"Size number to rename"}},
+      {"ReviseSize", "Siz_RvsSize", {"Code number to rename"}},
+      {"DelCode", "Siz_DelCode", {"Size number to delete"}},
+      {"DelSize", "Siz_DelSize", {"Code number to delete"}},
+  };
+  for (const auto& c : kCases) {
+    command::CancelCommand(p);
+    grading::RunSizeGridButton(p, c.button);
+    EXPECT_EQ(p.command.record.CommandName, c.command);
+    std::vector<std::string> shown;
+    for (size_t i = 0; i < p.command.display.PromptItemVisible.size() && p.command.display.PromptItemVisible[i]; ++i)
+      shown.push_back(p.command.record.StepPrompts[i]);
+    EXPECT_EQ(shown, c.prompts) << c.button;
+    EXPECT_EQ(Status(), "1' " + c.prompts[0]) << c.button;
+  }
   grading::RunSizeGridButton(p, "RowData");
   EXPECT_EQ(Status(), "Value for the row") << "a button without a command shows it in the status bar";
   // The refresh puts the corner word in the corner cell; a chart in grid
