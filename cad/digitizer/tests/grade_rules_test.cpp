@@ -138,7 +138,8 @@ TEST_F(GradeRulesTest, RulePairsAreFoundCompletedAndMade) {
 // The size window's grid scrolls to the rule pair's Y column: from the
 // column leftwards as many 46-pixel code columns as the grid shows; when
 // they do not all fit, a table of 9 codes or more starts three columns
-// after the one that overflowed, a smaller one stays where it was.
+// after the one that overflowed, a smaller one stays where it was. Finding
+// the rule scrolls alike; a point without one leaves the grid as it was.
 TEST_F(GradeRulesTest, TheSizeGridScrollsToTheRulesColumn) {
   namespace ui = platform::ui;
   const struct {
@@ -151,6 +152,7 @@ TEST_F(GradeRulesTest, TheSizeGridScrollsToTheRulesColumn) {
       {"seven columns overflow 300 pixels", 20, 12, 300, 10},
       {"the rule at the table's end", 20, 19, 300, 17},
       {"under 9 codes the grid stays", 8, 5, 100, 2},
+      {"no rule for the point", 20, 0, 300, 2},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -162,13 +164,22 @@ TEST_F(GradeRulesTest, TheSizeGridScrollsToTheRulesColumn) {
     grid.grid.leftCol = 2;
     std::vector<std::string> names;
     for (int k = 1; k <= c.codes; ++k) names.push_back("C" + std::to_string(k));
-    names[static_cast<size_t>(c.xRow - 1)] = "X0503";
-    names[static_cast<size_t>(c.xRow)] = "Y0503";
+    if (c.xRow != 0) {
+      names[static_cast<size_t>(c.xRow - 1)] = "X0503";
+      names[static_cast<size_t>(c.xRow)] = "Y0503";
+    }
     Codes(names);
+    grading::SetSizeGridDimensions(p);  // the size window shows the table
     Label(0, 5, 3);
-    digitizer::FillSizeGridWithGradeRule(p, 1);
+    digitizer::LocateGradePointRule(p);
     ASSERT_EQ(d.GradeRuleRow, c.xRow);
-    EXPECT_EQ(grid.grid.leftCol, c.want);
+    EXPECT_EQ(grid.grid.leftCol, c.want) << "found";
+    if (c.xRow != 0) {
+      grid.grid.leftCol = 2;
+      digitizer::FillSizeGridWithGradeRule(p, 1);
+      ASSERT_EQ(d.GradeRuleRow, c.xRow);
+      EXPECT_EQ(grid.grid.leftCol, c.want) << "filled";
+    }
     ui::Unload(t.ui, form);
   }
 }
