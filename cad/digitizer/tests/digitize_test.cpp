@@ -399,27 +399,34 @@ TEST_F(DigitizeTest, ACopyAndAGrainAngleReplayAsTheyWereMade) {
 // A fold replays on the square's selected piece at the control points its
 // records name by number (its right side, points 2 and 3, wherever the list
 // held them when recorded), joins the mirror there, and the journal goes on
-// after its block.
+// after its block; also when the piece was released between its making and
+// its selection (the selection then loads its points itself).
 TEST_F(DigitizeTest, AFoldReplaysOnTheControlPointsItsRecordsName) {
-  tempDrive.Put(platform::HostPath(store::LayerMacroFile(8)),
-                "0,\"Dgt_BeginDigi\",0,0,1\r\n\"BF\",4,0,0,1\r\n1,1,0,0,0\r\n"
-                "-10,-10,1,0,0\r\n10,-10,1,0,0\r\n10,10,1,0,0\r\n-10,10,1,0,0\r\n\"CE\",0,0,0,0\r\n"
-                "0,\"Dgt_SelPdg\",0,0,2\r\n\"XS\",0,0,0,0\r\n206,1,0,0,0\r\n\"CE\",0,0,0,0\r\n"
-                "0,\"Dgt_MirrConn\",0,0,3\r\n\"FP\",0,0,0,0\r\n7,1,2,0,0\r\n7,4,3,0,0\r\n\"CE\",0,0,0,0\r\n"
-                "0,\"Dgt_StyleName\",0,0,4\r\n\"TY\",0,0,0,0\r\n5,\"Coat\",0,0,0\r\n\"CE\",0,0,0,0\r\n");
-  replay.Regenerate();
-  EXPECT_TRUE(messages.empty()) << messages[0];
-  const int16_t h = geomutil::FindObjectByNumber(p, 1);
-  ASSERT_NE(h, 0);
-  float low = 1e9f, high = -1e9f;
-  const store::ElementStore& s = p.store;
-  for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
-    if (s.ElemType[e] == store::ElemOutlineVertex) low = std::min(low, s.ElemX[e]), high = std::max(high, s.ElemX[e]);
-    if (e == store::SectionEnd(s, h, 1)) break;
+  for (const char* between : {"", "0,\"UsPcs=0\",0,0,0\r\n"}) {
+    SCOPED_TRACE(between);
+    messages.clear();
+    tempDrive.Put(platform::HostPath(store::LayerMacroFile(8)),
+                  std::string("0,\"Dgt_BeginDigi\",0,0,1\r\n\"BF\",4,0,0,1\r\n1,1,0,0,0\r\n"
+                              "-10,-10,1,0,0\r\n10,-10,1,0,0\r\n10,10,1,0,0\r\n-10,10,1,0,0\r\n\"CE\",0,0,0,0\r\n") +
+                      between +
+                      "0,\"Dgt_SelPdg\",0,0,2\r\n\"XS\",0,0,0,0\r\n206,1,0,0,0\r\n\"CE\",0,0,0,0\r\n"
+                      "0,\"Dgt_MirrConn\",0,0,3\r\n\"FP\",0,0,0,0\r\n7,1,2,0,0\r\n7,4,3,0,0\r\n\"CE\",0,0,0,0\r\n"
+                      "0,\"Dgt_StyleName\",0,0,4\r\n\"TY\",0,0,0,0\r\n5,\"Coat\",0,0,0\r\n\"CE\",0,0,0,0\r\n");
+    p.files.StyleName.clear();
+    replay.Regenerate();
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    const int16_t h = geomutil::FindObjectByNumber(p, 1);
+    ASSERT_NE(h, 0);
+    float low = 1e9f, high = -1e9f;
+    const store::ElementStore& s = p.store;
+    for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == store::ElemOutlineVertex) low = std::min(low, s.ElemX[e]), high = std::max(high, s.ElemX[e]);
+      if (e == store::SectionEnd(s, h, 1)) break;
+    }
+    EXPECT_EQ(low, -10);
+    EXPECT_EQ(high, 30) << "mirrored on the right side";
+    EXPECT_EQ(p.files.StyleName, "Coat") << "the block after the fold is read";
   }
-  EXPECT_EQ(low, -10);
-  EXPECT_EQ(high, 30) << "mirrored on the right side";
-  EXPECT_EQ(p.files.StyleName, "Coat") << "the block after the fold is read";
 }
 
 TEST_F(DigitizeTest, SlotsSelectAndDeleteTheirPiecesAndTheReplayRebuildsThem) {
