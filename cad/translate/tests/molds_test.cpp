@@ -607,6 +607,23 @@ TEST_F(Molds, DividedMoldsMergeBackWithoutTheSharedPoint) {
   ExpectReplay();
 }
 
+// Both picks between the same numbered points of a sign's circle, the
+// second where a stroke of the cross meets it: the circle merges with that
+// stroke.
+TEST_F(Molds, TwoPicksOnOneStretchMergeWithTheMoldMetAtTheSecond) {
+  Command("Mld_SignMold", {{N}, {N}, {P}}, {"2", "10", "0,0"}, 3);
+  cmd::ClearCommand(p);
+  ASSERT_EQ(MoldList().size(), 3u);
+  Command("Mld_MergeMold", {{E, "02 Mold Ln"}, {E, "02 Mold Ln"}}, {"@3.5,3.5", "@0,5"}, 1);
+  EXPECT_EQ(p.command.record.CommandDone, 1);
+  const auto molds = MoldList();
+  ASSERT_EQ(molds.size(), 2u);
+  EXPECT_EQ(std::make_pair(std::min(molds[0].size(), molds[1].size()), std::max(molds[0].size(), molds[1].size())),
+            std::make_pair(size_t{2}, size_t{15}))
+      << "the circle and the whole stroke, the other stroke apart";
+  ExpectReplay();
+}
+
 // ---- Signs, selection and transforms -----------------------------------------------------
 
 TEST_F(Molds, SignsSelectionAndTheTransformsReplay) {
