@@ -22,6 +22,12 @@ using Store = StoreFixture;
 TEST_F(Store, ProgramStartsWithARingToBuild) {
   tamsu::Program fresh;
   EXPECT_TRUE(StoreResetNeeded(fresh));  // so the first drawing reset builds the ring
+  // Before it is built there is nothing to give, and no full store to warn of.
+  EXPECT_EQ(AllocElement(fresh, 7), 7);
+  EXPECT_EQ(fresh.store.StoreFullWarned, 0);
+  EXPECT_EQ(fresh.store.StoreRefusals, 0);
+  BeginObject(fresh, KindPiece);
+  EXPECT_EQ(fresh.store.CurrentObject, 0) << "no object begun";
   EXPECT_FALSE(StoreResetNeeded(p));
   EXPECT_EQ(p.store.FreeListHead, 1);
   EXPECT_EQ(p.store.FreeListTail, -1);
@@ -223,6 +229,14 @@ TEST_F(Store, PatternChainStartsPenUpAndPenUpMovesJoin) {
   const int16_t c = AddObjectVertex(p, ElemOutlineVertex, 3, 3, v, 0);
   EXPECT_NE(c, a);
   EXPECT_EQ(p.store.ElemNumber[c], 2);
+  // A figure behind a lone pen-up move takes the move's place.
+  v = 0;
+  const int16_t move = AddObjectVertex(p, ElemOutlineVertex, 4, 4, v, 0);
+  EXPECT_NE(move, c);
+  v = 1;
+  EXPECT_EQ(AddObjectVertex(p, ElemCircleVertex, 5, 5, v, 0), move);
+  EXPECT_EQ(p.store.ElemType[move], ElemCircleVertex);
+  EXPECT_EQ(ObjectEnd(p.store, h), move);
   EXPECT_EQ(Ring(), "");
 }
 
@@ -353,6 +367,32 @@ TEST_F(Store, ForcedNumbersWhileNumberingIsOff) {
   v = 1;
   EXPECT_EQ(p.store.ElemNumber[AddObjectVertex(p, ElemCurveVertex, 0, 0, v, 5000)], 0);
   EXPECT_EQ(p.store.ElemNumber[ServiceElement(p.store, p.store.CurrentObject, 1)], 7);
+  // Number 0 is a vertex copied unnumbered: it is added, and numbers nothing.
+  v = 1;
+  const int16_t unnumbered = AddObjectVertexCarryingNumber(p, ElemCurveVertex, 3, 0, v, 0);
+  ASSERT_NE(unnumbered, 0);
+  EXPECT_EQ(ObjectEnd(p.store, p.store.CurrentObject), unnumbered);
+  EXPECT_EQ(p.store.ElemNumber[unnumbered], 0);
+  EXPECT_EQ(p.store.ElemNumber[ServiceElement(p.store, p.store.CurrentObject, 1)], 7);
+}
+
+// An element carries the number of the command that makes it: on a
+// journaled layer the one its record will get, a repetition the one its
+// record already has, elsewhere the layer's count.
+TEST_F(Store, NewElementsCarryTheirCommandsNumber) {
+  const struct {
+    int16_t layer, recordFromStep, want;
+  } kCases[] = {{8, 0, 5}, {8, 2, 4}, {3, 0, 4}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.layer * 10 + c.recordFromStep);
+    UseLayer(c.layer);
+    p.layers.LayerCommandCount[c.layer] = 4;
+    p.command.MacroLayer = c.layer;
+    p.command.record.RecordFromStep = c.recordFromStep;
+    const int16_t pt = AddPoint(p, ElemPoint, 0, 0, 0, 0);
+    ASSERT_NE(pt, 0);
+    EXPECT_EQ(p.store.ElemCommand[pt], c.want);
+  }
 }
 
 TEST_F(Store, VertexCounterWrapsPast32767) {
@@ -422,15 +462,48 @@ TEST_F(PieceFixture, DeletingAFreedVertexAgainChangesNothing) {
   EXPECT_EQ(p.store.FreeListTail, tail);
 }
 
+// The mark a screen clear leaves (picks see what was drawn after it) moves
+// back off a vertex deleted under it, and stays where it was when another
+// vertex goes.
+TEST_F(PieceFixture, TheClearMarkMovesBackOffADeletedVertexOnly) {
+  p.store.ClearedObject = h;
+  p.store.ClearedObjectEnd = seam[1];
+  DeleteObjectVertex(p, outline[1]);
+  EXPECT_EQ(p.store.ClearedObjectEnd, seam[1]);
+  DeleteObjectVertex(p, seam[1]);
+  EXPECT_EQ(p.store.ClearedObjectEnd, seam[0]);
+  p.store.ClearedObjectEnd = notch[0];
+  DeletePieceSection(p, h, kDeleteNotches);
+  EXPECT_EQ(p.store.ClearedObjectEnd, seam[0]) << "the element before the section";
+  EXPECT_EQ(Ring(), "");
+}
+
+// The insertion anchor goes with the vertex it names, and only with it.
+TEST_F(PieceFixture, TheInsertionAnchorGoesWithItsVertexOnly) {
+  p.store.InsertAnchors[1] = outline[1];
+  DeleteObjectVertex(p, seam[1]);
+  EXPECT_EQ(p.store.InsertAnchors[1], outline[1]);
+  DeletePieceSection(p, h, kDeleteNotches);
+  EXPECT_EQ(p.store.InsertAnchors[1], outline[1]);
+  p.store.InsertAnchors[1] = symbol[0];
+  DeletePieceSection(p, h, kDeleteSymbols);
+  EXPECT_EQ(p.store.InsertAnchors[1], 0);
+  p.store.InsertAnchors[1] = outline[2];
+  DeleteObjectVertex(p, outline[2]);
+  EXPECT_EQ(p.store.InsertAnchors[1], 0);
+  EXPECT_EQ(Ring(), "");
+}
+
 TEST_F(PieceFixture, DeletePieceSectionTakesOneSection) {
   const struct {
     int16_t code;
     int section;
     std::vector<int16_t> kept;  // vertex types left, in order
+    float right;                // the piece's box then ends there
   } kCases[] = {
-      {kDeleteSeams, 2, {31, 31, 31, 64, 63, 63}},
-      {kDeleteNotches, 3, {31, 31, 31, 62, 62, 63, 63}},
-      {kDeleteSymbols, 4, {31, 31, 31, 62, 62, 64}},
+      {kDeleteSeams, 2, {31, 31, 31, 64, 63, 63}, 5},
+      {kDeleteNotches, 3, {31, 31, 31, 62, 62, 63, 63}, 5},
+      {kDeleteSymbols, 4, {31, 31, 31, 62, 62, 64}, 4},
   };
   for (const auto& c : kCases) {
     SetUp();
@@ -443,6 +516,7 @@ TEST_F(PieceFixture, DeletePieceSectionTakesOneSection) {
       if (e == ObjectEnd(p.store, h)) break;
     }
     EXPECT_EQ(types, c.kept) << c.code;
+    EXPECT_EQ(p.store.ElemY[h], c.right) << c.code;  // the box's right edge
     TearDown();
   }
 }
@@ -698,7 +772,12 @@ TEST_F(Store, TextLinesBeforeItsOutlineWhichNumbersFrom10001) {
   EXPECT_EQ(Ring(), "");
 }
 
+// The arc marked once, and twice: the second marking finds it freed and
+// the entry after it (the whole piece) is still deleted.
 TEST_F(PieceFixture, MarkedArcsAndWholeObjectsAreDeleted) {
+  for (const bool twice : {false, true}) {
+  SCOPED_TRACE(twice ? "the arc marked twice" : "once");
+  SetUp();
   BeginObject(p, KindPattern);
   const int16_t pattern = p.store.CurrentObject;
   float v = 0;
@@ -708,9 +787,10 @@ TEST_F(PieceFixture, MarkedArcsAndWholeObjectsAreDeleted) {
   const int16_t arc = AddObjectVertex(p, ElemArcVertex, 1, 1, v, 0);
   const int16_t angles = AddObjectVertex(p, ElemArcVertex, 0, 90, v, 0);
   tamsu::workspace::WorkspaceSelection& w = p.workspace.Selection;
-  w.SelCount = 2;
+  w.SelCount = twice ? 3 : 2;
   w.SelNode[1] = arc, w.SelOwner[1] = pattern, w.SelTag[1] = 1;
-  w.SelNode[2] = 0, w.SelOwner[2] = h, w.SelTag[2] = 2;  // the whole piece
+  if (twice) w.SelNode[2] = arc, w.SelOwner[2] = pattern, w.SelTag[2] = 1;
+  w.SelNode[w.SelCount] = 0, w.SelOwner[w.SelCount] = h, w.SelTag[w.SelCount] = 2;  // the whole piece
   p.store.CurrentObject = pattern;
   DeleteMarkedObjects(p);
   EXPECT_EQ(Ring(), "");
@@ -720,6 +800,7 @@ TEST_F(PieceFixture, MarkedArcsAndWholeObjectsAreDeleted) {
   EXPECT_EQ(p.store.ElemType[h], 0);
   EXPECT_EQ(p.layers.LayerObjectFirst[7], pattern);
   EXPECT_EQ(p.store.CurrentObject, pattern);  // the object that was current stays so
+  }
 }
 
 }  // namespace
