@@ -504,3 +504,27 @@ TEST_F(AssortmentChangeTest, ACopyForEveryLineOfTheGarmentIsTakenByAllOrNone) {
   EXPECT_EQ(m.KindCopies(1, 1), 2) << "the first line, which could take it, is left as it was";
   EXPECT_EQ(files::DumpMarker(p), dump);
 }
+
+// A file whose list of codes no longer names a line's code (the code was
+// renamed in the garment since): a copy in another line leaves every
+// piece of that line where it lay, each slot its own place.
+TEST_F(CopiedKindsReopenTest, ALineOfACodeTheFileDoesNotListKeepsItsPieces) {
+  files::MarkerPieceSet& m = p.pieces;
+  LoadShirt();
+  for (int16_t n = 1; n <= m.MarkerPieceCount; ++n) Lay(n, 15.0f * static_cast<float>(n), 40);
+  m.MarkerFileName = "C:\\ProTamsu\\Temp\\Renamed.Mak";
+  ASSERT_TRUE(files::WriteMarkerFile(p));
+  std::string text = Get("Temp/Renamed.Mak");
+  const std::string code = "\"L\",3,\"C:\\ProTamsu\\Gar\\Shirt\"\r\n";
+  const size_t at = text.find(code);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 3, "\"XL\"");
+  Put("Temp/Renamed.Mak", text);
+  m.MarkerModified = 0;
+  t.windows.ExpectFile(m.MarkerFileName);
+  files::OpenMarkerFile(p);
+  const Places l = LinePlaces(2);
+  MakeCopy({0, 2, 5});
+  EXPECT_EQ(LinePlaces(2), l);
+  EXPECT_TRUE(messages.shown.empty());
+}

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "marker/placement/placement.h"
 #include "marker/program.h"
+#include "common/vb_stroke_font.h"
 #include "platform/canvas.h"
 
 namespace {
@@ -127,7 +129,12 @@ TEST_F(LabelDrawing, TheChordIsTheFirstLongestSpan) {
   const struct {
     std::vector<float> xs;
     float x1, x2;
-  } cases[] = {{{-5, -1, 2, 6}, -5, -1}, {{-5, -1, 2, 7}, 2, 7}};
+  } cases[] = {{{-5, -1, 2, 6}, -5, -1},
+               {{-5, -1, 2, 7}, 2, 7},
+               {{0, 10, 20, 40, 50, 80, 90, 130}, 90, 130},
+               {{-5, -1, 2, 6}, -5, -1},  // after a piece of more crossings: its own only
+               // The first ten crossings only.
+               {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -100, 50}, 0, 1}};
   for (const auto& c : cases) {
     Crossed(c.xs);
     view::PiecePen pen{2, 0xFFFFFF, 0xFFFFFF};
@@ -226,6 +233,95 @@ TEST_F(LabelDrawing, AfterACopyPairIsDeletedThePairBehindTakesItsOwnChords) {
   const auto kept = chords(false);
   EXPECT_EQ(kept, chords(true));
   EXPECT_FLOAT_EQ(kept[4], -5);
+}
+
+// A stroke font whose every character is a move to its origin and a line
+// of its width along the text: the buffer holds two points a character.
+void OriginFont(Program& p) {
+  p.texts.StrokeFontRead = true;
+  p.texts.Stroke.A.assign(vb::kStrokeRecords, 0);
+  p.texts.Stroke.B.assign(vb::kStrokeRecords, 0);
+  for (int code = vb::kFirstStrokeCode; code <= vb::kLastStrokeCode; ++code) {
+    const size_t first = static_cast<size_t>(code - vb::kFirstStrokeCode) * vb::kStrokeRecordsPerCode;
+    p.texts.Stroke.A[first] = 2, p.texts.Stroke.A[first + 1] = 0, p.texts.Stroke.A[first + 2] = 11;
+  }
+}
+
+// The label lines of a laid piece, character by character: where each line
+// starts and which way it runs, h / 2 a character. On the chord (modes 0
+// and 1, and a piece of no grain line) every line is centred on the
+// chord's middle, the name h / 8 above it, the category below it, the
+// annotation below that. On the grain line (mode 2) the longest line
+// takes two thirds of the grain, centred on its middle and reading
+// upwards or rightwards, each further line h below; a label of its own
+// colour is drawn in it.
+TEST_F(LabelDrawing, TheLinesStandAboutTheChordOrTheGrain) {
+  OriginFont(*p);
+  struct Line {
+    float x, y;  // the first character's origin
+    float h = 0;  // its height when not the case's
+  };
+  const struct {
+    const char* what;
+    int16_t mode;
+    float angle;
+    float chord, grainFrom, grainTo;  // the chord from -chord to chord, the grain along the piece's x axis
+    float h, c, s;
+    Line name, category, annotation;
+  } kCases[] = {
+      // "Front", "Cut", "Tag" at h = 2 on the chord from 30 to 50 at y 30.
+      {"on the chord", 0, 0, 10, 0, 0, 2, 1, 0, {37.5f, 30.25f}, {38.5f, 28}, {38.5f, 25.75f}},
+      {"on the chord, turned", 1, 90, 10, 0, 0, 2, 0, 1, {39.75f, 27.5f}, {42, 28.5f}, {44.25f, 28.5f}},
+      {"mode 2, no grain line", 2, 0, 10, 0, 0, 2, 1, 0, {37.5f, 30.25f}, {38.5f, 28}, {38.5f, 25.75f}},
+      // Each line made four fifths of the chord of half a unit.
+      {"on a chord of half a unit", 0, 0, 0.25f, 0, 0, 0.16f, 1, 0, {39.8f, 30.02f},
+       {39.8f, 29.7333f, 0.26667f}, {39.8f, 29.43333f, 0.26667f}},
+      // The grain from 30 to 50: "Front" takes 13.2 at h = 5.28.
+      {"on the grain", 2, 0, 10, -10, 10, 5.28f, 1, 0, {33.4f, 30}, {36.04f, 24.72f}, {36.04f, 19.44f}},
+      {"on the grain, turned upright", 2, 90, 10, -10, 10, 5.28f, 0, 1, {40, 23.4f}, {45.28f, 26.04f}, {50.56f, 26.04f}},
+      {"on the grain, turned over", 2, 180, 10, -10, 10, 5.28f, 1, 0, {33.4f, 30}, {36.04f, 24.72f}, {36.04f, 19.44f}},
+      // A grain of 10 from 40 to 50: two thirds would make h 2.64, under 4;
+      // twice the grain over the longest line gives 4, on the grain still.
+      {"on a short grain", 2, 0, 10, 0, 10, 4, 1, 0, {40, 30}, {42, 26}, {42, 22}},
+  };
+  auto& piece = p->pieces.Piece(1);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Crossed({-c.chord, c.chord});
+    p->shell.settings.NameSize = c.grainFrom != c.grainTo ? 0 : 2;
+    p->shell.settings.PieceTextType = 1;  // the stroke font on the grain too
+    p->display.DspNameOption = 1;
+    p->display.LabelLayoutMode = c.mode;
+    piece.AnnotationLabel.Text = "Tag";
+    piece.NameLabel.Colour = 0x00FF00;
+    piece.PieceAngle = c.angle;
+    piece.GrainStart = {c.grainFrom, 0}, piece.GrainEnd = {c.grainTo, 0};
+    marker::placement::PlacePieceGeometry(*p, 1);
+    fabric.Cls();
+    auto& b = p->pieces.ImportBuffer;
+    b.Count = 0;
+    p->texts.TextToBufferFlag = 1;
+    view::PiecePen pen{2, 0xFFFFFF, 0xFFFFFF};
+    view::DrawPieceLabels(*p, 1, pen);
+    p->texts.TextToBufferFlag = 0;
+    ASSERT_EQ(b.Count, 2 * (5 + 3 + 3));
+    int at = 0;
+    for (const auto& [line, chars] : {std::pair{c.name, 5}, std::pair{c.category, 3}, std::pair{c.annotation, 3}}) {
+      EXPECT_NEAR(b.X[static_cast<size_t>(at)], line.x, 1e-3f) << "line from " << at;
+      EXPECT_NEAR(b.Y[static_cast<size_t>(at)], line.y, 1e-3f) << "line from " << at;
+      const float h = line.h != 0 ? line.h : c.h;
+      for (int k = 1; k < chars; ++k) {
+        const size_t i = static_cast<size_t>(at + 2 * k);
+        EXPECT_NEAR(b.X[i] - b.X[i - 2], h / 2 * c.c, 1e-3f) << i;
+        EXPECT_NEAR(b.Y[i] - b.Y[i - 2], h / 2 * c.s, 1e-3f) << i;
+      }
+      at += 2 * chars;
+    }
+    int inColour = 0;
+    for (int32_t y = 0; y < 60; ++y)
+      for (int32_t x = 0; x < 80; ++x) inColour += fabric.PixelColour(x, y) == 0x00FF00;
+    if (c.h >= 1) EXPECT_GT(inColour, 0) << "the name in its own colour";  // a smaller one falls within pixels
+  }
 }
 
 TEST_F(LabelDrawing, WithNothingToShowOnlyTheGrainModesDraw) {

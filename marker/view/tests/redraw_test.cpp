@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <tuple>
 #include <variant>
 
 #include "geometry/tools_implementation.h"
@@ -314,12 +315,20 @@ TEST_F(RedrawTest, TheNcViewDrawsOnlyTheCutPaths) {
   EXPECT_EQ(At(310, 150), Back());  // no piece
   EXPECT_EQ(At(100, 50), Pen(1));   // the cut in pen1 (no arrow yet: run of 100 px, arrow at its end)
   EXPECT_EQ(At(150 + 2, 100), Pen(7));  // the notch's cross in pen3
+  EXPECT_EQ(At(149, 100), Pen(7)) << "its level diameter";
+  EXPECT_EQ(At(150, 101), Pen(7)) << "its upright diameter";
   EXPECT_EQ(At(100, 4), Back());    // no ticks
   // A piece number out of range draws nothing.
   const uint64_t before = fabric.ChangeCount();
   DrawNcCutPath(p, 2, 1, 2, 7);
   DrawNcCutPath(p, 0, 1, 2, 7);
   EXPECT_EQ(fabric.ChangeCount(), before);
+  // The last piece a path may hold is drawn.
+  nc.PieceCount = marker::output::kMaxNcPieces;
+  nc.Start[nc.PieceCount] = 0, nc.Start[nc.PieceCount + 1] = 3;
+  ClearMarkerViews(p);
+  DrawNcCutPath(p, nc.PieceCount, 1, 2, 7);
+  EXPECT_EQ(At(100, 50), Pen(1));
 }
 
 // Notch circles: kind 27 is drawn whatever its radius, 28 and 29 only
@@ -545,6 +554,105 @@ TEST_F(RedrawTest, TheMeasuresValueIsRoundedThenWrittenInEighths) {
     p.texts.TextToBufferFlag = 0;
     EXPECT_EQ(p.pieces.ImportBuffer.Count, 2 * c.strokes);
   }
+}
+
+// A measure's picture on the plot: extension lines from each point to h / 2
+// past its foot; at each foot an arrow head of four strokes of h / 2 that
+// open at most 10 degrees about the line leading to the foot. That line is
+// the dimension line from the text in the middle (long layout; level and
+// upright ones leave a gap of 2 pixels before the text) or a leader of 2h
+// from outside (short layout).
+TEST_F(RedrawTest, EachFootHasItsArrowHeadOnTheLineThatLeadsToIt) {
+  platform::PlotRecorder stream;
+  using S = platform::PlotSegmentCall;
+  struct Pt {
+    float x, y;
+  };
+  const struct {
+    const char* name;
+    int16_t mode;
+    Pt a, b, third, foot1, foot2;
+    bool longLayout;
+    float unitsPerPixel = 1;
+  } kCases[] = {
+      {"level", 1, {100, 100}, {300, 100}, {200, 150}, {100, 150}, {300, 150}, true},
+      {"upright", 2, {100, 100}, {100, 300}, {150, 200}, {150, 100}, {150, 300}, true},
+      {"aligned, the third point off the line", 3, {100, 100}, {260, 220}, {150, 200}, {70, 140}, {230, 260}, true},
+      {"level, short", 1, {100, 100}, {150, 100}, {125, 150}, {100, 150}, {150, 150}, false},
+      {"upright, short", 2, {100, 100}, {100, 150}, {150, 125}, {150, 100}, {150, 150}, false},
+      {"aligned, short", 3, {100, 100}, {132, 124}, {68, 176}, {52, 164}, {84, 188}, false},
+      {"level, short, its leaders one unit long", 1, {10, 10}, {11, 10}, {10.5f, 12}, {10, 12}, {11, 12}, false, 1 / 36.0f},
+  };
+  Font({{'2', {{0, 0}, {10, 0}}}, {'0', {{0, 0}, {10, 0}}}});
+  auto near = [](float x, float y, Pt q) { return std::fabs(x - q.x) < 1e-3f && std::fabs(y - q.y) < 1e-3f; };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    p.view.MarkerUnitsPerPixel = c.unitsPerPixel;
+    const float h = 18 * c.unitsPerPixel;
+    p.steps.PickX[1] = c.a.x, p.steps.PickY[1] = c.a.y;
+    p.steps.PickX[2] = c.b.x, p.steps.PickY[2] = c.b.y;
+    p.steps.PickX[3] = c.third.x, p.steps.PickY[3] = c.third.y;
+    stream.Calls.clear();
+    p.canvases.Plot = &stream;
+    p.view.PlotPassState = 2;
+    DrawMarkerMeasures(p, c.mode);
+    p.view.PlotPassState = 0;
+    p.canvases.Plot = nullptr;
+    std::vector<S> v;
+    for (const auto& call : stream.Calls)
+      if (const auto* s = std::get_if<S>(&call)) v.push_back(*s);
+    ASSERT_GE(v.size(), 2u);
+    // The extension lines.
+    for (const auto& [point, foot, seg] : {std::tuple{c.a, c.foot1, v.front()}, std::tuple{c.b, c.foot2, v.back()}}) {
+      const float dx = foot.x - point.x, dy = foot.y - point.y, d = std::hypot(dx, dy);
+      EXPECT_TRUE(near(seg.x1, seg.y1, point)) << seg.x1 << "," << seg.y1;
+      EXPECT_TRUE(near(seg.x2, seg.y2, Pt{foot.x + dx / d * h / 2, foot.y + dy / d * h / 2})) << seg.x2 << "," << seg.y2;
+    }
+    const float ux = (c.foot2.x - c.foot1.x), uy = (c.foot2.y - c.foot1.y), len = std::hypot(ux, uy);
+    float lead[2] = {0, 0};
+    for (int end = 0; end < 2; ++end) {
+      const Pt foot = end == 0 ? c.foot1 : c.foot2;
+      SCOPED_TRACE(end == 0 ? "first foot" : "second foot");
+      // The line that leads to the foot, and where it comes from.
+      const auto to = std::find_if(v.begin() + 1, v.end() - 1, [&](const S& s) { return near(s.x2, s.y2, foot); });
+      ASSERT_NE(to, v.end() - 1);
+      const float lx = to->x1 - foot.x, ly = to->y1 - foot.y;
+      lead[end] = std::hypot(lx, ly);
+      // Towards the other foot (long) or away from it (short), along the dimension.
+      const float along = (lx * ux + ly * uy) / len * (end == 0 ? 1 : -1);
+      EXPECT_NEAR(std::fabs(along), lead[end], 1e-3f);
+      EXPECT_EQ(along > 0, c.longLayout);
+      if (!c.longLayout) EXPECT_NEAR(lead[end], 2 * h, 1e-3f);
+      int strokes = 0;
+      for (const S& s : v) {
+        if (!near(s.x1, s.y1, foot) || &s == &*to) continue;
+        const float sx = s.x2 - s.x1, sy = s.y2 - s.y1;
+        EXPECT_NEAR(std::hypot(sx, sy), h / 2, 1e-3f);
+        const float cosine = (sx * lx + sy * ly) / (std::hypot(sx, sy) * lead[end]);
+        EXPECT_GE(cosine, std::cos(10.5f * 3.14159265f / 180)) << "within 10 degrees of the line";
+        EXPECT_LT(cosine, 1 - 1e-6f) << "and not along it";
+        ++strokes;
+      }
+      EXPECT_EQ(strokes, 4);
+    }
+    if (c.longLayout) {
+      // "200": three characters of h / 2 between the two dimension lines.
+      const float gap = c.mode == 3 ? 0 : 2;
+      EXPECT_NEAR(lead[1] - lead[0], gap, 1e-3f);
+      EXPECT_NEAR(len - lead[0] - lead[1], 3 * h / 2 + gap, 1e-3f);
+      // The characters follow one another h / 2 apart along the dimension.
+      p.pieces.ImportBuffer.Count = 0;
+      p.texts.TextToBufferFlag = 1;
+      DrawMarkerMeasures(p, c.mode);
+      p.texts.TextToBufferFlag = 0;
+      ASSERT_EQ(p.pieces.ImportBuffer.Count, 6);
+      for (int k : {2, 4}) {
+        EXPECT_NEAR(p.pieces.ImportBuffer.X[k] - p.pieces.ImportBuffer.X[k - 2], h / 2 * ux / len, 1e-3f) << k;
+        EXPECT_NEAR(p.pieces.ImportBuffer.Y[k] - p.pieces.ImportBuffer.Y[k - 2], h / 2 * uy / len, 1e-3f) << k;
+      }
+    }
+  }
+  p.view.MarkerUnitsPerPixel = 1;
 }
 
 TEST_F(RedrawTest, MeasuresTakeTheLongOrTheShortLayoutAndOrderTheirPoints) {
