@@ -1663,6 +1663,23 @@ TEST_P(BodiceTest, EachUndoAndRedoShowsWhatAFullRedrawShows) {
   EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
 }
 
+// What the drawing area shows right after a dart is opened in a seamed
+// piece is what a full redraw shows: the seam built again round the dart,
+// the piece selected, and no outline left in its own (white) pen.
+TEST_P(BodiceTest, ADartInASeamedPieceShowsWhatAFullRedrawShows) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  WalkBodice(w, Stage::kPiece);
+  SeamOfTwoWidths(w);
+  ChooseFromSnapPopup(w, 1);  // the smart snap: the click on the edge is taken where it is
+  OpenDart(w, "6");
+  const QImage shown = w.Drawing();
+  tamsu::store::ClearDrawingArea(w.P());
+  tamsu::store::RedrawAll(w.P());
+  EXPECT_TRUE(shown == w.Drawing());
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+}
+
 // Each palette stands whole in the command area of the main window at its
 // first start, as a window manager gives it: openbox takes 13 pixels of its
 // height for the frame, and its fonts make the bars above a few pixels
