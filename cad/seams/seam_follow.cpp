@@ -1,6 +1,7 @@
 // cad/seams: a finished seam built again on an outline that changed
 // (seams.h).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -357,7 +358,20 @@ bool RebuildSeam(Program& p, int16_t h, const SeamRecipe& recipe) {
     built = pieces::BuildCutLine(p, mode, first, last) && p.work.Aux.Count > 0;
     p.settings.PendingEliminateMode = level;
     if (built) {
-      store::DeletePieceSection(p, h, store::kDeleteSeams);
+      // The old seam goes unseen: the caller shows the piece once, with its
+      // new seam and as selected. The deletion's own drawing of the piece
+      // without a seam (its outline in the outline's own pen, white) stayed
+      // on the screen over the selected piece until the next redraw.
+      {
+        store::OutputDeviceState& out = p.drawing.output;
+        const int16_t keptMode = out.ViewProcessMode;
+        const std::array<int16_t, 2> keptReplay = p.command.ReplayState;
+        out.ViewProcessMode = 0;
+        p.command.ReplayState[0] = 1;
+        store::DeletePieceSection(p, h, store::kDeleteSeams);
+        p.command.ReplayState = keptReplay;
+        out.ViewProcessMode = keptMode;
+      }
       s.InsertAnchors[1] = 0;
       const int32_t colour = p.command.record.FamilyColour;
       p.command.record.FamilyColour = p.shell.layout.DimensionColour;

@@ -1307,6 +1307,31 @@ TEST_P(BodiceTest, ARecentDrawingAsksToDropTheUnsavedChanges) {
   w.ForgetBoxes();
 }
 
+// While File > Open's dialog stands over the main window, the drawing area
+// behind it keeps the drawing's picture, and Cancel leaves both as they were.
+TEST_P(BodiceTest, TheDrawingKeepsItsPictureUnderTheOpenDialog) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  WalkBodice(w, Stage::kOutline);
+  const std::string drawn = VertexLines(w);
+  QImage under;  // the drawing area as the dialog last stood over it
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+      under = w.Widget(w.Main(), "CadPict")->grab().toImage();
+  });
+  look.start(5);
+  w.AnswerBox(QMessageBox::Yes);  // drop the unsaved changes: the dialog opens
+  ClickToolbarButton(w, "CmmdToolbar", 5);
+  look.stop();
+  ASSERT_EQ(w.FileDialogs().size(), 1u) << "the Open dialog";
+  ASSERT_FALSE(under.isNull());
+  for (const Corner& at : Corners(kHip[0]))
+    EXPECT_TRUE(Inked(under, Pixel(w, at.x, at.y))) << "the outline's corner " << at.x << "," << at.y;
+  EXPECT_TRUE(w.Drawing() == under) << "Cancel leaves the picture";
+  EXPECT_EQ(VertexLines(w), drawn) << "Cancel keeps the drawing";
+}
+
 // A segment from 5,5 to 10,10 typed, the command ended.
 void TypedSegment(RealWindow& w) {
   ASSERT_TRUE(w.ChooseMenu("PatMnu", "SegMnu"));
@@ -1660,6 +1685,23 @@ TEST_P(BodiceTest, EachUndoAndRedoShowsWhatAFullRedrawShows) {
     const QImage shown = w.Drawing();
     EXPECT_TRUE(shown == redrawn()) << "redo " << n;
   }
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+}
+
+// What the drawing area shows right after a dart is opened in a seamed
+// piece is what a full redraw shows: the seam built again round the dart,
+// the piece selected, and no outline left in its own (white) pen.
+TEST_P(BodiceTest, ADartInASeamedPieceShowsWhatAFullRedrawShows) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  WalkBodice(w, Stage::kPiece);
+  SeamOfTwoWidths(w);
+  ChooseFromSnapPopup(w, 1);  // the smart snap: the click on the edge is taken where it is
+  OpenDart(w, "6");
+  const QImage shown = w.Drawing();
+  tamsu::store::ClearDrawingArea(w.P());
+  tamsu::store::RedrawAll(w.P());
+  EXPECT_TRUE(shown == w.Drawing());
   EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
 }
 

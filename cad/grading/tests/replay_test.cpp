@@ -276,13 +276,23 @@ TEST_F(ReplayTest, APointByTwoNumberedPointsFollowsThem) {
 // A snapped point on a piece is found again by the piece and vertex numbers
 // its record names, wherever the raw point was: a vertex (kinds 6 and 7)
 // or the crossing of two sides (kind 3); a vertex the piece lacks keeps the
-// raw point and asks (message 81).
-TEST_F(ReplayTest, APointSnappedOnAPieceFollowsItsVertexOrSides) {
+// raw point and asks (message 81). On an arc (kind 6) it is the end its
+// choice names (1 the start, 2 the end) or, without a choice, the end
+// nearer its raw point.
+TEST_F(ReplayTest, APointSnappedOnAPieceFollowsItsVertexSidesOrArcEnd) {
   std::vector<int16_t> vertices;
   const int16_t h = NumberedSquare(vertices);
   const auto& s = p.store;
   const std::string piece = std::to_string(s.ElemNumber[h]);
   auto n = [&](size_t k) { return std::to_string(s.ElemNumber[vertices[k]]); };
+  // A second piece: a quarter arc round (50, 0) of radius 10, from 0 to 90 degrees.
+  store::BeginObject(p, store::KindPiece);
+  const int16_t arcPiece = p.store.CurrentObject;
+  float radius = 10, angles = -1;
+  const int16_t arc = store::AddObjectVertex(p, store::ElemArcVertex, 50, 0, radius, 0);  // centre
+  store::AddObjectVertex(p, store::ElemArcVertex, 0, 90, angles, 0);                    // from 0 to 90 degrees
+  geomutil::UpdateObjectBounds(p, arcPiece);
+  const std::string onArc = "," + std::to_string(s.ElemNumber[arcPiece]) + "," + std::to_string(s.ElemNumber[arc]);
   const struct {
     std::string fields;  // kind, raw x, raw y, element 2, object 2, choice, object 1, element 1
     float x, y;
@@ -292,6 +302,10 @@ TEST_F(ReplayTest, APointSnappedOnAPieceFollowsItsVertexOrSides) {
       {"6,3,3,0,0,0," + piece + "," + n(2), 10, 10, false},
       {"3,3,3," + n(1) + "," + piece + ",1," + piece + "," + n(0), 10, 0, false},
       {"7,3,3,0,0,0," + piece + ",999", 3, 3, true},
+      {"6,51,9,0,0,1" + onArc, 60, 0, false},
+      {"6,59,1,0,0,2" + onArc, 50, 10, false},
+      {"6,59,1,0,0,0" + onArc, 60, 0, false},
+      {"6,51,9,0,0,0" + onArc, 50, 10, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.fields);
@@ -495,36 +509,6 @@ TEST_F(ReplayTest, APointOnTwoCirclesIsTheirCrossing) {
     ASSERT_FALSE(points.empty());
     EXPECT_NEAR(p.store.ElemX[points.back()], c.x, 1e-5);
     EXPECT_NEAR(p.store.ElemY[points.back()], c.y, 1e-5);
-  }
-}
-
-// A point snapped on an arc of a piece is the end its choice names (1 the
-// start, 2 the end) or, without a choice, the end nearer its raw point.
-TEST_F(ReplayTest, APointSnappedOnAnArcIsTheEndItsChoiceNames) {
-  p.store.NumberingLayer = p.layers.CurrentLayer;
-  store::BeginObject(p, store::KindPiece);
-  const int16_t h = p.store.CurrentObject;
-  float radius = 10, angles = -1;
-  const int16_t arc = store::AddObjectVertex(p, store::ElemArcVertex, 50, 0, radius, 0);  // centre
-  store::AddObjectVertex(p, store::ElemArcVertex, 0, 90, angles, 0);                    // from 0 to 90 degrees
-  geomutil::UpdateObjectBounds(p, h);
-  const std::string piece = std::to_string(p.store.ElemNumber[h]), vertex = std::to_string(p.store.ElemNumber[arc]);
-  const struct {
-    const char* choiceAndRaw;  // choice, raw x, raw y
-    float x, y;
-  } kCases[] = {{"1,51,9", 60, 0}, {"2,59,1", 50, 10}, {"0,59,1", 60, 0}, {"0,51,9", 50, 10}};
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.choiceAndRaw);
-    const std::string f = c.choiceAndRaw;
-    const std::string choice = f.substr(0, f.find(',')), raw = f.substr(f.find(',') + 1);
-    vb::TextReader line = vb::TextReader::FromBytes("6," + raw + ",0,0," + choice + "," + piece + "," + vertex);
-    p.command.record.CurrentStep = 0;
-    ReplayRun run;
-    const ReplayRecord read = p.grading.replayRecords.entries[static_cast<size_t>(1 - kReplayLowestCode)];
-    ASSERT_NE(read, nullptr);
-    ASSERT_TRUE(read(p, run, line));
-    EXPECT_NEAR(p.command.input.StepX[0], c.x, 1e-4);
-    EXPECT_NEAR(p.command.input.StepY[0], c.y, 1e-4);
   }
 }
 
