@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "common/vb_error.h"
 #include "marker/output/output_commands.h"
 #include "marker/output/tests/plot_run_fixture.h"
 #include "marker/shell/info_window.h"
@@ -20,6 +21,7 @@
 #include "marker/shell/stock_panel.h"
 #include "marker/shell/toolbars.h"
 #include "marker/view/marker_info.h"
+#include "marker/view/marker_report.h"
 #include "platform/printer.h"
 #include "platform/ui_test_backend.h"
 #include "testing/marker_command_driver.h"
@@ -390,6 +392,20 @@ TEST_F(InfoWindowTest, APrinterFaultIsMessageOneThousandAndNothingIsSent) {
   ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{1000});
   EXPECT_TRUE(printer->Pages().empty());  // the document is ended
   EXPECT_NE(Info(), nullptr);
+}
+
+// A report that cannot be made (its window fails to load) is message 1000
+// with the reason, and whatever the document held is dropped, so the next
+// print carries nothing of it.
+TEST_F(InfoWindowTest, AReportThatCannotBeMadeIsMessageOneThousandAndDropsTheDocument) {
+  printer->Line(0, 0, 1440, 1440);
+  t.ui.designs["InfoFrm"] = [](ui::Form& f) { f.on.Load = [](ui::Form&) { vb::Raise(7, "Out of memory"); }; };
+  const size_t before = queue->Jobs.size();
+  EXPECT_FALSE(marker::view::PrintMarkerReport(p));
+  ASSERT_EQ(messages.Numbers(), std::vector<int16_t>{1000});
+  EXPECT_NE(messages.shown[0].second.find("Out of memory"), std::string::npos) << messages.shown[0].second;
+  EXPECT_TRUE(printer->Pages().empty());
+  EXPECT_EQ(queue->Jobs.size(), before);
 }
 
 }  // namespace
