@@ -118,18 +118,97 @@ TEST_F(ExportTest, AddRuleWritesLabelsAndTheRuleFileInBothGeometryModes) {
   ExpectEzdxfReads(dxfFolder / "Rule.dxf", {"block Back-M-1 16", "text 2 #1", "text 3 #6", "text 1 Grade Rule Table:Rule"});
 }
 
-// A size that lacks the piece gives its points a step of 0.
+// A size that lacks the piece gives its points a step of 0, and the next
+// size steps from the last one that holds it: M lacks Back in the second
+// row, whose base size is L.
 TEST_F(ExportTest, ASizeWithoutThePointStepsZero) {
+  const struct {
+    float widths[3];
+    int16_t base;
+    const char* rule4;  // the rule of the corner (width, 0)
+  } kCases[] = {
+      {{0, 10, 10.6f}, 2, "   0.0000, 0.0000   0.0000, 0.0000   0.6000, 0.0000"},
+      {{9.5f, 0, 10.6f}, 3, "   -1.1000, 0.0000   -1.1000, 0.0000   0.0000, 0.0000"},
+  };
+  for (const int16_t pooled : {int16_t{0}, int16_t{1}}) {
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(::testing::Message() << pooled << " " << c.base);
+      p.sizeCache.VirtualData = pooled;
+      store::ResetSizeGeometryCache(p);
+      DrawGradedBack(c.widths);
+      p.sizeTable.BaseSize = p.sizeTable.CurrentSize = c.base;
+      store::SwapSizeGeometry(p, 0);
+      p.dxf.AddRuleOption = 1;
+      Export("Rule.dxf");
+      const std::string rul = DxfBytes("Rule.rul");
+      EXPECT_NE(rul.find(std::string("RULE: DELTA 4\r\n") + c.rule4 + "\r\n"), std::string::npos) << rul;
+    }
+  }
+}
+
+// A point of a piece that a size lacks steps 0 there, though a later piece
+// of the layer holds a vertex of that number: "Back" in S has no vertex 3,
+// "Yoke" beside it has one.
+TEST_F(ExportTest, APointAPieceLacksInASizeIsNoOtherPiecesPoint) {
   for (const int16_t pooled : {int16_t{0}, int16_t{1}}) {
     SCOPED_TRACE(pooled);
     p.sizeCache.VirtualData = pooled;
     store::ResetSizeGeometryCache(p);
-    const float widths[3] = {0, 10, 10.6f};  // no Back in S
-    DrawGradedBack(widths);
+    command::SelectLayer(p, 7, 0);
+    store::LayerTable& lt = p.layers;
+    const float widths[3] = {9.5f, 10, 10.6f}, names[2] = {Text("Back"), Text("Yoke")};
+    for (int16_t s = 1; s <= 3; ++s) {
+      p.sizeTable.CurrentSize = s;
+      lt.LayerObjectFirst[7] = lt.LayerObjectLast[7] = lt.LayerObjectCounter[7] = 0;
+      for (int k = 0; k < 2; ++k) {
+        const float x = 20.0f * static_cast<float>(k), w = widths[s - 1] + 5.0f * static_cast<float>(k);
+        const int16_t h = Piece(x, x + w, 0, 4, {x + 1, 2, x + w - 1, 2, 0, 0}, names[k]);
+        Vertex(store::ElemOutlineVertex, x, 0, 0, 1);
+        Vertex(store::ElemOutlineVertex, x + w, 0, 1, 2);
+        Vertex(store::ElemOutlineVertex, x + w, 4, 1, k == 0 && s == 1 ? 7 : 3);
+        Vertex(store::ElemOutlineVertex, x, 4, 1, 4);
+        EndPiece(h, x, x + w, 0, 4);
+      }
+      store::SwapSizeGeometry(p, 1);
+    }
+    p.sizeTable.CurrentSize = 2;
+    store::SwapSizeGeometry(p, 0);
     p.dxf.AddRuleOption = 1;
     Export("Rule.dxf");
     const std::string rul = DxfBytes("Rule.rul");
-    EXPECT_NE(rul.find("RULE: DELTA 4\r\n   0.0000, 0.0000   0.0000, 0.0000   0.6000, 0.0000\r\n"), std::string::npos)
+    EXPECT_NE(rul.find("RULE: DELTA 5\r\n   0.0000, 0.0000   0.0000, 0.0000   0.6000, 0.0000\r\n"), std::string::npos)
+        << rul;
+  }
+}
+
+// An unnumbered first vertex is a grade point by its place as every other
+// one is, where every size holds the piece's vertices in the same places.
+TEST_F(ExportTest, AnUnnumberedFirstVertexGradesByItsPlace) {
+  for (const int16_t pooled : {int16_t{0}, int16_t{1}}) {
+    SCOPED_TRACE(pooled);
+    p.sizeCache.VirtualData = pooled;
+    store::ResetSizeGeometryCache(p);
+    command::SelectLayer(p, 7, 0);
+    store::LayerTable& lt = p.layers;
+    const float widths[3] = {9.5f, 10, 10.6f}, name = Text("Back");
+    for (int16_t s = 1; s <= 3; ++s) {
+      p.sizeTable.CurrentSize = s;
+      lt.LayerObjectFirst[7] = lt.LayerObjectLast[7] = lt.LayerObjectCounter[7] = 0;
+      const float w = widths[s - 1];
+      const int16_t h = Piece(0, w, 0, 4, {1, 2, w - 1, 2, 0, 0}, name);
+      Vertex(store::ElemOutlineVertex, w, 0, 0, 0);
+      Vertex(store::ElemOutlineVertex, w, 4, 1, 3);
+      Vertex(store::ElemOutlineVertex, 0, 4, 1, 4);
+      Vertex(store::ElemOutlineVertex, 0, 0, 1, 1);
+      EndPiece(h, 0, w, 0, 4);
+      store::SwapSizeGeometry(p, 1);
+    }
+    p.sizeTable.CurrentSize = 2;
+    store::SwapSizeGeometry(p, 0);
+    p.dxf.AddRuleOption = 1;
+    Export("Rule.dxf");
+    const std::string rul = DxfBytes("Rule.rul");
+    EXPECT_NE(rul.find("RULE: DELTA 3\r\n   -0.5000, 0.0000   0.0000, 0.0000   0.6000, 0.0000\r\n"), std::string::npos)
         << rul;
   }
 }

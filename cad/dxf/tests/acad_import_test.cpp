@@ -338,6 +338,18 @@ TEST_F(AcadTest, BadFilesChangeNothingAndNameFileAndLine) {
   Import(Entities({"0", "LINE", "10", "0", "20", "0", "11", "1", "21", "1"}));
   EXPECT_EQ(messages, std::vector<int16_t>{331});
   EXPECT_EQ(Take(), before);
+  // A work file that cannot be written (its name held by a folder) is told
+  // with its name, and nothing is asked or opened.
+  fs::remove(temp / "DXFTemp.Gph");
+  fs::create_directories(temp / "DXFTemp.Gph");
+  messages.clear();
+  messageTexts.clear();
+  Import(Entities({"0", "LINE", "10", "0", "20", "0", "11", "1", "21", "1"}));
+  EXPECT_EQ(messages, std::vector<int16_t>{279});
+  ASSERT_EQ(messageTexts.size(), 1u);
+  EXPECT_NE(messageTexts[0].find("DXFTemp.Gph"), std::string::npos) << messageTexts[0];
+  EXPECT_EQ(Take(), before);
+  fs::remove(temp / "DXFTemp.Gph");
   // A cancelled dialog asks and changes nothing; nor does a busy program.
   messages.clear();
   t.windows.ExpectFileCancel();
