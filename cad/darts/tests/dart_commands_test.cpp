@@ -691,6 +691,55 @@ TEST_F(DartCommandTest, AVersion4OpenDartKeepsTheVertexItsSecondLegMeets) {
   }
 }
 
+// A dart within the bottom side leaning out through the left one (its tip
+// beyond it) would make the outline cross itself: live its preview tells
+// it with message 394 before the question and nothing changes; a journal
+// that holds it replays without a word, the piece as it was, while a
+// version-4 journal builds it as that program did. In a piece whose
+// outline crossed itself already, a dart that adds no crossing of its own
+// still opens.
+TEST_F(DartCommandTest, ADartThatWouldCrossTheOutlineIsLeftOutOfNewerDrawingsOnly) {
+  Piece(false);
+  const std::string store = store::DumpStore(p);
+  const std::vector<std::string> journal = replay.Journal();
+  messages.clear();
+  Press("OpenDart", {"2,0", "-3,10", "5", "2"});
+  EXPECT_EQ(p.command.record.CommandName, "") << "no question";
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), darts::kMsgDartCrossesOutline), 1);
+  EXPECT_EQ(store::DumpStore(p), store);
+  EXPECT_EQ(replay.Journal(), journal);
+  // The same dart leaning in opens; its journal with the pivot moved out.
+  Press("OpenDart", {"2,0", "3,10", "5", "2", "Y"});
+  ASSERT_EQ(Outline().size(), 9u);
+  std::vector<std::string> lines = replay.Journal();
+  const auto pivot = std::find(lines.begin(), lines.end(), "101,3,10,\"3,10\"");
+  ASSERT_NE(pivot, lines.end());
+  *pivot = "101,-3,10,\"-3,10\"";
+  for (const bool version4 : {false, true}) {
+    SCOPED_TRACE(version4 ? "version 4" : "today's");
+    messages.clear();
+    if (version4) {
+      ReplayAsVersion4(lines);
+    } else {
+      {
+        vb::TextWriter out(store::LayerMacroFile(p.layers.CurrentLayer));
+        for (const std::string& l : lines) out.Print(l);
+      }
+      replay.Regenerate();
+    }
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), darts::kMsgDartCrossesOutline), 0) << "no word of its own";
+    EXPECT_EQ(Outline().size(), version4 ? 9u : 6u);
+    EXPECT_EQ(store::CheckRing(p), "");
+  }
+  // A bow tie: its outline crosses itself at (10, 10).
+  Fresh();
+  DartFixture::Piece({"0,0", "20,0", "0,20", "20,20"});
+  messages.clear();
+  Press("OpenDart", {"10,0", "10,5", "1", "1", "Y"});
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(Outline().size(), 8u) << "the dart opened";
+}
+
 // A version-4 tuck dart picked its first tuck point on the outline (step
 // 3 a point, snapped there) where the program today types its distance
 // from the stretch's start; its fold points stay unnumbered, their marks
