@@ -69,6 +69,10 @@ struct Dart {
   Pt pivot;                          // DartPivot
   float a1 = 0, a2 = 0;              // LegAngles, degrees
   int16_t afterSecond = 0;           // AfterSecondLeg
+  // The mouth runs over the outline's closing corner (the first vertex and
+  // its closing copy): LegVertices 1 and CrossingList point 1 are the end
+  // before it, on a side up to the closing vertex; 2 the end after it.
+  bool wraps = false;
 
   Dart(Program& q, int16_t piece) : p(q), s(q.store), t(*q.tools), h(piece) {}
 
@@ -348,7 +352,8 @@ bool DartCrossesOutline(const Dart& d, const std::vector<SideWrite>& sides, Pt t
   // sides are written.
   int16_t first = d.Leg[1], second = d.Leg[2];
   Pt L0 = d.CL(1), L1 = d.CL(2);
-  if (first != second) {
+  if (d.wraps) {
+  } else if (first != second) {
     if (d.MetBeforeLast(second, first)) std::swap(first, second), std::swap(L0, L1);
   } else {
     const Pt v = at(first);
@@ -357,10 +362,26 @@ bool DartCrossesOutline(const Dart& d, const std::vector<SideWrite>& sides, Pt t
     if (d1 > d2) std::swap(L0, L1);
   }
   std::vector<geomutil::RingPoint> before, after;
-  bool skipping = false;
+  // Over the closing corner the outline starts and ends at the mouth's
+  // second end, and runs from after its side to the first end's side.
+  bool skipping = d.wraps;
+  if (d.wraps) after.push_back({L1.x, L1.y});
   int16_t e = d.First();
   for (int n = 0; n < kRingLength && e != 0; ++n) {
     before.push_back({d.At(e).x, d.At(e).y});
+    if (d.wraps) {
+      if (!skipping) after.push_back({at(e).x, at(e).y});
+      if (e == second) skipping = false;
+      if (e == first) {
+        after.push_back({L0.x, L0.y});
+        after.push_back({tip.x, tip.y});
+        after.push_back({L1.x, L1.y});
+        skipping = true;
+      }
+      if (e == d.Last()) break;
+      e = d.Next(e);
+      continue;
+    }
     if (!skipping) after.push_back({at(e).x, at(e).y});
     if (e == first) {
       after.push_back({L0.x, L0.y});
@@ -389,6 +410,28 @@ void KeepPickedNumbers(Program& p, int steps) {
     in.StepPickNumber2[static_cast<size_t>(i)] = NumberOf(p.store, in.StepPickElement2[static_cast<size_t>(i)]);
   }
   if (p.command.MacroLayer >= 7) in.KeepPickNumbers = 1;
+}
+
+// How far q, on the side from vertex v, lies along the outline from its
+// first vertex; with v 0 the whole outline's length.
+float AlongOutline(const Dart& d, int16_t v, Pt q) {
+  float length = 0;
+  int16_t e = d.First();
+  for (int n = 0; n < kRingLength && e != v && e != d.Last() && e != 0; ++n) {
+    const int16_t f = d.s.ElemNext[e];
+    length += Dist(d.At(e), d.At(f));
+    e = f;
+  }
+  return v == 0 ? length : length + Dist(d.At(v), q);
+}
+
+// Whether the mouth between the leg ends on two different sides runs round
+// the short way over the closing corner: it takes that corner, not every
+// vertex between its ends in list order.
+bool MouthTakesClosingCorner(const Dart& d) {
+  if (d.Leg[1] == d.Leg[2]) return false;
+  const float inside = std::fabs(AlongOutline(d, d.Leg[1], d.CL(1)) - AlongOutline(d, d.Leg[2], d.CL(2)));
+  return inside > AlongOutline(d, 0, {}) - inside;
 }
 
 // Every test of "OpenDart", "OpenDart1" and "OpenDart2" that needs no
@@ -432,6 +475,26 @@ Outcome PlanOpenDart(Dart& d, std::string_view verb, std::vector<SideWrite>& sid
 
   d.Leg[2] = second;
   d.afterSecond = 0;
+  d.wraps = false;
+  if (p.files.GraphFileVersion != 4) {
+    // A second leg end that turned past the corner of its vertex (snapped
+    // onto the corner itself, the first end beyond it) stands on the side
+    // that ends there: the dart takes that corner.
+    const int16_t v = d.Leg[1];
+    const Pt corner = d.At(v);
+    if (!two && second == v && p.pick.PickFoundX == corner.x && p.pick.PickFoundY == corner.y &&
+        Dist(c2, corner) > 0.001f && Dist(P0, corner) > 0.001f)
+      d.Leg[2] = v == d.First() ? d.Prev(d.Last()) : d.Prev(v);
+    if (MouthTakesClosingCorner(d)) {
+      // The reshaped sides are walked in list order, which the mouth leaves here.
+      if (one || two) return Outcome::Degenerate;
+      d.wraps = true;
+      if (d.MetBeforeLast(d.Leg[1], d.Leg[2])) {
+        d.SwapCL(1, 2);
+        d.SwapLegs();
+      }
+    }
+  }
   if (one || two) {
     OrderLegEnds(d);
     if (d.Listed(d.Control(5)) && d.MetBeforeLast(d.Leg[2], d.VertexOf(d.Control(5)))) {
@@ -479,6 +542,31 @@ Outcome PlanOpenDart(Dart& d, std::string_view verb, std::vector<SideWrite>& sid
   return DartCrossesOutline(d, sides, T) ? Outcome::Crossing : Outcome::Done;
 }
 
+// The dart whose mouth takes the closing corner: the vertices after the
+// first leg end's up to the closing vertex go, and those after the first
+// vertex up to the second leg end's. The first vertex moves onto the
+// second leg end and takes the piece's next number, as the corner it named
+// is gone; the first leg end, the tip and the outline's new closing vertex
+// (the second leg end again) follow the first leg end's vertex, numbered
+// as any dart's are.
+void OpenDartOverTheClosingCorner(Dart& d, Pt T) {
+  const Pt L0 = d.CL(1), L1 = d.CL(2);
+  d.DeleteAfter(d.Leg[1], d.Last(), true);
+  const int16_t first = d.First();
+  if (d.Leg[2] != first) d.DeleteAfter(first, d.Leg[2], true);
+  d.Put(first, L1);
+  d.s.InsertAnchors[1] = d.Leg[1];
+  const Pt V0 = d.At(d.Leg[1]);
+  if (geomutil::FixThousandths(V0.x - L0.x) == 0 && geomutil::FixThousandths(V0.y - L0.y) == 0) {
+    d.Renumber(d.Leg[1]);
+  } else {
+    d.Add(L0);
+  }
+  d.Add(T);
+  d.Add(L1);
+  d.Renumber(first);
+}
+
 // "OpenDart", "OpenDart1" and "OpenDart2".
 Outcome OpenDart(Dart& d, std::string_view verb) {
   Program& p = d.p;
@@ -490,6 +578,10 @@ Outcome OpenDart(Dart& d, std::string_view verb) {
   KeepPickedNumbers(p, 2);
   EraseCurrentPiece(d);
   for (const SideWrite& wr : sides) WriteSide(d, wr);
+  if (d.wraps) {
+    OpenDartOverTheClosingCorner(d, T);
+    return Outcome::Done;
+  }
   OrderLegEnds(d);
   const Pt L0 = d.CL(1), L1 = d.CL(2);
   if (d.Leg[1] != d.Leg[2]) d.DeleteAfter(d.Leg[1], d.Leg[2], true);
