@@ -79,6 +79,11 @@ void PreviewOpenedDart(Program& p, int16_t) {
   const float alpha = g * kDegreesToRadians + theta;
   const Pt B = Polar(C, len, alpha);
   if (!Snap(p, B)) return Refuse(p, kMsgPieceCannotChange);
+  // The dart alone is all "OpenDart" changes, so a dart that would cross the
+  // outline is told before its question; "OpenDart1" reshapes a side after
+  // this step, which may take the crossing away.
+  if (p.command.record.CommandVerb == "OpenDart" && OpenedDartCrossesOutline(p))
+    return Refuse(p, kMsgDartCrossesOutline);
   Show(p, A, Polar(C, tip, alpha - theta / 2), B);
 }
 

@@ -69,6 +69,10 @@ struct Dart {
   Pt pivot;                          // DartPivot
   float a1 = 0, a2 = 0;              // LegAngles, degrees
   int16_t afterSecond = 0;           // AfterSecondLeg
+  // The mouth runs over the outline's closing corner (the first vertex and
+  // its closing copy): LegVertices 1 and CrossingList point 1 are the end
+  // before it, on a side up to the closing vertex; 2 the end after it.
+  bool wraps = false;
 
   Dart(Program& q, int16_t piece) : p(q), s(q.store), t(*q.tools), h(piece) {}
 
@@ -320,14 +324,17 @@ void WriteSide(Dart& d, const SideWrite& w) {
   }
 }
 
-// Whether a dart whose mouth runs past a vertex of the outline (taking it:
-// the legs' vertices differ) would make the outline cross itself, with the
-// side stretches written, the vertices after the first leg end up to the
-// second one taken out and the dart's leg ends and tip put in their place.
-// A mouth past a corner turns the side beyond it with the dart, and a leg
-// then runs out across it: a piece that no seam, area or marker can take.
-// Reads the outline only.
+// Whether the dart would make an outline that did not cross itself cross
+// itself, with the side stretches written, the vertices after the first leg
+// end up to the second one taken out and the dart's leg ends and tip put in
+// their place. A leg that runs out across a side (a dart near a corner
+// leaning through it, or a mouth past a corner that turns the side beyond
+// it with the dart) gives a piece that no seam, area or marker can take. An
+// outline that crossed itself already is left to the user. Reads the
+// outline only.
 bool DartCrossesOutline(const Dart& d, const std::vector<SideWrite>& sides, Pt tip) {
+  // A version-4 drawing took its darts as they came.
+  if (d.p.files.GraphFileVersion == 4) return false;
   std::vector<std::pair<int16_t, Pt>> written;
   for (const SideWrite& w : sides) {
     int16_t e = w.start;
@@ -341,31 +348,53 @@ bool DartCrossesOutline(const Dart& d, const std::vector<SideWrite>& sides, Pt t
       if (it->first == v) return it->second;
     return d.At(v);
   };
-  // The leg ends in ring order, as they will be ordered once the sides are written.
+  // The leg ends in ring order, as OrderLegEnds will order them once the
+  // sides are written.
   int16_t first = d.Leg[1], second = d.Leg[2];
-  // A version-4 drawing took its darts as they came.
-  if (first == second || d.p.files.GraphFileVersion == 4) return false;
   Pt L0 = d.CL(1), L1 = d.CL(2);
-  if (d.MetBeforeLast(second, first)) std::swap(first, second), std::swap(L0, L1);
-  std::vector<geomutil::RingPoint> ring;
-  bool skipping = false;
+  if (d.wraps) {
+  } else if (first != second) {
+    if (d.MetBeforeLast(second, first)) std::swap(first, second), std::swap(L0, L1);
+  } else {
+    const Pt v = at(first);
+    const float d1 = (L0.x - v.x) * (L0.x - v.x) + (L0.y - v.y) * (L0.y - v.y);
+    const float d2 = (L1.x - v.x) * (L1.x - v.x) + (L1.y - v.y) * (L1.y - v.y);
+    if (d1 > d2) std::swap(L0, L1);
+  }
+  std::vector<geomutil::RingPoint> before, after;
+  // Over the closing corner the outline starts and ends at the mouth's
+  // second end, and runs from after its side to the first end's side.
+  bool skipping = d.wraps;
+  if (d.wraps) after.push_back({L1.x, L1.y});
   int16_t e = d.First();
   for (int n = 0; n < kRingLength && e != 0; ++n) {
-    if (!skipping) ring.push_back({at(e).x, at(e).y});
+    before.push_back({d.At(e).x, d.At(e).y});
+    if (d.wraps) {
+      if (!skipping) after.push_back({at(e).x, at(e).y});
+      if (e == second) skipping = false;
+      if (e == first) {
+        after.push_back({L0.x, L0.y});
+        after.push_back({tip.x, tip.y});
+        after.push_back({L1.x, L1.y});
+        skipping = true;
+      }
+      if (e == d.Last()) break;
+      e = d.Next(e);
+      continue;
+    }
+    if (!skipping) after.push_back({at(e).x, at(e).y});
     if (e == first) {
-      ring.push_back({L0.x, L0.y});
-      ring.push_back({tip.x, tip.y});
-      ring.push_back({L1.x, L1.y});
-      skipping = true;
+      after.push_back({L0.x, L0.y});
+      after.push_back({tip.x, tip.y});
+      after.push_back({L1.x, L1.y});
+      skipping = first != second;
     } else if (skipping && e == second) {
       skipping = false;
     }
     if (e == d.Last()) break;
     e = d.Next(e);
   }
-  if (ring.empty()) return false;
-  ring.push_back(ring.front());
-  return geomutil::RingCrossesItself(ring);
+  return geomutil::RingCrossesItself(after) && !geomutil::RingCrossesItself(before);
 }
 
 // The element number of a pick, as the journal names it.
@@ -383,12 +412,35 @@ void KeepPickedNumbers(Program& p, int steps) {
   if (p.command.MacroLayer >= 7) in.KeepPickNumbers = 1;
 }
 
-// "OpenDart", "OpenDart1" and "OpenDart2".
-Outcome OpenDart(Dart& d, std::string_view verb) {
+// How far q, on the side from vertex v, lies along the outline from its
+// first vertex; with v 0 the whole outline's length.
+float AlongOutline(const Dart& d, int16_t v, Pt q) {
+  float length = 0;
+  int16_t e = d.First();
+  for (int n = 0; n < kRingLength && e != v && e != d.Last() && e != 0; ++n) {
+    const int16_t f = d.s.ElemNext[e];
+    length += Dist(d.At(e), d.At(f));
+    e = f;
+  }
+  return v == 0 ? length : length + Dist(d.At(v), q);
+}
+
+// Whether the mouth between the leg ends on two different sides runs round
+// the short way over the closing corner: it takes that corner, not every
+// vertex between its ends in list order.
+bool MouthTakesClosingCorner(const Dart& d) {
+  if (d.Leg[1] == d.Leg[2]) return false;
+  const float inside = std::fabs(AlongOutline(d, d.Leg[1], d.CL(1)) - AlongOutline(d, d.Leg[2], d.CL(2)));
+  return inside > AlongOutline(d, 0, {}) - inside;
+}
+
+// Every test of "OpenDart", "OpenDart1" and "OpenDart2" that needs no
+// change: the leg ends, the side stretches computed on the outline as it
+// is (written only when all hold) and the tip T. Changes nothing in the
+// store.
+Outcome PlanOpenDart(Dart& d, std::string_view verb, std::vector<SideWrite>& sides, Pt& T) {
   Program& p = d.p;
   const bool one = verb == "OpenDart1", two = verb == "OpenDart2";
-  if (p.command.ReplayState[1] == 0) store::RedrawBuffers(p);
-  if (verb == "OpenDart" && p.command.input.StepText[4] != "Y") return Outcome::Refused;
   if (!SnapFirstLegPoint(d)) return Outcome::Refused;
   const Pt P0 = d.CL(1);
   d.pivot = d.StepPoint(2);
@@ -421,11 +473,28 @@ Outcome OpenDart(Dart& d, std::string_view verb) {
                                                        : pieces::PickPointNearCursor(p, 1);
   if (second == 0) return Outcome::Refused;
 
-  // Every test that needs no change comes first: the side stretches are
-  // computed on the outline as it is, and written only when all hold.
   d.Leg[2] = second;
   d.afterSecond = 0;
-  std::vector<SideWrite> sides;
+  d.wraps = false;
+  if (p.files.GraphFileVersion != 4) {
+    // A second leg end that turned past the corner of its vertex (snapped
+    // onto the corner itself, the first end beyond it) stands on the side
+    // that ends there: the dart takes that corner.
+    const int16_t v = d.Leg[1];
+    const Pt corner = d.At(v);
+    if (!two && second == v && p.pick.PickFoundX == corner.x && p.pick.PickFoundY == corner.y &&
+        Dist(c2, corner) > 0.001f && Dist(P0, corner) > 0.001f)
+      d.Leg[2] = v == d.First() ? d.Prev(d.Last()) : d.Prev(v);
+    if (MouthTakesClosingCorner(d)) {
+      // The reshaped sides are walked in list order, which the mouth leaves here.
+      if (one || two) return Outcome::Degenerate;
+      d.wraps = true;
+      if (d.MetBeforeLast(d.Leg[1], d.Leg[2])) {
+        d.SwapCL(1, 2);
+        d.SwapLegs();
+      }
+    }
+  }
   if (one || two) {
     OrderLegEnds(d);
     if (d.Listed(d.Control(5)) && d.MetBeforeLast(d.Leg[2], d.VertexOf(d.Control(5)))) {
@@ -469,11 +538,50 @@ Outcome OpenDart(Dart& d, std::string_view verb) {
     }
   }
   const float bis = two ? gr : gr + alpha / 2;
-  const Pt T{d.pivot.x + d.Value(3) * std::cos(bis), d.pivot.y + d.Value(3) * std::sin(bis)};
-  if (DartCrossesOutline(d, sides, T)) return Outcome::Crossing;
+  T = {d.pivot.x + d.Value(3) * std::cos(bis), d.pivot.y + d.Value(3) * std::sin(bis)};
+  return DartCrossesOutline(d, sides, T) ? Outcome::Crossing : Outcome::Done;
+}
+
+// The dart whose mouth takes the closing corner: the vertices after the
+// first leg end's up to the closing vertex go, and those after the first
+// vertex up to the second leg end's. The first vertex moves onto the
+// second leg end and takes the piece's next number, as the corner it named
+// is gone; the first leg end, the tip and the outline's new closing vertex
+// (the second leg end again) follow the first leg end's vertex, numbered
+// as any dart's are.
+void OpenDartOverTheClosingCorner(Dart& d, Pt T) {
+  const Pt L0 = d.CL(1), L1 = d.CL(2);
+  d.DeleteAfter(d.Leg[1], d.Last(), true);
+  const int16_t first = d.First();
+  if (d.Leg[2] != first) d.DeleteAfter(first, d.Leg[2], true);
+  d.Put(first, L1);
+  d.s.InsertAnchors[1] = d.Leg[1];
+  const Pt V0 = d.At(d.Leg[1]);
+  if (geomutil::FixThousandths(V0.x - L0.x) == 0 && geomutil::FixThousandths(V0.y - L0.y) == 0) {
+    d.Renumber(d.Leg[1]);
+  } else {
+    d.Add(L0);
+  }
+  d.Add(T);
+  d.Add(L1);
+  d.Renumber(first);
+}
+
+// "OpenDart", "OpenDart1" and "OpenDart2".
+Outcome OpenDart(Dart& d, std::string_view verb) {
+  Program& p = d.p;
+  if (p.command.ReplayState[1] == 0) store::RedrawBuffers(p);
+  if (verb == "OpenDart" && p.command.input.StepText[4] != "Y") return Outcome::Refused;
+  std::vector<SideWrite> sides;
+  Pt T;
+  if (const Outcome o = PlanOpenDart(d, verb, sides, T); o != Outcome::Done) return o;
   KeepPickedNumbers(p, 2);
   EraseCurrentPiece(d);
   for (const SideWrite& wr : sides) WriteSide(d, wr);
+  if (d.wraps) {
+    OpenDartOverTheClosingCorner(d, T);
+    return Outcome::Done;
+  }
   OrderLegEnds(d);
   const Pt L0 = d.CL(1), L1 = d.CL(2);
   if (d.Leg[1] != d.Leg[2]) d.DeleteAfter(d.Leg[1], d.Leg[2], true);
@@ -918,6 +1026,15 @@ bool OrderCutEnds(Program& p, int16_t& leg1, int16_t& leg2) {
 }
 
 void KeepDartPickNumbers(Program& p, int steps) { KeepPickedNumbers(p, steps); }
+
+bool OpenedDartCrossesOutline(Program& p) {
+  const int16_t h = CurrentDartPiece(p);
+  if (h == 0 || !p.tools) return false;
+  Dart d(p, h);
+  std::vector<SideWrite> sides;
+  Pt T;
+  return PlanOpenDart(d, "OpenDart", sides, T) == Outcome::Crossing;
+}
 
 void EraseDartPiece(Program& p) {
   Dart d(p, p.store.CurrentObject);

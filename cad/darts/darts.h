@@ -16,7 +16,10 @@
 // zero leg, a fold apex on its leg end, a zero tuck stretch) also refuses,
 // live with message 232, in a replay silently. A command that finds its
 // second side unbuildable after computing the first (OpenDart2) changes
-// neither side.
+// neither side. An opened dart that would make an outline that did not
+// cross itself cross itself (a leg out across a side) is refused, live
+// with message 394, in a replay silently; the preview of "Dat_OpenDart"
+// tells it before the question.
 //
 // The opening, turning, closing, folding and tucking verbs are built in
 // darts.cpp; the closed-dart curves in closed_dart(s).cpp, the connected
@@ -57,5 +60,10 @@ int16_t CurrentDartPiece(const Program& p);
 // (ClearCommand) with nothing drawn.
 void PreviewOpenedDart(Program& p, int16_t code);
 void PreviewSymmetricDart(Program& p, int16_t code);
+
+// Whether the "Dat_OpenDart" of the current steps 1 to 4 would make the
+// current piece's outline cross itself (the executor then refuses it with
+// message 394). Changes nothing in the store.
+bool OpenedDartCrossesOutline(Program& p);
 
 }  // namespace tamsu::darts

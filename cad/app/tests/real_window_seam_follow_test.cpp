@@ -503,6 +503,68 @@ TEST_P(SeamFollowWindowTest, ADartWhoseLegWouldCrossTheNextSideIsRefused) {
   EXPECT_EQ(Vertices(w.P(), tamsu::store::ElemSeamVertex).size(), seam.size()) << "the seam as it was";
 }
 
+// A dart within the bottom side near its right end, leaning out through the
+// right side (its tip beyond it): its preview says so in a box before "Y"
+// is asked, the command ends and the piece, its seam and its notch stay as
+// they were; Escape then changes nothing. The same dart leaning in is
+// asked about: No, or Escape at the question, leaves the piece; Y opens it.
+TEST_P(SeamFollowWindowTest, ADartLeaningOutThroughASideIsToldBeforeItsQuestion) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_NO_FATAL_FAILURE(SeamedRectangle(w, "200"));
+  const std::vector<Point> outline = Vertices(w.P(), tamsu::store::ElemOutlineVertex);
+  const std::vector<Point> seam = Vertices(w.P(), tamsu::store::ElemSeamVertex);
+  const std::vector<Point> notch = Vertices(w.P(), tamsu::store::ElemNotchVertex);
+  const std::string said = GetParam() == RealWindow::English ? "This dart cannot be made: its legs would cross the outline."
+                                                             : "無法做這個褶子：褶子的邊會與輪廓相交。";
+  auto told = [&] {
+    return std::any_of(w.Boxes().begin(), w.Boxes().end(),
+                       [&](const std::string& b) { return b.find(said) != std::string::npos; });
+  };
+  auto unchanged = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const std::vector<Point> after = Vertices(w.P(), tamsu::store::ElemOutlineVertex);
+    ASSERT_EQ(after.size(), outline.size()) << "the piece as it was";
+    for (size_t i = 0; i < after.size(); ++i) EXPECT_TRUE(after[i].x == outline[i].x && after[i].y == outline[i].y);
+    EXPECT_EQ(Vertices(w.P(), tamsu::store::ElemSeamVertex).size(), seam.size()) << "the seam as it was";
+    EXPECT_EQ(Vertices(w.P(), tamsu::store::ElemNotchVertex).size(), notch.size()) << "the notch as it was";
+  };
+  // Leaning out: told at the mouth's Enter, no question.
+  ASSERT_NO_FATAL_FAILURE(DartCommand(w, 100, "OpenDart"));
+  w.ForgetBoxes();
+  Answer(w, {"190,0", "214,60", "2", "6"});
+  EXPECT_TRUE(told()) << (w.Boxes().empty() ? std::string("no box") : w.Boxes().back());
+  EXPECT_EQ(w.P().command.record.CommandName, "") << "the command ended: " << w.MessageField();
+  EXPECT_NE(w.MessageField().rfind("5' ", 0), 0u) << "no question asked";
+  unchanged("told");
+  w.Key(Qt::Key_Escape);
+  unchanged("Escape after the box");
+  // Leaning in: asked, and only Y opens it.
+  const struct {
+    const char* answer;  // "" Escape
+    bool opens;
+  } kAnswers[] = {{"N", false}, {"", false}, {"Y", true}};
+  for (const auto& a : kAnswers) {
+    SCOPED_TRACE(*a.answer ? a.answer : "Escape");
+    ASSERT_NO_FATAL_FAILURE(DartCommand(w, 100, "OpenDart"));
+    w.ForgetBoxes();
+    Answer(w, {"190,0", "196,60", "2", "6"});
+    EXPECT_FALSE(told());
+    EXPECT_EQ(w.MessageField().rfind("5' ", 0), 0u) << "asked: " << w.MessageField();
+    if (*a.answer) TypeLine(w, a.answer);
+    else w.Key(Qt::Key_Escape);
+    EXPECT_FALSE(told());
+    if (a.opens) {
+      EXPECT_EQ(Vertices(w.P(), tamsu::store::ElemOutlineVertex).size(), outline.size() + 3) << "the dart opened";
+    } else {
+      unchanged("not opened");
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, SeamFollowWindowTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const ::testing::TestParamInfo<RealWindow::Language>& i) {
                            return i.param == RealWindow::English ? std::string("English") : std::string("Chinese");

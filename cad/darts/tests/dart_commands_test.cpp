@@ -465,6 +465,8 @@ TEST_F(DartCommandTest, RefusalsLeaveStoreAndJournalUnchanged) {
   } kCases[] = {
       {"OpenDart", {"21,0", "21,20", "15", "40", "Y"}, 1},
       {"OpenDart", {"21,0", "21,20", "15", "4", "N"}, 0},
+      // A side stretch to reshape where the mouth runs over the first corner.
+      {"OpenDart1", {"0.6,0", "1,8", "1", "-2", "@0,30", "@40,30"}, 1},
       {"OpenDart3", {"@18,0", "20,2", "0,4", "6", "0"}, 0},
       {"Rotate1to2", {"10,30", "20,10", "8", "@20,10", "@22,0", "0", "100"}, 0},
       {"FoldDart", {"@18,0", "@22,0", "18,0", "0"}, 1},
@@ -689,6 +691,127 @@ TEST_F(DartCommandTest, AVersion4OpenDartKeepsTheVertexItsSecondLegMeets) {
     EXPECT_EQ(v[4].number, 2) << "the old corner stays";
     EXPECT_EQ(store::CheckRing(p), "");
   }
+}
+
+// A dart within the bottom side leaning out through the left one (its tip
+// beyond it) would make the outline cross itself: live its preview tells
+// it with message 394 before the question and nothing changes; a journal
+// that holds it replays without a word, the piece as it was, while a
+// version-4 journal builds it as that program did. In a piece whose
+// outline crossed itself already, a dart that adds no crossing of its own
+// still opens.
+TEST_F(DartCommandTest, ADartThatWouldCrossTheOutlineIsLeftOutOfNewerDrawingsOnly) {
+  Piece(false);
+  const std::string store = store::DumpStore(p);
+  const std::vector<std::string> journal = replay.Journal();
+  messages.clear();
+  Press("OpenDart", {"2,0", "-3,10", "5", "2"});
+  EXPECT_EQ(p.command.record.CommandName, "") << "no question";
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), darts::kMsgDartCrossesOutline), 1);
+  EXPECT_EQ(store::DumpStore(p), store);
+  EXPECT_EQ(replay.Journal(), journal);
+  // The same dart leaning in opens; its journal with the pivot moved out.
+  Press("OpenDart", {"2,0", "3,10", "5", "2", "Y"});
+  ASSERT_EQ(Outline().size(), 9u);
+  std::vector<std::string> lines = replay.Journal();
+  const auto pivot = std::find(lines.begin(), lines.end(), "101,3,10,\"3,10\"");
+  ASSERT_NE(pivot, lines.end());
+  *pivot = "101,-3,10,\"-3,10\"";
+  for (const bool version4 : {false, true}) {
+    SCOPED_TRACE(version4 ? "version 4" : "today's");
+    messages.clear();
+    if (version4) {
+      ReplayAsVersion4(lines);
+    } else {
+      {
+        vb::TextWriter out(store::LayerMacroFile(p.layers.CurrentLayer));
+        for (const std::string& l : lines) out.Print(l);
+      }
+      replay.Regenerate();
+    }
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), darts::kMsgDartCrossesOutline), 0) << "no word of its own";
+    EXPECT_EQ(Outline().size(), version4 ? 9u : 6u);
+    EXPECT_EQ(store::CheckRing(p), "");
+  }
+  // A bow tie: its outline crosses itself at (10, 10).
+  Fresh();
+  DartFixture::Piece({"0,0", "20,0", "0,20", "20,20"});
+  messages.clear();
+  Press("OpenDart", {"10,0", "10,5", "1", "1", "Y"});
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(Outline().size(), 8u) << "the dart opened";
+}
+
+// A dart whose mouth runs over a corner takes it, whichever way the mouth
+// turns and whichever corner: the first one (the outline's first vertex and
+// its closing copy) or the last before it. The outline stays one ring that
+// closes on its first vertex, the other corners keep their numbers, and
+// the dart's leg ends and tip follow one another in ring order, numbered 6,
+// 7 and 8 as the piece counts on; over the first corner the first vertex
+// moves onto the mouth's far end and takes 9, since the corner it named is
+// gone. Seamed or not, the cut line stays clean; live, replayed, and in
+// size L alike.
+TEST_F(DartCommandTest, ADartOverTheFirstOrTheLastCornerTakesIt) {
+  const struct {
+    const char *at, *pivot, *tip, *mouth;
+    float cornerX, cornerY;  // the corner taken
+  } kCases[] = {
+      {"0.6,0", "-1,8", "3", "-2", 0, 0},  // after the first corner, the mouth turning back over it
+      {"0.6,0", "1,8", "1", "-2", 0, 0},
+      {"0,0.6", "8,0.6", "1", "2", 0, 0},     // before it, turning on over it
+      {"0,19.4", "8,19.4", "1", "-2", 0, 20},  // after the last corner, turning back
+      {"0.6,20", "0.6,12", "1", "2", 0, 20},   // before it, turning on
+  };
+  for (const auto& c : kCases)
+    for (const bool seamed : {false, true}) {
+      SCOPED_TRACE(std::string(c.at) + " to " + c.pivot + " mouth " + c.mouth + (seamed ? ", seamed" : ""));
+      Fresh();
+      seams::RegisterSeamCommands(p);
+      DartFixture::Piece({"0,0", "20+A,0", "20+A,20", "0,20"});
+      if (seamed) {
+        run.Define("Sem_SeamVal", {{cmd::kStepValue}});
+        run.Type("1");
+        run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
+        run.Type("Y");
+        Select();
+      }
+      const std::vector<Vertex> before = Outline();
+      messages.clear();
+      Press("OpenDart", {c.at, c.pivot, c.tip, c.mouth, "Y"});
+      EXPECT_TRUE(messages.empty()) << messages.front();
+      std::vector<Vertex> v = Outline();
+      ASSERT_EQ(v.size(), before.size() + 2) << "a corner gave way to three vertices";
+      EXPECT_TRUE(v.front().x == v.back().x && v.front().y == v.back().y) << "the outline closes on its first vertex";
+      EXPECT_FALSE(Has(v, c.cornerX, c.cornerY)) << "the corner taken";
+      const bool closing = c.cornerX == before.front().x && c.cornerY == before.front().y;
+      EXPECT_EQ(v.back().number, closing ? 8 : before.back().number) << "the closing vertex";
+      for (const Vertex& corner : std::vector<Vertex>(before.begin(), before.end() - 1))
+        if (!(corner.x == c.cornerX && corner.y == c.cornerY)) {
+          const int i = darttest::Find(v, corner.x, corner.y);
+          ASSERT_GE(i, 0) << corner.x << "," << corner.y;
+          EXPECT_EQ(v[static_cast<size_t>(i)].number, corner.number) << "a kept corner keeps its number";
+        }
+      v.pop_back();  // the closing copy
+      const auto tip = std::find_if(v.begin(), v.end(), [](const Vertex& q) { return q.number == 7; });
+      ASSERT_NE(tip, v.end());
+      const size_t t = static_cast<size_t>(tip - v.begin());
+      const Vertex legBefore = v[(t + v.size() - 1) % v.size()], legAfter = v[(t + 1) % v.size()];
+      EXPECT_EQ(legBefore.number, 6);
+      EXPECT_EQ(legAfter.number, closing ? 9 : 8);
+      if (closing) {
+        EXPECT_EQ(t + 1, v.size()) << "the outline ends on the mouth's far end";
+      }
+      EXPECT_NEAR(std::hypot(legBefore.x - legAfter.x, legBefore.y - legAfter.y), std::fabs(std::stof(c.mouth)), 1e-3);
+      const std::string pivot = c.pivot;
+      EXPECT_NEAR(std::hypot(tip->x - std::stof(pivot), tip->y - std::stof(pivot.substr(pivot.find(',') + 1))),
+                  std::stof(c.tip), 1e-3);
+      EXPECT_EQ(store::CheckRing(p), "");
+      if (seamed) {
+        EXPECT_EQ(protamsu::testing::CutLineCrossings(p, PieceId()), "");
+        EXPECT_NEAR(Distance(Seam(), 20, 10), 1, 1e-3) << "the right side's seam";
+      }
+      ReplaysAlike();
+    }
 }
 
 // A version-4 tuck dart picked its first tuck point on the outline (step

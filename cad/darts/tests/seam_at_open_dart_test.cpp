@@ -312,6 +312,95 @@ TEST_F(SeamAtOpenDartTest, ANarrowDartUnderAWideSeamKeepsTheWholeCutLine) {
         }
 }
 
+// Whether the dart opened at `at` (on the sew line `sew`), turning about
+// `pivot` by `mouth`, its tip 1 from the pivot on the bisector of its legs,
+// would make the sew line cross itself: a broken piece. `at` snaps onto
+// the nearest side, where the dart goes in; the mouth's far end is its near
+// end turned about the pivot by the angle whose chord is the mouth, the two
+// in the order they stand along the side.
+bool WouldCrossItself(const std::vector<Pt>& sew, Pt at, Pt pivot, double mouth) {
+  const std::vector<Pt> v = Vertices(sew);
+  size_t on = 0;
+  for (size_t i = 1; i < v.size(); ++i)
+    if (SegmentDistance(at, v[i], v[(i + 1) % v.size()]) < SegmentDistance(at, v[on], v[(on + 1) % v.size()])) on = i;
+  {
+    const Pt a = v[on], b = v[(on + 1) % v.size()];
+    const double t = ((at.x - a.x) * (b.x - a.x) + (at.y - a.y) * (b.y - a.y)) / ((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y));
+    at = {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y)};
+  }
+  const double len = std::hypot(at.x - pivot.x, at.y - pivot.y);
+  const double alpha = std::copysign(2 * std::atan(std::fabs(mouth) / (2 * std::sqrt(len * len - mouth * mouth / 4))), mouth);
+  const double g = std::atan2(at.y - pivot.y, at.x - pivot.x);
+  Pt far{pivot.x + len * std::cos(g + alpha), pivot.y + len * std::sin(g + alpha)};
+  const Pt tip{pivot.x + std::cos(g + alpha / 2), pivot.y + std::sin(g + alpha / 2)};
+  std::vector<Pt> ring;
+  for (size_t i = 0; i < v.size(); ++i) {
+    ring.push_back(v[i]);
+    if (i != on) continue;
+    Pt near = at;
+    if (std::hypot(far.x - v[i].x, far.y - v[i].y) < std::hypot(near.x - v[i].x, near.y - v[i].y)) std::swap(near, far);
+    ring.insert(ring.end(), {near, tip, far});
+  }
+  auto side = [](Pt a, Pt b, Pt c) {
+    const double o = Cross(a, b, c);
+    return o > 1e-9 ? 1 : o < -1e-9 ? -1 : 0;
+  };
+  const size_t n = ring.size();
+  for (size_t i = 0; i < n; ++i)
+    for (size_t j = i + 2; j < n; ++j) {
+      if (i == 0 && j == n - 1) continue;  // the sides meeting at the first point
+      const Pt a = ring[i], b = ring[(i + 1) % n], c = ring[j], d = ring[(j + 1) % n];
+      if (side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0) return true;
+    }
+  return false;
+}
+
+// The darts of `c` one by one, as RunCase opens them, except that a dart
+// that would make the sew line cross itself must be refused, live, with
+// message 394, leaving the piece, its seam and the journal as they were;
+// the cut line round the darts built as RunCase checks it.
+void RunCaseOrRefusal(SeamAtOpenDartTest& t, const DartCase& c) {
+  t.Fresh();
+  std::vector<std::pair<std::string, int16_t>> corners;
+  for (const char* xy : c.corners) corners.push_back({xy, kGraded});
+  t.Build(corners);
+  if (c.seamFirst) t.FinishSeam(c.width, c.level);
+  std::vector<Pt> opened;
+  for (const DartCase::Dart& d : c.darts) {
+    SCOPED_TRACE(std::string("dart at ") + d.at);
+    t.Select();
+    const std::string at = d.at, pivot = d.pivot;
+    const Pt a{std::stod(at), std::stod(at.substr(at.find(',') + 1))};
+    const Pt pv{std::stod(pivot), std::stod(pivot.substr(pivot.find(',') + 1))};
+    const bool crosses = WouldCrossItself(t.Section(1), a, pv, std::stod(d.mouth));
+    const std::string store = store::DumpStore(t.p);
+    const std::vector<std::string> journal = t.replay.Journal();
+    t.messages.clear();
+    darts::PressDartButton(t.p, "OpenDart");
+    for (const char* in : {d.at, d.pivot, "1", d.mouth, "Y"}) t.run.Type(in);
+    ASSERT_EQ(t.p.command.record.CommandName, "") << "the command ended";
+    EXPECT_EQ(std::count(t.messages.begin(), t.messages.end(), darts::kMsgDartCrossesOutline), crosses ? 1 : 0);
+    if (crosses) {
+      EXPECT_EQ(store::DumpStore(t.p), store) << "the piece and its seam as they were";
+      EXPECT_EQ(t.replay.Journal(), journal);
+    } else {
+      ASSERT_NE(t.replay.Journal(), journal) << "the dart opened";
+      opened.push_back(a);
+    }
+  }
+  if (!c.seamFirst) t.FinishSeam(c.width, c.level);
+  const double w = std::stod(c.width);
+  ExpectCleanCutLine(t, w, opened, "live");
+  const auto o = t.replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.again, o.live);
+  t.p.sizeTable.CurrentSize = 2;
+  t.replay.Regenerate();
+  ExpectCleanCutLine(t, w, opened, "size L");
+  const auto l = t.replay.LiveAgainstReplay();
+  EXPECT_EQ(l.replayed, l.live) << "size L";
+}
+
 TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
   const std::vector<const char*> slantedEdge = {"0,0", "20,4", "W,20", "0,20"};
   const std::vector<DartCase> shapes = {
@@ -356,11 +445,13 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
       // crossing and give up.
       {kSquare, {{"7.96,0", "8.32,10.73", "1.62"}, {"17.59,0", "18.02,9.91", "0.73"}}, "1.61", true},
   };
+  // (The first two lean out through the right side: refused.)
   for (const DartCase& c : nearACorner) {
     SCOPED_TRACE(Name(c));
-    RunCase(*this, c);
+    RunCaseOrRefusal(*this, c);
   }
-  // Random darts in the bottom edge, the same ones every run.
+  // Random darts in the bottom edge, the same ones every run; one that
+  // would cross the sew line refused.
   std::mt19937 random(20270102);
   auto pick = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); };
   auto text = [](double v) {
@@ -382,7 +473,7 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
     for (size_t d = 0; d < texts.size(); d += 3)
       c.darts.push_back({texts[d].c_str(), texts[d + 1].c_str(), texts[d + 2].c_str()});
     SCOPED_TRACE(Name(c));
-    RunCase(*this, c);
+    RunCaseOrRefusal(*this, c);
   }
   // Darts near the corners too, from 1 to 19 along the edge (their mouths
   // within it), leaning up to 5 either way.
@@ -399,7 +490,7 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
     for (size_t d = 0; d < texts.size(); d += 3)
       c.darts.push_back({texts[d].c_str(), texts[d + 1].c_str(), texts[d + 2].c_str()});
     SCOPED_TRACE(Name(c));
-    RunCase(*this, c);
+    RunCaseOrRefusal(*this, c);
   }
 }
 
