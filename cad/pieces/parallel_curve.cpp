@@ -1049,20 +1049,44 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
   // inside the seam there: the line then turns at both ends of the mouth as
   // at corners, along the offset of the mouth itself. A way is taken only
   // where it keeps its seam's width from the dart and the sides beside it
-  // and stays within a square corner's mitre of the sew line.
+  // and stays within the mitre of the corner it turns.
+  //
+  // Each point of a way joins two offsets and turns between them as at a
+  // corner: it may stand as far as that corner's mitre, and at least a
+  // square corner's. A turn passes a right angle where a dart before tilts
+  // a side, or where a mouth runs past a corner of the piece (the dart took
+  // it). A turn that nearly doubles back gives only a square corner's.
+  struct Way {
+    std::vector<P2> at;
+    std::vector<double> mitre;  // the farthest each point may stand from the sew line
+  };
   auto waysOver = [&](const Dart& d) {
-    std::vector<std::vector<P2>> ways;
+    std::vector<Way> ways;
+    const double most = std::max(std::fabs(d.w0), std::fabs(d.w1));
+    // The way along the offsets given, meeting each the next; with `all`,
+    // none where two run parallel, else the meeting points there are.
+    auto follow = [&](const std::vector<Off>& lines, bool all, Way& way) {
+      P2 J;
+      for (size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (!meet(lines[i], lines[i + 1], J)) {
+          if (all) return false;
+          continue;
+        }
+        // The offsets' directions, as their sides run.
+        const double ux = lines[i].ny, uy = -lines[i].nx, vx = lines[i + 1].ny, vy = -lines[i + 1].nx;
+        const double turn = std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy);
+        way.at.push_back(J);
+        const double own = turn < kSharpestMouthTurn ? most / std::cos(turn / 2) : 0.0;
+        way.mitre.push_back(std::max(most * std::sqrt(2.0), own) + 1e-3);
+      }
+      return !way.at.empty();
+    };
     const P2 a = pt(d.A), b = pt(d.B);
     const double apexSide = cross(a, b, pt(d.P));
-    P2 M;
-    if (meet(d.side0, d.side1, M) && (cross(a, b, M) > 0) != (apexSide > 0)) ways.push_back({M});
-    const double most = std::max(std::fabs(d.w0), std::fabs(d.w1));
+    if (Way way; follow({d.side0, d.side1}, true, way) && (cross(a, b, way.at[0]) > 0) != (apexSide > 0))
+      ways.push_back(way);
     const Off mouth = offset(d.A, d.B, d.w0 > 0 ? most : -most);
-    std::vector<P2> turned;
-    P2 J;
-    if (meet(d.side0, mouth, J)) turned.push_back(J);
-    if (meet(mouth, d.side1, J)) turned.push_back(J);
-    if (!turned.empty()) ways.push_back(turned);
+    if (Way way; follow({d.side0, mouth, d.side1}, false, way)) ways.push_back(way);
     // Past a swallowed side, the way may also turn along its offset, where
     // going straight on would pass nearer its end than the seam.
     if (!d.swallowed0.empty() || !d.swallowed1.empty())
@@ -1072,31 +1096,15 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
         if (overMouth) lines.push_back(mouth);
         lines.insert(lines.end(), d.swallowed1.begin(), d.swallowed1.end());
         lines.push_back(d.side1);
-        std::vector<P2> way;
-        for (size_t i = 0; i + 1 < lines.size() && meet(lines[i], lines[i + 1], J); ++i) way.push_back(J);
-        if (way.size() + 1 == lines.size()) ways.push_back(way);
+        if (Way way; follow(lines, true, way)) ways.push_back(way);
       }
     // A way that meets a side's offset past the side's far end, where another
     // dart opens, would pass over that dart's mouth too (nearly parallel
     // sides meet far away): it is no way over this mouth.
-    std::erase_if(ways, [&](const std::vector<P2>& w) {
-      return (d.darted0 && along(w.front(), d.F0, d.T0) <= 0) || (d.darted1 && along(w.back(), d.F1, d.T1) >= 1);
+    std::erase_if(ways, [&](const Way& w) {
+      return (d.darted0 && along(w.at.front(), d.F0, d.T0) <= 0) || (d.darted1 && along(w.at.back(), d.F1, d.T1) >= 1);
     });
     return ways;
-  };
-
-  // A way along the mouth (its two points) turns at each of its ends as at a
-  // corner, between the side before and the mouth at A, between the mouth
-  // and the side after it at B; its point there stands at that corner's mitre. Where the mouth
-  // runs past a corner of the piece (the dart took it), the turn at B passes
-  // a right angle and its mitre a square corner's. A turn that nearly doubles
-  // back gives no mitre.
-  auto mouthMitre = [&](const Dart& d, bool atB) {
-    const P2 f = pt(atB ? d.A : d.S0), c = pt(atB ? d.B : d.A), t = pt(atB ? d.S1 : d.B);
-    const double ux = c.x - f.x, uy = c.y - f.y, vx = t.x - c.x, vy = t.y - c.y;
-    const double turn = std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy);
-    const double w = std::max(std::fabs(d.w0), std::fabs(d.w1));
-    return turn < kSharpestMouthTurn ? w / std::cos(turn / 2) + 1e-3 : 0.0;
   };
 
   std::vector<P2> ring;
@@ -1170,102 +1178,134 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
         if (i0 != r || ext0 != 0 || d.darted0 || !beyond(k - 2, -1, d.F0, d.T0, d.w0, d.side0, d.darted0, d.swallowed0)) break;
         ext0 = 1;
       }
-      for (;;) {
-        Dart& d = row.back();
-        double best1 = 1e30;
-        const double reach1 = 1 + reach(d.F1, d.T1, d.w1);
-        for (size_t i = 0; i < r; ++i) {
-          const double t1 = along(ring[i], d.F1, d.T1);
-          if (onLine(d.side1, ring[i].x, ring[i].y) && t1 > 0 && t1 < reach1 && t1 < best1) best1 = t1, i1 = i;
-        }
-        if (i1 != r || row.size() == kDartsInARow || ext1 != 0) break;
-        const int kLast = k + 3 * static_cast<int>(row.size() - 1);
-        Dart next;
-        if (dartAt(kLast + 3, next)) {
-          row.push_back(next);
-        } else {
-          if (d.darted1 || !beyond(kLast + 2, 1, d.F1, d.T1, d.w1, d.side1, d.darted1, d.swallowed1)) break;
-          ext1 = 1;
-        }
-      }
-      if (i0 == r || i1 == r || i0 == i1) continue;
-      const size_t gap = (i1 + r - i0) % r;
-      // The run goes round the mouths, not round the piece: none of its points
-      // lies on the offset of a side away from the row.
-      const int rowEnd = k + 3 * static_cast<int>(row.size() - 1) + 2 + ext1;  // the last side's far end
-      bool round = gap > 64;
-      for (size_t g = 1; g < gap && !round; ++g)
-        for (int e = rowEnd; e < k - 2 - ext0 + count && !round; ++e) round = onSide(ring[(i0 + g) % r], e);
-      if (round) continue;
-      double least = 1e30, most = 0;
-      for (const Dart& d : row) {
-        least = std::min({least, std::fabs(d.w0), std::fabs(d.w1)});
-        most = std::max({most, std::fabs(d.w0), std::fabs(d.w1)});
-      }
-      const double mitre = most * std::sqrt(2.0) + 1e-3;
-      // Only a line that dips into the allowance there, or runs out across the
-      // mouth past a square corner's mitre (the sharp corner of a slanted
-      // dart's leg), is bridged; the sides' own corners keep their mitres.
-      bool uneven = false;
-      for (size_t g = 0; g <= gap && !uneven; ++g) {
-        const double d = fromSew(ring[(i0 + g) % r]);
-        uneven = d < least - 1e-3 || (g > 0 && g < gap && d > mitre);
-      }
-      if (!uneven) continue;
-      // A way over each mouth in turn, each coming from the offset of the side
-      // before it and going on along the offset of the side after it,
-      // forwards: never past the next corner and back. The first choice that
-      // fits every mouth of the row is taken.
-      std::vector<std::vector<std::vector<P2>>> ways;
-      size_t choices = 1;
-      for (const Dart& d : row) {
-        ways.push_back(waysOver(d));
-        choices *= ways.back().size();
-      }
+      // The bridge over the row's mouths: 1 made, 0 nothing to bridge, -1
+      // none made (no way fits, or the run reaches past the row's last dart).
+      size_t gap = 0;
       std::vector<P2> joined;
-      bool keep0 = true, keep1 = true, bridged = false;
-      for (size_t choice = 0; choice < choices && !bridged; ++choice) {
-        joined.clear();
-        bridged = true;
-        for (size_t j = 0, rest = choice; j < row.size() && bridged; ++j) {
-          const Dart& d = row[j];
-          const std::vector<P2>& way = ways[j][rest % ways[j].size()];
-          rest /= ways[j].size();
-          const bool firstDart = j == 0, lastDart = j + 1 == row.size();
-          // i0 stays when it lies before the way's first point along the first
-          // side, i1 when after its last along the second.
-          const bool k0 = !firstDart || along(ring[i0], d.F0, d.T0) < along(way.front(), d.F0, d.T0) - 1e-6;
-          const bool k1 = !lastDart || along(ring[i1], d.F1, d.T1) > along(way.back(), d.F1, d.T1) + 1e-6;
-          std::vector<P2> path{firstDart ? ring[k0 ? i0 : (i0 + r - 1) % r] : joined.back()};
-          path.insert(path.end(), way.begin(), way.end());
-          if (lastDart) path.push_back(ring[k1 ? i1 : (i1 + 1) % r]);
-          bool fits = onLine(d.side0, path.front().x, path.front().y) &&
-                      along(path.front(), d.F0, d.T0) < along(way.front(), d.F0, d.T0);
-          if (lastDart)
-            fits = fits && onLine(d.side1, path.back().x, path.back().y) &&
-                   along(path.back(), d.F1, d.T1) > along(way.back(), d.F1, d.T1);
-          for (size_t q = 0; q < way.size(); ++q)
-            fits = fits && fromSew(way[q]) <= std::max(mitre, way.size() == 2 ? mouthMitre(d, q == 1) : 0.0);
-          for (size_t s = 0; fits && s + 1 < path.size(); ++s) {
-            fits = sewGap(path[s], path[s + 1], {{d.F0, d.T0}, {d.S0, d.A}, {d.A, d.P}, {d.P, d.B}, {d.B, d.S1}, {d.F1, d.T1}}) >=
-                   least - 1e-3;
-            if (fits && s == 0 && !firstDart) {
-              const Dart& e = row[j - 1];
-              fits = sewGap(path[0], path[1], {{e.A, e.P}, {e.P, e.B}}) >= least - 1e-3;
-            }
+      size_t e0 = 0, e1 = 0;  // the points the bridge runs between, which stay
+      auto bridgeRow = [&]() -> int {
+        i1 = r;
+        for (;;) {
+          Dart& d = row.back();
+          double best1 = 1e30;
+          const double reach1 = 1 + reach(d.F1, d.T1, d.w1);
+          for (size_t i = 0; i < r; ++i) {
+            const double t1 = along(ring[i], d.F1, d.T1);
+            if (onLine(d.side1, ring[i].x, ring[i].y) && t1 > 0 && t1 < reach1 && t1 < best1) best1 = t1, i1 = i;
           }
-          if (firstDart) keep0 = k0;
-          if (lastDart) keep1 = k1;
-          joined.insert(joined.end(), way.begin(), way.end());
-          bridged = fits;
+          if (i1 != r || row.size() == kDartsInARow || ext1 != 0) break;
+          const int kLast = k + 3 * static_cast<int>(row.size() - 1);
+          Dart next;
+          if (dartAt(kLast + 3, next)) {
+            row.push_back(next);
+          } else {
+            if (d.darted1 || !beyond(kLast + 2, 1, d.F1, d.T1, d.w1, d.side1, d.darted1, d.swallowed1)) break;
+            ext1 = 1;
+          }
         }
+        if (i0 == r || i1 == r || i0 == i1) return 0;
+        gap = (i1 + r - i0) % r;
+        // The run goes round the mouths, not round the piece: none of its points
+        // lies on the offset of a side away from the row.
+        const int rowEnd = k + 3 * static_cast<int>(row.size() - 1) + 2 + ext1;  // the last side's far end
+        bool round = gap > 64;
+        for (size_t g = 1; g < gap && !round; ++g)
+          for (int e = rowEnd; e < k - 2 - ext0 + count && !round; ++e) round = onSide(ring[(i0 + g) % r], e);
+        if (round) return -1;
+        double least = 1e30, most = 0;
+        for (const Dart& d : row) {
+          least = std::min({least, std::fabs(d.w0), std::fabs(d.w1)});
+          most = std::max({most, std::fabs(d.w0), std::fabs(d.w1)});
+        }
+        const double mitre = most * std::sqrt(2.0) + 1e-3;
+        // Only a line that dips into the allowance there, or runs out across the
+        // mouth past a square corner's mitre (the sharp corner of a slanted
+        // dart's leg), is bridged; the sides' own corners keep their mitres.
+        bool uneven = false;
+        for (size_t g = 0; g <= gap && !uneven; ++g) {
+          const double d = fromSew(ring[(i0 + g) % r]);
+          uneven = d < least - 1e-3 || (g > 0 && g < gap && d > mitre);
+        }
+        if (!uneven) return 0;
+        // A way over each mouth in turn, each coming from the offset of the side
+        // before it and going on along the offset of the side after it,
+        // forwards: never past the next corner and back. The first choice that
+        // fits every mouth of the row is taken.
+        std::vector<std::vector<Way>> ways;
+        size_t choices = 1;
+        for (const Dart& d : row) {
+          ways.push_back(waysOver(d));
+          choices *= ways.back().size();
+        }
+        bool bridged = false;
+        for (size_t choice = 0; choice < choices && !bridged; ++choice) {
+          joined.clear();
+          bridged = true;
+          for (size_t j = 0, rest = choice; j < row.size() && bridged; ++j) {
+            const Dart& d = row[j];
+            const Way& taken = ways[j][rest % ways[j].size()];
+            const std::vector<P2>& way = taken.at;
+            rest /= ways[j].size();
+            const bool firstDart = j == 0, lastDart = j + 1 == row.size();
+            // i0 stays when it lies before the way's first point along the first
+            // side, else the point before it (and those after that still on the
+            // side and not before the way: a corner of the side's offset a hair
+            // from it); i1 when after its last along the second, likewise.
+            size_t f0 = i0, f1 = i1, steps = 0;
+            if (firstDart)
+              for (const double start = along(way.front(), d.F0, d.T0) - 1e-6;
+                   steps + gap + 2 < r && along(ring[f0], d.F0, d.T0) >= start &&
+                   (f0 == i0 || onLine(d.side0, ring[f0].x, ring[f0].y));
+                   ++steps)
+                f0 = (f0 + r - 1) % r;
+            if (lastDart)
+              for (const double end = along(way.back(), d.F1, d.T1) + 1e-6;
+                   steps + gap + 2 < r && along(ring[f1], d.F1, d.T1) <= end &&
+                   (f1 == i1 || onLine(d.side1, ring[f1].x, ring[f1].y));
+                   ++steps)
+                f1 = (f1 + 1) % r;
+            std::vector<P2> path{firstDart ? ring[f0] : joined.back()};
+            path.insert(path.end(), way.begin(), way.end());
+            if (lastDart) path.push_back(ring[f1]);
+            bool fits = onLine(d.side0, path.front().x, path.front().y) &&
+                        along(path.front(), d.F0, d.T0) < along(way.front(), d.F0, d.T0);
+            if (lastDart)
+              fits = fits && onLine(d.side1, path.back().x, path.back().y) &&
+                     along(path.back(), d.F1, d.T1) > along(way.back(), d.F1, d.T1);
+            for (size_t q = 0; q < way.size(); ++q)
+              fits = fits && fromSew(way[q]) <= taken.mitre[q];
+            for (size_t s = 0; fits && s + 1 < path.size(); ++s) {
+              fits = sewGap(path[s], path[s + 1],
+                            {{d.F0, d.T0}, {d.S0, d.A}, {d.A, d.P}, {d.P, d.B}, {d.B, d.S1}, {d.F1, d.T1}}) >= least - 1e-3;
+              if (fits && s == 0 && !firstDart) {
+                const Dart& e = row[j - 1];
+                fits = sewGap(path[0], path[1], {{e.A, e.P}, {e.P, e.B}}) >= least - 1e-3;
+              }
+            }
+            if (firstDart) e0 = f0;
+            if (lastDart) e1 = f1;
+            joined.insert(joined.end(), way.begin(), way.end());
+            bridged = fits;
+          }
+        }
+        return bridged ? 1 : -1;
+      };
+      int made = bridgeRow();
+      // The side after a mouth nearly in line with the side after the next
+      // dart: the run may end on a point of that farther side (their offsets
+      // all but one line) and no way over the one mouth fits it. The two
+      // mouths are bridged as one row.
+      for (Dart next; made < 0 && ext1 == 0 && row.size() < kDartsInARow &&
+                      dartAt(k + 3 * static_cast<int>(row.size()), next);) {
+        row.push_back(next);
+        made = bridgeRow();
       }
-      if (!bridged) continue;
+      if (made <= 0) continue;
       // The points the ways replace give them their numbers, in order.
+      const size_t span = (e1 + r - e0) % r;
       std::vector<std::pair<int16_t, int16_t>> numbers;
-      for (size_t g = 0; g <= gap; ++g) {
-        const size_t i = (i0 + g) % r;
-        if ((g == 0 && keep0) || (g == gap && keep1)) continue;
+      for (size_t g = 1; g < span; ++g) {
+        const size_t i = (e0 + g) % r;
         if (mark[i] > 0) numbers.push_back({mark[i], section[i]});
       }
       // From the last side's point round to the first side's, then the ways;
@@ -1274,9 +1314,8 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
       std::vector<int16_t> nm, ns;
       std::vector<int32_t> nf;
       size_t first = 0;
-      for (size_t g = 0; g <= r - gap; ++g) {
-        const size_t i = (i1 + g) % r;
-        if ((i == i1 && !keep1) || (i == i0 && !keep0)) continue;
+      for (size_t g = 0; g <= r - span; ++g) {
+        const size_t i = (e1 + g) % r;
         if (i == 0) first = nr.size();
         nr.push_back(ring[i]), nm.push_back(mark[i]), ns.push_back(section[i]), nf.push_back(fixed[i]);
       }

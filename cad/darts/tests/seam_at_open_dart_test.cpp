@@ -444,6 +444,20 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
       // legs' offsets crossed: the first one's bridge must not read it as a
       // crossing and give up.
       {kSquare, {{"7.96,0", "8.32,10.73", "1.62"}, {"17.59,0", "18.02,9.91", "0.73"}}, "1.61", true},
+      // The sides after the two mouths nearly in line: the first mouth's run
+      // ends on the second one's corner and the union left the second no
+      // point of its own. The two mouths are bridged as one row.
+      {kSquare, {{"5.31,0", "1.24,8.77", "1.20"}, {"15.12,0", "16.22,7.58", "1.57"}}, "2.92", true},
+      //   the first mouth's run reaching the second one's leg.
+      {kSquare, {{"1.21,0", "4.20,6.03", "1.47"}, {"18.98,0", "18.94,10.30", "0.50"}}, "1.04", false},
+      // The first dart tilts the side before the second, which swallows the
+      // corner: the sides' offsets meet at the mitre of a turn sharper than
+      // square.
+      {kSquare, {{"4.50,0", "1.56,6.06", "1.57"}, {"18.89,0", "14.52,5.81", "0.59"}}, "4.16", false},
+      // A wide mouth on a slanted edge (size L): the side's offset has a
+      // second corner a hair past the first where the way over the mouth
+      // meets it, and the bridge goes on from the one beyond.
+      {slantedEdge, {{"15.62,3.12", "11.57,8.30", "2.91"}}, "1.49", true},
   };
   // (The first two lean out through the right side: refused.)
   for (const DartCase& c : nearACorner) {
