@@ -140,6 +140,32 @@ TEST_F(CurveTest, InnerPointsFollowTheMovedFixedPoints) {
   RegenerateCurve(p, 1);
   EXPECT_NEAR(c.X[2], 10, 1e-4);
   EXPECT_NEAR(c.Y[2], 10, 1e-4);
+  // Two runs: each inner point follows the ends of its own run, and every
+  // fixed point stays where it was put.
+  Chain({{0, 0}, {5, 5}, {10, 0}, {15, 5}, {20, 0}});
+  c.Fixed[1] = c.Fixed[3] = c.Fixed[5] = 1;
+  c.X[3] = 20;  // the first run doubles
+  c.X[5] = 30;  // the second moves right by 10
+  RegenerateCurve(p, 1);
+  const std::vector<std::pair<float, float>> want{{0, 0}, {10, 10}, {20, 0}, {25, 5}, {30, 0}};
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_NEAR(c.X[i], want[static_cast<size_t>(i - 1)].first, 1e-4) << i;
+    EXPECT_NEAR(c.Y[i], want[static_cast<size_t>(i - 1)].second, 1e-4) << i;
+  }
+}
+
+// A list whose first point is free: the points before its first fixed point
+// and after its last follow the stretch from the last fixed point round to
+// the first.
+TEST_F(CurveTest, FreePointsAroundTheListsStartFollowTheClosingRun) {
+  Temp({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {0, 2, 2, 2});
+  TempPointList& t = p.drawing.TempPoints;
+  t.Fixed[1] = t.Fixed[4] = 0;
+  t.X[2] = 20, t.X[3] = 20;  // the fixed side moves right by 10
+  RebuildCurveObject(p, 0, 0);
+  EXPECT_NEAR(t.X[1], 10, 1e-4);
+  EXPECT_NEAR(t.X[4], 10, 1e-4);
+  EXPECT_NEAR(t.Y[4], 10, 1e-4);
 }
 
 TEST_F(CurveTest, RebuildWritesNumberedControlVerticesAndUnnumberedCurvePoints) {
@@ -258,6 +284,10 @@ TEST_F(CurveTest, TheClosedPreviewRunsBackToTheFirstPoint) {
   EXPECT_EQ(a.Y[5], 0);
   EXPECT_EQ(p.drawing.TempPoints.Count, 4);  // the closing copy is gone again
   EXPECT_EQ(auxColour, 2);  // drawn in red
+  for (int i = 1; i <= a.Count; ++i) EXPECT_EQ(a.SectionMark[i], 1) << "point " << i << " ends its stretch as a corner";
+  // Previewed again, the preview is made anew, not added to the old one.
+  LoadCurveIntoBuffer(p, 1);
+  EXPECT_EQ(a.Count, 5);
 
   // An empty list only erases the old preview.
   p.drawing.TempPoints.Count = 0;

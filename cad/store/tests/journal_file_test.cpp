@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "cad/store/layers.h"
+#include "common/vb_error.h"
 #include "common/vb_text_file.h"
 #include "store_fixture.h"
+#include "testing/full_disk.h"
 
 namespace {
 
@@ -52,6 +54,19 @@ TEST_F(StoreFixture, JournalLinesGoToTheOpenLayerJournalAndTheSideJournalOnlyWhi
   EXPECT_EQ(Read("Layer0.Mac"), "3,6\r\n");
   p.command.SideJournalLayer = 3;  // a free drawing layer has no side journal
   EXPECT_FALSE(SideJournalOpen(p));
+  for (int16_t l : {7, 12}) {  // the first and last journaled layers have one
+    p.command.SideJournalLayer = l;
+    EXPECT_TRUE(SideJournalOpen(p)) << l;
+  }
+  p.command.SideJournalLayer = 13;
+  EXPECT_FALSE(SideJournalOpen(p));
+}
+
+// Lines a full disk cannot take are told to the caller, not lost unseen.
+TEST_F(StoreFixture, JournalLinesAFullDiskCannotTakeRaise) {
+  p.command.JournalLayer = 9;
+  protamsu::testing::FullDisk full(4);
+  EXPECT_THROW(AppendJournalLines(p, kLayerJournalFile, {"3,1,\"a line longer than the disk\""}), vb::Error);
 }
 
 }  // namespace

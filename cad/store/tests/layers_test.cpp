@@ -254,6 +254,55 @@ TEST_F(DrawnLayer, DrawingFollowsTheDisplaySwitches) {
   DrawLayerElements(p, 1);
   EXPECT_EQ(drawer.Calls(), (std::vector<std::string>{"object 1 1", "text 2 1"}));
   EXPECT_EQ(Ring(), "");
+  // A hatch shows only with its switch.
+  BeginObject(p, KindHatch);
+  float v = 1;
+  AddObjectVertex(p, ElemOutlineVertex, 0, 0, v, 0);
+  const struct {
+    int16_t hatches;
+    std::vector<std::string> calls;
+  } kCases[] = {
+      {1, {"element 12", "element 12", "object 1 1", "text 2 1", "hatch 4 1"}},
+      {0, {"element 12", "element 12", "object 1 1", "text 2 1"}},
+  };
+  for (const auto& c : kCases) {
+    drawer.Clear();
+    s.ShowLines = 1, s.ShowHatches = c.hatches;
+    DrawLayerElements(p, 1);
+    EXPECT_EQ(drawer.Calls(), c.calls) << c.hatches;
+  }
+  // On the screen, with the mold window open, the molds are drawn again over
+  // the objects, once.
+  p.drawing.output.PlotState = 0;
+  DrawLayerElements(p, 1);
+  p.drawing.output.PlotState = 2;
+  EXPECT_EQ(p.layers.LayerCommandCount[7], 3) << "drawing keeps the layer's commands";
+  UseLayer(9);  // a layer of points only
+  AddPoint(p, ElemPoint, 0, 0, 0, 0);
+  p.layers.LayerCommandCount[9] = 2;
+  DrawLayerElements(p, 1);
+  EXPECT_EQ(p.layers.LayerCommandCount[9], 2);
+}
+
+// A header whose end reference lies outside the store ends the walk: the
+// objects before it are drawn, nothing is taken from beyond the store.
+TEST_F(DrawnLayer, ABrokenHeaderEndsTheWalk) {
+  const int16_t text = NextObjectHeader(p.store, p.layers.LayerObjectFirst[7]);
+  p.store.ElemAttr[text] = kElemHi + 5000;
+  DrawLayerElements(p, -1);
+  EXPECT_EQ(drawer.Calls(), (std::vector<std::string>{"element 12", "element 12", "object 1 -1"}));
+}
+
+// The mold output pass hands the layer to the molds' writer and draws
+// nothing itself.
+TEST_F(DrawnLayer, TheMoldOutputPassHandsTheLayerToItsWriter) {
+  static int16_t written;
+  written = 0;
+  p.redraw.objects.WriteMoldLayer = [](tamsu::Program&, int16_t l) { written = l; };
+  p.plot.MoldPlotMode = 1;
+  DrawLayerElements(p, 1);
+  EXPECT_EQ(written, 7);
+  EXPECT_TRUE(drawer.Calls().empty());
 }
 
 TEST_F(DrawnLayer, ObjectsInThePlotNestAreLeftToIt) {
@@ -375,6 +424,11 @@ TEST_F(Layers, HeldTempMacIsWrittenOnceForTheNetChange) {
   UseLayer(10);
   AddPoint(p, ElemPoint, 0, 0, 0, 0);
   EXPECT_THAT(Read("Temp.Mac"), testing::EndsWith("\r\n0,1,0,1,0,0\r\n")) << "the left change comes along";
+  // A release without a hold holds nothing later on.
+  HoldTempMac(p, 0);
+  EXPECT_EQ(p.journals.TempMacHeld, 0);
+  DeletePoint(p, p.layers.LayerPointFirst[10]);
+  EXPECT_THAT(Read("Temp.Mac"), testing::EndsWith("\r\n0,1,0,0,0,0\r\n"));
 
   // A size swapped in from the pool empties the layer and fills it again.
   UseLayer(8);
