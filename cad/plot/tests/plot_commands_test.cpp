@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -20,8 +21,10 @@
 #include "cad/plot/plot_commands.h"
 #include "cad/plot/plot_form.h"
 #include "cad/store/layers.h"
+#include "cad/words/words_state.h"
 #include "platform/paths.h"
 #include "platform/serial.h"
+#include "platform/ui_model.h"
 #include "testing/command_driver.h"
 #include "testing/program_fixture.h"
 
@@ -88,6 +91,13 @@ TEST_F(PlotCommandTest, ThePlotterTellsItsPaper) {
       {"0,0,43180,35560\n", {0, 0, 1079.5f, 889}, 1079.5f, 889},
       {"0 0 43180 35560\r\n", {0, 0, 1079.5f, 889}, 1079.5f, 889},
   };
+  // The paper found is shown where the typed one is: the window's paper
+  // words are loaded again.
+  struct Asks : words::FormWordsRecorder {
+    std::vector<std::pair<int16_t, int16_t>> asked;
+    void Loaded(std::string_view, int16_t group, int16_t item) override { asked.emplace_back(group, item); }
+  } asks;
+  p.words.FormWords = &asks;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reply);
     PlotterPty plotter;
@@ -101,6 +111,8 @@ TEST_F(PlotCommandTest, ThePlotterTellsItsPaper) {
     EXPECT_EQ(p.plot.PaperExtent, c.extent);
     EXPECT_FLOAT_EQ(p.settings.PaperLength, c.length);
     EXPECT_FLOAT_EQ(p.settings.PaperWidth, c.width);
+    EXPECT_EQ(asks.asked, (std::vector<std::pair<int16_t, int16_t>>{{6, 10}}));
+    asks.asked.clear();
   }
 }
 
@@ -201,18 +213,61 @@ TEST_F(PlotCommandTest, TheScaleFrameIsThePaperOverTheScale) {
   EXPECT_EQ(p.plot.ScaleFrameCentre, (std::array<float, 2>{50, 60}));
   Run("SetPlotFrame");
   EXPECT_FLOAT_EQ(r[2] - r[0], 1000);
+  // A plotter whose origin is the paper's centre: the same frame.
+  p.settings.PaperLength = -1000;
+  p.settings.PaperWidth = -800;
+  Run("SetScaleFrame");
+  EXPECT_FLOAT_EQ(r[2] - r[0], 10000);
+  EXPECT_FLOAT_EQ(r[3] - r[1], 8000);
+  EXPECT_FLOAT_EQ((r[1] + r[3]) / 2, 60);
 }
 
 TEST_F(PlotCommandTest, TheNestHoldsAtMost64AndMovesOnlyItsOwn) {
-  p.plot.PlotNest.Count = 64;
-  const plot::PlotNestList before = p.plot.PlotNest;
+  auto& in = p.command.input;
+  auto& nest = p.plot.PlotNest;
+  in.StepPickObject[0] = 1;
+  p.store.ElemNumber[1] = 5;  // a piece picked
+  // Each angle chosen in the plot window is the entry's; none chosen keeps
+  // the slot's.
+  plot::RegisterPlotWindow(p);
+  platform::ui::Control& angle = platform::ui::Load(t.ui, plot::kPlotWindow).Get("NestRot");
+  for (const int chosen : {3, 0, 2, 1}) {
+    angle.listIndex = chosen;
+    Run("NestPcs");
+    EXPECT_EQ(nest.Entries[static_cast<size_t>(nest.Count - 1)].NestRotation, chosen);
+  }
+  angle.listIndex = -1;
+  nest.Entries[4].NestRotation = 2;
   Run("NestPcs");
-  EXPECT_EQ(p.plot.PlotNest.Count, 64);
-  p.command.input.StepPickElement[0] = 65;
+  EXPECT_EQ(nest.Count, 5);
+  EXPECT_EQ(nest.Entries[4].NestRotation, 2);
+  EXPECT_EQ(nest.Entries[4].PatternNumber, 5);
+  // A pick that is no entry of the nest moves nothing.
+  const plot::PlotNestList five = nest;
+  in.StepX[1] = 30, in.StepY[1] = 20;
+  for (const int16_t picked : {0, 6}) {
+    in.StepPickElement[0] = picked;
+    Run("MovePcs");
+    EXPECT_EQ(nest.Entries, five.Entries) << picked;
+  }
+  nest.Count = 64;
+  const plot::PlotNestList before = nest;
+  Run("NestPcs");
+  EXPECT_EQ(nest.Count, 64);
+  EXPECT_EQ(nest.Entries, before.Entries);
+  in.StepPickElement[0] = 65;
   Run("MovePcs");
-  EXPECT_EQ(p.plot.PlotNest.Entries, before.Entries);
+  EXPECT_EQ(nest.Entries, before.Entries);
+  // The cleared nest leaves the drawing: the area is drawn again without it.
+  p.drawing.devices.CadPict = &canvas;
   Run("ClearNest");
-  EXPECT_EQ(p.plot.PlotNest.Count, 0);
+  EXPECT_EQ(nest.Count, 0);
+  const std::vector<uint32_t> clean(canvas.Pixels(), canvas.Pixels() + canvas.Width() * canvas.Height());
+  nest.Count = 1;
+  canvas.Line(-100, 0, 100, 10, 0x0000FF);  // the nest's drawing
+  ASSERT_NE(std::vector<uint32_t>(canvas.Pixels(), canvas.Pixels() + clean.size()), clean);
+  Run("ClearNest");
+  EXPECT_EQ(std::vector<uint32_t>(canvas.Pixels(), canvas.Pixels() + clean.size()), clean) << "the nest's drawing stays";
 }
 
 TEST_F(PlotCommandTest, PlotCommandsJournalNothing) {

@@ -169,6 +169,7 @@ TEST_F(PrintFormTest, APracticePageThatHoldsNothingIsToldAndNotSent) {
     EXPECT_EQ(queue->Jobs.size(), jobs);
     EXPECT_EQ(messages, c.printed ? std::vector<int16_t>{} : std::vector<int16_t>{377});
     EXPECT_TRUE(p.os->printer.Pages().empty()) << "no page left over for the next print";
+    EXPECT_EQ(p.drawing.output.PrintMode, 0) << "the screen is drawn as the screen again";
     command::CancelCommand(p);
   }
 }

@@ -3,6 +3,7 @@
 // the options, serials and refusals behave as the window's table says.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -141,6 +142,15 @@ TEST_F(NcCommandsTest, TheNotchIsCutFlatBottomedAtTheSideTheRunsSumGives) {
   // Only the piece went to the undo ring, and comes back.
   Run("NCCutRetrieve", {});
   EXPECT_EQ(Path(), before);
+  // On a later edge of the run alike.
+  Run("AddNcNoc", {Pick(5, 9.9f)});
+  EXPECT_EQ(Path(), "#1 0,0,0 10,0,1 10,10,1 7,10,1 6,11,1 4,11,1 3,10,1 0,10,1 0,0,1;");
+  EXPECT_EQ(p.output.NcCutPath.MaxY[1], 11);
+  // And on another piece than the first.
+  Table({kLeft, kFar});
+  Run("AddNcNoc", {Pick(45, 0.1f)});
+  EXPECT_EQ(Path(), "#1 0,0,0 10,0,1 10,10,1 0,10,1 0,0,1;#2 40,0,0 43,0,1 44,-1,1 46,-1,1 47,0,1 50,0,1 50,10,1 40,10,1 40,0,1;");
+  Table({kLeft});
   // Clockwise the sum turns the other way: the notch stands out of the
   // piece on both.
   Table({{{0, 0, 0}, {0, 10, 1}, {10, 10, 1}, {10, 0, 1}, {0, 0, 1}}});
@@ -272,6 +282,31 @@ TEST_F(NcCommandsTest, InspectionsAndOverlapsShowFirstAndChangeOnlyAfterwards) {
   Run("NCCutRetrieve", {});
   EXPECT_EQ(Path(), shortOnes);
   EXPECT_TRUE(messages.shown.empty());
+}
+
+// "Move Pcs" drags the picked piece's cut outline about its centre, none
+// of another piece's; the moved piece's box and centre go with it.
+TEST_F(NcCommandsTest, TheMovedPieceIsDraggedAloneAndKeepsItsBox) {
+  Table({kFar, kLeft});
+  command::MarkerStepTable& s = p.steps;
+  s.MarkerCommandKeyword = "MovePcs";
+  s.StepCount = 2;
+  s.CurrentStep = 1, s.Code[1] = 0;
+  command::PrepareMarkerStep(p);
+  s.PickX[1] = 45, s.PickY[1] = 5;
+  s.CurrentStep = 2, s.Code[2] = 61;
+  command::PrepareMarkerStep(p);
+  const marker::placement::PieceOutlineBuffer& drag = p.outline;
+  ASSERT_EQ(drag.Count, 5);
+  for (int k = 1; k <= drag.Count; ++k) {
+    EXPECT_LE(std::fabs(drag.X[static_cast<size_t>(k)]), 5) << k;
+    EXPECT_LE(std::fabs(drag.Y[static_cast<size_t>(k)]), 5) << k;
+  }
+  s.PickX[2] = 25, s.PickY[2] = 25;
+  command::ExecuteMarkerCommand(p);
+  const NcCutPathTable& t = p.output.NcCutPath;
+  EXPECT_EQ((std::vector<float>{t.MinX[1], t.MaxX[1], t.MinY[1], t.MaxY[1], t.LabelX[1], t.LabelY[1]}),
+            (std::vector<float>{20, 30, 20, 30, 25, 25}));
 }
 
 TEST_F(NcCommandsTest, AFailedUndoSaveLeavesThePathAlone) {

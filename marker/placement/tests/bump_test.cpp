@@ -26,6 +26,11 @@ Shape Reversed(Shape s) {
   std::reverse(s.begin(), s.end());
   return s;
 }
+// The same outline stored from its k-th point.
+Shape From(Shape s, size_t k) {
+  std::rotate(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(k), s.end());
+  return s;
+}
 
 // Sets piece n's outline (closed by repeating its first point) as its
 // source about its first point and lays it with its reference point there.
@@ -70,15 +75,18 @@ std::unique_ptr<Program> Marker(const Shape& moving, const std::vector<Shape>& o
   return p;
 }
 
-// Pushes piece 1 as the arrow keys do.
-void Push(Program& p, float a) {
-  p.selection.Count = 1;
+// Pushes piece 1 (and piece `with` selected with it) as the arrow keys do.
+void Push(Program& p, float a, int16_t with = 0) {
+  p.selection.Count = with ? 2 : 1;
   p.selection.Pieces[1] = 1;
+  p.selection.Pieces[2] = with;
   p.pieces.CurrentMarkerPiece = 1;
   p.pieces.Piece(1).LaidFlag = 0;
+  if (with) p.pieces.Piece(with).LaidFlag = 0;
   p.bump.SlidFromTouch = 0;
   placement::BumpPiece(p, a);
   p.pieces.Piece(1).LaidFlag = 1;
+  if (with) p.pieces.Piece(with).LaidFlag = 1;
   p.pieces.CurrentMarkerPiece = 1;
 }
 
@@ -95,6 +103,7 @@ TEST(VudoBump, PushesEndWhereThePieceTouches) {
     int16_t contact;
     float allowance = 0;  // of every piece: it overlaps the pieces by it, never the fabric's edges
     bool own = false;     // the allowance the obstacle's own, not every piece's
+    int16_t with = 0;     // a piece selected with the pushed one, moving with it
   } cases[] = {
       {"to the frame's start", square, {}, 0, 0, 0, 40, 0},
       {"to a piece", square, {Rect(20, 30, 30, 60)}, 0, 0, 30, 40, 2},
@@ -116,10 +125,20 @@ TEST(VudoBump, PushesEndWhereThePieceTouches) {
       {"to the bed's end", square, {}, 180, 1, 90, 40, 0},
       {"up a slope to the frame", Rect(30, 5, 40, 15), {slope}, 0, 0, 0, 20, 0},
       {"up a slope stored counter-clockwise", Rect(30, 5, 40, 15), {Reversed(slope)}, 0, 0, 0, 20, 0},
+      // Where the moving outline is stored from makes no difference.
+      {"up a slope, stored from its second corner", From(Rect(30, 5, 40, 15), 1), {slope}, 0, 0, 0, 20, 0},
+      {"up a slope, stored from its third corner", From(Rect(30, 5, 40, 15), 2), {slope}, 0, 0, 0, 20, 0},
+      {"up a slope, stored from its fourth corner", From(Rect(30, 5, 40, 15), 3), {slope}, 0, 0, 0, 20, 0},
+      {"up a slope, counter-clockwise from its third corner", From(Reversed(Rect(30, 5, 40, 15)), 2), {slope}, 0, 0, 0, 20, 0},
+      {"up a slope with a piece selected beside it", Rect(30, 5, 40, 15), {slope, Rect(45, 5, 50, 10)}, 0, 0, 0, 20, 0, 0, false, 3},
       {"beside the slope down to the fabric's bottom", Rect(30, 25, 40, 35), {Reversed(slope), Rect(0, 40, 10, 100)}, 270, 0, 30, 0, 0},
       {"with an allowance, to a piece", square, {Rect(20, 30, 30, 60)}, 0, 0, 29.6f, 40, 2, 0.4f},
       {"with the piece's own allowance, to it", square, {Rect(20, 30, 30, 60)}, 0, 0, 29.6f, 40, 2, 0.4f, true},
       {"with an allowance, to the frame's start", square, {}, 0, 0, 0, 40, 0, 0.4f},
+      {"with the piece's own allowance, to the frame's start", square, {}, 0, 0, 0, 40, 0, 0.4f, true},
+      {"with an allowance, to the fabric's bottom at its start", Rect(1, 40, 11, 50), {}, 270, 0, 1, 0, 0, 0.4f},
+      {"with an allowance, to the fabric's top at its start", Rect(1, 40, 11, 50), {}, 90, 0, 1, 90, 0, 0.4f},
+      {"with an allowance, to the fabric's bottom at its end", Rect(189, 40, 199, 50), {}, 270, 0, 189, 0, 0, 0.4f},
       {"with an allowance, to the fabric's bottom", square, {}, 270, 0, 50, 0, 0, 0.4f},
       {"with an allowance, to the bed's width", square, {}, 90, 1, 50, 60, 0, 0.4f},
       {"with an allowance, to the bed's end", square, {}, 180, 1, 90, 40, 0, 0.4f},
@@ -136,7 +155,7 @@ TEST(VudoBump, PushesEndWhereThePieceTouches) {
     }
     if (c.allowance > 0) p->gaps.Count = 1, p->gaps.Value[1] = c.allowance, p->gaps.PieceGapSetting = -1;
     if (c.own) p->gaps.Piece[1] = 2, p->gaps.PieceGapSetting = 0;
-    Push(*p, c.a);
+    Push(*p, c.a, c.with);
     const files::MarkerPiece& m = p->pieces.Piece(1);
     EXPECT_NEAR(m.PlacedXMin, c.xmin, 1e-3) << c.what;
     EXPECT_NEAR(m.PlacedYMin, c.ymin, 1e-3) << c.what;

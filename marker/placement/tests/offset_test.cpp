@@ -51,6 +51,9 @@ TEST_F(OffsetTest, ANotchTooNarrowForTheAllowanceLosesItsLoopInMarkerUnitsOnly) 
   // to y = 11 meets them at 10 -+ 0.0799.
   ExpectPoints(Offset(notch, 1), {{-1, -1}, {21, -1}, {21, 11}, {10.0799f, 11}, {10, 10.0416f}, {9.9201f, 11},
                                   {-1, 11}, {-1, -1}});
+  // Stored from another corner, the loop near the outline's end goes alike.
+  const Points fromTop = {{0, 10}, {0, 0}, {20, 0}, {20, 10}, {11, 10}, {10.5f, 4}, {10.2f, 3}, {9.8f, 3}, {9.5f, 4}, {9, 10}, {0, 10}};
+  ExpectPoints(Offset(fromTop, 1), {{-1, 11}, {-1, -1}, {21, -1}, {21, 11}, {10.0799f, 11}, {10, 10.0416f}, {9.9201f, 11}, {-1, 11}});
   // In plot units the loop stays: the walls' crossing is not a point of it.
   ExpectPoints(Offset(notch, 0), {{-1, -1}, {21, -1}, {21, 11}, {10.0799f, 11}, {9.5121f, 4.1872f},
                                   {10.2757f, 6.7326f}, {9.9201f, 11}, {-1, 11}, {-1, -1}});
@@ -64,6 +67,9 @@ TEST_F(OffsetTest, AnEdgeOfNoLengthGivesNoCorner) {
       {{0, 0}, {0, 10}, {0, 10}, {10, 10}, {10, 0}, {0, 0}},
       {{0, 0}, {0, 10}, {10, 10}, {10, 10}, {10, 10}, {10, 0}, {0, 0}},
       {{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}, {0, 0}},
+      // nor does a point along a straight edge
+      {{0, 0}, {0, 10}, {5, 10}, {10, 10}, {10, 0}, {0, 0}},
+      {{0, 0}, {0, 5}, {0, 10}, {10, 10}, {10, 0}, {0, 0}},
   };
   for (const Points& outline : kOutlines) {
     SCOPED_TRACE(outline.size());
@@ -78,6 +84,17 @@ TEST_F(OffsetTest, ASharpTipKeepsItsFarCorner) {
   ASSERT_EQ(tip.size(), 4u);
   EXPECT_GT(tip[1].first, 20);  // the tip's corner, after the right angle's
   EXPECT_EQ(tip[3], tip[0]);
+  // The tip the first corner: the same corners from it.
+  const Points first = Offset({{10, 0}, {0, 1}, {0, 0}, {10, 0}}, 1);
+  ASSERT_EQ(first.size(), 4u);
+  EXPECT_EQ(first[0], tip[1]);
+  EXPECT_EQ(first[3], first[0]);
+}
+
+// No allowance set: no outline moved.
+TEST_F(OffsetTest, NoAllowanceSetMovesNoOutline) {
+  p->gaps.PieceGapSetting = 0;
+  EXPECT_TRUE(Offset({{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}}, 1).empty());
 }
 
 TEST_F(OffsetTest, AnOutlineOfTheLargestSizeFillsTheCopyToItsLastSlot) {

@@ -277,6 +277,10 @@ TEST_F(LengthTest, TheUsedLengthFollowsTheSlantAndTheEndLineTheBeds) {
   Laid(2, {{60, 100}, {75, 100}}, 50);
   marker::placement::UpdateMarkerLength(*p);
   EXPECT_FLOAT_EQ(f.UsedLength, 50);  // (50, 0) leads: 75 - 40 = 35
+  f.SlantValue = 1, f.SlantOffset = 1;
+  marker::placement::UpdateMarkerLength(*p);
+  EXPECT_FLOAT_EQ(f.UsedLength, 74);  // a slant of 1 alike: 75 - 1
+  f.SlantValue = 40, f.SlantOffset = 40;
   // Below 0: x + s (1 - y / W).
   f.SlantValue = -40, f.SlantOffset = -40;
   marker::placement::UpdateMarkerLength(*p);
