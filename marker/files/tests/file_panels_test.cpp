@@ -462,6 +462,7 @@ struct ListWindowTest : FilePanelTest {
 };
 
 TEST_F(ListWindowTest, LoadFilesListsTheMarkersBeginningAsTheChosenOne) {
+  p.shell.settings.FixDirection = 180, p.shell.settings.FixAssortFlag = 1;
   SavedShirt("L/A1.MAK");
   const std::string bytes = Get("L/A1.MAK");
   for (const char* name : {"A10.Mak", "A2.MAK", "B1.MAK", "A1x.txt"}) Put(std::string("L/") + name, bytes);
@@ -481,6 +482,10 @@ TEST_F(ListWindowTest, LoadFilesListsTheMarkersBeginningAsTheChosenOne) {
   EXPECT_EQ(g.TextMatrix(2, 0), "2");
   EXPECT_EQ(g.TextMatrix(1, 3), "M(1)/L(1)");
   EXPECT_EQ(g.TextMatrix(1, 6), std::to_string(p.pieces.MarkerPieceCount)) << "every piece in stock";
+  EXPECT_EQ(g.TextMatrix(1, 10), "Fix Assort,Fix 180") << "the rotation rule";
+  const std::string length = g.TextMatrix(1, 8), unit = p.shell.settings.MarkerUnitLabel;
+  ASSERT_FALSE(unit.empty());
+  EXPECT_TRUE(length.size() > unit.size() && length.ends_with(unit)) << length << ": in the marker's unit";
   EXPECT_EQ(list.Get("FilePathLab").caption, "C:\\ProTamsu\\L\\");
   EXPECT_EQ(p.pieces.MarkerFileName, "C:\\ProTamsu\\L\\B1.MAK") << "the current marker is read again";
   EXPECT_EQ(p.pieces.MarkerModified, 0);
@@ -589,6 +594,13 @@ TEST_F(ListWindowTest, BothListsSaveAndLoadByteExactly) {
     EXPECT_EQ(p.pieces.MarkerListPath, "C:\\L\\A1.MAK") << c.window;
     if (names) {
       EXPECT_EQ(list.Get("FilePathLab").caption, "C:\\L\\");
+      // The box follows the unit the lengths are written in, whatever the header says.
+      std::string inches = saved;
+      inches.replace(inches.find("\"12.5ya\""), 8, "\"450in\"");
+      Put("L/A.NamI", inches);
+      t.windows.ExpectFile("C:\\ProTamsu\\L\\A.NamI");
+      Click(list, "Load");
+      EXPECT_EQ(list.Get("DspMakFilYard").value, 0) << "a header of yards, lengths in inches";
     }
   }
 }

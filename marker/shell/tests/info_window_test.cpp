@@ -149,7 +149,7 @@ TEST_F(InfoWindowTest, TheSummaryAndTheFourTables) {
   p.fabric.UsedLength = 150;
   p.fabric.PatternArea = 1234.5678f;
   p.fabric.Efficiency = 82.345f;
-  p.fabric.ShrinkFactorX = 0;
+  p.fabric.ShrinkFactorX = p.fabric.ShrinkFactorY = 0;
   p.lattice.YPitch = 2.5f;
   p.shell.settings.MarkerEnglishFlag = 1;
   Open();
@@ -164,6 +164,7 @@ TEST_F(InfoWindowTest, TheSummaryAndTheFourTables) {
   };
   for (const auto& [name, text] : kShown) EXPECT_EQ(Shows(name.c_str()), text) << name;
   EXPECT_EQ(p.fabric.ShrinkFactorX, 1);  // a shrink of 0 stays 1
+  EXPECT_EQ(p.fabric.ShrinkFactorY, 1);
   EXPECT_EQ(Info()->Get("Grid1").fontSize, 10);
   // The remainder table in the stock panel's order, one row a line.
   ASSERT_EQ(Grid().rows, 4);
@@ -199,6 +200,14 @@ TEST_F(InfoWindowTest, TheSummaryAndTheFourTables) {
   p.pieces.Piece(2).LaidFlag = 1;
   UpdateStockCountLabels(p);
   EXPECT_EQ(Shows("iPlacements"), "3");
+  // The files, styles and piece counts start from the first line's.
+  p.pieces.AssortLines[1].LineGarmentBase = "C";
+  p.pieces.AssortLines[1].LineStyleName = "Skirt";
+  p.pieces.AssortLines[1].LinePieceCount = 4;
+  UpdateStockCountLabels(p);
+  EXPECT_EQ(Shows("iPatFile"), "C.Gar or A.Gar or B.Gar");
+  EXPECT_EQ(Shows("iStyle"), "Skirt or Shirt or Coat");
+  EXPECT_EQ(Shows("iGarPcs"), "4 or 2 or 3");
 }
 
 TEST_F(InfoWindowTest, NetLengthYardFormsByUnit) {
@@ -247,10 +256,20 @@ TEST_F(InfoWindowTest, NetWidthAndOverhangsCountLaidCopies) {
   p.shell.settings.MkInchEighthsFlag = 1;
   ui::test::Click(t.ui, Info()->Get("DispRemainder"));
   EXPECT_EQ(Shows("iUpOver"), "2.4");
+  p.shell.LengthDisplayMode = 1;  // the length in yards, shown in decimals
+  ui::test::Click(t.ui, Info()->Get("DispRemainder"));
+  EXPECT_EQ(Shows("iUpOver"), "2.4") << "the figures after it keep the eighths form";
+  p.shell.LengthDisplayMode = 0;
   p.pieces.Piece(1).LaidFlag = 0;
   p.pieces.Piece(2).LaidFlag = 0;
   ui::test::Click(t.ui, Info()->Get("DispRemainder"));
   for (const char* n : {"iNetWid", "iUpOver", "iDownOver"}) EXPECT_EQ(Shows(n), " ") << n;
+  // Pieces within the fabric, the lowest half a unit above its edge: no overhang.
+  p.shell.settings.MkInchEighthsFlag = 0;
+  Piece(3, {{0, 0.5f, 0}, {10, 0.5f, 1}, {10, 20, 1}}, {});
+  ui::test::Click(t.ui, Info()->Get("DispRemainder"));
+  EXPECT_EQ(Shows("iNetWid"), "19.5");
+  EXPECT_EQ(Shows("iDownOver"), " ");
 }
 
 TEST_F(InfoWindowTest, TheOverlapTableShowsTheTwentyLargest) {
@@ -269,6 +288,8 @@ TEST_F(InfoWindowTest, TheOverlapTableShowsTheTwentyLargest) {
   EXPECT_EQ(Row(0)[0], "Overlap");
   EXPECT_EQ(Row(0)[1], " Pieces");
   EXPECT_EQ(Row(0)[2], "Area");
+  EXPECT_EQ(Row(0)[9], " Pieces");
+  EXPECT_EQ(Row(0)[10], "Area") << "the last column's head";
   EXPECT_EQ(Row(1)[1], "1,24");  // the largest first
   EXPECT_EQ(Row(1)[2], "60");
   EXPECT_EQ(Row(4)[10], "12.5");  // the twentieth largest of 23

@@ -45,6 +45,21 @@ TEST(VudoNumeric, RoundsForDisplayInTheEighthsNotationWithItsCarry) {
   EXPECT_FLOAT_EQ(view::MkRoundHundredths(*p, 8.505f), 8.51f);
 }
 
+// The cursor's figures: three decimals under 100, two under 1000, one from
+// 1000 on, halves up, by the figure's size whatever its sign.
+TEST(VudoNumeric, TheCursorKeepsFewerDecimalsTheLargerItsFigure) {
+  const struct {
+    float v, r;
+  } cases[] = {{12.34567f, 12.346f}, {-99.9994f, -99.999f}, {100.004f, 100}, {123.456f, 123.46f},
+               {-999.994f, -999.99f}, {1000.04f, 1000}, {1234.56f, 1234.6f}, {-1234.56f, -1234.6f}};
+  for (const auto& c : cases) {
+    float x = c.v, y = c.v;
+    view::MkRoundCursorXY(x, y);
+    EXPECT_FLOAT_EQ(x, c.r) << c.v;
+    EXPECT_FLOAT_EQ(y, c.r) << c.v;
+  }
+}
+
 TEST(VudoNumeric, PenColoursOnScreenAndInPrint) {
   auto p = std::make_unique<Program>();
   for (int k = 0; k < 12; ++k) p->shell.screen.PenColourTable[static_cast<size_t>(k)] = 100 + k;

@@ -5,11 +5,13 @@
 
 #include <cstring>
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "geometry/tools_implementation.h"
 #include "marker/view/draw.h"
 #include "marker/view/texts.h"
+#include "platform/plot_recorder.h"
 #include "testing/marker_fixture.h"
 
 namespace {
@@ -79,6 +81,11 @@ TEST_F(TextTest, RecordsComeBackWithoutTheirBlanksAndCutAt120Bytes) {
   EXPECT_EQ(Get("Temp/MText.fil").size(), 2u * 240 + 120);  // record 3's text only
   MkTextRecord(p, 2.6f);  // record 3
   EXPECT_EQ(p.texts.MkCurrentText, std::string(118, 'a') + "\xA4\xA4");
+  p.texts.MkCurrentText = "FIRST";
+  MkTextRecord(p, -1);
+  p.texts.MkCurrentText.clear();
+  MkTextRecord(p, 1);
+  EXPECT_EQ(p.texts.MkCurrentText, "FIRST") << "the first record";
 }
 
 TEST_F(TextTest, StrokeCharactersUseTheirOwnRecords) {
@@ -126,6 +133,44 @@ TEST_F(TextTest, AOneSidedOutlineDrawsOnlyTheStrokesGoingDownOrRight) {
   const int oneSided = Lit();
   EXPECT_GT(oneSided, 0);
   EXPECT_LT(oneSided, whole * 3 / 4);
+}
+
+// An outline drawn for the plot: each contour opens with a move, no point
+// is taken twice running, and the plot takes every step of the outline, or
+// one-sided exactly its steps going down or level to the right.
+TEST_F(TextTest, APlottedOutlineTakesItsContoursAndOneSidedOnlyItsDownwardSteps) {
+  MkSetTrueTypeFontName(p, "DejaVu Sans");
+  p.shell.settings.FontRecord.Height = -2000;
+  for (const int16_t type : {0, 1}) {
+    SCOPED_TRACE(type);
+    p.shell.settings.PieceTextType = type;
+    platform::PlotRecorder stream;
+    p.canvases.Plot = &stream;
+    p.view.PlotPassState = 2;
+    auto& b = p.pieces.ImportBuffer;
+    b.Count = 0;
+    p.texts.TextToBufferFlag = 1;
+    MkDrawTrueTypeText(p, 'O', 20, 20, 1, 0, 150, 150, 0xFFFFFF);
+    p.texts.TextToBufferFlag = 0;
+    p.view.PlotPassState = 0;
+    p.canvases.Plot = nullptr;
+    int moves = 0, steps = 0, down = 0;
+    for (size_t i = 0; i < static_cast<size_t>(b.Count); ++i) {
+      if (b.Kind[i] == 0) {
+        ++moves;
+        continue;
+      }
+      ASSERT_GT(i, 0u);
+      EXPECT_FALSE(b.X[i] == b.X[i - 1] && b.Y[i] == b.Y[i - 1]) << i;
+      ++steps;
+      down += b.Y[i] < b.Y[i - 1] || (b.Y[i] == b.Y[i - 1] && b.X[i] > b.X[i - 1]);
+    }
+    EXPECT_EQ(moves, 2) << "the two contours of O";
+    int segments = 0;
+    for (const auto& call : stream.Calls) segments += std::holds_alternative<platform::PlotSegmentCall>(call);
+    ASSERT_GT(down, 0);
+    EXPECT_EQ(segments, type == 1 ? down : steps);
+  }
 }
 
 TEST_F(TextTest, AChineseLabelIsDrawnAsOutlines) {
