@@ -1019,6 +1019,12 @@ TEST_F(HandTest, SymmetryButtonsMarkStockKindsInEveryLineOfTheGarment) {
   int16_t all = 0;
   DrawStockPieces(p, all);
   EXPECT_EQ(main->Get("L", 1).foreColor, 0xFF0000);
+  // The first line shown takes marks as well.
+  ChooseStockCode(p, 1);
+  ui::test::Click(t.ui, garment->Get("NCHorSym"));
+  Take(2);
+  EXPECT_EQ(p.pieces.SlotStockMark(2, 1), 1);
+  EXPECT_EQ(main->Get("L", 2).foreColor, 0x00FF00);
 }
 
 }  // namespace
