@@ -143,11 +143,20 @@ TEST_F(HandTest, APieceTakenFromStockIsDroppedAtTheClickAndUndoRedoWalkIt) {
   EXPECT_EQ(main->Get("N", 1).caption, "2");
   Menu("DelStep");  // nothing older is held
   EXPECT_EQ(Stock(1), 2);
-  // Redo takes the piece out of stock again, to where it was dropped.
+  // Redo takes the piece out of stock again, to where it was dropped; one
+  // carried then goes back to stock, and the status bar shows no piece's
+  // angle and mirror any more.
+  Take(2);
+  ui::Control& status = main->Get("UseMess");
+  ASSERT_FALSE(status.Panel(3).text.empty());
   Menu("RetStep");
   EXPECT_EQ(Piece(1).LaidFlag, 1);
   EXPECT_NEAR(Piece(1).PosX, 50, kTol);
   EXPECT_EQ(Stock(1), 1);
+  EXPECT_EQ(Piece(2).LaidFlag, 0);
+  EXPECT_EQ(p.steps.CarryState, 0);
+  EXPECT_EQ(status.Panel(3).text, "");
+  EXPECT_EQ(status.Panel(4).text, "");
   // A new step drops what an undo had left ahead of it.
   Take(2);
   run->Click(30, 60);
@@ -420,6 +429,19 @@ TEST_F(HandTest, KeysTurnAPieceWhereItLiesAsOneUndoStep) {
   EXPECT_EQ(Piece(1).PieceAngle, 0);
   EXPECT_EQ(Piece(1).MirrorFlags, 0);
   EXPECT_NEAR(Piece(1).PlacedXMin, 50, 1e-3);
+  // Picked to be pushed (slide mode), turned while it waits, then pushed by
+  // an arrow: one step, whose undo gives back the piece as it was picked.
+  p.shell.SlideMode = 1;
+  run->Click(55, 50);
+  ASSERT_EQ(p.steps.CarryState, 2);
+  Key(32);
+  EXPECT_EQ(Piece(1).PieceAngle, 180);
+  Key(ui::vk::kLeft);
+  EXPECT_EQ(p.steps.CarryState, 0);
+  Menu("DelStep");
+  EXPECT_EQ(Piece(1).PieceAngle, 0);
+  EXPECT_NEAR(Piece(1).PosX, 50, 1e-3);
+  EXPECT_NEAR(Piece(1).PosY, 40, 1e-3);
 }
 
 TEST_F(HandTest, TheToolOpensAtARightClickAndItsImagesAndTheToolbarAct) {
@@ -525,6 +547,7 @@ TEST_F(HandTest, ADropSlidesToContactUnlessFreeAndTheOverviewDropIsAStep) {
   EXPECT_EQ(p.steps.CarryState, 2);
   run->Click(35, 95);
   EXPECT_NEAR(Piece(1).PosY, 90, 1e-3);
+  EXPECT_GT(Piece(1).PosX, 30);  // on along the edge it touched, never slid back toward the start
   EXPECT_EQ(p.steps.CarryState, 0);
   p.shell.SlideMode = 0;
   p.shell.FreeDrop = 1;
@@ -622,6 +645,53 @@ TEST_F(HandTest, APressOnAGroupStartsItsCommandWithItsPromptInBothLanguages) {
   run->Click(35, 15);
   EXPECT_EQ(p.steps.CarryState, 1);
   EXPECT_EQ(p.pieces.CurrentMarkerPiece, 2);
+}
+
+// Waiting for its click, a group turns and mirrors as one about its centre:
+// each member keeps its place in the group, and a member mirrored the other
+// way takes the half turn that mirror and mirror give.
+TEST_F(HandTest, TheToolTurnsAndMirrorsAGroupAsOne) {
+  AddLine({{10, 10}, {10, 10}, {10, 10}}, 1);
+  Open();
+  p.ranges.Count = 1;
+  p.ranges.Groups[1][0] = 2, p.ranges.Groups[1][1] = 1, p.ranges.Groups[1][2] = 3;
+  struct Member {
+    float x, y, angle;
+    int16_t flags;
+  };
+  const struct {
+    const char* what;
+    int16_t code;
+    int16_t flags1;  // piece 1's mirror before
+    Member one, three;
+  } kCases[] = {
+      {"a half turn", 21, 0, {55, 20, 180, 0}, {25, 20, 180, 0}},
+      {"one degree", 5, 0, {15.0903f, 9.6517f, 1, 0}, {45.0857f, 10.1753f, 1, 0}},
+      {"mirrored across", 12, 0, {15, 20, 0, 1}, {45, 20, 0, 1}},
+      {"mirrored along", 11, 0, {55, 10, 0, 2}, {25, 10, 0, 2}},
+      // Piece 1 mirrored along reaches back from its point: the group spans 5 to 55.
+      {"mirrored across, one member along", 12, 2, {15, 20, 180, 0}, {45, 20, 0, 1}},
+      {"mirrored along, one member along", 11, 2, {45, 10, 0, 0}, {15, 10, 0, 2}},
+  };
+  for (const auto& c : kCases) {
+    for (int16_t n = 1; n <= 3; ++n) Piece(n).PieceAngle = 0, Piece(n).MirrorFlags = 0, Lay(n, 15.0f * n, 10);
+    Piece(1).MirrorFlags = c.flags1;
+    placement::PlacePieceGeometry(p, 1);
+    p.pieces.MarkerModified = 0;
+    run->Click(50, 15);
+    ASSERT_EQ(p.steps.MarkerCommandKeyword, "MoveGp") << c.what;
+    int16_t code = c.code;
+    Act(code);
+    for (const auto& [n, want] : {std::pair{1, c.one}, std::pair{3, c.three}}) {
+      const files::MarkerPiece& q = Piece(static_cast<int16_t>(n));
+      EXPECT_NEAR(q.PosX, want.x, 1e-3) << c.what << " piece " << n;
+      EXPECT_NEAR(q.PosY, want.y, 1e-3) << c.what << " piece " << n;
+      EXPECT_EQ(q.PieceAngle, want.angle) << c.what << " piece " << n;
+      EXPECT_EQ(q.MirrorFlags, want.flags) << c.what << " piece " << n;
+    }
+    EXPECT_EQ(p.pieces.MarkerModified, 1) << c.what;
+    marker::command::EndMarkerCommand(p);
+  }
 }
 
 }  // namespace
@@ -949,6 +1019,12 @@ TEST_F(HandTest, SymmetryButtonsMarkStockKindsInEveryLineOfTheGarment) {
   int16_t all = 0;
   DrawStockPieces(p, all);
   EXPECT_EQ(main->Get("L", 1).foreColor, 0xFF0000);
+  // The first line shown takes marks as well.
+  ChooseStockCode(p, 1);
+  ui::test::Click(t.ui, garment->Get("NCHorSym"));
+  Take(2);
+  EXPECT_EQ(p.pieces.SlotStockMark(2, 1), 1);
+  EXPECT_EQ(main->Get("L", 2).foreColor, 0x00FF00);
 }
 
 }  // namespace

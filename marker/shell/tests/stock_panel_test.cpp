@@ -160,6 +160,44 @@ TEST_F(StockTest, NameTextsByStockLabelOption) {
   p.shell.settings.StockLabelOption = 256;  // the whole sub-name
   Show(1);
   EXPECT_NE(Raster(2), plain2);
+  // The whole text stands centred on the picture's middle.
+  const std::string whole = Raster(1);
+  const size_t width = whole.find('\n');
+  size_t left = width, right = 0;
+  for (size_t i = 0; i < whole.size(); ++i)
+    if (whole[i] == '#' && plain1[i] == '.') left = std::min(left, i % (width + 1)), right = std::max(right, i % (width + 1));
+  ASSERT_LT(left, right);
+  EXPECT_NEAR((left + right) / 2.0, (width - 1) / 2.0, 2.5) << left << " " << right << " of " << width;
+  // 1 the whole name, 1 + n its n-th character: the third of "ABCD" draws
+  // as the name "C".
+  m.Piece(2).NameLabel.Text = "C";
+  p.shell.settings.StockLabelOption = 1;
+  Show(1);
+  const std::string justC = Raster(2);
+  m.Piece(1).NameLabel.Text = "ABCD";
+  p.shell.settings.StockLabelOption = 4;
+  Show(1);
+  EXPECT_EQ(Raster(1), justC);
+}
+
+// A kind's picture shows its first copy still in stock, the last when all
+// are laid: the copies' names tell which.
+TEST_F(StockTest, APictureShowsTheFirstCopyInStockByItsName) {
+  Put("DazEdev/Message/Alpha.wod", tempDrive.Get(PROTAMSU_ALPHA_WOD));
+  AddLine("Shirt", {{40, 30}}, 3);
+  auto& m = p.pieces;
+  const char* names[] = {"A", "B", "C"};
+  for (int16_t k = 1; k <= 3; ++k) m.Piece(k).NameLabel.Text = names[k - 1];
+  p.shell.settings.StockLabelOption = 1;
+  std::vector<std::string> shown;
+  for (int16_t laid = 0; laid <= 2; ++laid) {
+    for (int16_t k = 1; k <= 3; ++k) m.Piece(k).LaidFlag = k <= laid ? 1 : 0;
+    Show(1);
+    shown.push_back(Raster(1));
+  }
+  EXPECT_NE(shown[0], shown[1]);
+  EXPECT_NE(shown[1], shown[2]);
+  EXPECT_NE(shown[0], shown[2]);
 }
 
 TEST_F(StockTest, SameLevelGrowsWiderThanTheWindowAndOtherwisePicturesWrap) {
@@ -171,7 +209,15 @@ TEST_F(StockTest, SameLevelGrowsWiderThanTheWindowAndOtherwisePicturesWrap) {
   EXPECT_EQ(p.shell.layout.StockStripWideFlag, 1);
   EXPECT_GT(main->Get("ArrPcs").width, inner);
   EXPECT_TRUE(main->Get("ArrScroll").visible);
-  for (int16_t s = 2; s <= 30; ++s) EXPECT_EQ(Picture(s).top, 0) << s;
+  for (int16_t s = 2; s <= 30; ++s) {
+    EXPECT_EQ(Picture(s).top, 0) << s;
+    const ui::Control& a = Picture(static_cast<int16_t>(s - 1));
+    EXPECT_FLOAT_EQ(Picture(s).left, a.left + a.width + ui::kTwipsPerPixel) << s;
+  }
+  EXPECT_FLOAT_EQ(main->Get("ArrPcs").width, Picture(30).left + Picture(30).width);  // as wide as its pictures
+  // Each picture's number fits its digits.
+  for (const int16_t s : {9, 10, 30})
+    EXPECT_FLOAT_EQ(main->Get("L", s).width / ui::kTwipsPerPixel, s <= 9 ? 7 : 14) << s;
   // Wrapped: rows 58 pixels apart, the panel grown by a row each.
   p.shell.screen.StockSameLevelFlag = 0;
   p.shell.stock.LaidOutCode = 0;
@@ -282,6 +328,16 @@ namespace {
 TEST_F(StockTest, TheButtonOfTheLineShownIsChosen) {
   AddLine("Shirt", {{10, 5}, {8, 5}}, 3);
   AddLine("Shirt", {{10, 5}, {8, 5}}, 1);
+  // Hidden, as a strip too narrow for one picture leaves them: the line's
+  // pictures show, the others stay hidden.
+  for (int16_t s = 1; s <= 3; ++s) Picture(s).visible = Picture(s).enabled = false;
+  Show(1);
+  for (int16_t s = 1; s <= 3; ++s) EXPECT_EQ(Picture(s).visible && Picture(s).enabled, s <= 2) << s;
+  // No line of that number: the line shown stays.
+  for (const int16_t none : {0, 3}) {
+    ChooseStockCode(p, none);
+    EXPECT_EQ(p.pieces.CurrentStyleCode, 1) << none;
+  }
   for (const int16_t line : {1, 2, 1}) {
     p.pieces.SlotStock(1, 1) = 3, p.pieces.SlotStock(1, 2) = 1;
     Show(line);
