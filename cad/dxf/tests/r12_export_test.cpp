@@ -58,6 +58,26 @@ TEST_F(ExportTest, TheR12ButtonsWriteTheHandWrittenFiles) {
   }
 }
 
+// "Diff. Point" leaves the unnumbered points out of both R12 files (the
+// hand-written files above list them): Front's polylines are the shorter.
+TEST_F(ExportTest, R12DiffPointLeavesOutTheUnnumberedPoints) {
+  DrawTwoPieces();
+  p.dxf.DiffPointOption = 1;
+  const struct {
+    const char* button;
+    std::vector<std::string> listed;
+  } kCases[] = {
+      {"SaveLectraDXF", {"block Front-M-1 19", "layer 1 vertices 3", "layer 8 vertices 3"}},
+      {"SaveACADDXF", {"block Front-M-1 10", "layer 1 vertices 3", "layer 8 vertices 6"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.button);
+    Export("Diff.dxf", c.button);
+    EXPECT_TRUE(messages.empty());
+    ExpectEzdxfReads(dxfFolder / "Diff.dxf", c.listed);
+  }
+}
+
 // Rule 1 is all zeros and written once; the labels begin at "#2", the first
 // outline point's label comes again at the end of its polyline.
 TEST_F(ExportTest, LectraWithAddRuleWritesRuleOneOnceInBothGeometryModes) {

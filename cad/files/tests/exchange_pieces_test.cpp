@@ -990,6 +990,25 @@ TEST_F(GerberTest, TheSeamLineGradesByItsRulesAndEachRunKeepsItsStart) {
   }
 }
 
+// A seam or symbol line keeps its points as read where no curve can be made
+// through them (a point twice in a row): each once, in its place.
+TEST_F(GerberTest, ALineKeepsItsPointsWhereNoCurveIsMade) {
+  const std::string block =
+      "\"Gerber:\",12,0,0,1\r\n1,1,0,0,0\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n"
+      "0,0,2,2,0\r\n100,0,2,2,0\r\n100,100,2,2,0\r\n0,100,2,2,0\r\n"
+      "10,10,0,1,0\r\n20,30,1,1,0\r\n20,30,1,1,0\r\n30,10,2,1,0\r\n"
+      "40,10,0,5,0\r\n50,30,1,5,0\r\n50,30,1,5,0\r\n60,10,2,5,0\r\n";
+  Journal({block});
+  At(2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  EXPECT_EQ(Vertices(Piece(1), store::ElemSymbolVertex),
+            (std::vector<V>{{10, 10, 0, true}, {20, 30, 7, true}, {20, 30, 7, true}, {30, 10, 8, true},
+                            {40, 10, 0, true}, {50, 30, 5, true}, {50, 30, 5, true}, {60, 10, 6, true}}))
+      << "the seam line (as symbol vertices: no swap option), then the symbol line";
+  ExpectListsEmpty();
+  ExpectReplaysAlike();
+}
+
 // A half piece folded along x = 0: the outline gets its mirror twins in
 // reverse order with their values; the symbol line its twins with the
 // values recoded for the reversed walk, so they read as the originals do.

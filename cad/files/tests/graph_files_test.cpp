@@ -565,8 +565,13 @@ TEST_F(FilesTest, DamagedServiceRecordsAndUnknownVersionsLeaveTheDrawingAndNameT
     const char* what;
     const char* from;
     const char* to;
+    const char* said = nullptr;  // a part of the message, where the case says it
   } kCases[] = {
       {"pattern service 2 as a vertex", "2,7,3,0,0,0\r\n2,0,0,0,0,0", "2,7,3,0,0,0\r\n31,0,0,0,0,0"},
+      {"pattern service 4 as a vertex", "2,0,0,0,0,0\r\n31,", "31,0,0,0,0,0\r\n31,",
+       "service element 4 of an object of kind 2 has type 31"},
+      {"a layer header naming layer 13", "1,0,0,8,0,0", "1,0,0,13,0,0", "names layer 13."},
+      {"a layer header naming layer 0", "1,0,0,2,0,0", "1,0,0,0,0,0", "names layer 0."},
       {"piece outline end naming element 8", "6,8,4,0,0,0", "9,8,4,0,0,0"},
       {"text outline end naming element 3", "4,5,1,0,0,0\r\n4,0,0,0,0,0", "4,5,1,0,0,0\r\n62,3,0,0,0,0"},
       {"dimension vertex section as data", "3,6,2,0,0,0", "41,6,2,0,0,0"},
@@ -603,15 +608,39 @@ TEST_F(FilesTest, DamagedServiceRecordsAndUnknownVersionsLeaveTheDrawingAndNameT
     const std::string next = "(line " + std::to_string(std::count(bad.begin(), bad.begin() + at, '\n') + 2) + ")";
     EXPECT_TRUE(messageTexts[0].find(line) != std::string::npos || messageTexts[0].find(next) != std::string::npos)
         << messageTexts[0];
+    if (c.said) EXPECT_NE(messageTexts[0].find(c.said), std::string::npos) << messageTexts[0];
     EXPECT_EQ(store::DumpStore(p), before);
     EXPECT_EQ(store::CheckRing(p), "");
     EXPECT_EQ(Read("Layer8.Mac"), journal);
   }
-  // The data a dimension keeps in its services, of a type of its own, opens.
+  // Blank lines before the damaged record do not move the line told.
+  std::string spaced = good;
+  const size_t at = spaced.find("\r\n31,");
+  spaced.replace(at, 5, "\r\n\r\n \r\n8000,");
+  PutGraph("Bad.Gph", spaced);
   messages.clear();
-  Open("Good.Gph");
-  EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(store::CheckRing(p), "");
+  messageTexts.clear();
+  OpenDrawingFile(p, Path("Bad.Gph"));
+  ASSERT_EQ(messages, std::vector<int16_t>{1000});
+  const std::string line = "(line " + std::to_string(std::count(spaced.begin(), spaced.begin() + at, '\n') + 4) + ")";
+  EXPECT_NE(messageTexts[0].find(line), std::string::npos) << messageTexts[0];
+  // The data a dimension keeps in its services, of a type of its own, opens;
+  // so do a file of version 0 (the current one) and a digitized piece (kind
+  // 7), whose services are a piece's.
+  std::string digitized = good;
+  for (const char* record : {"6,11,3,0,0,0", "6,8,4,0,0,0", "6,0,0,0,0,0", "6,0,0,0,0,1", "6,11,25003,"}) {
+    const size_t piece = digitized.find(std::string("\r\n") + record);
+    ASSERT_NE(piece, std::string::npos) << record;
+    digitized[piece + 2] = '7';
+  }
+  PutGraph("Digitized.Gph", digitized);
+  PutGraph("Version0.Gph", "0" + good.substr(good.find(',')));
+  for (const char* name : {"Good.Gph", "Version0.Gph", "Digitized.Gph"}) {
+    messages.clear();
+    Open(name);
+    EXPECT_TRUE(messages.empty()) << name << ": " << messageTexts.front();
+    EXPECT_EQ(store::CheckRing(p), "") << name;
+  }
 }
 
 // A text's outline section ends at service element 2, which holds the
@@ -922,6 +951,14 @@ TEST(JournalRules, MarkerAndFrameRunsAreReduced) {
   const std::vector<KeptLine> kept = KeepJournalLines(block);
   EXPECT_EQ(texts(kept), block);
   EXPECT_FALSE(kept[1].renumber);
+  // The block ends at its " CE" line: what follows is reduced, and
+  // renumbered, again.
+  const std::vector<KeptLine> after = KeepJournalLines({"0,\"Dgt_Begin\",1", " CE", "0,\"No=0 a\"", "0,\"No=0 b\"", "3,1"});
+  EXPECT_EQ(texts(after), (std::vector<std::string>{"0,\"Dgt_Begin\",1", " CE", "0,\"No=0 a\"", "3,1"}));
+  EXPECT_TRUE(after[2].renumber);
+  // A line remembered for two markers is kept once.
+  EXPECT_EQ(texts(KeepJournalLines({"0,\"No=0 a\"", "0,\"UsPat=0 UsPcs=0 x\"", "3,1"})),
+            (std::vector<std::string>{"0,\"No=0 a\"", "0,\"UsPat=0 UsPcs=0 x\"", "3,1"}));
   // Reducing again changes nothing.
   const std::vector<std::string> once = texts(KeepJournalLines({"0,\"No=0 a\"", "0,\"UsPcs=0 x\"", "0,\"UsPcs=0 y\""}));
   EXPECT_EQ(texts(KeepJournalLines(once)), once);
