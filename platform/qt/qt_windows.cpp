@@ -1673,7 +1673,8 @@ void QtWindows::Impl::SyncForm(Form& f, FormView& v) {
   // A window of its own stays within the screen's room, its whole frame
   // with it: the frame as the window system reports it (a window manager's
   // frame may be thicker at the bottom, its resize handle), else the
-  // model's. A design bigger than that room scrolls.
+  // model's. A fixed design bigger than that room scrolls; a sizable one is
+  // laid out again for the room (after the pass, below).
   if (!f.host)
     if (const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen()) {
       const QRect room = screen->availableGeometry();
