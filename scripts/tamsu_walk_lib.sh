@@ -34,7 +34,25 @@ walk_drive() {  # a new drive and HOME, the program's data laid on the drive
 # The display ends with the walk. Under set -e a program that has ended
 # already (File > END) would stop xd_stop at its kill and leave the rest
 # running: the kills go on past it.
-walk_display() { xd_start; trap 'xd_stop || true' EXIT; }
+# WALK_SCREEN=WxH before walk_start: a screen of that size (a small
+# laptop's 1024x768) in place of the display's own 1920x1080.
+walk_display() {
+  if [ -n "${WALK_SCREEN:-}" ]; then walk_screen "$WALK_SCREEN"; else xd_start; fi
+  trap 'xd_stop || true' EXIT
+}
+walk_screen() {  # walk_screen WxH: xd_start's display, of another size
+  xd_need || return 1
+  local d=70 i
+  while [ -e "/tmp/.X11-unix/X$d" ] || [ -e "/tmp/.X$d-lock" ]; do d=$((d + 1)); done
+  Xvfb ":$d" -screen 0 "${1}x24" -nolisten tcp >/dev/null 2>&1 &
+  XD_PIDS=("$!")
+  export DISPLAY=":$d"
+  for i in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  openbox >/dev/null 2>&1 &
+  XD_PIDS+=("$!")
+  sleep 0.5
+  echo "walk: display $DISPLAY, $1" >&2
+}
 
 walk_program() {  # walk_program [LOG]: Tamsu started; its main window in MAIN, its corner in MX, MY
   XD_LOG="${1:-$OUT/tamsu.log}" xd_run "$ROOT/build/cad/app/tamsu"
@@ -249,4 +267,146 @@ dxf_export() {  # dxf_export 1|2 NAME
   shot "dxf-$2-dialog"
   line "$2"
   shot "dxf-$2-written"
+}
+
+# The size window: File > Size, the sizes named, then each code named with
+# its values down the sizes (all the codes named before any value).
+size_table() {  # size_table "S M L" "CODE V1 V2 V3" ...
+  size_window
+  local s spec col=0 row v
+  for s in $1; do size_name "$s"; done
+  shift
+  for spec in "$@"; do code_name "${spec%% *}"; done
+  for spec in "$@"; do
+    row=0
+    for v in ${spec#* }; do size_value "$col" "$row" "$v"; row=$((row + 1)); done
+    col=$((col + 1))
+  done
+  shot size-table
+  size_close
+}
+
+# Key-in, Pattern > Segment: an outline from 0,0 by the moves typed, one a
+# line, then Escape; shot as "outline".
+keyed_outline() {  # keyed_outline MOVE...
+  para 3
+  menu_pattern; at 160 28; sleep 1
+  at 59 183; line 0,0
+  at 59 447
+  local v
+  for v in "$@"; do line "$v"; done
+  xd_key Escape
+  sleep 2  # the outline drawn whole before its picture is measured
+  shot outline
+}
+
+# "Snap to all end points", Easy pieces on the drawing's points X,Y (see
+# draw), "Finish the piece"; shot as "piece".
+easy_piece() {  # easy_piece X,Y ...
+  snap 3
+  cmmd 17
+  at 24 637
+  local q
+  for q in "$@"; do draw "${q%,*}" "${q#*,}"; done
+  at 96 637
+  shot piece
+}
+
+# Garment > Seam: the piece picked at the drawing's X,Y, the seam's width
+# typed, "Finish Seam" and Y; shot as "seam".
+seam_of() {  # seam_of WIDTH X Y
+  menu_garment; at 261 202; sleep 1
+  at 58 156; draw "$2" "$3"
+  at 58 200; line "$1"
+  at 58 366; line Y
+  shot seam
+}
+
+# The size table written by the size window's Save as NAME.siz; its sizes
+# and values printed.
+size_figures() {  # size_figures NAME
+  size_window
+  shot "$1-size-window"
+  size_at 477 13; sleep 1.2
+  line "$1"; sleep 1
+  if box_up; then shot "$1-size-question"; xd_key alt+y; sleep 0.8; fi
+  size_close
+  local f; f=$(find "$PROTAMSU_DRIVE_C" -iname "$1.siz" | head -1)
+  if [ -n "$f" ]; then
+    echo "walk: $1: $(tr -d '\r' <"$f" | grep -v '^999' | tr '\n' ' ')" >&2
+  else
+    echo "walk: $1: no size file written" >&2
+  fi
+}
+
+# The frame of the window whose title matches $1 against the main window's
+# menus, toolbars and command line (its top 120 px) and its command area
+# (120 px wide at the side SIDE): printed, and whether they meet (the
+# frames' borders may touch: a pixel of overlap is theirs).
+clear_of_bars() {  # clear_of_bars TITLE SIDE
+  local id x y w h mw
+  id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+  [ -n "$id" ] || { echo "walk: no window '$1'" >&2; return 0; }
+  read -r x y < <(corner "$id")
+  w=$(xwininfo -id "$id" | awk '/Width/ {print $NF}')
+  h=$(xwininfo -id "$id" | awk '/Height/ {print $NF}')
+  mw=$(xwininfo -id "$MAIN" | awk '/Width/ {print $NF}')
+  local ax0=$MX ax1=$((MX + 120))
+  [ "$2" = right ] && ax0=$((MX + mw - 120)) ax1=$((MX + mw))
+  local verdict=clear
+  if [ "$y" -lt $((MY + 120)) ]; then verdict="OVER THE MENUS OR THE COMMAND LINE"; fi
+  if [ "$x" -lt $((ax1 - 1)) ] && [ $((x + w)) -gt $((ax0 + 1)) ]; then verdict="OVER THE COMMAND AREA"; fi
+  echo "walk: $2: '$1' at $x,$y ${w}x$h; command area $ax0..$ax1, bars above $((MY + 120)): $verdict" >&2
+}
+
+# The DXF files OUT/NAME* read back by ezdxf: for each block that holds a
+# cut line (layer 1) and a sew line (layer 14), how near and how far the cut
+# line, walked in steps of 0.05 along its sides, stands from the sew line
+# (the seam's width; at most a square corner's mitre), the same beside each
+# dart's mouth (MOUTH: where a dart opens on the lower edge, from the sew
+# line's left side), and the areas the two lines hold.
+seam_figures() {  # seam_figures OUT NAME WIDTH [MOUTH...]
+  /usr/bin/python3 - "$@" >&2 <<'PY'
+import glob, math, sys
+import ezdxf
+out, name, w = sys.argv[1], sys.argv[2], float(sys.argv[3])
+mouths = [float(m) for m in sys.argv[4:]]
+def pts(e):
+    return [(p[0], p[1]) for p in (e.points() if e.dxftype() == "POLYLINE" else e.get_points("xy"))]
+def seg(q, a, b):
+    dx, dy = b[0] - a[0], b[1] - a[1]; l2 = dx * dx + dy * dy
+    t = 0 if l2 == 0 else max(0, min(1, ((q[0] - a[0]) * dx + (q[1] - a[1]) * dy) / l2))
+    return math.hypot(q[0] - a[0] - t * dx, q[1] - a[1] - t * dy)
+def area(r):
+    return abs(sum(r[i][0] * r[(i + 1) % len(r)][1] - r[(i + 1) % len(r)][0] * r[i][1] for i in range(len(r)))) / 2
+files = sorted(f for f in glob.glob(out + "/" + name + "*") if f.lower().endswith(".dxf"))
+if not files: print(f"walk: seam {w:g}: no DXF file written")
+for path in files:
+    doc = ezdxf.readfile(path)
+    names = []
+    for block in doc.blocks:
+        lines = {}
+        for e in block:
+            if e.dxftype() in ("POLYLINE", "LWPOLYLINE"): lines.setdefault(e.dxf.layer, []).append(pts(e))
+        if "1" not in lines or "14" not in lines: continue
+        names.append(block.name)
+        cut, sew = lines["1"][0], lines["14"][0]
+        ring = sew if sew[0] == sew[-1] else sew + [sew[0]]
+        walk = []
+        for a, b in zip(cut, cut[1:]):
+            k = max(1, int(math.hypot(b[0] - a[0], b[1] - a[1]) / 0.05))
+            walk += [(a[0] + (b[0] - a[0]) * i / k, a[1] + (b[1] - a[1]) * i / k) for i in range(k)]
+        d = [min(seg(q, ring[i], ring[i + 1]) for i in range(len(ring) - 1)) for q in walk]
+        x0, y0 = min(q[0] for q in sew), min(q[1] for q in sew)
+        near = [x for q, x in zip(walk, d) if q[1] < y0 + 1 and any(abs(q[0] - x0 - m) <= w + 4 for m in mouths)]
+        # nearer than the width is a fault; past a square corner's mitre is
+        # what a corner sharper than square gives (a slanted dart's mouth)
+        verdict = ("NEARER THAN THE WIDTH" if min(d) < w - 0.01 else
+                   "past the square mitre" if max(d) > w * math.sqrt(2) + 0.01 else "holds")
+        beside = f"; beside the mouths nearest {min(near):.3f}, farthest {max(near):.3f}" if near else ""
+        print(f"walk: seam {w:g}, {path.split('/')[-1]} block {block.name}: {len(cut)} cut points, "
+              f"nearest {min(d):.3f}, farthest {max(d):.3f}{beside} (width {w:g}, mitre {w * math.sqrt(2):.3f}): "
+              f"{verdict}; cut area {area(cut):.1f} against the sew line's {area(sew):.1f}")
+    print(f"walk: seam {w:g}, {path.split('/')[-1]}: blocks {' '.join(names)}")
+PY
 }

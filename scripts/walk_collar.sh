@@ -19,34 +19,14 @@ D=$PROTAMSU_DRIVE_C/ProTamsu
 
 # 1. The sizes S, M, L and the codes Neck and Band.
 shot started
-size_window
-for s in S M L; do size_name "$s"; done
-code_name Neck
-code_name Band
-row=0
-for v in 38 40 42; do size_value 0 $row "$v"; row=$((row + 1)); done
-row=0
-for v in 6 6.5 7; do size_value 1 $row "$v"; row=$((row + 1)); done
-shot size-table
-size_close
+size_table "S M L" "Neck 38 40 42" "Band 6 6.5 7"
 
 # 2. Key-in, Pattern > Segment: Neck/2 long, Band high, the front slanted.
-para 3
-menu_pattern; at 160 28; sleep 1
-at 59 183; line 0,0
-at 59 447
-for v in Neck/2 0 0 Band-1 -3 1 3-Neck/2 0 0 -Band; do line "$v"; done
-xd_key Escape
-shot outline
+keyed_outline Neck/2 0 0 Band-1 -3 1 3-Neck/2 0 0 -Band
 find_outline "$(last_shot outline)" 19 6
 
 # 3. "Snap to all end points"; Easy pieces: the five corners, "Finish the piece".
-snap 3
-cmmd 17
-at 24 637
-draw 0.2 0.2; draw 18.8 0.2; draw 18.8 4.8; draw 16 5.8; draw 0.2 5.8
-at 96 637
-shot piece
+easy_piece 0.2,0.2 18.8,0.2 18.8,4.8 16,5.8 0.2,5.8
 grade
 
 # 4. File > Plotter: "Only Save" with no plot file, "Plot 1:1": the box says

@@ -43,24 +43,8 @@ want() { [[ " $PARTS " == *" $1 "* ]]; }
 
 bodice() {  # the size table, the outline and the piece, from a new start
   shot started
-  size_window
-  for s in S M L; do size_name "$s"; done
-  code_name Bw
-  code_name Ln
-  local row=0 v
-  for v in 24 25.5 27; do size_value 0 $row "$v"; row=$((row + 1)); done
-  row=0
-  for v in 18 18.8 19.6; do size_value 1 $row "$v"; row=$((row + 1)); done
-  shot size-table
-  size_close
-  para 3
-  menu_pattern; at 160 28; sleep 1
-  at 59 183; line 0,0
-  at 59 447
-  for v in Bw 0 0 Ln -Bw 0 0 -Ln; do line "$v"; done
-  xd_key Escape
-  sleep 2
-  shot outline
+  size_table "S M L" "Bw 24 25.5 27" "Ln 18 18.8 19.6"
+  keyed_outline Bw 0 0 Ln -Bw 0 0 -Ln
   find_outline "$(last_shot outline)" 24 18
   snap 3
   cmmd 17
@@ -89,42 +73,6 @@ find_piece() {  # find_piece FILE
   PX1=$(awk -v a="$PX0" -v b="$PY0" -v c="$PY1" 'BEGIN {printf "%d", a + (b - c) * 24 / 18}')
   OW=24 OH=18
   echo "walk: the bodice from $PX0,$PY0 to $PX1,$PY1 in the drawing area" >&2
-}
-
-# The size table written by the size window's Save as NAME.siz; its sizes
-# and values printed.
-size_figures() {  # size_figures NAME
-  size_window
-  shot "$1-size-window"
-  size_at 477 13; sleep 1.2
-  line "$1"; sleep 1
-  if box_up; then shot "$1-size-question"; xd_key alt+y; sleep 0.8; fi
-  size_close
-  local f; f=$(find "$PROTAMSU_DRIVE_C" -iname "$1.siz" | head -1)
-  if [ -n "$f" ]; then
-    echo "walk: $1: $(tr -d '\r' <"$f" | grep -v '^999' | tr '\n' ' ')" >&2
-  else
-    echo "walk: $1: no size file written" >&2
-  fi
-}
-
-# The frame of the window whose title matches $1 against the main window's
-# menus, toolbars and command line (its top 120 px) and its command area
-# (120 px wide at the side SIDE): printed, and whether they meet.
-clear_of_bars() {  # clear_of_bars TITLE SIDE
-  local id x y w h mw
-  id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-  [ -n "$id" ] || { echo "walk: no window '$1'" >&2; return 0; }
-  read -r x y < <(corner "$id")
-  w=$(xwininfo -id "$id" | awk '/Width/ {print $NF}')
-  h=$(xwininfo -id "$id" | awk '/Height/ {print $NF}')
-  mw=$(xwininfo -id "$MAIN" | awk '/Width/ {print $NF}')
-  local ax0=$MX ax1=$((MX + 120))
-  [ "$2" = right ] && ax0=$((MX + mw - 120)) ax1=$((MX + mw))
-  local verdict=clear
-  if [ "$y" -lt $((MY + 120)) ]; then verdict="OVER THE MENUS OR THE COMMAND LINE"; fi
-  if [ "$x" -lt $((ax1 - 1)) ] && [ $((x + w)) -gt $((ax0 + 1)) ]; then verdict="OVER THE COMMAND AREA"; fi
-  echo "walk: $2: '$1' at $x,$y ${w}x$h; command area $ax0..$ax1, bars above $((MY + 120)): $verdict" >&2
 }
 
 windows_on() {  # windows_on SIDE X: the two tables and the curve window
@@ -304,42 +252,7 @@ if want 5; then for w in 3 5; do
     shot all-sizes
     dxf_export 1 "bodice-seam-$w"
     find "$PROTAMSU_DRIVE_C" -iname "bodice-seam-$w*" -exec cp {} "$OUT/" \;
-    /usr/bin/python3 - "$OUT" "$w" <<'PY' >&2
-import glob, math, sys
-import ezdxf
-out, w = sys.argv[1], float(sys.argv[2])
-def seg(q, a, b):
-    dx, dy = b[0] - a[0], b[1] - a[1]; l2 = dx * dx + dy * dy
-    t = 0 if l2 == 0 else max(0, min(1, ((q[0] - a[0]) * dx + (q[1] - a[1]) * dy) / l2))
-    return math.hypot(q[0] - a[0] - t * dx, q[1] - a[1] - t * dy)
-files = sorted(f for f in glob.glob(out + "/*") if f.lower().endswith(".dxf"))
-if not files: print(f"walk: seam {w:g}: no DXF file written")
-for path in files:
-    doc = ezdxf.readfile(path)
-    names = []
-    for block in doc.blocks:
-        lines = {}
-        for e in block:
-            if e.dxftype() == "POLYLINE": lines.setdefault(e.dxf.layer, []).append([(p[0], p[1]) for p in e.points()])
-        if "1" not in lines or "14" not in lines: continue
-        names.append(block.name)
-        cut, sew = lines["1"][0], lines["14"][0]
-        # the sew line closed; the cut line walked in steps of 0.05 along
-        # each of its sides, not only at its points
-        ring = sew if sew[0] == sew[-1] else sew + [sew[0]]
-        walk = []
-        for a, b in zip(cut, cut[1:]):
-            k = max(1, int(math.hypot(b[0] - a[0], b[1] - a[1]) / 0.05))
-            walk += [(a[0] + (b[0] - a[0]) * i / k, a[1] + (b[1] - a[1]) * i / k) for i in range(k)]
-        d = [min(seg(q, ring[i], ring[i + 1]) for i in range(len(ring) - 1)) for q in walk]
-        x0, y0 = min(q[0] for q in sew), min(q[1] for q in sew)
-        mouth = [x for q, x in zip(walk, d) if q[1] < y0 + 1 and abs(q[0] - x0 - 8) <= w + 4]
-        verdict = "holds" if min(d) > w - 0.01 and max(d) < w * math.sqrt(2) + 0.01 else "DOES NOT HOLD"
-        print(f"walk: seam {w:g}, {path.split('/')[-1]} block {block.name}: {len(cut)} cut points, "
-              f"nearest {min(d):.3f}, farthest {max(d):.3f}; beside the mouth nearest {min(mouth) if mouth else 0:.3f}, "
-              f"farthest {max(mouth) if mouth else 0:.3f} (width {w:g}, mitre {w * math.sqrt(2):.3f}): {verdict}")
-    print(f"walk: seam {w:g}, {path.split('/')[-1]}: blocks {' '.join(names)}")
-PY
+    seam_figures "$OUT" "bodice-seam-$w" "$w" 8
   )
 done; fi
 echo "walk: screenshots in $OUT_ALL" >&2

@@ -26,27 +26,10 @@ LIB="$(dirname "$0")/tamsu_walk_lib.sh"
 drawing() {  # the size table and the piece, as step 0 of each part
   shot started
   menu_file; at 67 248; shot new-graphy
-  size_window
-  for s in S M L; do size_name "$s"; done
-  code_name W
-  local row=0 v
-  for v in 40 44 48; do size_value 0 $row "$v"; row=$((row + 1)); done
-  shot size-table
-  size_close
-  para 3
-  menu_pattern; at 160 28; sleep 1
-  at 59 183; line 0,0
-  at 59 447
-  for v in W 0 0 30 -W 0 0 -30; do line "$v"; done
-  xd_key Escape
-  shot outline
+  size_table "S M L" "W 40 44 48"
+  keyed_outline W 0 0 30 -W 0 0 -30
   find_outline "$(last_shot outline)" 40 30
-  snap 3
-  cmmd 17
-  at 24 637
-  draw 0.3 0.3; draw 39.7 0.3; draw 39.7 29.7; draw 0.3 29.7
-  at 96 637
-  shot piece
+  easy_piece 0.3,0.3 39.7,0.3 39.7,29.7 0.3,29.7
 }
 
 sizes_shown() {  # the size window, shot, closed
@@ -94,11 +77,7 @@ for w in 3 5; do
     walk_start
     drawing
     snap 1
-    menu_garment; at 261 202; sleep 1
-    at 58 156; draw 20 0
-    at 58 200; line "$w"
-    at 58 366; line Y
-    shot seam
+    seam_of "$w" 20 0
     menu_garment; at 261 156; sleep 1
     at 58 156; draw 20 0
     para 3                              # Key-in: the dart's point and pivot typed
@@ -111,32 +90,7 @@ for w in 3 5; do
     shot all-sizes
     dxf_export 1 "dart-seam-$w"
     find "$PROTAMSU_DRIVE_C" -iname "dart-seam-$w*" -exec cp {} "$OUT/" \;
-    /usr/bin/python3 - "$OUT" "$w" <<'PY' >&2
-import glob, math, sys
-import ezdxf
-out, w = sys.argv[1], float(sys.argv[2])
-def pts(e):
-    return [(p[0], p[1]) for p in (e.points() if e.dxftype() == "POLYLINE" else e.get_points("xy"))]
-def seg(q, a, b):
-    dx, dy = b[0] - a[0], b[1] - a[1]; l2 = dx * dx + dy * dy
-    t = 0 if l2 == 0 else max(0, min(1, ((q[0] - a[0]) * dx + (q[1] - a[1]) * dy) / l2))
-    return math.hypot(q[0] - a[0] - t * dx, q[1] - a[1] - t * dy)
-files = [f for f in glob.glob(out + "/dart-seam-*") if f.lower().endswith(".dxf")]
-for path in files:
-    doc = ezdxf.readfile(path)
-    for block in doc.blocks:
-        lines = {}
-        for e in block:
-            if e.dxftype() in ("POLYLINE", "LWPOLYLINE"): lines.setdefault(e.dxf.layer, []).append(pts(e))
-        if "1" not in lines or "14" not in lines: continue
-        cut, sew = lines["1"][0], lines["14"][0]
-        d = [min(seg(q, sew[i], sew[i + 1]) for i in range(len(sew) - 1)) for q in cut]
-        # the points beside the dart's mouth: within w + 4 of it
-        mouth = [x for q, x in zip(cut, d) if abs(q[0] - 20) <= w + 4 and q[1] < 1]
-        print(f"walk: seam {w:g}, {path.split('/')[-1]} block {block.name}: {len(cut)} cut points, "
-              f"nearest {min(d):.3f}, farthest {max(d):.3f}; at the mouth nearest {min(mouth) if mouth else 0:.3f}, "
-              f"farthest {max(mouth) if mouth else 0:.3f} (width {w:g}, mitre {w * math.sqrt(2):.3f})")
-PY
+    seam_figures "$OUT" dart-seam- "$w" 20
   )
 done
 echo "walk: screenshots in $OUT_ALL" >&2

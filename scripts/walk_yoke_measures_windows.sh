@@ -34,24 +34,8 @@ source "$(dirname "$0")/tamsu_walk_lib.sh"
 # The side's curve point, typed (WALK_CURVE_POINT: another).
 CURVE_POINT=${WALK_CURVE_POINT:-37,5}
 yoke() {  # the size table, the outline and the piece
-  size_window
-  for s in S M L XL; do size_name "$s"; done
-  code_name Yk
-  code_name Dp
-  local row=0 v
-  for v in 36 38 40 42; do size_value 0 $row "$v"; row=$((row + 1)); done
-  row=0
-  for v in 10 11 12 13; do size_value 1 $row "$v"; row=$((row + 1)); done
-  shot size-table
-  size_close
-  para 3
-  menu_pattern; at 160 28; sleep 1
-  at 59 183; line 0,0
-  at 59 447
-  for v in Yk 0 0 Dp -Yk 0 0 -Dp; do line "$v"; done
-  xd_key Escape
-  sleep 2  # the outline drawn whole before its picture is measured
-  shot outline
+  size_table "S M L XL" "Yk 36 38 40 42" "Dp 10 11 12 13"
+  keyed_outline Yk 0 0 Dp -Yk 0 0 -Dp
   find_outline "$(last_shot outline)" 36 10
   snap 3
   cmmd 17
@@ -65,43 +49,6 @@ yoke() {  # the size table, the outline and the piece
   at 96 637
   shot piece
   snap 1
-}
-
-# The size table written by the size window's Save into the drive's Size
-# folder as NAME.siz; its sizes and values printed.
-size_figures() {  # size_figures NAME
-  size_window
-  shot "$1-size-window"
-  size_at 477 13; sleep 1.2
-  line "$1"; sleep 1
-  if box_up; then shot "$1-size-question"; xd_key alt+y; sleep 0.8; fi
-  size_close
-  local f; f=$(find "$PROTAMSU_DRIVE_C" -iname "$1.siz" | head -1)
-  if [ -n "$f" ]; then
-    echo "walk: $1: $(tr -d '\r' <"$f" | grep -v '^999' | tr '\n' ' ')" >&2
-  else
-    echo "walk: $1: no size file written" >&2
-  fi
-}
-
-# The frame of the window whose title matches $1 against the main window's
-# menus and toolbars (its top 120 px) and its command area (120 px wide at
-# the side SIDE): each printed, and whether they meet.
-clear_of_bars() {  # clear_of_bars TITLE SIDE
-  local id x y w h mw
-  id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
-  [ -n "$id" ] || { echo "walk: no window '$1'" >&2; return 0; }
-  read -r x y < <(corner "$id")
-  w=$(xwininfo -id "$id" | awk '/Width/ {print $NF}')
-  h=$(xwininfo -id "$id" | awk '/Height/ {print $NF}')
-  mw=$(xwininfo -id "$MAIN" | awk '/Width/ {print $NF}')
-  local ax0=$MX ax1=$((MX + 120))
-  [ "$2" = right ] && ax0=$((MX + mw - 120)) ax1=$((MX + mw))
-  local verdict=clear
-  if [ "$y" -lt $((MY + 120)) ]; then verdict="OVER THE MENUS"; fi
-  # (the frames' borders may touch: a pixel of overlap is theirs)
-  if [ "$x" -lt $((ax1 - 1)) ] && [ $((x + w)) -gt $((ax0 + 1)) ]; then verdict="OVER THE COMMAND AREA"; fi
-  echo "walk: '$1' at $x,$y ${w}x$h; command area $ax0..$ax1, menus above $((MY + 120)): $verdict" >&2
 }
 
 windows_on() {  # windows_on SIDE X

@@ -25,6 +25,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -82,9 +83,12 @@ class DeskScreen {
     const char* platform = getenv("QT_QPA_PLATFORM");
     if (platform) platform_ = platform;
     if (!platform || std::string_view(platform).rfind("offscreen", 0) == 0) {
+      // PROTAMSU_DESK_SIZE=WxH: a smaller desk (a laptop's 1024x768).
+      int width = 1920, height = 1080;
+      if (const char* size = getenv("PROTAMSU_DESK_SIZE")) std::sscanf(size, "%dx%d", &width, &height);
       const std::filesystem::path screen = folder / "offscreen.json";
-      std::ofstream(screen) << R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
-                            << R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+      std::ofstream(screen) << R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": )" << width
+                            << R"(, "height": )" << height << R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
       setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.string()).c_str(), 1);
     }
   }

@@ -326,6 +326,7 @@ struct FormView {
   QElapsedTimer shown;
   QMargins margins;  // the frame the window system last gave the window
   bool settling = false;  // a put-back waits for the window system's reports to settle
+  bool cut = false;       // the screen's room took from the model's size: the model is told
 };
 
 struct QtWindows::Impl : QObject {
@@ -1669,11 +1670,22 @@ void QtWindows::Impl::SyncForm(Form& f, FormView& v) {
   if (f.host)
     if (ControlView* hv = ViewOf(*f.host); hv && hv->w)
       size = size.boundedTo(hv->w->size() - QSize(geometry.x(), geometry.y())).expandedTo(geometry.size());
+  // A window of its own stays within the screen's room, its whole frame
+  // with it: the frame as the window system reports it (a window manager's
+  // frame may be thicker at the bottom, its resize handle), else the
+  // model's. A fixed design bigger than that room scrolls; a sizable one is
+  // laid out again for the room (after the pass, below).
   if (!f.host)
     if (const QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen()) {
       const QRect room = screen->availableGeometry();
-      size = size.boundedTo(QSize(room.width() - 2 * m.border, room.height() - m.caption - 2 * m.border))
-                 .expandedTo(geometry.size());
+      const QWindow* handle = w->windowHandle();
+      QMargins edges = handle ? handle->frameMargins() : QMargins();
+      if (edges.isNull()) edges = v.margins;
+      if (edges.isNull()) edges = QMargins(m.border, m.caption + m.border, m.border, m.border);
+      size = size.expandedTo(geometry.size()).boundedTo(QSize(room.width() - edges.left() - edges.right(),
+                                                        room.height() - edges.top() - edges.bottom()));
+      const bool sizable = f.borderStyle == BorderStyle::Sizable || f.borderStyle == BorderStyle::SizableToolWindow;
+      v.cut = sizable && (size.height() < geometry.height() || size.width() < geometry.width());
     }
   geometry.setSize(size);
   if (f.windowState == WindowState::Normal || f.host) {
@@ -1809,6 +1821,24 @@ void QtWindows::Impl::Refresh() {
         UserFrameChanged(*ui, *g);
         RequestSync();
       }
+    });
+  }
+  // A window the screen's room made smaller than the model's size: the
+  // model learns the size it has and lays it out for that room (its
+  // controls past the screen's bottom would otherwise scroll).
+  for (Form* f : order) {
+    FormView& v = *ViewOf(*f);
+    if (!v.cut || f->host || !f->visible || f->windowState != WindowState::Normal) continue;
+    v.cut = false;
+    const uint64_t id = f->id;
+    QTimer::singleShot(0, this, [this, id] {
+      Form* g = LiveForm(id);
+      FormView* gv = g ? ViewOf(*g) : nullptr;
+      if (!gv || gv->geometry.isNull() || g->windowState != WindowState::Normal) return;
+      const FrameMetrics m = self.Frame(*g);
+      UserMoved(*ui, *g, g->left, g->top, static_cast<float>(gv->geometry.width() + 2 * m.border) * kTwipsPerPixel,
+                static_cast<float>(gv->geometry.height() + m.caption + 2 * m.border) * kTwipsPerPixel);
+      RequestSync();
     });
   }
   // A window closed under the focus (a pop-up unloaded by its own key)

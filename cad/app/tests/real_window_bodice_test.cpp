@@ -1690,19 +1690,29 @@ TEST_P(BodiceTest, EachUndoAndRedoShowsWhatAFullRedrawShows) {
 
 // What the drawing area shows right after a dart is opened in a seamed
 // piece is what a full redraw shows: the seam built again round the dart,
-// the piece selected, and no outline left in its own (white) pen.
+// the piece selected, and no outline left in its own (white) pen; with the
+// grade palette's "View Process" ticked or not, and ticked it stays.
 TEST_P(BodiceTest, ADartInASeamedPieceShowsWhatAFullRedrawShows) {
-  RealWindow w(GetParam());
-  ASSERT_TRUE(w.Started());
-  WalkBodice(w, Stage::kPiece);
-  SeamOfTwoWidths(w);
-  ChooseFromSnapPopup(w, 1);  // the smart snap: the click on the edge is taken where it is
-  OpenDart(w, "6");
-  const QImage shown = w.Drawing();
-  tamsu::store::ClearDrawingArea(w.P());
-  tamsu::store::RedrawAll(w.P());
-  EXPECT_TRUE(shown == w.Drawing());
-  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+  for (const bool viewProcess : {false, true}) {
+    SCOPED_TRACE(viewProcess ? "View Process ticked" : "View Process not ticked");
+    RealWindow w(GetParam());
+    ASSERT_TRUE(w.Started());
+    WalkBodice(w, Stage::kPiece);
+    if (viewProcess) {
+      ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
+      ASSERT_TRUE(w.ClickControl("GradeFrm", "ViewProcess"));
+      ASSERT_EQ(w.P().drawing.output.ViewProcessMode, 1);
+    }
+    SeamOfTwoWidths(w);
+    ChooseFromSnapPopup(w, 1);  // the smart snap: the click on the edge is taken where it is
+    OpenDart(w, "6");
+    EXPECT_EQ(w.P().drawing.output.ViewProcessMode, viewProcess ? 1 : 0) << "as the palette has it";
+    const QImage shown = w.Drawing();
+    tamsu::store::ClearDrawingArea(w.P());
+    tamsu::store::RedrawAll(w.P());
+    EXPECT_TRUE(shown == w.Drawing());
+    EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+  }
 }
 
 // Each palette stands whole in the command area of the main window at its

@@ -6,6 +6,14 @@
 // Offscreen, in English and in Chinese.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <tuple>
 
@@ -27,6 +35,50 @@ void MoveMainWindow(RealWindow& w, float left, float top) {
   ui::Move(w.App().ui, main, left, top, main.width, main.height);
   w.Settle();
 }
+
+// On a laptop's 1024x768 desk, with a window place saved a few pixels past
+// the screen (within what the screen file lets stand: a place saved on
+// another screen, or the window dragged a little past the edge), the main
+// window stands within the screen and is laid out for that room: the model
+// has the size it has, and nothing in it scrolls.
+class SmallScreenTest : public ::testing::TestWithParam<RealWindow::Language> {};
+
+// The screen file as installed, its window place line (the tenth) replaced.
+std::string ScreenFileWithPlace(const char* name, const std::string& place) {
+  std::ifstream in(std::string(PROTAMSU_DATA_DIR) + "/Setup/" + name, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string s = text.str();
+  size_t at = 0;
+  for (int line = 1; line < 10; ++line) at = s.find('\n', at) + 1;
+  return s.substr(0, at) + place + "\r" + s.substr(s.find('\n', at));
+}
+
+TEST_P(SmallScreenTest, TheMainWindowFitsTheScreenAndIsLaidOutForIt) {
+  const std::string place = "0,0,15360,11640,0,0";  // 1024 x 776 pixels at the screen's corner
+  setenv("PROTAMSU_DESK_SIZE", "1024x768", 1);
+  RealWindow w(GetParam(), {{"ProTamsu/DazEdev/Setup/Screen.Stp", ScreenFileWithPlace("Screen.Stp", place)},
+                            {"ProTamsu/DazEdev/Setup/eScreen.Stp", ScreenFileWithPlace("eScreen.Stp", place)}});
+  unsetenv("PROTAMSU_DESK_SIZE");
+  ASSERT_TRUE(w.Started());
+  w.Settle();
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  ASSERT_EQ(room.height(), 768) << "the desk asked for";
+  QWidget* window = w.Window(tamsu::shell::kMainWindow);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(room.contains(window->frameGeometry())) << "the main window within the screen";
+  EXPECT_LE(w.Main().height, static_cast<float>(room.height()) * ui::kTwipsPerPixel) << "the model has its size";
+  auto* area = window->findChild<QScrollArea*>();
+  ASSERT_NE(area, nullptr);
+  EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "laid out for the room";
+  EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+  QWidget* drawing = w.Widget(w.Main(), "CadPict");
+  ASSERT_NE(drawing, nullptr);
+  EXPECT_LE(drawing->mapTo(window, QPoint(0, drawing->height())).y(), window->height()) << "the drawing area ends inside";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SmallScreenTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
+                         [](const auto& info) { return LanguageName(info.param); });
 
 class TableWindowTest : public ::testing::TestWithParam<RealWindow::Language> {};
 

@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -476,6 +478,45 @@ TEST_F(QtTest, AFormHoldsItsControlsWholeAndScrollsWhereTheScreenIsTooSmall) {
   auto* area = qt->WidgetOf(tall)->findChild<QScrollArea*>();
   ASSERT_NE(area, nullptr);
   EXPECT_TRUE(area->verticalScrollBar()->isVisible()) << "and scrolls to it";
+}
+
+// A sizable window the model makes taller or wider than the screen's room
+// (the main window sized from the whole screen) is given that room, its
+// frame with it, and the model learns the size it has: its Resize lays it
+// out again and nothing is left to scroll.
+TEST_F(QtTest, AWindowTooBigForTheScreenTakesItsRoomAndTheModelLaysItOut) {
+  const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+  Register(*ui, "BigFrm", [](Form& f) {
+    f.borderStyle = BorderStyle::Sizable;
+    Control& area = f.Add(Kind::PictureBox, "Area");
+    area.left = 0, area.top = 0;
+    f.on.Resize = [&area](Form& g) {  // the area fills the window, as the main window's drawing does
+      area.width = std::max(0.0f, g.width - 10 * 15);
+      area.height = std::max(0.0f, g.height - 10 * 15);
+    };
+  });
+  for (const QSize over : {QSize(0, 40), QSize(40, 0), QSize(40, 40)}) {
+    SCOPED_TRACE(::testing::Message() << "past the room by " << over.width() << "x" << over.height());
+    Form& f = Load(*ui, "BigFrm");
+    Move(*ui, f, 0, 0, static_cast<float>(room.width() + over.width()) * 15,
+         static_cast<float>(room.height() + over.height()) * 15);
+    Show(*ui, f);
+    for (int i = 0; i < 3; ++i) {
+      qt->Refresh();
+      QApplication::processEvents();
+    }
+    QWidget* w = qt->WidgetOf(f);
+    EXPECT_LE(w->frameGeometry().height(), room.height()) << "the window stays within the screen's room";
+    EXPECT_LE(w->frameGeometry().width(), room.width());
+    EXPECT_LE(f.height, static_cast<float>(room.height()) * 15) << "the model has the size the window has";
+    EXPECT_LE(f.width, static_cast<float>(room.width()) * 15);
+    auto* area = w->findChild<QScrollArea*>();
+    ASSERT_NE(area, nullptr);
+    EXPECT_FALSE(area->verticalScrollBar()->isVisible()) << "laid out for its room, nothing scrolls";
+    EXPECT_FALSE(area->horizontalScrollBar()->isVisible());
+    Unload(*ui, f);
+    qt->Refresh();
+  }
 }
 
 // A window shown, hidden and shown again stands where the model put it each
