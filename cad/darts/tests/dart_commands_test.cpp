@@ -733,13 +733,63 @@ TEST_F(DartCommandTest, ADartThatWouldCrossTheOutlineIsLeftOutOfNewerDrawingsOnl
     EXPECT_EQ(Outline().size(), version4 ? 9u : 6u);
     EXPECT_EQ(store::CheckRing(p), "");
   }
-  // A bow tie: its outline crosses itself at (10, 10).
-  Fresh();
-  DartFixture::Piece({"0,0", "20,0", "0,20", "20,20"});
-  messages.clear();
-  Press("OpenDart", {"10,0", "10,5", "1", "1", "Y"});
-  EXPECT_TRUE(messages.empty()) << messages.front();
-  EXPECT_EQ(Outline().size(), 8u) << "the dart opened";
+  // Other pieces: whether the dart opens (else it is refused with 394).
+  const struct {
+    std::vector<std::string> corners;
+    std::vector<std::string> dart;
+    bool opens;
+  } kPieces[] = {
+      // A bow tie: its outline crosses itself at (10, 10) already.
+      {{"0,0", "20,0", "0,20", "20,20"}, {"10,0", "10,5", "1", "1"}, true},
+      // Over the first corner, its tip beyond the left side the mouth turns.
+      {{"0,0", "20,0", "20,20", "0,20"}, {"0.6,0", "-1,8", "1", "-2"}, false},
+      // Over both corners of a corner cut off.
+      {{"0,0", "19.4,0", "20,0.6", "20,20", "0,20"}, {"18.6,0", "17,8", "1", "2"}, true},
+  };
+  for (const auto& c : kPieces) {
+    SCOPED_TRACE(c.dart[0] + " to " + c.dart[1]);
+    Fresh();
+    DartFixture::Piece(c.corners);
+    const std::string plain = store::DumpStore(p);
+    messages.clear();
+    Press("OpenDart", c.dart);
+    if (c.opens) {
+      EXPECT_TRUE(messages.empty()) << messages.front();
+      ASSERT_EQ(p.command.record.CurrentStep, 5) << "asked";
+      run.Type("Y");
+      EXPECT_GT(Outline().size(), c.corners.size() + 1) << "the dart opened";
+      EXPECT_EQ(store::CheckRing(p), "");
+    } else {
+      EXPECT_EQ(std::count(messages.begin(), messages.end(), darts::kMsgDartCrossesOutline), 1);
+      EXPECT_EQ(store::DumpStore(p), plain);
+    }
+  }
+  // OpenDart1 judges the outline with its side stretch already turned to
+  // follow the leg: a wide dart whose turned side before it runs across the
+  // outline is refused, one whose turned side after it clears the outline
+  // opens.
+  const struct {
+    std::vector<std::string> inputs;
+    bool opens;
+  } kTurnedSides[] = {
+      {{"25,0", "10,10", "1", "10", "@0,0", "@20,0"}, false},
+      {{"10,0", "25,20", "1", "10", "@40,30", "@40,0"}, true},
+  };
+  for (const auto& c : kTurnedSides) {
+    SCOPED_TRACE(c.inputs[0] + " to " + c.inputs[1]);
+    Fresh();
+    DartFixture::Piece({"0,0", "20,0", "40,0", "40,30", "0,30"});
+    const std::string plain = store::DumpStore(p);
+    messages.clear();
+    Press("OpenDart1", c.inputs);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), darts::kMsgDartCrossesOutline), c.opens ? 0 : 1);
+    if (c.opens) {
+      EXPECT_EQ(Outline().size(), 9u) << "the dart opened";
+      EXPECT_EQ(store::CheckRing(p), "");
+    } else {
+      EXPECT_EQ(store::DumpStore(p), plain);
+    }
+  }
 }
 
 // A dart whose mouth runs over a corner takes it, whichever way the mouth
