@@ -165,7 +165,7 @@ const Case kCases[] = {
        // New Graphy leaves the table as it was: still no file.
        for (bool fresh : {false, true}) {
          SCOPED_TRACE(fresh ? "after New Graphy" : "ticked");
-         if (fresh) ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph"));
+         if (fresh) { ASSERT_TRUE(w.ChooseMenu("FileMnu", "NewGraph")); }
          if (fresh) OpenDxfFrame(w);
          import(true);
          ASSERT_EQ(w.Boxes().size(), 1u);

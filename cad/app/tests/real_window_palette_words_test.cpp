@@ -78,7 +78,7 @@ TEST_P(PaletteWordsTest, SaveOfAnEmptyDrawingSaysWhyNothingIsSaved) {
   EXPECT_TRUE(w.FileDialogs().empty()) << "no file is asked for";
   ASSERT_EQ(w.Boxes().size(), 1u);
   EXPECT_FALSE(w.Boxes()[0].empty());
-  if (GetParam() == RealWindow::English) EXPECT_NE(w.Boxes()[0].find("nothing to save"), std::string::npos);
+  if (GetParam() == RealWindow::English) { EXPECT_NE(w.Boxes()[0].find("nothing to save"), std::string::npos); }
 }
 
 TEST_P(PaletteWordsTest, TheLanguageSwitchRelabelsThePaletteStandingTheTitleAndQtsOwnWords) {

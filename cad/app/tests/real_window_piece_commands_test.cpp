@@ -304,9 +304,9 @@ TEST_P(PieceCommandsWindowTest, AGradeShowsEverySizesMeasuresInTheSizeWindow) {
       w.ClickDrawing(Pixel(w, 100, 150));
       ASSERT_LT(w.P().geomutil.UnitsPerPixel, before) << w.MessageField();
     }
-    if (r.windowOpen) ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
+    if (r.windowOpen) { ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu")); }
     ASSERT_NO_FATAL_FAILURE(GradeLayer(w));
-    if (!r.windowOpen) ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu"));
+    if (!r.windowOpen) { ASSERT_TRUE(w.ChooseMenu("FileMnu", "SizeMnu")); }
     const std::vector<std::vector<std::string>> shown = SizeGridShown(w, 3, 3);
     ASSERT_EQ(shown.size(), 3u);
     for (int s = 0; s < 3; ++s) {
@@ -430,7 +430,7 @@ TEST_P(PieceCommandsWindowTest, KeepSeamHoldsItsQuestionAndSeamsBothParts) {
       EXPECT_EQ(w.P().command.record.CommandName, "") << "the question answered";
       EXPECT_EQ(keep->isChecked(), typed);
       EXPECT_EQ(w.P().pieces.KeepSeamOn, typed ? 1 : 0);
-      if (typed) EXPECT_NE(keep->text().toStdString().find(" : 6"), std::string::npos) << keep->text().toStdString();
+      if (typed) { EXPECT_NE(keep->text().toStdString().find(" : 6"), std::string::npos) << keep->text().toStdString(); }
     }
     ASSERT_NO_FATAL_FAILURE(SelectPiece(w, "CutFrm", 100));
     ASSERT_TRUE(w.ClickControl("CutFrm", "PallLnSnap"));

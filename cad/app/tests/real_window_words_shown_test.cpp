@@ -56,16 +56,16 @@ TEST_P(WordsShownTest, TheMoldSourceStaysChosenAndItsWordsFitTheWindowsFont) {
   // "Net", then "Both" again: the last choice is the one that stays.
   for (const char* chosen : {"MoldSgm", "MoldPat"}) {
     SCOPED_TRACE(chosen);
-    if (!w.Visible("TemplateFrm")) ASSERT_TRUE(OpenMakeMolds(w));
+    if (!w.Visible("TemplateFrm")) { ASSERT_TRUE(OpenMakeMolds(w)); }
     ASSERT_TRUE(w.ClickControl("TemplateFrm", chosen));
     ASSERT_TRUE(checked(chosen));
     ASSERT_TRUE(w.ChooseMenu("GarmMnu", "MeasMnu"));  // another palette takes the command area
     ASSERT_FALSE(w.Visible("TemplateFrm"));
     for (int round = 0; round < 2; ++round) {  // reopened in this language, then in the other
-      if (round == 1) ASSERT_NO_FATAL_FAILURE(SwitchLanguage(w));
+      if (round == 1) { ASSERT_NO_FATAL_FAILURE(SwitchLanguage(w)); }
       ASSERT_TRUE(OpenMakeMolds(w));
       for (const char* option : kSources) EXPECT_EQ(checked(option), option == std::string(chosen)) << option;
-      if (round == 0) ASSERT_TRUE(w.ChooseMenu("GarmMnu", "MeasMnu"));
+      if (round == 0) { ASSERT_TRUE(w.ChooseMenu("GarmMnu", "MeasMnu")); }
     }
     // Each option reads whole in the palette's own font, in both languages.
     QWidget* palette = w.Window("TemplateFrm");
@@ -98,7 +98,7 @@ TEST_P(WordsShownTest, TheUndoPartListNamesEachCommandByItsWords) {
     EXPECT_TRUE(std::regex_match(shown, entry)) << shown;
   }
   const std::string last = list->itemText(list->count() - 1).toStdString();
-  if (GetParam() == RealWindow::English) EXPECT_NE(last.find("Piece"), std::string::npos) << last;
+  if (GetParam() == RealWindow::English) { EXPECT_NE(last.find("Piece"), std::string::npos) << last; }
 }
 
 TEST_P(WordsShownTest, ThePieceAreaWindowNamesTheFacingsToo) {

@@ -608,7 +608,7 @@ TEST_F(FilesTest, DamagedServiceRecordsAndUnknownVersionsLeaveTheDrawingAndNameT
     const std::string next = "(line " + std::to_string(std::count(bad.begin(), bad.begin() + at, '\n') + 2) + ")";
     EXPECT_TRUE(messageTexts[0].find(line) != std::string::npos || messageTexts[0].find(next) != std::string::npos)
         << messageTexts[0];
-    if (c.said) EXPECT_NE(messageTexts[0].find(c.said), std::string::npos) << messageTexts[0];
+    if (c.said) { EXPECT_NE(messageTexts[0].find(c.said), std::string::npos) << messageTexts[0]; }
     EXPECT_EQ(store::DumpStore(p), before);
     EXPECT_EQ(store::CheckRing(p), "");
     EXPECT_EQ(Read("Layer8.Mac"), journal);
