@@ -151,7 +151,7 @@ TEST_P(WordsShownTest, TheHelpWindowNamesWhatItExplainsByItsWords) {
   EXPECT_EQ(w.P().command.record.CommandName, "Sgm_Single") << "the command keeps its own name";
   EXPECT_FALSE(segment.empty());
   EXPECT_EQ(segment.find('_'), std::string::npos) << segment;
-  if (GetParam() == RealWindow::English) EXPECT_NE(segment.find("Segment"), std::string::npos) << segment;
+  if (GetParam() == RealWindow::English) { EXPECT_NE(segment.find("Segment"), std::string::npos) << segment; }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, WordsShownTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
