@@ -808,6 +808,7 @@ TEST_F(DartCommandTest, ADartOverTheFirstOrTheLastCornerTakesIt) {
     const char *at, *pivot, *tip, *mouth;
     float cornerX, cornerY;  // the corner taken
     float otherX = -1, otherY = -1;  // a second corner taken
+    bool onVertex = false;           // the dart opened at a vertex, which then serves as its leg end
   } kCases[] = {
       {kSquare, "0.6,0", "-1,8", "3", "-2", 0, 0},  // after the first corner, the mouth turning back over it
       {kSquare, "0.6,0", "1,8", "1", "-2", 0, 0},
@@ -816,6 +817,8 @@ TEST_F(DartCommandTest, ADartOverTheFirstOrTheLastCornerTakesIt) {
       {kSquare, "0.6,20", "0.6,12", "1", "2", 0, 20},   // before it, turning on
       // The first corner cut off: the mouth takes both its ends.
       {{"0,0.6", "0.6,0", "20+A,0", "20+A,20", "0,20"}, "0,2", "8,2", "1", "4", 0, 0.6f, 0.6f, 0},
+      // Opened at the vertex before the first corner.
+      {{"0,0", "20+A,0", "20+A,20", "0,20", "0,2"}, "0,2", "8,2", "1", "3", 0, 0, -1, -1, true},
   };
   for (const auto& c : kCases)
     for (const bool seamed : {false, true}) {
@@ -836,17 +839,20 @@ TEST_F(DartCommandTest, ADartOverTheFirstOrTheLastCornerTakesIt) {
       EXPECT_TRUE(messages.empty()) << messages.front();
       std::vector<Vertex> v = Outline();
       const bool two = c.otherX >= 0;
-      ASSERT_EQ(v.size(), before.size() + (two ? 1 : 2)) << "the corners gave way to three vertices";
+      ASSERT_EQ(v.size(), before.size() + (two ? 1 : 2) - (c.onVertex ? 1 : 0)) << "the corners gave way to the dart";
       EXPECT_TRUE(v.front().x == v.back().x && v.front().y == v.back().y) << "the outline closes on its first vertex";
       EXPECT_FALSE(Has(v, c.cornerX, c.cornerY)) << "the corner taken";
       if (two) {
         EXPECT_FALSE(Has(v, c.otherX, c.otherY)) << "the other corner taken";
       }
       const bool closing = c.cornerX == before.front().x && c.cornerY == before.front().y;
+      const std::string at = c.at;
+      const float atX = std::stof(at), atY = std::stof(at.substr(at.find(',') + 1));
       const int16_t next = static_cast<int16_t>(before.back().number + 1);
       EXPECT_EQ(v.back().number, closing ? next + 2 : before.back().number) << "the closing vertex";
       for (const Vertex& corner : std::vector<Vertex>(before.begin(), before.end() - 1))
-        if (!(corner.x == c.cornerX && corner.y == c.cornerY) && !(corner.x == c.otherX && corner.y == c.otherY)) {
+        if (!(corner.x == c.cornerX && corner.y == c.cornerY) && !(corner.x == c.otherX && corner.y == c.otherY) &&
+            !(c.onVertex && corner.x == atX && corner.y == atY)) {
           const int i = darttest::Find(v, corner.x, corner.y);
           ASSERT_GE(i, 0) << corner.x << "," << corner.y;
           EXPECT_EQ(v[static_cast<size_t>(i)].number, corner.number) << "a kept corner keeps its number";
