@@ -796,28 +796,36 @@ TEST_F(DartCommandTest, ADartThatWouldCrossTheOutlineIsLeftOutOfNewerDrawingsOnl
 // turns and whichever corner: the first one (the outline's first vertex and
 // its closing copy) or the last before it. The outline stays one ring that
 // closes on its first vertex, the other corners keep their numbers, and
-// the dart's leg ends and tip follow one another in ring order, numbered 6,
-// 7 and 8 as the piece counts on; over the first corner the first vertex
-// moves onto the mouth's far end and takes 9, since the corner it named is
-// gone. Seamed or not, the cut line stays clean; live, replayed, and in
+// the dart's leg ends and tip follow one another in ring order, numbered on
+// from the piece's last number; over the first corner the first vertex
+// moves onto the mouth's far end and takes the next number after them,
+// since the corner it named is gone. Seamed or not, the cut line stays clean; live, replayed, and in
 // size L alike.
 TEST_F(DartCommandTest, ADartOverTheFirstOrTheLastCornerTakesIt) {
+  const std::vector<std::string> kSquare = {"0,0", "20+A,0", "20+A,20", "0,20"};
   const struct {
+    std::vector<std::string> corners;
     const char *at, *pivot, *tip, *mouth;
     float cornerX, cornerY;  // the corner taken
+    float otherX = -1, otherY = -1;  // a second corner taken
+    bool onVertex = false;           // the dart opened at a vertex, which then serves as its leg end
   } kCases[] = {
-      {"0.6,0", "-1,8", "3", "-2", 0, 0},  // after the first corner, the mouth turning back over it
-      {"0.6,0", "1,8", "1", "-2", 0, 0},
-      {"0,0.6", "8,0.6", "1", "2", 0, 0},     // before it, turning on over it
-      {"0,19.4", "8,19.4", "1", "-2", 0, 20},  // after the last corner, turning back
-      {"0.6,20", "0.6,12", "1", "2", 0, 20},   // before it, turning on
+      {kSquare, "0.6,0", "-1,8", "3", "-2", 0, 0},  // after the first corner, the mouth turning back over it
+      {kSquare, "0.6,0", "1,8", "1", "-2", 0, 0},
+      {kSquare, "0,0.6", "8,0.6", "1", "2", 0, 0},     // before it, turning on over it
+      {kSquare, "0,19.4", "8,19.4", "1", "-2", 0, 20},  // after the last corner, turning back
+      {kSquare, "0.6,20", "0.6,12", "1", "2", 0, 20},   // before it, turning on
+      // The first corner cut off: the mouth takes both its ends.
+      {{"0,0.6", "0.6,0", "20+A,0", "20+A,20", "0,20"}, "0,2", "8,2", "1", "4", 0, 0.6f, 0.6f, 0},
+      // Opened at the vertex before the first corner.
+      {{"0,0", "20+A,0", "20+A,20", "0,20", "0,2"}, "0,2", "8,2", "1", "3", 0, 0, -1, -1, true},
   };
   for (const auto& c : kCases)
     for (const bool seamed : {false, true}) {
       SCOPED_TRACE(std::string(c.at) + " to " + c.pivot + " mouth " + c.mouth + (seamed ? ", seamed" : ""));
       Fresh();
       seams::RegisterSeamCommands(p);
-      DartFixture::Piece({"0,0", "20+A,0", "20+A,20", "0,20"});
+      DartFixture::Piece(c.corners);
       if (seamed) {
         run.Define("Sem_SeamVal", {{cmd::kStepValue}});
         run.Type("1");
@@ -830,24 +838,32 @@ TEST_F(DartCommandTest, ADartOverTheFirstOrTheLastCornerTakesIt) {
       Press("OpenDart", {c.at, c.pivot, c.tip, c.mouth, "Y"});
       EXPECT_TRUE(messages.empty()) << messages.front();
       std::vector<Vertex> v = Outline();
-      ASSERT_EQ(v.size(), before.size() + 2) << "a corner gave way to three vertices";
+      const bool two = c.otherX >= 0;
+      ASSERT_EQ(v.size(), before.size() + (two ? 1 : 2) - (c.onVertex ? 1 : 0)) << "the corners gave way to the dart";
       EXPECT_TRUE(v.front().x == v.back().x && v.front().y == v.back().y) << "the outline closes on its first vertex";
       EXPECT_FALSE(Has(v, c.cornerX, c.cornerY)) << "the corner taken";
+      if (two) {
+        EXPECT_FALSE(Has(v, c.otherX, c.otherY)) << "the other corner taken";
+      }
       const bool closing = c.cornerX == before.front().x && c.cornerY == before.front().y;
-      EXPECT_EQ(v.back().number, closing ? 8 : before.back().number) << "the closing vertex";
+      const std::string at = c.at;
+      const float atX = std::stof(at), atY = std::stof(at.substr(at.find(',') + 1));
+      const int16_t next = static_cast<int16_t>(before.back().number + 1);
+      EXPECT_EQ(v.back().number, closing ? next + 2 : before.back().number) << "the closing vertex";
       for (const Vertex& corner : std::vector<Vertex>(before.begin(), before.end() - 1))
-        if (!(corner.x == c.cornerX && corner.y == c.cornerY)) {
+        if (!(corner.x == c.cornerX && corner.y == c.cornerY) && !(corner.x == c.otherX && corner.y == c.otherY) &&
+            !(c.onVertex && corner.x == atX && corner.y == atY)) {
           const int i = darttest::Find(v, corner.x, corner.y);
           ASSERT_GE(i, 0) << corner.x << "," << corner.y;
           EXPECT_EQ(v[static_cast<size_t>(i)].number, corner.number) << "a kept corner keeps its number";
         }
       v.pop_back();  // the closing copy
-      const auto tip = std::find_if(v.begin(), v.end(), [](const Vertex& q) { return q.number == 7; });
+      const auto tip = std::find_if(v.begin(), v.end(), [&](const Vertex& q) { return q.number == next + 1; });
       ASSERT_NE(tip, v.end());
       const size_t t = static_cast<size_t>(tip - v.begin());
       const Vertex legBefore = v[(t + v.size() - 1) % v.size()], legAfter = v[(t + 1) % v.size()];
-      EXPECT_EQ(legBefore.number, 6);
-      EXPECT_EQ(legAfter.number, closing ? 9 : 8);
+      EXPECT_EQ(legBefore.number, next);
+      EXPECT_EQ(legAfter.number, closing ? next + 3 : next + 2);
       if (closing) {
         EXPECT_EQ(t + 1, v.size()) << "the outline ends on the mouth's far end";
       }
