@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "marker/command/engine.h"
@@ -21,6 +22,7 @@
 #include "marker/shell/panels.h"
 #include "marker/words/messages.h"
 #include "marker/words/words.h"
+#include "platform/printer.h"
 #include "platform/services.h"
 #include "platform/ui_test_backend.h"
 #include "testing/marker_fixture.h"
@@ -213,6 +215,20 @@ TEST_F(FilePanelTest, TheAssortmentChoiceOffersWhatFitsAndEditsTheCountOfItsMode
   Select(g, "CodeCmb", 0);
   EXPECT_EQ(g.Get("AssortCmb").items.size(), 100u - 11u + 1u) << "the changes of 3 + 5 + 3 garments take room";
   EXPECT_EQ(g.Get("AssortCmb").text, "3");
+}
+
+// The boxes show the marker's choices as the panel opens, and "1 Arti. 1
+// Cor." sets and clears its setting.
+TEST_F(FilePanelTest, TheAssortBoxesShowAndSetTheirChoices) {
+  p.pieces.AssortMode = 1;
+  ui::Form& g = Garments();
+  EXPECT_EQ(g.Get("AddAssort").value, 1);
+  EXPECT_EQ(g.Get("DelAssort").value, 0);
+  for (const int16_t on : {1, 0}) {
+    Click(g, "OneArtiOneCor");
+    EXPECT_EQ(g.Get("OneArtiOneCor").value, on);
+    EXPECT_EQ(p.shell.settings.GarOneArtOneCor, on);
+  }
 }
 
 TEST_F(FilePanelTest, OkWithNothingChosenDoesNothingAndWithoutCodesOnlyCloses) {
@@ -460,6 +476,52 @@ struct ListWindowTest : FilePanelTest {
     ASSERT_TRUE(files::WriteMarkerFile(p));
   }
 };
+
+// "Print" puts the list on a portrait page: its title, each cell at its
+// column's left and its row's top, and a rule round every cell.
+TEST_F(ListWindowTest, PrintPutsTheRuledListOnAPortraitPage) {
+  ui::Form& list = PieceList();
+  ui::Grid& g = Grid(list);
+  const int32_t cols = files::kPieceListColumns;
+  g.Resize(3, cols);
+  g.colWidth.assign(static_cast<size_t>(cols), 0);  // unset: 1215 twips
+  g.colWidth[1] = 2000;
+  for (int32_t r = 0; r < 3; ++r)
+    for (int32_t c = 0; c < cols; ++c) g.SetTextMatrix(r, c, "r" + std::to_string(r) + "c" + std::to_string(c));
+  p.pieces.MarkerListPath = "C:\\L\\A1.MAK";
+  const size_t before = queue->Jobs.size();
+  Click(list, "PrintAct");
+  ASSERT_EQ(queue->Jobs.size(), before + 1);
+  const auto& doc = printer->LastSentDocument();
+  ASSERT_EQ(doc.size(), 1u);
+  const platform::PrintedPage& page = doc[0];
+  EXPECT_LT(page.paperWidth, page.paperHeight) << "portrait";
+  const double mx = page.marginLeft, my = page.marginTop;
+  const auto textAt = [&](const std::string& text, double x, double y) {
+    for (const auto& sh : page.shapes)
+      if (const auto* t = std::get_if<platform::PrintedText>(&sh); t && t->text == text)
+        return std::abs(t->x - mx - x) < 0.5 && std::abs(t->y - my - y) < 0.5;
+    return false;
+  };
+  const auto lineAt = [&](double x1, double y1, double x2, double y2) {
+    for (const auto& sh : page.shapes)
+      if (const auto* l = std::get_if<platform::PrintedLine>(&sh))
+        if (std::abs(l->x1 - mx - x1) < 0.5 && std::abs(l->y1 - my - y1) < 0.5 && std::abs(l->x2 - mx - x2) < 0.5 &&
+            std::abs(l->y2 - my - y2) < 0.5)
+          return true;
+    return false;
+  };
+  EXPECT_TRUE(textAt("C:\\L\\A1.MAK", 450, 0)) << "the title";
+  const double top = 285, bottom = 285 + 3 * 285;
+  EXPECT_TRUE(lineAt(0, top, 0, bottom)) << "the left rule";
+  double left = 0;
+  for (int32_t c = 0; c < cols; ++c) {
+    for (int32_t r = 0; r < 3; ++r) EXPECT_TRUE(textAt("r" + std::to_string(r) + "c" + std::to_string(c), left + 15, 300 + 285 * r)) << r << "," << c;
+    left += c == 1 ? 2000 : 1215;
+    EXPECT_TRUE(lineAt(left, top, left, bottom)) << "the rule right of column " << c;
+  }
+  for (int32_t r = 0; r <= 3; ++r) EXPECT_TRUE(lineAt(0, top + 285 * r, left, top + 285 * r)) << "the rule above row " << r;
+}
 
 TEST_F(ListWindowTest, LoadFilesListsTheMarkersBeginningAsTheChosenOne) {
   p.shell.settings.FixDirection = 180, p.shell.settings.FixAssortFlag = 1;
