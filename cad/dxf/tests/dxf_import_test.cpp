@@ -92,6 +92,7 @@ TEST_F(ImportTest, TheDrawingNamedAfterTheDxfAsksBeforeReplacingAFile) {
   const Snapshot before = Take();
   Import("Skirt.dxf");
   EXPECT_EQ(messages, (std::vector<int16_t>{7, 276}));
+  EXPECT_EQ(p.messages.ImportedGraphName, DxfPath("Skirt.Gph")) << "the name the first question offers";
   EXPECT_EQ(messageTexts[1], DxfPath("Skirt.Gph"));
   EXPECT_EQ(DxfBytes("Skirt.Gph"), "old");
   EXPECT_EQ(Take(), before);
@@ -266,6 +267,16 @@ TEST_F(ImportTest, AFamilyIsFoundIgnoringCaseAndReadByItsOwnNames) {
   for (size_t at = g.find("Dgt_BeginDigi"); at != std::string::npos; at = g.find("Dgt_BeginDigi", at + 1)) ++groups;
   EXPECT_EQ(groups, 4u);
   EXPECT_NE(g.find("\"Dgt_BeginDigi\",0,0,4\r\n"), std::string::npos);
+  // A family past 500 files is told with the first file past them, before
+  // any is read.
+  for (int k = 1; k <= 501; ++k) PutDxf("Coat-" + std::to_string(1000 + k) + ".dxf", "x");
+  messages.clear();
+  messageTexts.clear();
+  Import("Coat~.dxf");
+  EXPECT_EQ(messages, std::vector<int16_t>{273});
+  ASSERT_EQ(messageTexts.size(), 1u);
+  EXPECT_NE(messageTexts[0].find(DxfPath("Coat-1501.dxf") + ": a run reads at most 500 files"), std::string::npos)
+      << messageTexts[0];
 }
 
 TEST_F(ImportTest, TheRallyRepairReadsACopyAndLeavesTheUsersFile) {
