@@ -3,6 +3,7 @@
 // panel's table says, and closing it restores the stock labels.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -142,10 +143,14 @@ TEST_F(AutoPanelTest, EachButtonSetsUpItsCommand) {
 TEST_F(AutoPanelTest, TheTimeBoxSetsTheSearchTimeAndRefusesWhatIsNoTime) {
   ui::Control& box = Open().Get("SearchTime");
   EXPECT_EQ(box.text, "5");  // the time the program holds (the fixture's)
+  // Its caption stands on the box's row, below the frames.
+  const ui::Control& caption = box.form->Get("SearchTimeLb");
+  EXPECT_GE(caption.top, box.form->Get("Frame2").top + box.form->Get("Frame2").height);
+  EXPECT_LT(std::abs((caption.top + caption.height / 2) - (box.top + box.height / 2)), 4 * ui::kTwipsPerPixel);
   const struct {
     const char* typed;
     float kept;  // 0: refused, the time before stays
-  } kCases[] = {{"2", 2},     {" 7.5 ", 7.5f}, {"86400", 86400}, {"0", 0},    {"-3", 0},  {"abc", 0},
+  } kCases[] = {{"2", 2},     {" 7.5 ", 7.5f}, {"0.5", 0.5f},    {"86400", 86400}, {"0", 0}, {"-3", 0}, {"abc", 0},
                 {"12x", 0},   {"", 0},         {"86401", 0},     {"nan", 0},  {"inf", 0}, {"1e40", 0}};
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.typed);

@@ -151,4 +151,20 @@ TEST_F(FabricPanelTest, BedLWReplacesTheBedsOnlyWithItsFirstBed) {
   }
 }
 
+// A shrink is a plain number in every unit: in inches read as eighths a
+// typed 1.02 is still 1.02, not one and two eighths.
+TEST_F(FabricPanelTest, AShrinkIsTypedAsAPlainNumberInEighthInches) {
+  marker::command::RegisterMarkerCommands(p);
+  p.shell.settings.MkInchEighthsFlag = 1;
+  ui::Form& panel = Dock();
+  ui::Control& kbd = MarkerWindow(p).Get("Kbd");
+  for (const auto& [button, factor] : {std::pair{"ShrinkLength", &p.fabric.ShrinkFactorX},
+                                       std::pair{"ShrinkWidth", &p.fabric.ShrinkFactorY}}) {
+    ui::test::Click(t.ui, panel.Get(button));
+    ui::SetText(t.ui, kbd, "1.02");
+    ui::test::PressKey(t.ui, kbd, 13);
+    EXPECT_FLOAT_EQ(*factor, 1.02f) << button;
+  }
+}
+
 }  // namespace
