@@ -14,8 +14,10 @@
 #   bash scripts/walk_narrow_dart_seam.sh [OUT]   # screenshots into OUT (default a new temporary folder)
 #
 # Another piece's dart and seams may be given: SEAMS (the widths, one
-# program each) and DART (the dart's point, pivot, distance and mouth), e.g.
+# program each) and DART (the dart's point, pivot, distance and mouth; more
+# darts, opened in turn, after a " / "), e.g.
 #   SEAMS=2.46 DART="18.10,0 13.98,6.88 1 0.54" bash scripts/walk_narrow_dart_seam.sh
+#   SEAMS=2.92 DART="5.31,0 1.24,8.77 1 1.20 / 15.12,0 16.22,7.58 1 1.57" bash scripts/walk_narrow_dart_seam.sh
 #
 # Needs the build and ../shared/tools/xdisplay.sh, as walk_tamsu.sh does.
 OUT_ALL=${1:-$(mktemp -d)}
@@ -23,7 +25,7 @@ LIB="$(dirname "$0")/tamsu_walk_lib.sh"
 
 show_grading() { at 720 59; }  # the parameter toolbar's "all sizes" switch
 
-read -r -a dart <<<"${DART:-14.88,0 17.11,12.64 1 0.55}"
+DARTS=${DART:-14.88,0 17.11,12.64 1 0.55}
 for w in ${SEAMS:-5 4.99}; do
   (
     OUT=$OUT_ALL/seam-$w
@@ -60,14 +62,18 @@ for w in ${SEAMS:-5 4.99}; do
     at 58 200; line "$w"
     at 58 366; line Y
     shot seam
-    # The dart, its points typed (Key-in); the piece picked by its left side.
-    menu_garment; at 261 156; sleep 1
-    para 3
-    at 58 156; draw 0 10
-    at 21 190; for v in "${dart[@]}"; do line "$v"; done
-    shot dart-preview
-    line Y
-    shot dart
+    # The darts, their points typed (Key-in); the piece picked by its left side.
+    mapfile -t opened < <(tr '/' '\n' <<<"$DARTS")
+    for i in "${!opened[@]}"; do
+      read -r -a dart <<<"${opened[$i]}"
+      menu_garment; at 261 156; sleep 1
+      para 3
+      at 58 156; draw 0 10
+      at 21 190; for v in "${dart[@]}"; do line "$v"; done
+      shot "dart-$((i + 1))-preview"
+      line Y
+      shot "dart-$((i + 1))"
+    done
     grade
     snap 8
     shot redrawn-with-the-sizes
