@@ -14,14 +14,16 @@
 #   bash scripts/walk_narrow_dart_seam.sh [OUT]   # screenshots into OUT (default a new temporary folder)
 #
 # Another piece's dart and seams may be given: SEAMS (the widths, one
-# program each) and DART (the dart's point, pivot, distance and mouth), e.g.
+# program each) and DART (the dart's point, pivot, distance and mouth; more
+# darts, opened in turn, after a " / "), e.g.
 #   SEAMS=2.46 DART="18.10,0 13.98,6.88 1 0.54" bash scripts/walk_narrow_dart_seam.sh
+#   SEAMS=2.92 DART="5.31,0 1.24,8.77 1 1.20 / 15.12,0 16.22,7.58 1 1.57" bash scripts/walk_narrow_dart_seam.sh
 #
 # Needs the build and ../shared/tools/xdisplay.sh, as walk_tamsu.sh does.
 OUT_ALL=${1:-$(mktemp -d)}
 LIB="$(dirname "$0")/tamsu_walk_lib.sh"
 
-read -r -a dart <<<"${DART:-14.88,0 17.11,12.64 1 0.55}"
+DARTS=${DART:-14.88,0 17.11,12.64 1 0.55}
 for w in ${SEAMS:-5 4.99}; do
   (
     OUT=$OUT_ALL/seam-$w
@@ -36,14 +38,18 @@ for w in ${SEAMS:-5 4.99}; do
     easy_piece 0.2,0.2 19.8,0.2 19.8,19.8 0.2,19.8
     snap 1
     seam_of "$w" 10 0
-    # The dart, its points typed (Key-in); the piece picked by its left side.
-    menu_garment; at 261 156; sleep 1
-    para 3
-    at 58 156; draw 0 10
-    at 21 190; for v in "${dart[@]}"; do line "$v"; done
-    shot dart-preview
-    line Y
-    shot dart
+    # The darts, their points typed (Key-in); the piece picked by its left side.
+    mapfile -t opened < <(tr '/' '\n' <<<"$DARTS")
+    for i in "${!opened[@]}"; do
+      read -r -a dart <<<"${opened[$i]}"
+      menu_garment; at 261 156; sleep 1
+      para 3
+      at 58 156; draw 0 10
+      at 21 190; for v in "${dart[@]}"; do line "$v"; done
+      shot "dart-$((i + 1))-preview"
+      line Y
+      shot "dart-$((i + 1))"
+    done
     grade
     snap 8
     shot redrawn-with-the-sizes
@@ -51,7 +57,8 @@ for w in ${SEAMS:-5 4.99}; do
     shot all-sizes-switched-on
     dxf_export 1 "sizes-${w/./}"  # no dot: it would start the extension
     find "$PROTAMSU_DRIVE_C" -iname "sizes-${w/./}*" -exec cp {} "$OUT/" \;
-    seam_figures "$OUT" "sizes-${w/./}" "$w" "${dart[0]%%,*}"
+    mouths=(); for d in "${opened[@]}"; do d=${d# }; mouths+=("${d%%,*}"); done
+    seam_figures "$OUT" "sizes-${w/./}" "$w" "${mouths[@]}"
   )
 done
 echo "walk: screenshots in $OUT_ALL" >&2
