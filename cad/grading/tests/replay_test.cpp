@@ -224,7 +224,10 @@ TEST_F(ReplayTest, TheEndUnmarksTheSlotAndWritesBackEditedFormulas) {
   p.formulas.FormulaEntries[0] = "@1:3,4";
   p.formulas.FormulaChanged = 1;
   p.digitizer.CurrentArrDigiSlot = 5;
+  // The extra size tables come back to their base sizes.
+  for (auto& e : p.grading.ExtraSizeTables) e.ExtraBaseSize = 1, e.ExtraCurrentSize = 2;
   replay.Regenerate();
+  for (const auto& e : p.grading.ExtraSizeTables) EXPECT_EQ(e.ExtraCurrentSize, 1);
   EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, 0);
   EXPECT_EQ(p.formulas.FormulaChanged, 0);
   EXPECT_EQ(Made(), std::vector<std::string>{"21 1 2 0"});

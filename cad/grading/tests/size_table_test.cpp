@@ -131,12 +131,31 @@ TEST_F(SizeTableTest, InsertingBeforeTheCurrentSizeMovesItWithItsRow) {
   EXPECT_EQ(t.BaseSize, 3);
   EXPECT_EQ(tamsu::store::CacheSlot(p, 3, 7).SavedPointCounter, 9);
   EXPECT_EQ(tamsu::store::CacheSlot(p, 2, 7).SavedPointCounter, 0);
+  tamsu::grading::AppendSize(p);
+  EXPECT_EQ(t.Value(1, 5), 1.0f) << "an added size is in use likewise";
 
   tamsu::grading::InsertSizeCode(p, 1);
   EXPECT_EQ(t.CodeCount, 2);
   EXPECT_EQ(CodeName(p, 2), "*Use");
   EXPECT_EQ(t.Value(2, 3), 20.0f);
+  EXPECT_EQ(t.Value(2, 1), 10.0f) << "every size's value moves with its code";
   EXPECT_EQ(t.Value(1, 3), 0.0f);
+  // A place before no code inserts nothing.
+  for (int16_t before : {0, 3}) {
+    tamsu::grading::InsertSizeCode(p, before);
+    EXPECT_EQ(t.CodeCount, 2) << before;
+  }
+}
+
+// A grade point's rule row: an axis letter of either case, any second
+// character, then digits, five or six characters in all.
+TEST(GradePointCodeTest, TheNamesOfGradePointRows) {
+  const struct {
+    const char* name;
+    bool want;
+  } kCases[] = {{"X0101", true}, {"Y0101", true}, {"x05S1", false}, {"yA0101", true}, {"Z0101", false},
+                {"X010", false}, {"X010101", false}, {"X01a1", false}};
+  for (const auto& c : kCases) EXPECT_EQ(tamsu::grading::IsGradePointCode(c.name), c.want) << c.name;
 }
 
 TEST_F(SizeTableTest, ThePoolCopyOfADroppedSizeReturnsToTheFreeList) {
