@@ -102,6 +102,19 @@ TEST_F(NcToolsTest, ShortSegmentsFormRuns) {
       EXPECT_EQ(f.Entries[i + 1].Piece, 1);
     }
   }
+  // More runs than the list holds: whole runs only, and the user is told.
+  Piece many = {{0, 0, 0}};
+  for (int k = 1; many.size() < static_cast<size_t>(kMaxNcPiecePoints); ++k) {
+    const float x = 0.1f * static_cast<float>((k + 1) / 2), y = (k / 2) % 2 == 1 ? 5.0f : 0.0f;
+    many.push_back({x, y, 1});
+  }
+  Table({many, many});
+  messages.shown.clear();
+  MarkShortSegments(p, 1);
+  EXPECT_GT(p.output.NcFound.Count, 32000);
+  EXPECT_EQ(p.output.NcFound.Count % 2, 0);
+  ASSERT_FALSE(messages.shown.empty());
+  EXPECT_EQ(messages.shown.back().first, 100);
 }
 
 TEST_F(NcToolsTest, SharpCornersAndSelfCrossings) {
@@ -157,6 +170,15 @@ TEST_F(NcToolsTest, CommonCutLines) {
       {"a notch never bounds a shared segment",
        {kLeft, {{10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {10, 10, 28}, {10, 0, 1}}}, 0, 0.5f, kLeft,
        {{10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {10, 10, 28}, {10, 0, 1}}},
+      {"an edge running on past the other's end shares only the part they have in common",
+       {kLeft, {{10, -5, 0}, {10, 5, 1}, {20, 5, 1}, {20, -5, 1}, {10, -5, 1}}}, 0, 0.5f, kLeft,
+       {{10, -5, 0}, {10, 0, 1}, {10, 5, 0}, {20, 5, 1}, {20, -5, 1}, {10, -5, 1}}},
+      {"two shared edges met in the other order along the later piece",
+       {kLeft, {{10, 0, 0}, {20, 0, 1}, {20, 20, 1}, {0, 20, 1}, {0, 10, 1}, {10, 10, 1}, {10, 0, 1}}}, 0, 0.5f, kLeft,
+       {{10, 0, 0}, {20, 0, 1}, {20, 20, 1}, {0, 20, 1}, {0, 10, 1}, {10, 10, 0}, {10, 0, 0}}},
+      {"parallel edges further apart than the tolerance are not shared",
+       {{{0, 0, 0}, {10, 10, 1}, {0, 10, 1}, {0, 0, 1}}, {{1, 0, 0}, {11, 0, 1}, {11, 10, 1}, {1, 0, 1}}}, 0, 0.5f,
+       {{0, 0, 0}, {10, 10, 1}, {0, 10, 1}, {0, 0, 1}}, {{1, 0, 0}, {11, 0, 1}, {11, 10, 1}, {1, 0, 1}}},
       {"edges 12 degrees apart are not shared",
        {kLeft, {{10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {12.2f, 10, 1}, {10, 0, 1}}}, 0, 3, kLeft,
        {{10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {12.2f, 10, 1}, {10, 0, 1}}},
