@@ -102,6 +102,19 @@ TEST_F(NcToolsTest, ShortSegmentsFormRuns) {
       EXPECT_EQ(f.Entries[i + 1].Piece, 1);
     }
   }
+  // More runs than the list holds: whole runs only, and the user is told.
+  Piece many = {{0, 0, 0}};
+  for (int k = 1; many.size() < static_cast<size_t>(kMaxNcPiecePoints); ++k) {
+    const float x = 0.1f * static_cast<float>((k + 1) / 2), y = (k / 2) % 2 == 1 ? 5.0f : 0.0f;
+    many.push_back({x, y, 1});
+  }
+  Table({many, many});
+  messages.shown.clear();
+  MarkShortSegments(p, 1);
+  EXPECT_GT(p.output.NcFound.Count, 32000);
+  EXPECT_EQ(p.output.NcFound.Count % 2, 0);
+  ASSERT_FALSE(messages.shown.empty());
+  EXPECT_EQ(messages.shown.back().first, 100);
 }
 
 TEST_F(NcToolsTest, SharpCornersAndSelfCrossings) {
@@ -157,6 +170,15 @@ TEST_F(NcToolsTest, CommonCutLines) {
       {"a notch never bounds a shared segment",
        {kLeft, {{10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {10, 10, 28}, {10, 0, 1}}}, 0, 0.5f, kLeft,
        {{10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {10, 10, 28}, {10, 0, 1}}},
+      {"an edge running on past the other's end shares only the part they have in common",
+       {kLeft, {{10, -5, 0}, {10, 5, 1}, {20, 5, 1}, {20, -5, 1}, {10, -5, 1}}}, 0, 0.5f, kLeft,
+       {{10, -5, 0}, {10, 0, 1}, {10, 5, 0}, {20, 5, 1}, {20, -5, 1}, {10, -5, 1}}},
+      {"two shared edges met in the other order along the later piece",
+       {kLeft, {{10, 0, 0}, {20, 0, 1}, {20, 20, 1}, {0, 20, 1}, {0, 10, 1}, {10, 10, 1}, {10, 0, 1}}}, 0, 0.5f, kLeft,
+       {{10, 0, 0}, {20, 0, 1}, {20, 20, 1}, {0, 20, 1}, {0, 10, 1}, {10, 10, 0}, {10, 0, 0}}},
+      {"parallel edges further apart than the tolerance are not shared",
+       {{{0, 0, 0}, {10, 10, 1}, {0, 10, 1}, {0, 0, 1}}, {{1, 0, 0}, {11, 0, 1}, {11, 10, 1}, {1, 0, 1}}}, 0, 0.5f,
+       {{0, 0, 0}, {10, 10, 1}, {0, 10, 1}, {0, 0, 1}}, {{1, 0, 0}, {11, 0, 1}, {11, 10, 1}, {1, 0, 1}}},
       {"edges 12 degrees apart are not shared",
        {kLeft, {{10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {12.2f, 10, 1}, {10, 0, 1}}}, 0, 3, kLeft,
        {{10, 0, 0}, {20, 0, 1}, {20, 10, 1}, {12.2f, 10, 1}, {10, 0, 1}}},
@@ -243,6 +265,14 @@ TEST_F(NcOverlapTest, TrimsTheStretchInsideTheOtherPiece) {
        {{8, 2, 0}, {20, 2, 1}, {20, 8, 1}, {10, 8, 1}, {9, 6, 121}, {10, 8, 0}, {8, 8, 1}, {8, 2, 1}}, 0, 0,
        {{0, 0, 0}, {10, 0, 1}, {10, 8, 1}, {9, 6, 121}, {10, 8, 0}, {10, 10, 1}, {0, 10, 1}, {0, 0, 1}},
        {{10, 2, 0}, {20, 2, 1}, {20, 8, 1}, {10, 8, 1}, {9, 6, 0}, {10, 8, 0}}},
+      {"a closed path starting on the other outline and closing there makes one crossing there, not two",
+       kSquare10, {{10, 5, 0}, {5, 5, 1}, {5, 15, 1}, {15, 15, 1}, {15, 5, 1}, {10, 5, 1}}, 0, 0, kSquare10,
+       {{10, 5, 0}, {5, 5, 1}, {5, 15, 1}, {15, 15, 1}, {15, 5, 1}, {10, 5, 1}}},
+      {"so does the earlier piece's path starting and closing on the later outline",
+       {{10, 5, 0}, {5, 5, 1}, {5, 15, 1}, {15, 15, 1}, {15, 5, 1}, {10, 5, 1}}, kSquare10, 0, 0,
+       {{10, 5, 0}, {5, 5, 1}, {5, 15, 1}, {15, 15, 1}, {15, 5, 1}, {10, 5, 1}}, kSquare10},
+      {"an open path ending on the outline its start touched makes no crossing", kSquare10,
+       {{10, 5, 0}, {8, 6, 1}, {10, 7, 1}}, 0, 0, kSquare10, {{10, 5, 0}, {8, 6, 1}, {10, 7, 1}}},
       {"a spur taken off a pair not trimmed is an M19 point again", kSquare10,
        {{10, 2, 0}, {20, 2, 1}, {20, 8, 1}, {10, 8, 1}, {9, 6, 121}, {10, 8, 0}, {10, 2, 1}}, 0, 0, kSquare10,
        {{10, 2, 0}, {20, 2, 1}, {20, 8, 1}, {10, 8, 1}, {9, 6, 121}, {10, 8, 0}, {10, 2, 1}}},
@@ -263,12 +293,18 @@ TEST_F(NcOverlapTest, TrimsTheStretchInsideTheOtherPiece) {
 }
 
 TEST_F(NcOverlapTest, InsideTestCountsTheOutline) {
-  Table({{{0, 0, 0}, {10, 0, 1}, {10, 10, 1}, {5, 5, 1}, {0, 10, 1}, {0, 0, 1}}});
+  // A notched square, and a piece whose right side passes through a vertex
+  // level with the points tried there (crossed once, not twice).
+  Table({{{0, 0, 0}, {10, 0, 1}, {10, 10, 1}, {5, 5, 1}, {0, 10, 1}, {0, 0, 1}},
+         {{20, 0, 0}, {30, 0, 1}, {32, 5, 1}, {30, 10, 1}, {20, 10, 1}, {20, 0, 1}}});
   struct Case {
+    int16_t piece;
     float x, y;
     int16_t inside;
-  } cases[] = {{2, 2, 1}, {5, 7, 0}, {10, 5, 1}, {5, 5, 1}, {11, 5, 0}, {-1, 5, 0}, {2, 5, 1}, {8, 5, 1}};
-  for (const Case& c : cases) EXPECT_EQ(PointInsideCutOutline(p, 1, c.x, c.y), c.inside) << c.x << "," << c.y;
+  } cases[] = {{1, 2, 2, 1},  {1, 5, 7, 0},  {1, 10, 5, 1}, {1, 5, 5, 1},  {1, 11, 5, 0},
+               {1, -1, 5, 0}, {1, 2, 5, 1},  {1, 8, 5, 1},  {2, 22, 5, 1}, {2, 31, 5, 1}, {2, 33, 5, 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(PointInsideCutOutline(p, c.piece, c.x, c.y), c.inside) << c.piece << ":" << c.x << "," << c.y;
 }
 
 }  // namespace
