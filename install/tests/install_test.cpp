@@ -208,7 +208,15 @@ TEST_F(InstallTest, StartsWithTheCdAllAndNoHelpCentredOverTheBackground) {
   ASSERT_NE(back, nullptr);
   EXPECT_TRUE(back->visible);
   EXPECT_EQ(back->windowState, ui::WindowState::Maximized);
+  EXPECT_EQ(back->caption, "ProTamsu Setup");
   EXPECT_EQ(back->Get("Label1").caption, "ProTamsu Setup");
+  EXPECT_EQ(back->Get("Label2", 0).caption, "Computer Aided Design");
+  EXPECT_EQ(back->Get("Label2", 7).caption, "Dart, Seam, Notch etc.");
+  for (const ui::Control* c : {&back->Get("Label1"), &back->Get("Label2", 7)}) {
+    EXPECT_EQ(c->foreColor, 0xFFFFFF) << "white words on the highlight: " << c->name;
+    EXPECT_EQ(c->backColor, 0xD77800) << c->name;
+  }
+  EXPECT_EQ(sel.caption, "Install Software");
   EXPECT_FALSE(back->Get("Picture1").visible);
   for (int16_t i = 0; i < 8; ++i) EXPECT_FALSE(back->Get("Label2", i).visible) << i;
   EXPECT_EQ(in->SourceDriveType, 5);
@@ -307,6 +315,8 @@ TEST_F(InstallTest, AChosenFolderIsTheSourceUntilTheCdIsChosenAgain) {
   MakeCd({{"ProTamsu/DazEdev/Icon/FromCd.png", "cd"}});
   for (const std::string& f : SourceFolders()) fs::create_directories(d->Root() / "Setup" / f);
   d->Put("Setup/ProTamsu/DazEdev/Icon/FromFolder.png", "folder");
+  d->Put("Setup/Notes.txt", "a file");
+  fs::create_directories(d->Root() / "Setup" / ".cache");
   Start();
   ui::Form& sel = Sel();
   uit::Click(t.ui, sel.Get("SelectOpt"));
@@ -332,6 +342,8 @@ TEST_F(InstallTest, AChosenFolderIsTheSourceUntilTheCdIsChosenAgain) {
   ui::UserDblClick(t.ui, dirs);
   EXPECT_EQ(dirs.items.front(), "D:\\Setup");
   EXPECT_EQ(dirs.items[1], "..");
+  for (const char* hidden : {"Notes.txt", ".cache"})
+    EXPECT_EQ(std::count(dirs.items.begin(), dirs.items.end(), hidden), 0) << "only shown folders: " << hidden;
   uit::ChooseItem(t.ui, dirs, 1);
   ui::UserDblClick(t.ui, dirs);
   EXPECT_EQ(dirs.items.front(), "D:\\") << ".. goes up";

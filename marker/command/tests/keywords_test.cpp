@@ -75,6 +75,18 @@ TEST_F(Keywords, OverlapAllowancesForAllPiecesAndForOne) {
     EXPECT_EQ(p.gaps.Piece[1], a);
     EXPECT_FLOAT_EQ(p.gaps.Value[1], c.stored) << c.value;
   }
+  // A full table takes no further piece.
+  p.gaps.Count = kMaxPieceGaps;
+  for (int16_t e = 1; e <= kMaxPieceGaps; ++e) p.gaps.Piece[static_cast<size_t>(e)] = static_cast<int16_t>(100 + e);
+  run->Define("PcsAllowOver", {{kStepPiece}, {kStepValue}});
+  run->Click(25, 25);
+  run->Type("1");
+  EXPECT_EQ(p.gaps.Count, kMaxPieceGaps);
+  // One allowance for all pieces replaces those of single pieces.
+  run->Define("AllAllowOver", {{kStepValue}});
+  run->Type("0.5");
+  EXPECT_EQ(p.gaps.Count, 0);
+  EXPECT_FLOAT_EQ(p.gaps.Value[1], 0.5f);
   run->Define("RedoAllow", {{kStepAnswer}});
   run->Type("Y");
   EXPECT_EQ(p.gaps.Count, 0);
@@ -85,6 +97,9 @@ TEST_F(Keywords, SettingsKeywordsStoreTheirTypedValues) {
   run->Define("GridVal", {{kStepValue, "> 0"}});
   run->Type("2.5");
   EXPECT_FLOAT_EQ(p.shell.settings.PartGridSize, 2.5f);
+  run->Define("GridVal", {{kStepValue, "> 0"}});
+  run->Type("0.5");
+  EXPECT_FLOAT_EQ(p.shell.settings.PartGridSize, 0.5f) << "a grid finer than one unit";
   run->Define("LoadRotAng", {{kStepValue}});
   run->Type("45");
   EXPECT_FLOAT_EQ(p.shell.settings.LoadRotation, 45);

@@ -83,6 +83,7 @@ TEST_F(PanelCommands, TheSlantAndTheShrinksTakeTheirValues) {
   run->Type("5"), run->Type("1");
   EXPECT_FLOAT_EQ(p.fabric.SlantValue, 5);
   EXPECT_EQ(p.fabric.SlantMode, 1);
+  EXPECT_FLOAT_EQ(p.fabric.SlantOffset, 5) << "a slant by length runs that far along the width";
   // Without lines there is nothing to rebuild; the factor stays.
   run->Define("ShrinkLength", {{kStepValue, "> 0", 0, "NoDcAv"}});
   run->Type("1.02");
@@ -99,9 +100,11 @@ TEST_F(PanelCommands, TheContextTextsGoToTheLineTheMarkerAndThePickedPiece) {
   run->Define("Style", {{kStepText}});
   run->Type("Summer");
   EXPECT_EQ(p.pieces.Line(1).LineStyleName, "Summer");
+  p.pieces.MarkerModified = 0;
   run->Define("Label", {{kStepText}});
   run->Type("Order 7");
   EXPECT_EQ(p.pieces.MarkerLabel, "Order 7");
+  EXPECT_EQ(p.pieces.MarkerModified, 1) << "a new label is saved";
   const struct {
     const char* keyword;
     marker::files::LabelRecord marker::files::MarkerPiece::*label;
@@ -109,9 +112,11 @@ TEST_F(PanelCommands, TheContextTextsGoToTheLineTheMarkerAndThePickedPiece) {
                 {"PcsSubName", &marker::files::MarkerPiece::CategoryLabel},
                 {"PcsAnnotation", &marker::files::MarkerPiece::AnnotationLabel}};
   for (const auto& c : kTexts) {
+    p.pieces.MarkerModified = 0;
     run->Define(c.keyword, {{kStepPiece}, {kStepText}});
     run->Click(15, 15);
     run->Type(std::string("t ") + c.keyword);
+    EXPECT_EQ(p.pieces.MarkerModified, 1) << c.keyword;
     EXPECT_EQ((p.pieces.Piece(n).*c.label).Text, std::string("t ") + c.keyword);
     EXPECT_TRUE((p.pieces.Piece(2).*c.label).Text.empty()) << "only the picked piece";
   }
@@ -206,6 +211,7 @@ TEST_F(PanelCommands, AGroupIsPickedMadeMovedAndSentBackToStock) {
   EXPECT_TRUE(InStock(b));
   EXPECT_EQ(p.pieces.Piece(3).LaidFlag, 1);
   EXPECT_EQ(p.placing.Undo.StepsBack, 2);
+  EXPECT_EQ(p.pieces.CurrentMarkerPiece, 0) << "no piece stays picked";
   Exec("ReleaseGp");
   EXPECT_EQ(p.ranges.Count, 0);
 }
@@ -219,6 +225,17 @@ TEST_F(PanelCommands, ASlidGroupStopsAtThePieceInItsWay) {
   EXPECT_NEAR(p.pieces.Piece(a).PosX, 30, 0.01);
   EXPECT_NEAR(p.pieces.Piece(b).PosX, 42, 0.01);
   EXPECT_EQ(p.pieces.Piece(a).LaidFlag, 1) << "the group lies on the fabric again";
+  // A group of one piece slides as well, up to the piece it left behind.
+  p.selection.Count = 1, p.selection.Pieces[1] = b;
+  run->Define("SlideGp", {{kStepPoint, "", marker::shell::kSlideGroupCode}});
+  run->Click(0, 15);
+  EXPECT_NEAR(p.pieces.Piece(b).PosX, 40, 0.01);
+  // Without a group a slide changes nothing.
+  p.selection.Count = 0;
+  p.pieces.MarkerModified = 0;
+  run->Define("SlideGp", {{kStepPoint, "", marker::shell::kSlideGroupCode}});
+  run->Click(0, 15);
+  EXPECT_EQ(p.pieces.MarkerModified, 0);
 }
 
 TEST_F(PanelCommands, RepeatLaysTheNextGarmentBesideTheGroup) {

@@ -40,6 +40,7 @@ TEST_F(TypedValues, ValueStepsEvaluateCheckAndStoreOrRefuse) {
       {"0", "<> 0", "", 0, 21, 0},        {"9", ">= 10", "", 0, 21, 0},
       {"1", "Integer 0~1", "", 0, 0, 1},  {"3", "Integer 0~2", "", 0, 21, 0},
       {"100", "Integer 1~100", "", 0, 0, 100}, {"0", "Integer > 0", "", 0, 21, 0},
+      {"101", "Integer 1~100", "", 0, 21, 0},  {"0", "Integer 1~100", "", 0, 21, 0},
       {"32767", "Integer >= 0", "", 0, 0, 32767},
       // A whole number past the 16-bit range is no whole number of a rule.
       {"40000", "Integer > 0", "", 0, 21, 0}, {"-40000", "Integer >= 0", "", 0, 21, 0},

@@ -183,6 +183,7 @@ TEST(VudoPieceSet, TheLineClearKeepsTheCodesAndTheFullClearEmptiesThem) {
   m.Piece(6).LaidFlag = 1, m.Piece(6).PosX = 5, m.Piece(6).OutlineCount = 9;
   m.Piece(6).PosY = 7, m.Piece(6).PieceAngle = 90, m.Piece(6).MirrorFlags = 2;
   m.Piece(6).FixAssortAngle = 180, m.Piece(6).FixAssortFlags = 1;
+  m.Piece(1).LaidFlag = 1, m.Piece(1).PosX = 3;
   p->texts.MkTextCount = 4;
   p->fabric.ShrinkFactorX = 1.02f, p->fabric.ShrinkFactorY = 1.05f;
   p->fabric.UsedLength = 120;
@@ -215,6 +216,8 @@ TEST(VudoPieceSet, TheLineClearKeepsTheCodesAndTheFullClearEmptiesThem) {
   EXPECT_EQ(m.Piece(6).FixAssortAngle, 0);
   EXPECT_EQ(m.Piece(6).FixAssortFlags, 0);
   EXPECT_EQ(m.Piece(6).OutlineCount, 9);
+  EXPECT_EQ(m.Piece(1).LaidFlag, 0) << "the first piece too";
+  EXPECT_EQ(m.Piece(1).PosX, 0);
   EXPECT_EQ(p->texts.MkTextCount, 0);
   EXPECT_EQ(p->fabric.UsedLength, 0);
   EXPECT_EQ(p->fabric.ShrinkFactorX, 1);

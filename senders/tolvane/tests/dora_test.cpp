@@ -89,6 +89,15 @@ TEST_F(DoraTest, ThePortDialogKeepsItsBoxesConsistent) {
   EXPECT_TRUE(tolvane::LoadConfig(saved));
   EXPECT_EQ(saved, dora->config);
   EXPECT_EQ(Main().caption, "Tolvane");
+  // Opened again, the dialog shows what is in force, a first entry and a
+  // ticked box included.
+  Settings([&](ui::Form& f) {
+    EXPECT_EQ(f.Get("cbPort").listIndex, 1);
+    EXPECT_EQ(f.Get("cbBaudRate").listIndex, 13);
+    EXPECT_EQ(f.Get("cbParity").listIndex, 0);
+    EXPECT_EQ(f.Get("AddCheck").value, 1);
+    uit::Click(t.ui, f.Get("Cancel"));
+  });
 }
 
 TEST_F(DoraTest, AChosenFileGoesToThePlotterAndThePortIsClosedAfter) {
