@@ -139,6 +139,7 @@ TEST_F(ClosedDartTest, TheCurveReplacesBothSidesAndTheLegEndsLandOnIt) {
         last = q.at;
       }
     }
+    EXPECT_EQ(p.redraw.PolylineBufferA.Count, 0) << "the guide erased";
     EXPECT_TRUE(JournalHas("-11,"));
     EXPECT_TRUE(JournalHas("-102,\"Dat_ModifyCloseDart\""));
     EXPECT_TRUE(JournalHas("0,\"Dat_ModifyCloseDart\",4,"));
@@ -153,25 +154,44 @@ TEST_F(ClosedDartTest, TheCurveReplacesBothSidesAndTheLegEndsLandOnIt) {
 // The proposed curve, as the curve window opens on it: A's side turned shut
 // about the apex (A to (70/13, -90/13)), the leg end a third of the way
 // from the closed dart towards turned A, the leg end on B's side a third of
-// the way towards B, then B. A stretch from the first control point to one
-// past the middle is taken the short way round, from there to the last:
-// the dart is not on it and the command ends without a curve window.
+// the way towards B, then B; a corner between A and the dart, turned shut
+// with A, is a control point of its own. Finished as proposed, the preview
+// shows the new outline from A across the opened dart to B. A stretch from
+// the first control point to one past the middle is taken the short way
+// round, from there to the last: the dart is not on it and the command
+// ends without a curve window.
 TEST_F(ClosedDartTest, TheProposedCurveHasHandlesAThirdAlongTheOuterSegments) {
-  Piece();
-  p.command.AutoCurveMode = 1;
-  darts::PressDartButton(p, "ModClosedDart");
-  for (auto [x, y] : std::vector<std::pair<float, float>>{{0, 0}, {40, 0}, {20, 10}, {22, 0}}) Click(x, y);
-  ASSERT_EQ(p.command.BusyMode, command::kBusyCurveCreation);
-  const store::ChainBuffer& chain = p.work.Chain;
-  const float kWant[][2] = {{70.f / 13, -90.f / 13}, {214.f / 13, -30.f / 13}, {28, 0}, {40, 0}};
-  ASSERT_EQ(chain.Count, 4);
-  for (int i = 1; i <= 4; ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_NEAR(chain.X[i], kWant[i - 1][0], 1e-3f);
-    EXPECT_NEAR(chain.Y[i], kWant[i - 1][1], 1e-3f);
+  const struct {
+    std::vector<std::string> corners;
+    std::vector<std::pair<float, float>> want;
+  } kCases[] = {
+      {{"0,0", "18,0", "20,10", "22,0", "40+A,0", "40+A,15", "40+A,30", "20,30", "0,30", "0,15"},
+       {{70.f / 13, -90.f / 13}, {214.f / 13, -30.f / 13}, {28, 0}, {40, 0}}},
+      {{"0,0", "9,0", "18,0", "20,10", "22,0", "40+A,0", "40+A,15", "40+A,30", "20,30", "0,30", "0,15"},
+       {{70.f / 13, -90.f / 13}, {178.f / 13, -45.f / 13}, {250.f / 13, -15.f / 13}, {28, 0}, {40, 0}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.corners[1]);
+    Fresh();
+    DartFixture::Piece(c.corners);
+    p.command.AutoCurveMode = 1;
+    darts::PressDartButton(p, "ModClosedDart");
+    for (auto [x, y] : std::vector<std::pair<float, float>>{{0, 0}, {40, 0}, {20, 10}, {22, 0}}) Click(x, y);
+    ASSERT_EQ(p.command.BusyMode, command::kBusyCurveCreation);
+    const store::ChainBuffer& chain = p.work.Chain;
+    ASSERT_EQ(chain.Count, static_cast<int16_t>(c.want.size()));
+    for (int i = 1; i <= chain.Count; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(chain.X[i], c.want[static_cast<size_t>(i - 1)].first, 1e-3f);
+      EXPECT_NEAR(chain.Y[i], c.want[static_cast<size_t>(i - 1)].second, 1e-3f);
+    }
+    drafting::PressCurveWindowButton(p, "ExitPoly");
+    const drafting::OutlineBuffer& preview = p.redraw.PolylineBufferA;
+    ASSERT_GE(preview.Count, 4);
+    EXPECT_NEAR(std::hypot(preview.X[1], preview.Y[1]), 0, 1e-3f) << "the preview starts on A";
+    EXPECT_NEAR(std::hypot(preview.X[preview.Count] - 40, preview.Y[preview.Count]), 0, 1e-3f) << "and ends on B";
+    run.Type("N");
   }
-  drafting::PressCurveWindowButton(p, "ExitPoly");
-  run.Type("N");
 
   Fresh();
   Piece();
@@ -205,7 +225,7 @@ TEST_F(ClosedDartTest, ACurveDrawnEitherWayGivesTheSameOutline) {
 }
 
 // "N" and picks out of order: piece,
-// journal and guide as before, the command ended.
+// journal and guide as before, the command ended without a word.
 TEST_F(ClosedDartTest, RefusalsLeavePieceAndJournalAsTheyWere) {
   const struct {
     const char* what;
@@ -222,7 +242,9 @@ TEST_F(ClosedDartTest, RefusalsLeavePieceAndJournalAsTheyWere) {
     Piece();
     const std::string before = store::DumpStore(p);
     const std::vector<std::string> journal = Journal();
+    messages.clear();
     Redraw(c.picks, c.curve, c.answer);
+    EXPECT_TRUE(messages.empty()) << messages.front();
     EXPECT_EQ(store::DumpStore(p), before);
     EXPECT_EQ(Journal(), journal);
     EXPECT_EQ(p.command.record.CommandName, "");
@@ -283,33 +305,44 @@ TEST_F(ClosedDartTest, TheProposedCurveServesAsItStands) {
 // The journal of a version-4 drawing: its replay rebuilds the whole
 // stretch between A and B, the dart as two lines from the crossing on the
 // fixed leg to the apex and from there to the crossing carried onto the
-// turning leg, both at one distance from the apex.
+// turning leg, both at one distance from the apex, whichever side turned.
 TEST_F(ClosedDartTest, AVersion4JournalRebuildsTheDartAsLinesFromTheCurve) {
-  Piece();
-  Redraw({{0, 0}, {40, 0}, {20, 10}, {22, 0}}, {"5.4,-6.9", "15,-3", "30,-1", "40,0"}, "Y");
-  ASSERT_EQ(p.command.record.CommandName, "");
-  const std::string path = store::LayerMacroFile(p.layers.CurrentLayer);
-  std::vector<std::string> lines = replay.Journal();
-  lines.insert(lines.begin(), "-1002,4");
-  {
-    vb::TextWriter out(path);
-    for (const std::string& l : lines) out.Print(l);
+  const struct {
+    float legEndX;
+    std::vector<std::string> curve;
+  } kCases[] = {
+      {22, {"5.4,-6.9", "15,-3", "30,-1", "40,0"}},
+      {18, {"0,0", "12,-2", "28,-4", "34,-7"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.legEndX);
+    Fresh();
+    Piece();
+    Redraw({{0, 0}, {40, 0}, {20, 10}, {c.legEndX, 0}}, c.curve, "Y");
+    ASSERT_EQ(p.command.record.CommandName, "");
+    const std::string path = store::LayerMacroFile(p.layers.CurrentLayer);
+    std::vector<std::string> lines = replay.Journal();
+    lines.insert(lines.begin(), "-1002,4");
+    {
+      vb::TextWriter out(path);
+      for (const std::string& l : lines) out.Print(l);
+    }
+    replay.Regenerate();
+    const std::vector<Vertex> v = Outline();
+    const int a = Find(v, 0, 0), apex = Find(v, 20, 10), b = Find(v, 40, 0);
+    ASSERT_GE(a, 0);
+    ASSERT_GT(apex, a + 1);
+    ASSERT_GT(b, apex + 1);
+    const Vertex x1 = v[static_cast<size_t>(apex - 1)], x2 = v[static_cast<size_t>(apex + 1)];
+    EXPECT_LT(x1.y, -0.5f);
+    EXPECT_NEAR(Dist(x1, 20, 10), Dist(x2, 20, 10), 1e-3f);
+    EXPECT_NEAR(x1.x + x2.x, 40, 1e-3f) << "a dart of equal legs opens symmetrically";
+    // Rebuilt, not moved: the apex and the leg ends are new vertices.
+    for (const Vertex& q : {x1, v[static_cast<size_t>(apex)], x2}) EXPECT_GT(q.number, 11) << q.x << "," << q.y;
+    EXPECT_EQ(store::CheckRing(p), "");
+    replay.Regenerate();
+    EXPECT_EQ(Outline().size(), v.size());
   }
-  replay.Regenerate();
-  const std::vector<Vertex> v = Outline();
-  const int a = Find(v, 0, 0), apex = Find(v, 20, 10), b = Find(v, 40, 0);
-  ASSERT_GE(a, 0);
-  ASSERT_GT(apex, a + 1);
-  ASSERT_GT(b, apex + 1);
-  const Vertex x1 = v[static_cast<size_t>(apex - 1)], x2 = v[static_cast<size_t>(apex + 1)];
-  EXPECT_LT(x1.y, -0.5f);
-  EXPECT_NEAR(Dist(x1, 20, 10), Dist(x2, 20, 10), 1e-3f);
-  EXPECT_NEAR(x1.x + x2.x, 40, 1e-3f) << "a dart of equal legs opens symmetrically";
-  // Rebuilt, not moved: the apex and the leg ends are new vertices.
-  for (const Vertex& q : {x1, v[static_cast<size_t>(apex)], x2}) EXPECT_GT(q.number, 11) << q.x << "," << q.y;
-  EXPECT_EQ(store::CheckRing(p), "");
-  replay.Regenerate();
-  EXPECT_EQ(Outline().size(), v.size());
 }
 
 // A synthetic version-4 journal, hand-checked: the straight curve from A

@@ -819,6 +819,8 @@ TEST_F(DartCommandTest, ADartOverTheFirstOrTheLastCornerTakesIt) {
       {{"0,0.6", "0.6,0", "20+A,0", "20+A,20", "0,20"}, "0,2", "8,2", "1", "4", 0, 0.6f, 0.6f, 0},
       // Opened at the vertex before the first corner.
       {{"0,0", "20+A,0", "20+A,20", "0,20", "0,2"}, "0,2", "8,2", "1", "3", 0, 0, -1, -1, true},
+      // The same away from the origin: the leg end is told from the vertex by their distance.
+      {{"-5,0", "20+A,0", "20+A,20", "-5,20", "-5,2"}, "-5,2", "3,2", "1", "3", -5, 0, -1, -1, true},
   };
   for (const auto& c : kCases)
     for (const bool seamed : {false, true}) {
