@@ -98,6 +98,17 @@ TEST_F(CurrentSizeTest, TheLastJournaledLayerTakesTheNewSizeToo) {
   EXPECT_EQ(store::DumpStore(p), dump);
 }
 
+// A table of one size still shows it as the current one.
+TEST_F(CurrentSizeTest, ATableOfOneSizeShowsItInTheLists) {
+  p.sizeTable.SizeCount = 1;
+  p.sizeTable.CurrentSize = p.sizeTable.BaseSize = 1;
+  FillSizeCombos(p);
+  ui::Control& list = ui::FindForm(t.ui, geomutil::kMainWindow)->Get("ReDrawCode");
+  EXPECT_EQ(list.items, std::vector<std::string>{"XS"});
+  EXPECT_EQ(list.listIndex, 0);
+  EXPECT_EQ(list.text, "XS");
+}
+
 TEST_F(CurrentSizeTest, NothingWhileALongOperationRuns) {
   DrawTwoLayers();
   const std::string dump = store::DumpStore(p);
