@@ -81,6 +81,34 @@ TEST_F(CurrentSizeTest, EveryLayerInUseIsRegeneratedForTheNewSize) {
   EXPECT_EQ(store::DumpStore(p), dump);
 }
 
+// Every journaled layer comes back in the new size, the last one too.
+TEST_F(CurrentSizeTest, TheLastJournaledLayerTakesTheNewSizeToo) {
+  p.sizeCache.VirtualData = 0;
+  DrawTwoLayers();
+  command::SelectLayer(p, store::kLastJournaledLayer, 0);
+  Point("A+4,B");
+  command::SelectLayer(p, 9, 0);
+  SetCurrentSize(p, 4, 5);
+  EXPECT_EQ(FirstPoint(store::kLastJournaledLayer), std::make_pair(44.0f, 2.0f));
+  command::SelectLayer(p, store::kLastJournaledLayer, 1);
+  EXPECT_EQ(FirstPoint(store::kLastJournaledLayer), std::make_pair(44.0f, 2.0f));
+  SetCurrentSize(p, 2, 5);
+  const std::string dump = store::DumpStore(p);
+  GradeAllLayers(p);
+  EXPECT_EQ(store::DumpStore(p), dump);
+}
+
+// A table of one size still shows it as the current one.
+TEST_F(CurrentSizeTest, ATableOfOneSizeShowsItInTheLists) {
+  p.sizeTable.SizeCount = 1;
+  p.sizeTable.CurrentSize = p.sizeTable.BaseSize = 1;
+  FillSizeCombos(p);
+  ui::Control& list = ui::FindForm(t.ui, geomutil::kMainWindow)->Get("ReDrawCode");
+  EXPECT_EQ(list.items, std::vector<std::string>{"XS"});
+  EXPECT_EQ(list.listIndex, 0);
+  EXPECT_EQ(list.text, "XS");
+}
+
 TEST_F(CurrentSizeTest, NothingWhileALongOperationRuns) {
   DrawTwoLayers();
   const std::string dump = store::DumpStore(p);
@@ -354,12 +382,48 @@ TEST_F(ExchangeBlocksTest, AWorkFileThatDoesNotMatchLeavesTheJournal) {
     EXPECT_EQ(messages, std::vector<int16_t>{1000}) << c.what;
     EXPECT_EQ(Read("Layer8.Mac"), Joined(journal)) << c.what;
   }
-  // A journal block cut short is no match either.
-  Put("Layer8.Mac", {"\"BF\",2,1,0,1", "1,1,0,0,0", "0,0,1,0,0"});
-  Put("BF.tmp", {"\"BF\",2,1,0,0", "0,0,1,0,0", "1,1,1,0,0", "2,2,2,0,0"});
-  messages.clear();
-  EXPECT_FALSE(RewriteExchangeBlocks(p));
-  EXPECT_EQ(messages, std::vector<int16_t>{1000});
+  // A journal block cut short, or counting less than nothing, is no match either.
+  const struct {
+    const char* what;
+    std::vector<std::string> journal;
+  } kJournals[] = {
+      {"a block cut short", {"\"BF\",2,1,0,1", "1,1,0,0,0", "0,0,1,0,0"}},
+      {"a negative item count", {"\"BF\",2,-1,0,1", "1,1,0,0,0", "0,0,1,0,0", "1,1,1,0,0"}},
+  };
+  for (const auto& c : kJournals) {
+    Put("Layer8.Mac", c.journal);
+    Put("BF.tmp", {"\"BF\",2,1,0,0", "0,0,1,0,0", "1,1,1,0,0", "2,2,2,0,0"});
+    messages.clear();
+    EXPECT_FALSE(RewriteExchangeBlocks(p)) << c.what;
+    EXPECT_EQ(messages, std::vector<int16_t>{1000}) << c.what;
+    EXPECT_EQ(Read("Layer8.Mac"), Joined(c.journal)) << c.what;
+  }
+}
+
+// A block's lines are points or items by their place after its header: a
+// block may hold no points, and a point is never taken for a text item.
+TEST_F(ExchangeBlocksTest, PointsAndItemsAreTakenByTheirPlaceInTheBlock) {
+  const struct {
+    const char* what;
+    std::vector<std::string> journal, work, rewritten;
+  } kCases[] = {
+      {"items alone",
+       {"\"BF\",0,1,0,4", "1,1,0,0,0", "5,5,2,0,0"},
+       {"\"BF\",0,1,0,0", "6,6,2,0,0"},
+       {"\"BF\",0,1,0,4", "1,1,0,0,0", "6,6,2,0,0"}},
+      {"a point whose third field is the text kind",
+       {"\"BF\",1,1,0,4", "1,1,0,0,0", "0,0,9,0,0", "5,5,2,0,0"},
+       {"\"BF\",1,1,0,0", "2,2,9,0,0", "6,6,2,0,0"},
+       {"\"BF\",1,1,0,4", "1,1,0,0,0", "2,2,9,0,0", "6,6,2,0,0"}},
+  };
+  for (const auto& c : kCases) {
+    Put("Layer8.Mac", c.journal);
+    Put("BF.tmp", c.work);
+    messages.clear();
+    EXPECT_TRUE(RewriteExchangeBlocks(p)) << c.what;
+    EXPECT_EQ(messages, std::vector<int16_t>{}) << c.what;
+    EXPECT_EQ(Read("Layer8.Mac"), Joined(c.rewritten)) << c.what;
+  }
 }
 
 // ---- The three size tables --------------------------------------------------
@@ -414,6 +478,68 @@ TEST_F(SizeSwitchTest, BackToTheMainTableTheSizesAreTheCombinations) {
   // The extra table was parked with what it held.
   EXPECT_EQ(p.grading.ExtraSizeTables[0].ExtraCodeNames, std::vector<std::string>{"Chest"});
   EXPECT_EQ(p.grading.ExtraSizeTables[0].Value(1, 2), 84);
+}
+
+// The size made current in an extra table is the one its table holds when
+// parked, and the combined size of the main table follows it.
+TEST_F(SizeSwitchTest, TheSizeChosenInAnExtraTableStaysWithIt) {
+  SwitchSizeTable(p, 1);
+  p.sizeTable.CurrentSize = p.sizeTable.BaseSize = 1;
+  SwitchSizeTable(p, 0);
+  EXPECT_EQ(p.grading.ExtraSizeTables[0].ExtraCurrentSize, 1);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 1);
+  EXPECT_EQ(SizeName(p, p.sizeTable.CurrentSize), "160-84");
+}
+
+// With one extra table of a single size the main sizes are still its
+// combinations; with the first table empty they are the second's sizes.
+TEST_F(SizeSwitchTest, BackToTheMainTableTheSizesComeFromTheTablesHoldingSizes) {
+  auto& x = p.grading.ExtraSizeTables;
+  x[0].ExtraSizeCount = 1;
+  x[0].ExtraSizeNames = {"160"};
+  x[0].ExtraCurrentSize = x[0].ExtraBaseSize = 1;
+  SwitchSizeTable(p, 2);
+  SwitchSizeTable(p, 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"160-84", "160-88", "160-92"}));
+  x[0].ExtraSizeCount = 0;
+  SwitchSizeTable(p, 2);
+  SwitchSizeTable(p, 0);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"84", "88", "92"}));
+}
+
+// The size window's options show the table in use, and the combined option
+// is red only while both extra tables hold sizes.
+TEST_F(SizeSwitchTest, TheSizeWindowShowsTheTableInUse) {
+  ui::Register(t.ui, "SizeFrm", [](ui::Form& f) {
+    f.Add(ui::Kind::OptionButton, "Co");
+    for (int16_t k = 0; k <= 2; ++k) f.Add(ui::Kind::OptionButton, "NumTpy", nullptr, k);
+  });
+  ui::Form& size = ui::Load(t.ui, "SizeFrm");
+  // The first table picked while the main one cannot be parked (a folder in
+  // its work file's place): the options show the main table again.
+  std::filesystem::create_directories(temp / "Temp.Siz");
+  size.Get("NumTpy", 0).value = 0;
+  size.Get("NumTpy", 1).value = 1;
+  SwitchSizeTable(p, 1);
+  EXPECT_EQ(size.Get("NumTpy", 0).value, 1);
+  EXPECT_EQ(size.Get("NumTpy", 1).value, 0);
+  std::filesystem::remove(temp / "Temp.Siz");
+  messages.clear();
+  auto& x = p.grading.ExtraSizeTables;
+  x[1].ExtraSizeCount = 1;
+  x[1].ExtraSizeNames = {"84"};
+  SwitchSizeTable(p, 1);
+  SelectMainSizeTable(p);
+  EXPECT_EQ(size.Get("NumTpy", 0).value, 1);
+  EXPECT_EQ(size.Get("NumTpy", 1).value, 0);
+  EXPECT_EQ(size.Get("NumTpy", 2).value, 0);
+  EXPECT_EQ(size.Get("Co").backColor, 255);  // red
+  SwitchSizeTable(p, 1);
+  CombineExtraTables(p);
+  EXPECT_EQ(size.Get("Co").value, 1);
+  x[1].ExtraSizeCount = 0;
+  ColourCombinedOption(p);
+  EXPECT_EQ(size.Get("Co").backColor, 0xC0FFC0);  // light green
 }
 
 TEST_F(SizeSwitchTest, TheActiveTableIsLeftAlone) {
