@@ -254,6 +254,16 @@ TEST_F(PointSnap, HoverPicksDecideModeNine) {
   ASSERT_EQ(Snap(9, 7, 7), 1);
   EXPECT_EQ(How(), 0) << "no hover pick: the cursor stands";
   EXPECT_FLOAT_EQ(p.shell.CursorX, 7);
+
+  p.drawing.PickSize = 0.1f;  // a reach of 0.8
+  // Two lines the hover holds: their crossing, found as of two lines.
+  In().StepPickElement[0] = Line(0, 1, 11);   // y = 11
+  In().StepPickElement2[0] = Line(1, 0, 12);  // x = 12
+  In().StepPickObject[0] = 0;
+  ASSERT_EQ(Snap(9, 12.1f, 11.2f), 1);
+  EXPECT_EQ(How(), 2);
+  EXPECT_FLOAT_EQ(p.shell.CursorX, 12);
+  EXPECT_FLOAT_EQ(p.shell.CursorY, 11);
 }
 
 }  // namespace

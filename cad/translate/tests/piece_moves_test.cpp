@@ -10,6 +10,7 @@
 
 #include "cad/translate/tests/translate_fixture.h"
 #include "common/vb_text_file.h"
+#include "testing/full_disk.h"
 
 namespace {
 
@@ -113,55 +114,110 @@ TEST_F(PieceMoves, IncreaseDoublesDistancesAndOwnHeights) {
   EXPECT_EQ(p.store.ElemValue[Service(c, 3)], 2) << "the quantity is copied";
 }
 
-TEST_F(PieceMoves, MirrorsSwapSymbolValuesTwoAndThree) {
-  Run("Mirrors", {N, N, P}, {"0", "90", "50,0"});  // the vertical line x = 50
+TEST_F(PieceMoves, CopyShiftsANewPieceAndLeavesTheSource) {
+  const std::vector<V> before = Vertices(h);
+  Run("Copy", {P, P}, {"1,1", "11,-4"});
   const int16_t c = p.store.CurrentObject;
   ASSERT_NE(c, h);
+  EXPECT_EQ(Last(), c);
   const std::vector<V> v = Vertices(c);
-  EXPECT_FLOAT_EQ(v[1].x, 60);
-  EXPECT_NEAR(v[1].y, 0, 1e-4);
-  EXPECT_EQ(v[12].value, 1);
-  EXPECT_EQ(v[13].value, 3);
-  EXPECT_EQ(v[14].value, 2);
-  EXPECT_NEAR(GrainAngle(c), 90, 1e-3) << "180 - 90";
-  // The name's anchor goes to its top edge, mirrored: (2, 7) to (98, 7).
-  const std::vector<float> name = Placement(p.store.ElemX[Service(c, 4)]);
-  EXPECT_NEAR(name[1], 180, 1e-3);
-  EXPECT_NEAR(name[2], 98, 1e-3);
-  EXPECT_NEAR(name[3], 7, 1e-3);
+  ASSERT_EQ(v.size(), before.size() - 1) << "the text without a height is left out";
+  for (size_t i = 0; i < v.size(); ++i) {
+    EXPECT_FLOAT_EQ(v[i].x, before[i < 17 ? i : i + 1].x + 10) << i;
+    EXPECT_FLOAT_EQ(v[i].y, before[i < 17 ? i : i + 1].y - 5) << i;
+  }
+  EXPECT_FLOAT_EQ(Vertices(h)[1].x, 40) << "the source stays";
 }
 
+// The vertical line x = 50, through two points and by its angle.
+TEST_F(PieceMoves, MirrorsSwapSymbolValuesTwoAndThree) {
+  const struct {
+    std::vector<int16_t> kinds;
+    std::vector<std::string> input;
+  } kAxes[] = {{{N, P, P}, {"2", "50,0", "50,10"}}, {{N, N, P}, {"0", "90", "50,0"}}};
+  for (const auto& axis : kAxes) {
+    SCOPED_TRACE(axis.input[0]);
+    cmd::ClearCommand(p);
+    p.store.CurrentObject = h;
+    Run("Mirrors", axis.kinds, axis.input);
+    const int16_t c = p.store.CurrentObject;
+    ASSERT_NE(c, h);
+    const std::vector<V> v = Vertices(c);
+    EXPECT_FLOAT_EQ(v[1].x, 60);
+    EXPECT_NEAR(v[1].y, 0, 1e-4);
+    EXPECT_EQ(v[12].value, 1);
+    EXPECT_EQ(v[13].value, 3);
+    EXPECT_EQ(v[14].value, 2);
+    EXPECT_NEAR(GrainAngle(c), 90, 1e-3) << "180 - 90";
+    // The name's anchor goes to its top edge, mirrored: (2, 7) to (98, 7).
+    const std::vector<float> name = Placement(p.store.ElemX[Service(c, 4)]);
+    EXPECT_NEAR(name[1], 180, 1e-3);
+    EXPECT_NEAR(name[2], 98, 1e-3);
+    EXPECT_NEAR(name[3], 7, 1e-3);
+  }
+}
+
+// (0, 0)-(40, 0) laid on a pair 80 long: the piece is turned and moved,
+// (40, 0) going 40 along the new direction, not 80; the name (2, 2) with it.
 TEST_F(PieceMoves, Rel2ptsPlacesWithoutEnlarging) {
-  Run("Rel2pts", {P, P, P, P}, {"0,0", "40,0", "100,100", "100,180"});
-  const std::vector<V> v = Vertices(p.store.CurrentObject);
-  EXPECT_NEAR(v[1].x, 100, 1e-3);  // (40, 0): 40 along the new direction, not 80
-  EXPECT_NEAR(v[1].y, 140, 1e-3);
-  EXPECT_NEAR(GrainAngle(p.store.CurrentObject), 180, 1e-3);
+  const struct {
+    const char* to1;
+    const char* to2;
+    float x, y, grain, nameX, nameY, nameAngle;
+  } kPlaces[] = {{"100,100", "100,180", 100, 140, 180, 98, 102, 90},
+                 {"100,100", "180,100", 140, 100, 90, 102, 102, 0}};
+  for (const auto& c : kPlaces) {
+    SCOPED_TRACE(c.to2);
+    cmd::ClearCommand(p);
+    p.store.CurrentObject = h;
+    Run("Rel2pts", {P, P, P, P}, {"0,0", "40,0", c.to1, c.to2});
+    const int16_t o = p.store.CurrentObject;
+    ASSERT_NE(o, h);
+    const std::vector<V> v = Vertices(o);
+    EXPECT_NEAR(v[1].x, c.x, 1e-3);
+    EXPECT_NEAR(v[1].y, c.y, 1e-3);
+    EXPECT_NEAR(GrainAngle(o), c.grain, 1e-3);
+    const std::vector<float> name = Placement(p.store.ElemX[Service(o, 4)]);
+    EXPECT_NEAR(name[1], c.nameAngle, 1e-3);
+    EXPECT_NEAR(name[2], c.nameX, 1e-3);
+    EXPECT_NEAR(name[3], c.nameY, 1e-3);
+  }
 }
 
 // Refused inputs: no piece selected, an axis of no length, a factor of 0,
-// results past the float range, pairs of one point. Nothing changes.
+// results past the float range (a point's or a text's), pairs of one
+// point, a disk that fills once the first record is rewritten. Nothing
+// changes.
 TEST_F(PieceMoves, RefusalsLeaveStoreJournalAndTextsAlike) {
   const struct {
     const char* verb;
     std::vector<int16_t> kinds;
     std::vector<std::string> input;
     bool deselect;
+    bool fullPastName = false;  // Text.fil takes the name's record, then no more
+    const char* name = nullptr;  // the name's record written first
   } kCases[] = {
       {"Move", {P, P}, {"0,0", "5,5"}, true},
+      {"Move", {P, P}, {"0,0", "5,5"}, false, true},
       {"Copy", {P, P}, {"0,0", "5,5"}, true},
       {"Mirrors", {N, P, P}, {"2", "5,5", "5,5"}, false},
       {"Increase", {N, P}, {"0", "0,0"}, false},
       {"Increase", {N, P}, {"1e38", "-1e38,0"}, false},
+      {"Increase", {N, P}, {"2", "0,0"}, false, false, "Front'`3e38'`0'`2'`2"},  // its height past the range
       {"Rel2pts", {P, P, P, P}, {"0,0", "0,0", "1,1", "2,2"}, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.verb);
     if (c.deselect) p.store.CurrentObject = 0;
     else p.store.CurrentObject = h;
+    if (c.name) geomutil::WriteTextRecord(p, p.store.ElemX[Service(h, 4)], c.name);
     const std::string store = store::DumpStore(p), texts = TextFile();
     const std::vector<std::string> journal = run.Journal();
-    Run(c.verb, c.kinds, c.input);
+    {
+      const auto name = static_cast<rlim_t>(p.store.ElemX[Service(h, 4)]);
+      protamsu::testing::FullDisk full(name * geomutil::kTextRecordLength, c.fullPastName);
+      Run(c.verb, c.kinds, c.input);
+    }
     EXPECT_EQ(store::DumpStore(p), store);
     EXPECT_EQ(TextFile(), texts);
     EXPECT_EQ(run.Journal(), journal);

@@ -60,20 +60,50 @@ struct TwoPieces : TranslateFixture {
   }
 };
 
+// A's left edge on B's right one; B's edge with a point between its two
+// (which goes from the outline, staying in the joint line); A's right edge
+// on B's edge taken the other way round.
 TEST_F(TwoPieces, AIsPlacedOnBsEdgeAndMergedIntoB) {
-  Pieces("30");
-  Connect("ConnTwo3", {"@110,0", "@100,0", "@100,30", "@20,0", "@40,0", "@40,30"});
-  EXPECT_EQ(p.store.ElemType[a], 0) << "A is deleted";
-  EXPECT_EQ(Run(b, store::ElemOutlineVertex),
-            (Points{{0, 0}, {40, 0}, {60, 0}, {60, 30}, {40, 30}, {0, 30}, {0, 0}}));
-  EXPECT_EQ(Run(b, store::ElemSymbolVertex), (Points{{40, 0}, {40, 30}})) << "the joint line";
-  EXPECT_EQ(p.store.CurrentObject, 0);
-  const std::vector<std::string> j = run.Journal();
-  ASSERT_GE(j.size(), 9u);
-  EXPECT_EQ(j[j.size() - 9], "-7,0,0,0") << "equal edges: no closing vertex";
-  EXPECT_EQ(j[j.size() - 8].rfind("-68,", 0), 0u);
-  EXPECT_EQ(j[j.size() - 7].rfind("0,\"Tan_ConnTwo3\",6,", 0), 0u);
-  ExpectReplaysAlike();
+  const struct {
+    const char* name;
+    bool midpoint;  // B has (40, 15) on its edge
+    std::vector<std::string> picks;
+    Points joint;
+  } kCases[] = {
+      {"left on right", false, {"@110,0", "@100,0", "@100,30", "@20,0", "@40,0", "@40,30"}, {{40, 0}, {40, 30}}},
+      {"over B's midpoint", true, {"@110,0", "@100,0", "@100,30", "@20,0", "@40,0", "@40,30"},
+       {{40, 0}, {40, 15}, {40, 30}}},
+      {"right on right reversed", false, {"@110,0", "@120,0", "@120,30", "@20,0", "@40,30", "@40,0"},
+       {{40, 30}, {40, 0}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    cmd::ClearCommand(p);
+    store::ResetElementStore(p, 0);
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+    if (c.midpoint) {
+      Build({{"0,0", 1}, {"40,0", 1}, {"40,15", 1}, {"40,30", 1}, {"0,30", 1}});
+      b = Last();
+      cmd::ClearCommand(p);
+      Build({{"100,0", 1}, {"120,0", 1}, {"120,30", 1}, {"100,30", 1}});
+      a = Last();
+      cmd::ClearCommand(p);
+    } else {
+      Pieces("30");
+    }
+    Connect("ConnTwo3", c.picks);
+    EXPECT_EQ(p.store.ElemType[a], 0) << "A is deleted";
+    EXPECT_EQ(Run(b, store::ElemOutlineVertex),
+              (Points{{0, 0}, {40, 0}, {60, 0}, {60, 30}, {40, 30}, {0, 30}, {0, 0}}));
+    EXPECT_EQ(Run(b, store::ElemSymbolVertex), c.joint) << "the joint line, B's former edge";
+    EXPECT_EQ(p.store.CurrentObject, 0);
+    const std::vector<std::string> j = run.Journal();
+    ASSERT_GE(j.size(), 9u);
+    EXPECT_EQ(j[j.size() - 9], "-7,0,0,0") << "equal edges: no closing vertex";
+    EXPECT_EQ(j[j.size() - 8].rfind("-68,", 0), 0u);
+    EXPECT_EQ(j[j.size() - 7].rfind("0,\"Tan_ConnTwo3\",6,", 0), 0u);
+    ExpectReplaysAlike();
+  }
 }
 
 TEST_F(TwoPieces, EdgesOfDifferentLengthGetAClosingVertex) {
