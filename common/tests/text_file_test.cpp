@@ -435,6 +435,16 @@ TEST_F(TextFile, ReplaceRemovesStaleTemporariesOfItsTargetOnly) {
   std::filesystem::remove(held);
 }
 
+// A reader over the first bytes of a buffer ends where they end, even when
+// the buffer goes on with the rest of a line end.
+TEST_F(TextFile, AReaderOverPartOfABufferEndsWhereThePartEnds) {
+  const std::string_view bytes = "1.5\r\n2\r\n";
+  vb::TextReader r = vb::TextReader::OverBytes(bytes.substr(0, 4));
+  EXPECT_EQ(r.InputDouble(), 1.5);
+  EXPECT_EQ(r.Position(), 4u);
+  EXPECT_TRUE(r.Eof());
+}
+
 // A reader copied over another reads the copied text from the copied place,
 // and goes on reading it when the first is gone.
 TEST_F(TextFile, AReaderCopiedOverAnotherReadsTheCopiedText) {
