@@ -298,6 +298,28 @@ TEST_F(CommandPanelTest, TheBoxesKeepTheirValuesWithTheirOwners) {
   EXPECT_EQ(p.pieces.AllCodeOption, 1);
 }
 
+// A panel opened shows the options as the drawing holds them, and a box
+// that starts a command clears its option when unticked.
+TEST_F(CommandPanelTest, ThePanelsShowTheOptionsTheDrawingHolds) {
+  Words('e');
+  p.display.LabelTextScale = 2;
+  p.display.DspCodeLine = 2;
+  p.display.DspNotchOption = 1;
+  ui::Form& context = Dock(2100);
+  for (const char* box : {"DspDubSizBox", "DspCodeBox", "DspNocBox"}) EXPECT_EQ(context.Get(box).value, 1) << box;
+  EXPECT_EQ(context.Get("DspNumBox").value, 0);
+  ui::test::Click(t.ui, context.Get("DspCodeBox"));
+  EXPECT_EQ(p.display.DspCodeLine, 0) << "unticked: no code line";
+  EXPECT_TRUE(p.steps.MarkerCommandKeyword.empty());
+  ui::test::Click(t.ui, context.Get("DspCodeBox"));
+  EXPECT_EQ(p.steps.MarkerCommandKeyword, "DspCodeArr") << "ticked: asks for the line";
+  for (const auto& [mode, option] : std::initializer_list<std::pair<int16_t, const char*>>{
+           {0, "SnapFreeOpt"}, {1, "SnapVtxOpt"}, {2, "SnapAllVtxOpt"}}) {
+    p.steps.MarkerSnapMode = mode;
+    EXPECT_EQ(Dock(2800).Get(option).value, 1) << option;
+  }
+}
+
 // The partition panel's boxes show the settings the setting file gave,
 // View Mirror too, whose command refuses and leaves the box as it was.
 TEST_F(CommandPanelTest, ThePartitionBoxesShowTheirSettings) {
