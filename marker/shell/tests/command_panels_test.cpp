@@ -164,6 +164,15 @@ TEST_F(CommandPanelTest, ACommandOfNoStepsRunsAtOnceAndKeepsItsStatus) {
     EXPECT_EQ(Status(), Record(342)) << l;
     EXPECT_TRUE(p.steps.MarkerCommandKeyword.empty()) << l;
   }
+  ui::test::Click(t.ui, Dock(2600).Get("ReleaseGp"));
+  EXPECT_EQ(p.steps.StepCount, 0) << "the group's Release waits for nothing";
+  EXPECT_TRUE(p.steps.MarkerCommandKeyword.empty());
+  // Moving a group takes one point, with the move's own pick.
+  for (const auto& [button, code] : {std::pair{"MoveGp", kMoveGroupCode}, std::pair{"SlideGp", kSlideGroupCode}}) {
+    ui::test::Click(t.ui, Dock(2600).Get(button));
+    EXPECT_EQ(p.steps.MarkerCommandKeyword, button);
+    EXPECT_EQ(p.steps.Code[1], code) << button;
+  }
 }
 
 TEST_F(CommandPanelTest, TheCommandsNotDesignedRefuseByNameAndChangeNothing) {
@@ -296,6 +305,10 @@ TEST_F(CommandPanelTest, TheBoxesKeepTheirValuesWithTheirOwners) {
   ui::Form& copy = Dock(2400);
   ui::test::Click(t.ui, copy.Get("AllCode"));
   EXPECT_EQ(p.pieces.AllCodeOption, 1);
+  p.shell.settings.LatticeOptions[0] = p.shell.settings.LatticeOptions[1] = 0;
+  ui::test::Click(t.ui, Dock(2300).Get("ViewLatticeChk"));
+  EXPECT_EQ(p.shell.settings.LatticeOptions[1], 1);
+  EXPECT_EQ(p.shell.settings.LatticeOptions[0], 0);
 }
 
 // A panel opened shows the options as the drawing holds them, and a box
