@@ -107,7 +107,7 @@ class TextWriter {
 
   // Print #f, items: values (texts, numbers, booleans) and the separators
   // kSemicolon, kComma, Spc{n}, Tab{n}. Values next to each other join as
-  // with ";". A list ending in kSemicolon or kComma ends no line.
+  // with ";". A list ending in kSemicolon, kComma or Tab{n} ends no line.
   template <class... Items>
   void Print(const Items&... items) {
     bool open = false;  // the last item was a separator that keeps the line

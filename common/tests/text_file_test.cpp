@@ -9,6 +9,7 @@
 #include <bit>
 #include <csignal>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include <fstream>
@@ -211,6 +212,8 @@ TEST_F(TextFile, PrintPutsBlanksAroundNumbersAndUsesZonesOf14) {
     f.Print("12345678901234", vb::kComma, "z");     // a full zone moves on to the next
     f.Print(vb::kComma, "q");                       // from column 1 to column 15
     f.Print("long text", vb::Tab{3}, "n");          // Tab before the column: a new line
+    f.Print("ab", vb::Tab{5});                      // a list ending in Tab places the next print
+    f.Print("c");
     f.Print();
     f.Close();
   }
@@ -221,6 +224,7 @@ TEST_F(TextFile, PrintPutsBlanksAroundNumbersAndUsesZonesOf14) {
             "12345678901234              z\r\n"
             "              q\r\n"
             "long text\r\n  n\r\n"
+            "ab  c\r\n"
             "\r\n");
 }
 
@@ -400,6 +404,7 @@ TEST_F(TextFile, ReplaceRemovesStaleTemporariesOfItsTargetOnly) {
       {"Test.Stp." + dead + ".tmp", true},
       {"Test.Stp.a" + dead + ".0.tmp", true},
       {"Test.Stp." + dead + ".0.tmp.keep", true},
+      {"Test.Stp.4294967297.0.tmp", false},  // past every process id, though 1 in 32 bits
   };
   for (const auto& f : kFiles) drive.Put(temp / f.name, "half a file");
   {
@@ -417,6 +422,41 @@ TEST_F(TextFile, ReplaceRemovesStaleTemporariesOfItsTargetOnly) {
   }
   EXPECT_EQ(drive.Get(temp / "Test.Stp"), "\"newer\"\r\n");
   for (const auto& f : kFiles) EXPECT_EQ(std::filesystem::exists(temp / f.name), f.stays) << f.name;
+  // A temporary taken through a descriptor is named as a writer's, beside its target.
+  std::filesystem::path held;
+  const int fd = vb::OpenTemporaryFileBeside(temp / "Test.Stp", held);
+  ASSERT_GE(fd, 0);
+  ::close(fd);
+  EXPECT_EQ(held.parent_path(), temp);
+  EXPECT_TRUE(held.filename().string().starts_with("Test.Stp." + self + ".")) << held;
+  EXPECT_TRUE(held.filename().string().ends_with(".tmp")) << held;
+  EXPECT_EQ(drive.Get(temp / "Test.Stp"), "\"newer\"\r\n");
+  vb::ReleaseTemporaryFile(held);
+  std::filesystem::remove(held);
+}
+
+// A reader over the first bytes of a buffer ends where they end, even when
+// the buffer goes on with the rest of a line end.
+TEST_F(TextFile, AReaderOverPartOfABufferEndsWhereThePartEnds) {
+  const std::string_view bytes = "1.5\r\n2\r\n";
+  vb::TextReader r = vb::TextReader::OverBytes(bytes.substr(0, 4));
+  EXPECT_EQ(r.InputDouble(), 1.5);
+  EXPECT_EQ(r.Position(), 4u);
+  EXPECT_TRUE(r.Eof());
+}
+
+// A reader copied over another reads the copied text from the copied place,
+// and goes on reading it when the first is gone.
+TEST_F(TextFile, AReaderCopiedOverAnotherReadsTheCopiedText) {
+  auto a = std::make_unique<vb::TextReader>(vb::TextReader::FromBytes("Graph,1\r\nSize,2\r\n"));
+  EXPECT_EQ(a->InputString(), "Graph");
+  vb::TextReader b = vb::TextReader::FromBytes("x");
+  b = *a;
+  a.reset();
+  EXPECT_EQ(b.InputInteger(), 1);
+  EXPECT_EQ(b.InputString(), "Size");
+  EXPECT_EQ(b.InputInteger(), 2);
+  EXPECT_TRUE(b.Eof());
 }
 
 TEST_F(TextFile, ReplaceReachesTheExistingNameWhateverItsCase) {
@@ -509,8 +549,9 @@ TEST_F(TextFile, AParsedTextReadsAsItsBytesRead) {
 TEST_F(TextFile, AByteOrderMarkIsDroppedOnlyAtTheTextsStart) {
   const std::string bytes = "\xEF\xBB\xBF" "Graph,1\r\n\xEF\xBB\xBF" "Size,2\r\n";
   const vb::ParsedText parsed = vb::ParsedText::FromBytes(bytes);
-  vb::TextReader plain = vb::TextReader::FromBytes(bytes), over = vb::TextReader::Over(parsed);
-  for (vb::TextReader* r : {&plain, &over}) {
+  vb::TextReader plain = vb::TextReader::FromBytes(bytes), over = vb::TextReader::Over(parsed),
+                 viewed = vb::TextReader::OverBytes(bytes);
+  for (vb::TextReader* r : {&plain, &over, &viewed}) {
     EXPECT_EQ(r->InputString(), "Graph");
     EXPECT_EQ(r->InputInteger(), 1);
     vb::TextReader line = r->LineReader();

@@ -50,6 +50,7 @@ TEST(Value, CLngRoundsHalfToEvenAndOverflowsAsError6) {
   EXPECT_EQ(vb::CLng(-2147483648.5), std::numeric_limits<int32_t>::min());
   EXPECT_EQ(ErrorOf([] { vb::CLng(2147483647.5); }), vb::kErrOverflow);
   EXPECT_EQ(ErrorOf([] { vb::CLng(-3e9); }), vb::kErrOverflow);
+  EXPECT_EQ(ErrorOf([] { vb::CLng(std::nan("")); }), vb::kErrOverflow);
 }
 
 TEST(Value, CSngRoundsToNearestAndOverflowsBeyondSingleRange) {
@@ -98,6 +99,8 @@ TEST(Value, ValReadsTheNumberAtTheStartOfAText) {
       {"", 0},            {"abc", 0},         {".", 0},          {"-", 0},  {"--1", 0},
       {"&H1F", 31},       {"&hff", 255},      {"&HFFFF", -1},    {"&H8000", -32768},  // 16-bit when it fits
       {"&H10000", 65536}, {"&HFFFFFFFF", -1}, {"&HFFFF&", 65535}, {"&O17", 15},      {"&H", 0}, {"&X1", 0},
+      {"&H1:", 1},        {"&O7@", 7},        // a mark after the digits is no digit
+      {"1 9", 19},        {"9.9 9", 9.99},    {"inf", 0},        {"-nan", 0},  {"infinity", 0},
       {"1E-400", 0},      {"-0", 0},
       {"3.4028235E+38", 3.4028235e38},
   };
@@ -155,6 +158,12 @@ TEST(Value, TheUsualFormReadAtOnceGivesWhatTheDigitByDigitReadingGave) {
     if (next() % 6 == 0) t += (next() % 2 ? "E" : "e") + std::string(next() % 3 == 0 ? "-" : next() % 2 ? "+" : "") + std::to_string(next() % 40);
     for (uint64_t k = next() % 12; k > 0; --k) t += marks[next() % marks.size()];
     texts.push_back(std::move(t));
+  }
+  // A text that ends where a point or an exponent follows in memory ends there.
+  for (const std::string_view cut : {std::string_view("12.5E3").substr(0, 2), std::string_view("1.5E3").substr(0, 3)}) {
+    double v = 0;
+    EXPECT_EQ(vb::ReadShortDecimal(cut, v), cut.size()) << cut;
+    EXPECT_EQ(v, vb::Val(std::string(cut))) << cut;
   }
   for (const std::string& t : texts) {
     // Each text alone, ending within sixteen bytes, and followed by a file.

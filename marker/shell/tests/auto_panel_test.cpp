@@ -137,6 +137,37 @@ TEST_F(AutoPanelTest, EachButtonSetsUpItsCommand) {
   }
 }
 
+// Each frame holds its buttons in rows of two: the buttons of a row stand
+// level, those of a column one above the other, all inside their frame.
+TEST_F(AutoPanelTest, EachFrameHoldsItsButtonsInRowsOfTwo) {
+  const struct {
+    const char* frame;
+    std::vector<std::vector<const char*>> rows;
+  } kFrames[] = {
+      {"Frame0", {{"Rever180", "ReverFix"}, {"Rotation", "RotFix"}, {"ReleaseRt"}}},
+      {"Frame1", {{"LargeOnly", "NoLay"}, {"Rearrange", "ReleaseCd"}}},
+      {"Frame2", {{"StartRangeGp", "EndRangeGp"}, {"ReleaseGp"}}},
+  };
+  ui::Form& f = Open();
+  for (const auto& fr : kFrames) {
+    ui::Control& frame = f.Get(fr.frame);
+    float above = -1;
+    for (const auto& row : fr.rows) {
+      const ui::Control& first = f.Get(row[0]);
+      EXPECT_GT(first.top, above) << row[0];
+      above = first.top + first.height - 1;
+      for (size_t k = 0; k < row.size(); ++k) {
+        const ui::Control& b = f.Get(row[k]);
+        EXPECT_EQ(b.container, &frame) << row[k];
+        EXPECT_EQ(b.top, first.top) << row[k];
+        EXPECT_EQ(b.left, f.Get(fr.rows[0][k]).left) << row[k];
+        EXPECT_LE(b.top + b.height, frame.height) << row[k];
+        EXPECT_LE(b.left + b.width, frame.width) << row[k];
+      }
+    }
+  }
+}
+
 // The time box holds the time "Optimal" and "Continue" may take; what is
 // no time in seconds is refused when typing ends and the box shows the time
 // kept.

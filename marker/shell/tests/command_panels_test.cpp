@@ -164,6 +164,15 @@ TEST_F(CommandPanelTest, ACommandOfNoStepsRunsAtOnceAndKeepsItsStatus) {
     EXPECT_EQ(Status(), Record(342)) << l;
     EXPECT_TRUE(p.steps.MarkerCommandKeyword.empty()) << l;
   }
+  ui::test::Click(t.ui, Dock(2600).Get("ReleaseGp"));
+  EXPECT_EQ(p.steps.StepCount, 0) << "the group's Release waits for nothing";
+  EXPECT_TRUE(p.steps.MarkerCommandKeyword.empty());
+  // Moving a group takes one point, with the move's own pick.
+  for (const auto& [button, code] : {std::pair{"MoveGp", kMoveGroupCode}, std::pair{"SlideGp", kSlideGroupCode}}) {
+    ui::test::Click(t.ui, Dock(2600).Get(button));
+    EXPECT_EQ(p.steps.MarkerCommandKeyword, button);
+    EXPECT_EQ(p.steps.Code[1], code) << button;
+  }
 }
 
 TEST_F(CommandPanelTest, TheCommandsNotDesignedRefuseByNameAndChangeNothing) {
@@ -296,6 +305,32 @@ TEST_F(CommandPanelTest, TheBoxesKeepTheirValuesWithTheirOwners) {
   ui::Form& copy = Dock(2400);
   ui::test::Click(t.ui, copy.Get("AllCode"));
   EXPECT_EQ(p.pieces.AllCodeOption, 1);
+  p.shell.settings.LatticeOptions[0] = p.shell.settings.LatticeOptions[1] = 0;
+  ui::test::Click(t.ui, Dock(2300).Get("ViewLatticeChk"));
+  EXPECT_EQ(p.shell.settings.LatticeOptions[1], 1);
+  EXPECT_EQ(p.shell.settings.LatticeOptions[0], 0);
+}
+
+// A panel opened shows the options as the drawing holds them, and a box
+// that starts a command clears its option when unticked.
+TEST_F(CommandPanelTest, ThePanelsShowTheOptionsTheDrawingHolds) {
+  Words('e');
+  p.display.LabelTextScale = 2;
+  p.display.DspCodeLine = 2;
+  p.display.DspNotchOption = 1;
+  ui::Form& context = Dock(2100);
+  for (const char* box : {"DspDubSizBox", "DspCodeBox", "DspNocBox"}) EXPECT_EQ(context.Get(box).value, 1) << box;
+  EXPECT_EQ(context.Get("DspNumBox").value, 0);
+  ui::test::Click(t.ui, context.Get("DspCodeBox"));
+  EXPECT_EQ(p.display.DspCodeLine, 0) << "unticked: no code line";
+  EXPECT_TRUE(p.steps.MarkerCommandKeyword.empty());
+  ui::test::Click(t.ui, context.Get("DspCodeBox"));
+  EXPECT_EQ(p.steps.MarkerCommandKeyword, "DspCodeArr") << "ticked: asks for the line";
+  for (const auto& [mode, option] : std::initializer_list<std::pair<int16_t, const char*>>{
+           {0, "SnapFreeOpt"}, {1, "SnapVtxOpt"}, {2, "SnapAllVtxOpt"}}) {
+    p.steps.MarkerSnapMode = mode;
+    EXPECT_EQ(Dock(2800).Get(option).value, 1) << option;
+  }
 }
 
 // The partition panel's boxes show the settings the setting file gave,
