@@ -247,17 +247,54 @@ void ResizeSizeForm(Program& p, ui::Form& f) {
   PlaceStrip(f, ui::ClientWidth(u, f));
 }
 
+// The keyboard line while a typed step waits, or null.
+ui::Control* KeyboardLineForTypedStep(Program& p) {
+  const auto& r = p.command.record;
+  if (r.CurrentStep < 1 || r.CurrentStep > r.StepCount) return nullptr;
+  const int16_t kind = r.StepKinds[static_cast<size_t>(r.CurrentStep - 1)];
+  if (kind < 2 || kind > 5) return nullptr;
+  ui::Form* main = ui::FindForm(Windows(p), kMainWindow);
+  ui::Control* kbd = main ? main->Find("Kbd") : nullptr;
+  return kbd && kbd->visible && kbd->enabled ? kbd : nullptr;
+}
+
 // Typing after a click on a cell goes into the keyboard line: the mouse over
 // the window gives it the focus while a typed step waits.
 void FocusKeyboardLineForTypedStep(Program& p) {
-  const auto& r = p.command.record;
-  if (r.CurrentStep < 1 || r.CurrentStep > r.StepCount) return;
-  const int16_t kind = r.StepKinds[static_cast<size_t>(r.CurrentStep - 1)];
-  if (kind < 2 || kind > 5) return;
-  ui::Form* main = ui::FindForm(Windows(p), kMainWindow);
-  ui::Control* kbd = main ? main->Find("Kbd") : nullptr;
-  if (!kbd || !kbd->visible || !kbd->enabled || Windows(p).focus == kbd) return;
-  ui::SetFocus(Windows(p), *kbd);
+  ui::Control* kbd = KeyboardLineForTypedStep(p);
+  if (kbd && Windows(p).focus != kbd) ui::SetFocus(Windows(p), *kbd);
+}
+
+// A key that reaches the grid while a typed step waits is the keyboard
+// line's: a window system may give the grid the focus after the click, and
+// the value typed for the cell would be lost (or move the grid's cell). The
+// line takes the character as if typed into it, and the keys after it go
+// there.
+void TypeIntoKeyboardLine(Program& p, int16_t& key) {
+  ui::Control* kbd = KeyboardLineForTypedStep(p);
+  if (!kbd) return;
+  const int16_t typed = key;
+  key = 0;  // the grid never sees it
+  FocusKeyboardLineForTypedStep(p);
+  std::string text = kbd->text;
+  size_t at = std::min(static_cast<size_t>(std::max(kbd->selStart, 0)), text.size());
+  const size_t cut = std::min(static_cast<size_t>(std::max(kbd->selLength, 0)), text.size() - at);
+  if (typed == 8) {
+    if (cut == 0 && at > 0) text.erase(--at, 1);
+    else text.erase(at, cut);
+  } else if (typed >= 32 || typed < 0) {
+    std::string ch;
+    if (typed > 255 || typed < 0) ch.push_back(static_cast<char>((typed >> 8) & 0xFF));
+    ch.push_back(static_cast<char>(typed & 0xFF));
+    text.replace(at, cut, ch);
+    at += ch.size();
+  } else {
+    int16_t k = typed;  // Enter, Tab: the line hands its text to the engine
+    if (kbd->on.KeyPress) kbd->on.KeyPress(*kbd, k);
+    return;
+  }
+  ui::SetText(Windows(p), *kbd, text);
+  kbd->selStart = static_cast<int32_t>(at);
 }
 
 void Design(Program& p, ui::Form& f) {
@@ -300,6 +337,13 @@ void Design(Program& p, ui::Form& f) {
   PlaceStrip(f, f.width);
   f.on.Resize = [&p](ui::Form& form) { ResizeSizeForm(p, form); };
   grid.on.MouseMove = [&p](ui::Control&, ui::MouseEvent&) { FocusKeyboardLineForTypedStep(p); };
+  grid.on.KeyDown = [&p](ui::Control&, ui::KeyEvent& e) {
+    ui::Control* kbd = KeyboardLineForTypedStep(p);
+    if (!kbd || !kbd->on.KeyDown) return;
+    FocusKeyboardLineForTypedStep(p);
+    kbd->on.KeyDown(*kbd, e);  // Escape, the shortcut keys, the arrows walking the cells
+  };
+  grid.on.KeyPress = [&p](ui::Control&, int16_t& key) { TypeIntoKeyboardLine(p, key); };
 
   f.on.Load = [&p](ui::Form& form) {
     command::CancelCommand(p);
@@ -384,6 +428,9 @@ void Design(Program& p, ui::Form& f) {
     // A new cell after a deletion by block: the table is only changed now.
     if (p.sizeTable.SizeModified == 2) p.sizeTable.SizeModified = 1;
     grading::SizeGridMouseDown(p, c.grid.row, c.grid.col);
+    // The press gave the grid the focus: what the user types next, with the
+    // mouse still, is the cell's and goes into the keyboard line.
+    FocusKeyboardLineForTypedStep(p);
   };
   // The entry modes that walk one row or column keep no block.
   grid.on.MouseUp = [&p](ui::Control& c, ui::MouseEvent&) {

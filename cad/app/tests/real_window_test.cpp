@@ -451,12 +451,25 @@ const Case kCases[] = {
        const QRect cell = grid->visualRect(grid->model()->index(1, 1));
        w.Click(grid->viewport(), cell.center());
        TypeIntoSizeWindow(w, "46");
+       // Typed straight after the click, the mouse kept still over the cell,
+       // the window system having activated the size window after the click.
+       w.Click(grid->viewport(), grid->visualRect(grid->model()->index(2, 1)).center());
+       for (const Qt::Key key : {Qt::Key_4, Qt::Key_7, Qt::Key_Backspace, Qt::Key_8, Qt::Key_Return}) {
+         w.FocusOn(grid);
+         w.Key(key);
+       }
        const auto& t = w.P().sizeTable;
        EXPECT_EQ(t.SizeCount, 2);
        EXPECT_EQ(t.CodeCount, 1);
        EXPECT_EQ(grid->model()->data(grid->model()->index(2, 0)).toString(), "M");
        EXPECT_EQ(grid->model()->data(grid->model()->index(0, 1)).toString(), "Hip");
        EXPECT_EQ(grid->model()->data(grid->model()->index(1, 1)).toString(), "46");
+       EXPECT_EQ(grid->model()->data(grid->model()->index(2, 1)).toString(), "48");
+       EXPECT_EQ(w.P().sizeTable.Value(1, 2), 48);
+       // Escape there ends the cell's entry as on the keyboard line.
+       w.FocusOn(grid);
+       w.Key(Qt::Key_Escape);
+       EXPECT_EQ(w.P().command.record.CommandName, "");
      }},
     {"undo tells why it can do nothing without a size; with one, undo removes the last command and redo brings it back",
      [](RealWindow& w) {
