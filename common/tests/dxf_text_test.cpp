@@ -68,6 +68,7 @@ TEST(DxfText, ValuesAreRepairedAndNumbersTakenOnlyFromCodes10To79) {
       {"10\n.\n", 10, ".", false, 0.0f},
       {"10\n  -1...5 \n", 10, "-1..5", false, 0.0f},
       {"99999999999\nx\n", dxf::kCodeTooLarge, "x", false, 0.0f},
+      {"10\n1.5", 10, "1.5", true, 1.5f},  // the last line has no line end
   };
   for (const Case& c : cases) {
     const auto pairs = ReadAll(c.file);
@@ -102,6 +103,7 @@ TEST(DxfText, NumbersReadToStrtodsBitsOrAreRefused) {
       {"-.5e-1", true, -0.05, true},
       {"5.", true, 5, true},
       {"1e5", true, 1e5, true},
+      {"+1e5", true, 1e5, true},
       {"1E+02", true, 100, true},
       {"1.5e-3", true, 1.5e-3, true},
       {"0012.50", true, 12.5, true},
@@ -210,7 +212,11 @@ TEST(DxfText, AWideTextIsNamedByItsMarkOrItsZeroBytes) {
       {"UTF-16 LE", wide("", 2, false), "UTF-16 (little-endian)"},
       {"UTF-16 BE", wide("", 2, true), "UTF-16 (big-endian)"},
       {"UTF-32 LE, marked", wide(std::string("\xFF\xFE\0\0", 4), 4, false), "UTF-32 (little-endian)"},
+      {"UTF-32 LE", wide("", 4, false), "UTF-32 (little-endian)"},
       {"UTF-32 BE", wide("", 4, true), "UTF-32 (big-endian)"},
+      {"UTF-16 LE, ten characters", wide("", 2, false).substr(0, 20), "UTF-16 (little-endian)"},
+      {"UTF-16 LE, a character of a zero low byte among 20", std::string("\0\x4E", 2) + wide("", 2, false).substr(0, 38),
+       "UTF-16 (little-endian)"},
       {"UTF-16 LE, cut to an odd length", wide("", 2, false).substr(0, 23), "UTF-16 (little-endian)"},
       {"UTF-16 LE, its mark alone", "\xFF\xFE", "UTF-16 (little-endian)"},
       {"UTF-16 BE, its mark alone", "\xFE\xFF", "UTF-16 (big-endian)"},
@@ -306,6 +312,39 @@ TEST_F(DxfFiles, TheRepairCopyConvertsBareLineFeedsAndLeavesTheSourceAlone) {
 
 // The exports' date and time: each number without leading zeros; a fixed
 // clock gives the same texts every run, the computer's clock comes back.
+// The watch names the sections as the pairs pass and stops at the first
+// fault with its line, or at "0 EOF"; only code 0 opens and closes.
+TEST(DxfText, TheSectionWatchNamesSectionsAndTheFirstFault) {
+  using Fault = dxf::DxfSectionWatch::Fault;
+  const struct {
+    const char* file;
+    Fault fault;
+    int64_t line;
+    bool ended;
+    std::vector<std::string> names;
+  } kCases[] = {
+      {"0\nSECTION\n2\nHEADER\n9\nENDSEC\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nENDSEC\n0\nEOF\n", Fault::None, 0,
+       true, {"HEADER", "ENTITIES"}},
+      {"0\nSECTION\n2\nHEADER\n0\nSECTION\n", Fault::NoEndsec, 6, false, {"HEADER"}},
+      {"0\nENDSEC\n", Fault::StrayEndsec, 2, false, {}},
+      {"0\nSECTION\n2\nHEADER\n0\nEOF\n", Fault::EndsInside, 6, false, {"HEADER"}},
+      {"0\nSECTION\n8\nHEADER\n", Fault::Unnamed, 4, false, {}},
+      {"0\nEOF\n0\nENDSEC\n", Fault::None, 0, true, {}},
+  };
+  for (const auto& c : kCases) {
+    dxf::DxfPairReader r = dxf::DxfPairReader::FromBytes(c.file);
+    dxf::DxfSectionWatch w;
+    r.Watch(&w);
+    dxf::DxfPair p;
+    while (r.Next(p)) {
+    }
+    EXPECT_EQ(w.fault, c.fault) << c.file;
+    EXPECT_EQ(w.faultLine, c.line) << c.file;
+    EXPECT_EQ(w.ended, c.ended) << c.file;
+    EXPECT_EQ(w.names, c.names) << c.file;
+  }
+}
+
 TEST(DxfText, TheClockGivesDateAndTimeWithoutLeadingZeros) {
   dxf::FixDxfClock({3, 7, 2026, 9, 5, 0});
   EXPECT_EQ(dxf::DxfDateText(dxf::DxfNow()), "3/7/2026");

@@ -70,6 +70,7 @@ TEST(HpglScan, StreamsGiveTheirMnemonicsNumbersAndTexts) {
       {"\x03INCA2", " M:IN M:CA 0=2"},
       // A quoted item is its content; the rest of the item is dropped.
       {"\"PA1,2\"xy,PD", " M:PA 0=1 1=2 M:PD"},
+      {"IN;\n\"PA1,2\"xy,PD", " M:IN M:PA 0=1 1=2 M:PD"},  // at a line's start too
       {"", ""},
   };
   for (const auto& c : kCases) EXPECT_EQ(ScanText(c.in), c.want) << c.in;
@@ -88,6 +89,8 @@ TEST(HpglScan, BadNumbersStopTheScanNamingNumberMnemonicAndLine) {
       // HP-GL numbers have no exponent.
       {"PU0,0;\nPU61E+308,0;", "61E+308", "PU", 2},
       {"pa1e5;", "1e5", "pa", 1},
+      // The line end after a quoted item is counted.
+      {"\"PA1,2\"\nPA1.2.3;", "1.2.3", "PA", 2},
   };
   for (const auto& c : kCases) {
     hpgl::HpglScanFault f;

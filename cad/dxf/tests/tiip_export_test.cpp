@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/command/command.h"
@@ -334,6 +336,42 @@ TEST_F(TiipExportTest, RunsStopAtThePieceAndTheirFirstStrokeStartsAtTheirFirstPo
     Export("First.dxf");
     dxf = DxfBytes("First.dxf");
     EXPECT_NE(dxf.find(c.written), std::string::npos) << dxf;
+    EXPECT_TRUE(messages.empty());
+  }
+}
+
+// Only a stroke of one drawn point (or a V) starting on the cut line is a
+// notch; one within the tolerance of a corner is written in the corner's place.
+TEST_F(TiipExportTest, WhatStartsOnTheCutLineIsANotchOnlyAsOneSegment) {
+  const struct {
+    const char* name;
+    std::vector<std::array<float, 3>> stroke;  // x, y, pen after the pen-up start
+    size_t notches, vertices;
+    std::string written;
+  } kCases[] = {
+      {"three drawn points", {{5, 0, 0}, {5, 1, 5}, {6, 2, 5}}, 0, 4, ""},
+      {"a drill hole", {{5, 0, 0}, {5, 1, 9}}, 0, 4, ""},
+      {"a drill hole ending 8", {{5, 0, 0}, {5, 1, 8}}, 0, 4, ""},
+      {"a notch 0.005 from a corner", {{10, 0.005f, 0}, {9, 0.005f, 4}}, 1, 4, "VERTEX\r\n999\r\n1,1,1,3\r\n"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    store::ResetElementStore(p, 0);
+    command::SelectLayer(p, 2, 0);
+    const int16_t h = Piece(0, 10, 0, 10, {2, 5, 8, 5, 0, 0}, 0);
+    Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
+    Vertex(store::ElemOutlineVertex, 10, 0, 0, 2);
+    Vertex(store::ElemOutlineVertex, 10, 10, 0, 3);
+    Vertex(store::ElemOutlineVertex, 0, 10, 0, 4);
+    int16_t number = 9;
+    for (const auto& v : c.stroke) Vertex(store::ElemNotchVertex, v[0], v[1], v[2], std::exchange(number, 0));
+    EndPiece(h, 0, 10, 0, 10);
+    Export("Stroke.dxf");
+    const std::string dxf = DxfBytes("Stroke.dxf");
+    const std::string cut = dxf.substr(0, dxf.find("SEQEND"));
+    EXPECT_EQ(Count(cut, "\r\n 38\r\n"), c.notches) << cut;
+    EXPECT_EQ(Count(cut, "\r\nVERTEX\r\n"), c.vertices) << cut;
+    EXPECT_NE(cut.find(c.written), std::string::npos) << cut;
     EXPECT_TRUE(messages.empty());
   }
 }
