@@ -953,7 +953,9 @@ TEST(JournalRules, MarkerAndFrameRunsAreReduced) {
   EXPECT_FALSE(kept[1].renumber);
   // The block ends at its " CE" line: what follows is reduced, and
   // renumbered, again.
-  const std::vector<KeptLine> after = KeepJournalLines({"0,\"Dgt_Begin\",1", " CE", "0,\"No=0 a\"", "0,\"No=0 b\"", "3,1"});
+  // (The kept lines point into the lines given: those must outlive them.)
+  const std::vector<std::string> lines = {"0,\"Dgt_Begin\",1", " CE", "0,\"No=0 a\"", "0,\"No=0 b\"", "3,1"};
+  const std::vector<KeptLine> after = KeepJournalLines(lines);
   EXPECT_EQ(texts(after), (std::vector<std::string>{"0,\"Dgt_Begin\",1", " CE", "0,\"No=0 a\"", "3,1"}));
   EXPECT_TRUE(after[2].renumber);
   // A line remembered for two markers is kept once.
