@@ -273,13 +273,13 @@ dxf_export() {  # dxf_export 1|2 NAME
 # its values down the sizes (all the codes named before any value).
 size_table() {  # size_table "S M L" "CODE V1 V2 V3" ...
   size_window
-  local s spec col=0 row v
+  local s column col=0 row v
   for s in $1; do size_name "$s"; done
   shift
-  for spec in "$@"; do code_name "${spec%% *}"; done
-  for spec in "$@"; do
+  for column in "$@"; do code_name "${column%% *}"; done
+  for column in "$@"; do
     row=0
-    for v in ${spec#* }; do size_value "$col" "$row" "$v"; row=$((row + 1)); done
+    for v in ${column#* }; do size_value "$col" "$row" "$v"; row=$((row + 1)); done
     col=$((col + 1))
   done
   shot size-table
