@@ -118,6 +118,14 @@ struct GradeDataTest : shelltest::ShellFixture {
     }
   }
   void SetMethod(int16_t m) { Press("GrdMth", m); }
+  // Sizes 2 and 4 out of use by the use code "A*" (their value 0).
+  void UseSizesOneThreeAndFive() {
+    p.sizeTable.UseCodeOption = 1;
+    p.sizeTable.CodeNames[0] = "A*";
+    for (int16_t s : {2, 4}) p.sizeTable.Value(1, s) = 0;
+    grading::BuildUsedSizeList(p);
+    ASSERT_EQ(p.sizeTable.UsedSizeCount, 3);
+  }
 };
 
 using V = std::vector<float>;
@@ -737,11 +745,7 @@ TEST_F(GradeDataTest, GradedCopiesOnLayer13AndTheGridEdit) {
   const std::string code = Code();
   Rule(code + "03", {0, 10, 10, 10, 10}, {0, 5, 5, 5, 5});
   // Three sizes in use: three copies, in list order, the size kept.
-  p.sizeTable.UseCodeOption = 1;
-  p.sizeTable.CodeNames[0] = "A*";
-  for (int16_t s : {2, 4}) p.sizeTable.Value(1, s) = 0;
-  grading::BuildUsedSizeList(p);
-  ASSERT_EQ(p.sizeTable.UsedSizeCount, 3);
+  ASSERT_NO_FATAL_FAILURE(UseSizesOneThreeAndFive());
   Press("GradePdg");
   EXPECT_EQ(p.sizeTable.CurrentSize, 1);
   EXPECT_EQ(d.GradedCopyPiece, piece);
@@ -803,11 +807,7 @@ TEST_F(GradeDataTest, GradedCopiesOnLayer13AndTheGridEdit) {
 TEST_F(GradeDataTest, TheFirstPointAwayFromTheOriginMeasuresItsSteps) {
   Piece(1, 30, 40);
   Rule(Code() + "01", {0, 10, 10, 10, 10}, {0, 5, 5, 5, 5});
-  p.sizeTable.UseCodeOption = 1;
-  p.sizeTable.CodeNames[0] = "A*";
-  for (int16_t s : {2, 4}) p.sizeTable.Value(1, s) = 0;
-  grading::BuildUsedSizeList(p);
-  ASSERT_EQ(p.sizeTable.UsedSizeCount, 3);
+  ASSERT_NO_FATAL_FAILURE(UseSizesOneThreeAndFive());
   Press("GradePdg");
   Press("ModGrdDa");
   run.Click(30, 40);
