@@ -283,6 +283,41 @@ TEST_F(Molds, WithoutSymbolsTheCounterMovesOnButAnEarlierPointKeepsItsNumber) {
   ExpectReplay();
 }
 
+// One symbol picked by a vertex as a mold and a strip of it: "SymBringMold1"
+// moves its ends by the two values typed (the start shortened by 2 here),
+// the plain one by half the width; the journal keeps the values as typed.
+TEST_F(Molds, OnePickedSymbolBecomesAMoldWithItsEndsMoved) {
+  const struct {
+    const char* name;
+    std::initializer_list<Step> steps;
+    std::vector<std::string> input;
+    float firstX;
+  } kCases[] = {
+      {"Mld_SymBringMold1", {{cmd::kStepSymbolVertex}, {N}, {N}}, {"@30,10", "-2", "0"}, 12},
+      {"Mld_SymBringMold", {{cmd::kStepSymbolVertex}}, {"@30,10"}, 8},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    cmd::ClearCommand(p);
+    store::ResetElementStore(p, 0);
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+    const int16_t h = LayPiece(90);
+    store::LoadCurveToTempPoints(p, h);
+    const store::ElementStore& s = p.store;
+    for (int16_t e = Service(h, 4); e != store::ObjectEnd(s, h); e = s.ElemNext[e])
+      if (s.ElemType[e] == store::ElemSymbolVertex && s.ElemValue[e] == 1) p.store.ElemValue[e] = 0;  // its start
+    Width("4");
+    p.translate.MoldWidthMode = 1;  // the symbol line and a strip of it
+    Command(c.name, c.steps, c.input);
+    EXPECT_EQ(p.command.record.CommandDone, 1);
+    const auto molds = MoldList();
+    ASSERT_EQ(molds.size(), 1u);
+    EXPECT_FLOAT_EQ(molds[0].front().x, c.firstX);
+    EXPECT_FLOAT_EQ(molds[0].front().y, 10);
+    EXPECT_EQ(molds[0].back().x, molds[0].front().x) << "closed";
+  }
+}
+
 // ---- Labels and texts ------------------------------------------------------------------
 
 TEST_F(Molds, LabelsAndAPieceTextBecomeMoldTexts) {
@@ -583,6 +618,70 @@ TEST_F(Molds, KeepInnerPartReplaysTheJournaledFractionsInAnotherSize) {
   EXPECT_NEAR(molds[0].back().y, 30, 1e-4);
   EXPECT_NEAR(molds[1].front().x, 40, 1e-4);
   EXPECT_NEAR(molds[1].back().x, 0, 1e-4);
+}
+
+// Lines laid across the border of the frame (0, 0) - (10, 10), every
+// vertex numbered but where marked: each keeps its part inside, cut where
+// it crosses the border, upright, sloped or level, leaving or entering,
+// however many vertices lie outside before it enters. A line whose leaving
+// crossing cannot be measured from a numbered vertex is left whole, also
+// where it comes back in; so is the journal.
+TEST_F(Molds, KeepInnerPartCutsEachLineWhereItCrossesTheBorder) {
+  struct At {
+    float x, y;
+    bool numbered = true;
+  };
+  const struct {
+    const char* what;
+    std::vector<At> line;
+    std::vector<std::pair<float, float>> kept;  // empty: the line as it was
+  } kCases[] = {
+      {"sloped, leaving through the top", {{5, 5}, {8, 15}}, {{5, 5}, {6.5f, 10}}},
+      {"sloped, leaving through the right", {{5, 5}, {15, 10}}, {{5, 5}, {10, 7.5f}}},
+      {"upright, leaving through the top", {{5, 5}, {5, 15}}, {{5, 5}, {5, 10}}},
+      {"two vertices inside, leaving through the right", {{2, 5}, {5, 5}, {15, 5}}, {{2, 5}, {5, 5}, {10, 5}}},
+      {"sloped, entering through the bottom", {{3, -5}, {5, 5}}, {{4, 0}, {5, 5}}},
+      {"level, entering after three vertices outside", {{-15, 5}, {-10, 5}, {-5, 5}, {5, 5}}, {{0, 5}, {5, 5}}},
+      {"leaving from an unnumbered start", {{5, 5, false}, {15, 5}, {15, 8}}, {}},
+      {"leaving from an unnumbered start and coming back", {{5, 5, false}, {15, 5}, {15, 8}, {5, 8}}, {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    cmd::ClearCommand(p);
+    store::ResetElementStore(p, 0);
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+    p.command.record.FamilyColour = 1;
+    for (size_t i = 0; i < c.line.size(); ++i) {
+      const At& at = c.line[i];
+      p.store.NumberingLayer = at.numbered ? int16_t{8} : int16_t{0};
+      store::AddPoint(p, store::ElemMoldVertex, at.x, at.y, i == 0 ? 0.f : 1.f, 0);
+    }
+    p.store.NumberingLayer = 8;
+    const auto before = MoldList();
+    const std::vector<std::string> journal = run.Journal();
+    Command("Mld_KeepInnerPart", {{P}, {P, "", "Not Same Prev. X or Y", 97}}, {"0,0", "10,10"}, 1);
+    const auto after = MoldList();
+    ASSERT_EQ(after.size(), 1u);
+    size_t cuts = 0;
+    for (const std::string& l : run.Journal()) cuts += l.rfind("-79,", 0) == 0 ? 1 : 0;
+    if (c.kept.empty()) {
+      ASSERT_EQ(after[0].size(), before[0].size()) << "nothing cut";
+      for (size_t i = 0; i < after[0].size(); ++i) {
+        EXPECT_EQ(after[0][i].x, before[0][i].x) << i;
+        EXPECT_EQ(after[0][i].y, before[0][i].y) << i;
+      }
+      EXPECT_EQ(cuts, 0u);
+    } else {
+      ASSERT_EQ(after[0].size(), c.kept.size());
+      for (size_t i = 0; i < c.kept.size(); ++i) {
+        EXPECT_NEAR(after[0][i].x, c.kept[i].first, 1e-4) << i;
+        EXPECT_NEAR(after[0][i].y, c.kept[i].second, 1e-4) << i;
+        EXPECT_NE(after[0][i].number, 0) << "the ends keep their numbers";
+      }
+      EXPECT_EQ(cuts, 1u);
+    }
+    EXPECT_EQ(p.translate.Molds.FrameCutCount, 0);
+  }
 }
 
 // ---- Merging and dividing ----------------------------------------------------------------
