@@ -245,6 +245,13 @@ TEST_F(Molds, AllSymbolsTakeTheirNumbersFiftyAheadAndAOneVertexSymbolRefuses) {
   const std::vector<std::string> j = run.Journal();
   ASSERT_GE(j.size(), 6u);
   EXPECT_EQ(j[j.size() - 6].rfind("-75,", 0), 0u);
+  {
+    // The record counts the numbered points of the symbols' lines: the
+    // strip's closing point, the first again, not twice.
+    int numbered = 0;
+    for (size_t i = 0; i + 1 < molds[0].size(); ++i) numbered += molds[0][i].number != 0 ? 1 : 0;
+    EXPECT_EQ(j[j.size() - 6], "-75," + std::to_string(numbered));
+  }
   EXPECT_GE(p.layers.LayerPointCounter[8], counter + 50);
   EXPECT_EQ(p.store.ElemNumber[p.layers.LayerPointLast[8]], p.layers.LayerPointCounter[8])
       << "the mold's last point takes the counter";
@@ -285,7 +292,7 @@ TEST_F(Molds, WithoutSymbolsTheCounterMovesOnButAnEarlierPointKeepsItsNumber) {
 
 // One symbol picked by a vertex as a mold and a strip of it: "SymBringMold1"
 // moves its ends by the two values typed (the start shortened by 2 here),
-// the plain one by half the width; the journal keeps the values as typed.
+// the plain one by half the width.
 TEST_F(Molds, OnePickedSymbolBecomesAMoldWithItsEndsMoved) {
   const struct {
     const char* name;
@@ -315,6 +322,26 @@ TEST_F(Molds, OnePickedSymbolBecomesAMoldWithItsEndsMoved) {
     EXPECT_FLOAT_EQ(molds[0].front().x, c.firstX);
     EXPECT_FLOAT_EQ(molds[0].front().y, 10);
     EXPECT_EQ(molds[0].back().x, molds[0].front().x) << "closed";
+  }
+}
+
+// A notch picked by either of its vertices comes whole as a mold.
+TEST_F(Molds, ANotchPickedByEitherVertexComesWhole) {
+  for (const char* pick : {"@20,0", "@20,2"}) {
+    SCOPED_TRACE(pick);
+    cmd::ClearCommand(p);
+    store::ResetElementStore(p, 0);
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+    const int16_t h = LayPiece(90);
+    store::LoadCurveToTempPoints(p, h);
+    Command("Mld_NotchBringMold", {{cmd::kStepNotchVertex}}, {pick});
+    EXPECT_EQ(p.command.record.CommandDone, 1);
+    const auto molds = MoldList();
+    ASSERT_EQ(molds.size(), 1u);
+    ASSERT_EQ(molds[0].size(), 2u);
+    EXPECT_FLOAT_EQ(molds[0][0].y, 0);
+    EXPECT_FLOAT_EQ(molds[0][1].y, 2);
+    EXPECT_FLOAT_EQ(molds[0][1].x, 20);
   }
 }
 
@@ -421,6 +448,9 @@ TEST_F(Molds, Mold2PtsPicksInEitherOrderAndACentredStrip) {
   EXPECT_NEAR(x1, 45, 1e-3);
   EXPECT_NEAR(y1 - y0, 10, 1e-3) << "10 wide, centred";
   EXPECT_EQ(molds[1].back().x, molds[1].front().x);
+  // A straight stretch: every later vertex of the strip ends one of its
+  // two lines or closes it, marked so.
+  for (size_t i = 1; i < molds[1].size(); ++i) EXPECT_EQ(molds[1][i].value, 2) << i;
   ExpectReplay();
 }
 
