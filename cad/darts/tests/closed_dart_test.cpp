@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -394,8 +396,8 @@ struct ClosedDartsTest : ClosedDartTest {
                         "40+A,30", "30,30", "20,30", "10,30", "0,30", "0,20", "0,10"});
   }
   // The button, the count, A and B, each dart's three picks (in the order
-  // given), then the curve window's curve (none: the proposed one) and the
-  // answer.
+  // given), then the curve window's curve (none: the proposed one; a point
+  // ending in "!" typed with Shift held, a corner) and the answer.
   void RedrawAcross(const char* count, std::pair<float, float> a, std::pair<float, float> b,
                     const std::vector<std::pair<float, float>>& darts, const std::vector<std::string>& curve,
                     const std::string& answer) {
@@ -408,7 +410,10 @@ struct ClosedDartsTest : ClosedDartTest {
     if (p.command.BusyMode != command::kBusyCurveCreation) return;
     if (!curve.empty()) {
       drafting::PressCurveWindowButton(p, "DigiPoly");
-      for (const std::string& at : curve) run.Type(at);
+      for (const std::string& at : curve) {
+        if (at.back() == '!') p.shell.PickShift = 1;
+        run.Type(at.back() == '!' ? at.substr(0, at.size() - 1) : at);
+      }
     }
     drafting::PressCurveWindowButton(p, "ExitPoly");
     if (p.command.record.CommandName != "Dat_ModifyCloseDarts") return;
@@ -458,19 +463,102 @@ TEST_F(ClosedDartsTest, TheCurveReplacesTheStretchAcrossEveryDart) {
   }
 }
 
+// Between its picks the stretch holds the new curve alone: the corners that
+// stood there go, the curve's own corner comes in between the two darts, A
+// and B stay where they are though the curve starts and ends a little off
+// them, and nothing of the stretch is left on the old side. Each pick line
+// names the picked vertex by its number, so that a replay finds it again
+// where the list has moved; so too for A the list's first control point
+// and for B its closing one. The replay makes the same in every size.
+TEST_F(ClosedDartsTest, TheStretchHoldsTheCurveAloneAndItsPicksByNumber) {
+  const std::vector<std::string> lower = {"0,0",  "4,0",  "8,0",  "10,10", "12,0",  "20,0",
+                                          "28,0", "30,10", "32,0", "36,0",  "40+A,0"};
+  const std::vector<std::string> rest = {"40+A,10", "40+A,20", "40+A,30", "35,30", "30,30", "25,30", "20,30",
+                                         "15,30",   "10,30",   "5,30",    "0,30",  "0,20",  "0,10"};
+  const std::vector<std::pair<float, float>> leftToRight = {{8, 0}, {10, 10}, {12, 0}, {28, 0}, {30, 10}, {32, 0}};
+  const std::vector<std::pair<float, float>> rightToLeft = {{32, 0}, {30, 10}, {28, 0}, {12, 0}, {10, 10}, {8, 0}};
+  const struct {
+    const char* what;
+    bool lowerFirst;  // the lower side opens the list (A its first point), else B opens and closes it
+    std::pair<float, float> a, b;
+    std::vector<std::pair<float, float>> darts;
+  } kCases[] = {
+      {"A first in the list, picked A to B", true, {0, 0}, {40, 0}, leftToRight},
+      {"B closing the list, picked B to A", false, {40, 0}, {0, 0}, rightToLeft},
+      {"B closing the list, picked A to B", false, {0, 0}, {40, 0}, leftToRight},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    std::vector<std::string> corners = c.lowerFirst ? lower : std::vector<std::string>{lower.back()};
+    corners.insert(corners.end(), rest.begin(), rest.end());
+    if (!c.lowerFirst) corners.insert(corners.end(), lower.begin(), lower.end() - 1);
+    DartFixture::Piece(corners);
+    const std::vector<Vertex> old = Outline();
+    p.command.AutoCurveMode = 0;
+    RedrawAcross("2", c.a, c.b, c.darts, {"0.4,-0.3", "6,-3", "20,-5!", "39.6,-0.3"}, "Y");
+    ASSERT_EQ(p.command.record.CommandName, "");
+    const std::vector<Vertex> v = Outline();
+    int b = -1;  // where the ring opens on B, the closing B
+    for (size_t i = 0; i < v.size(); ++i)
+      if (Dist(v[i], 40, 0) < 1e-3f) b = static_cast<int>(i);
+    const int a = Find(v, 0, 0);
+    ASSERT_GE(a, 0) << "A stays";
+    ASSERT_GT(b, a) << "B stays";
+    for (auto [x, y] : std::vector<std::pair<float, float>>{{4, 0}, {20, 0}, {36, 0}}) {
+      EXPECT_LT(Find(v, x, y), 0) << "the old corner " << x << "," << y << " is gone";
+    }
+    const int apex1 = Find(v, 10, 10), apex2 = Find(v, 30, 10);
+    ASSERT_TRUE(a < apex1 && apex1 < apex2 && apex2 < b) << apex1 << " " << apex2;
+    EXPECT_GE(apex1 - a, 3) << "the curve's point between A and the first dart";
+    // The curve's corner, opened with the darts, alone between their legs.
+    ASSERT_EQ(apex2 - apex1, 4);
+    EXPECT_NEAR(v[static_cast<size_t>(apex1 + 2)].x, 20, 1e-3f);
+    EXPECT_NE(v[static_cast<size_t>(apex1 + 2)].number, 0) << "a control point";
+    for (int i = a + 1; i < b; ++i) {
+      if (i != apex1 && i != apex2) {
+        EXPECT_LT(v[static_cast<size_t>(i)].y, 0) << "below the old side: " << v[static_cast<size_t>(i)].x;
+      }
+    }
+
+    const std::vector<std::string> j = Journal();
+    const auto record = std::find_if(j.begin(), j.end(), [](const std::string& l) {
+      return l.rfind("0,\"Dat_ModifyCloseDarts\",6,4,", 0) == 0;
+    });
+    ASSERT_NE(record, j.end());
+    ASSERT_EQ(j.end() - record, 2 + 8);
+    std::vector<std::pair<float, float>> picks = {c.a, c.b};
+    picks.insert(picks.end(), c.darts.begin(), c.darts.end());
+    for (size_t k = 0; k < picks.size(); ++k) {
+      const std::string& line = *(record + 2 + static_cast<std::ptrdiff_t>(k));
+      SCOPED_TRACE(line);
+      ASSERT_EQ(line.rfind("7,", 0), 0u);
+      const int16_t number = static_cast<int16_t>(std::stoi(line.substr(line.rfind(',') + 1)));
+      const auto picked = std::find_if(old.begin(), old.end(), [&](const Vertex& o) { return o.number == number; });
+      ASSERT_TRUE(number != 0 && picked != old.end()) << "names a vertex";
+      EXPECT_EQ(std::make_pair(picked->x, picked->y), picks[k]);
+    }
+    ReplaysAlike();
+  }
+}
+
 // "N", darts out of order, and a curve that crosses no dart line: piece
 // and journal as they were.
 TEST_F(ClosedDartsTest, RefusalsLeavePieceAndJournalAsTheyWere) {
   const struct {
     const char* what;
+    const char* count;
+    std::pair<float, float> b;
     std::vector<std::pair<float, float>> darts;
     std::vector<std::string> curve;
     const char* answer;
   } kCases[] = {
-      {"N", {{8, 0}, {10, 10}, {12, 0}, {28, 0}, {30, 10}, {32, 0}}, {}, "N"},
-      {"the second dart before the first", {{28, 0}, {30, 10}, {32, 0}, {8, 0}, {10, 10}, {12, 0}}, {}, "Y"},
-      {"a curve arching over the darts", {{8, 0}, {10, 10}, {12, 0}, {28, 0}, {30, 10}, {32, 0}},
+      {"N", "2", {40, 0}, {{8, 0}, {10, 10}, {12, 0}, {28, 0}, {30, 10}, {32, 0}}, {}, "N"},
+      {"the second dart before the first", "2", {40, 0}, {{28, 0}, {30, 10}, {32, 0}, {8, 0}, {10, 10}, {12, 0}}, {}, "Y"},
+      {"a curve arching over the darts", "2", {40, 0}, {{8, 0}, {10, 10}, {12, 0}, {28, 0}, {30, 10}, {32, 0}},
        {"0,0", "5,20", "35,20", "40,0"}, "Y"},
+      {"one dart, a curve arching over it", "1", {28, 0}, {{8, 0}, {10, 10}, {12, 0}}, {"0,0", "5,20", "23,20", "28,0"},
+       "Y"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -479,7 +567,7 @@ TEST_F(ClosedDartsTest, RefusalsLeavePieceAndJournalAsTheyWere) {
     p.command.AutoCurveMode = c.curve.empty() ? 1 : 0;  // a typed curve is the whole curve
     const std::string before = store::DumpStore(p);
     const std::vector<std::string> journal = Journal();
-    RedrawAcross("2", {0, 0}, {40, 0}, c.darts, c.curve, c.answer);
+    RedrawAcross(c.count, {0, 0}, c.b, c.darts, c.curve, c.answer);
     command::ClearCommand(p);
     EXPECT_EQ(store::DumpStore(p), before);
     std::vector<std::string> now = Journal();

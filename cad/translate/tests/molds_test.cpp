@@ -245,6 +245,13 @@ TEST_F(Molds, AllSymbolsTakeTheirNumbersFiftyAheadAndAOneVertexSymbolRefuses) {
   const std::vector<std::string> j = run.Journal();
   ASSERT_GE(j.size(), 6u);
   EXPECT_EQ(j[j.size() - 6].rfind("-75,", 0), 0u);
+  {
+    // The record counts the numbered points of the symbols' lines: the
+    // strip's closing point, the first again, not twice.
+    int numbered = 0;
+    for (size_t i = 0; i + 1 < molds[0].size(); ++i) numbered += molds[0][i].number != 0 ? 1 : 0;
+    EXPECT_EQ(j[j.size() - 6], "-75," + std::to_string(numbered));
+  }
   EXPECT_GE(p.layers.LayerPointCounter[8], counter + 50);
   EXPECT_EQ(p.store.ElemNumber[p.layers.LayerPointLast[8]], p.layers.LayerPointCounter[8])
       << "the mold's last point takes the counter";
@@ -281,6 +288,61 @@ TEST_F(Molds, WithoutSymbolsTheCounterMovesOnButAnEarlierPointKeepsItsNumber) {
   const std::vector<std::string> j = run.Journal();
   EXPECT_EQ(j[j.size() - 6], "-75,0");
   ExpectReplay();
+}
+
+// One symbol picked by a vertex as a mold and a strip of it: "SymBringMold1"
+// moves its ends by the two values typed (the start shortened by 2 here),
+// the plain one by half the width.
+TEST_F(Molds, OnePickedSymbolBecomesAMoldWithItsEndsMoved) {
+  const struct {
+    const char* name;
+    std::initializer_list<Step> steps;
+    std::vector<std::string> input;
+    float firstX;
+  } kCases[] = {
+      {"Mld_SymBringMold1", {{cmd::kStepSymbolVertex}, {N}, {N}}, {"@30,10", "-2", "0"}, 12},
+      {"Mld_SymBringMold", {{cmd::kStepSymbolVertex}}, {"@30,10"}, 8},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    cmd::ClearCommand(p);
+    store::ResetElementStore(p, 0);
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+    const int16_t h = LayPiece(90);
+    store::LoadCurveToTempPoints(p, h);
+    const store::ElementStore& s = p.store;
+    for (int16_t e = Service(h, 4); e != store::ObjectEnd(s, h); e = s.ElemNext[e])
+      if (s.ElemType[e] == store::ElemSymbolVertex && s.ElemValue[e] == 1) p.store.ElemValue[e] = 0;  // its start
+    Width("4");
+    p.translate.MoldWidthMode = 1;  // the symbol line and a strip of it
+    Command(c.name, c.steps, c.input);
+    EXPECT_EQ(p.command.record.CommandDone, 1);
+    const auto molds = MoldList();
+    ASSERT_EQ(molds.size(), 1u);
+    EXPECT_FLOAT_EQ(molds[0].front().x, c.firstX);
+    EXPECT_FLOAT_EQ(molds[0].front().y, 10);
+    EXPECT_EQ(molds[0].back().x, molds[0].front().x) << "closed";
+  }
+}
+
+// A notch picked by either of its vertices comes whole as a mold.
+TEST_F(Molds, ANotchPickedByEitherVertexComesWhole) {
+  for (const char* pick : {"@20,0", "@20,2"}) {
+    SCOPED_TRACE(pick);
+    cmd::ClearCommand(p);
+    store::ResetElementStore(p, 0);
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+    const int16_t h = LayPiece(90);
+    store::LoadCurveToTempPoints(p, h);
+    Command("Mld_NotchBringMold", {{cmd::kStepNotchVertex}}, {pick});
+    EXPECT_EQ(p.command.record.CommandDone, 1);
+    const auto molds = MoldList();
+    ASSERT_EQ(molds.size(), 1u);
+    ASSERT_EQ(molds[0].size(), 2u);
+    EXPECT_FLOAT_EQ(molds[0][0].y, 0);
+    EXPECT_FLOAT_EQ(molds[0][1].y, 2);
+    EXPECT_FLOAT_EQ(molds[0][1].x, 20);
+  }
 }
 
 // ---- Labels and texts ------------------------------------------------------------------
@@ -386,6 +448,9 @@ TEST_F(Molds, Mold2PtsPicksInEitherOrderAndACentredStrip) {
   EXPECT_NEAR(x1, 45, 1e-3);
   EXPECT_NEAR(y1 - y0, 10, 1e-3) << "10 wide, centred";
   EXPECT_EQ(molds[1].back().x, molds[1].front().x);
+  // A straight stretch: every later vertex of the strip ends one of its
+  // two lines or closes it, marked so.
+  for (size_t i = 1; i < molds[1].size(); ++i) EXPECT_EQ(molds[1][i].value, 2) << i;
   ExpectReplay();
 }
 
@@ -583,6 +648,70 @@ TEST_F(Molds, KeepInnerPartReplaysTheJournaledFractionsInAnotherSize) {
   EXPECT_NEAR(molds[0].back().y, 30, 1e-4);
   EXPECT_NEAR(molds[1].front().x, 40, 1e-4);
   EXPECT_NEAR(molds[1].back().x, 0, 1e-4);
+}
+
+// Lines laid across the border of the frame (0, 0) - (10, 10), every
+// vertex numbered but where marked: each keeps its part inside, cut where
+// it crosses the border, upright, sloped or level, leaving or entering,
+// however many vertices lie outside before it enters. A line whose leaving
+// crossing cannot be measured from a numbered vertex is left whole, also
+// where it comes back in; so is the journal.
+TEST_F(Molds, KeepInnerPartCutsEachLineWhereItCrossesTheBorder) {
+  struct At {
+    float x, y;
+    bool numbered = true;
+  };
+  const struct {
+    const char* what;
+    std::vector<At> line;
+    std::vector<std::pair<float, float>> kept;  // empty: the line as it was
+  } kCases[] = {
+      {"sloped, leaving through the top", {{5, 5}, {8, 15}}, {{5, 5}, {6.5f, 10}}},
+      {"sloped, leaving through the right", {{5, 5}, {15, 10}}, {{5, 5}, {10, 7.5f}}},
+      {"upright, leaving through the top", {{5, 5}, {5, 15}}, {{5, 5}, {5, 10}}},
+      {"two vertices inside, leaving through the right", {{2, 5}, {5, 5}, {15, 5}}, {{2, 5}, {5, 5}, {10, 5}}},
+      {"sloped, entering through the bottom", {{3, -5}, {5, 5}}, {{4, 0}, {5, 5}}},
+      {"level, entering after three vertices outside", {{-15, 5}, {-10, 5}, {-5, 5}, {5, 5}}, {{0, 5}, {5, 5}}},
+      {"leaving from an unnumbered start", {{5, 5, false}, {15, 5}, {15, 8}}, {}},
+      {"leaving from an unnumbered start and coming back", {{5, 5, false}, {15, 5}, {15, 8}, {5, 8}}, {}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    cmd::ClearCommand(p);
+    store::ResetElementStore(p, 0);
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+    p.command.record.FamilyColour = 1;
+    for (size_t i = 0; i < c.line.size(); ++i) {
+      const At& at = c.line[i];
+      p.store.NumberingLayer = at.numbered ? int16_t{8} : int16_t{0};
+      store::AddPoint(p, store::ElemMoldVertex, at.x, at.y, i == 0 ? 0.f : 1.f, 0);
+    }
+    p.store.NumberingLayer = 8;
+    const auto before = MoldList();
+    const std::vector<std::string> journal = run.Journal();
+    Command("Mld_KeepInnerPart", {{P}, {P, "", "Not Same Prev. X or Y", 97}}, {"0,0", "10,10"}, 1);
+    const auto after = MoldList();
+    ASSERT_EQ(after.size(), 1u);
+    size_t cuts = 0;
+    for (const std::string& l : run.Journal()) cuts += l.rfind("-79,", 0) == 0 ? 1 : 0;
+    if (c.kept.empty()) {
+      ASSERT_EQ(after[0].size(), before[0].size()) << "nothing cut";
+      for (size_t i = 0; i < after[0].size(); ++i) {
+        EXPECT_EQ(after[0][i].x, before[0][i].x) << i;
+        EXPECT_EQ(after[0][i].y, before[0][i].y) << i;
+      }
+      EXPECT_EQ(cuts, 0u);
+    } else {
+      ASSERT_EQ(after[0].size(), c.kept.size());
+      for (size_t i = 0; i < c.kept.size(); ++i) {
+        EXPECT_NEAR(after[0][i].x, c.kept[i].first, 1e-4) << i;
+        EXPECT_NEAR(after[0][i].y, c.kept[i].second, 1e-4) << i;
+        EXPECT_NE(after[0][i].number, 0) << "the ends keep their numbers";
+      }
+      EXPECT_EQ(cuts, 1u);
+    }
+    EXPECT_EQ(p.translate.Molds.FrameCutCount, 0);
+  }
 }
 
 // ---- Merging and dividing ----------------------------------------------------------------

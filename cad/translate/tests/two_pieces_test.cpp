@@ -106,6 +106,116 @@ TEST_F(TwoPieces, AIsPlacedOnBsEdgeAndMergedIntoB) {
   }
 }
 
+// A w x 30 rectangle at (x0, 0) laid into the store: a seam 1 outside it
+// where asked, a notch on its lower side and a drill hole where asked, and
+// an unnumbered vertex (as a curve's) in the middle of its lower side, and
+// `onRight` more on its right side.
+struct LaidPieces : TwoPieces {
+  int16_t Lay(float x0, float w, bool seam, bool notch, bool symbol, bool unnumbered = false, int onRight = 0) {
+    p.command.record.FamilyColour = p.shell.layout.PatternColour;
+    store::BeginObject(p, store::KindPiece);
+    const int16_t h = p.store.CurrentObject;
+    {
+      store::NumberingSuspended numbering(p);
+      const float x1 = x0 + w;
+      int16_t n = 0;
+      for (auto [x, y] : {std::pair{x0, 0.f}, {x1, 0.f}, {x1, 30.f}, {x0, 30.f}, {x0, 0.f}}) {
+        const float pen = n == 0 ? 0.f : 2.f;
+        Vertex(store::ElemOutlineVertex, x, y, pen, ++n);
+        if (unnumbered && n == 1) Vertex(store::ElemOutlineVertex, x0 + w / 2, 0, 1, 0);
+        for (int i = 1; n == 2 && i <= onRight; ++i)
+          Vertex(store::ElemOutlineVertex, x1, 30.f * static_cast<float>(i) / static_cast<float>(onRight + 1), 1, 0);
+      }
+      n = 10000;
+      if (seam)
+        for (auto [x, y] : {std::pair{x0 - 1, -1.f}, {x1 + 1, -1.f}, {x1 + 1, 31.f}, {x0 - 1, 31.f}, {x0 - 1, -1.f}}) {
+          const float pen = n == 10000 ? 0.f : 2.f;
+          Vertex(store::ElemSeamVertex, x, y, pen, ++n);
+        }
+      if (notch) {
+        Vertex(store::ElemNotchVertex, x0 + 5, 0, 0, 20001);
+        Vertex(store::ElemNotchVertex, x0 + 5, 2, 1, 20002);
+      }
+      if (symbol) Vertex(store::ElemSymbolVertex, x0 + 10, 15, 1, 25001);
+    }
+    geomutil::UpdateObjectBounds(p, h);
+    p.store.CurrentObject = 0;
+    return h;
+  }
+};
+
+// With the seams kept, A's seam (cut at its edge) is placed and joined to
+// B's (cut at its edge): one seam round the merged piece; where either
+// piece has none, or the seams are not kept, the piece has no seam. With
+// the notches and symbols kept, A's come over placed with it, also where A
+// has symbols but no notch. The joint line's vertices are numbered, also
+// after an unnumbered vertex of A was placed last.
+TEST_F(LaidPieces, KeptSeamsJoinAndKeptNotchesAndSymbolsComeOverPlaced) {
+  const std::vector<std::string> leftOnRight = {"@110,0", "@100,0", "@100,30", "@20,0", "@40,0", "@40,30"};
+  const Points merged = {{0, 0}, {40, 0}, {60, 0}, {60, 30}, {40, 30}, {0, 30}, {0, 0}};
+  const struct {
+    const char* what;
+    int16_t keepSeam, keepNotches;
+    bool seamA, seamB, notchA, symbolA, unnumberedA = false;
+    std::vector<std::string> picks;
+    Points outline, seam, notches, symbols;
+  } kCases[] = {
+      {"seams kept", 1, 0, true, true, false, false, false, leftOnRight, merged,
+       {{-1, -1}, {40, -1}, {61, -1}, {61, 31}, {40, 31}, {-1, 31}, {-1, -1}}, {}, {{40, 0}, {40, 30}}},
+      {"seams not kept", 0, 0, true, true, false, false, false, leftOnRight, merged, {}, {}, {{40, 0}, {40, 30}}},
+      {"seams kept, A without one", 1, 0, false, true, false, false, false, leftOnRight, merged, {}, {},
+       {{40, 0}, {40, 30}}},
+      {"notches and symbols kept", 0, 2, false, false, true, true, false, leftOnRight, merged, {}, {{45, 0}, {45, 2}},
+       {{50, 15}, {40, 0}, {40, 30}}},
+      {"symbols kept, A without a notch", 0, 2, false, false, false, true, false, leftOnRight, merged, {}, {},
+       {{50, 15}, {40, 0}, {40, 30}}},
+      {"notches and symbols not kept", 0, 0, false, false, true, true, false, leftOnRight, merged, {}, {},
+       {{40, 0}, {40, 30}}},
+      {"B's edge taken the other way, A's unnumbered vertex placed last", 0, 0, false, false, false, false, true,
+       {"@110,30", "@120,0", "@120,30", "@20,0", "@40,30", "@40,0"},
+       {{0, 0}, {40, 0}, {60, 0}, {60, 30}, {50, 30}, {40, 30}, {0, 30}, {0, 0}}, {}, {}, {{40, 30}, {40, 0}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    cmd::ClearCommand(p);
+    store::ResetElementStore(p, 0);
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+    b = Lay(0, 40, c.seamB, false, false);
+    a = Lay(100, 20, c.seamA, c.notchA, c.symbolA, c.unnumberedA);
+    p.pieces.KeepSeamOn = c.keepSeam;
+    p.pieces.KeepNotchUnits = c.keepNotches;
+    p.pieces.KeepNotchTens = c.keepNotches != 0 ? int16_t{4} : int16_t{0};
+    Connect("ConnTwo1", c.picks);
+    ASSERT_EQ(p.store.ElemType[a], 0) << "A is deleted";
+    EXPECT_EQ(Run(b, store::ElemOutlineVertex), c.outline);
+    EXPECT_EQ(Run(b, store::ElemSeamVertex), c.seam);
+    EXPECT_EQ(Run(b, store::ElemNotchVertex), c.notches);
+    EXPECT_EQ(Run(b, store::ElemSymbolVertex), c.symbols);
+    for (const V& v : Vertices(b)) {
+      if (v.type == store::ElemSymbolVertex) {
+        EXPECT_NE(v.number, 0) << v.x << "," << v.y;
+      }
+    }
+    EXPECT_EQ(store::CheckRing(p), "");
+  }
+}
+
+// B's edge, kept as the joint line, longer than a work buffer holds: the
+// connection is refused with its message, store and journal as they were.
+TEST_F(LaidPieces, AnEdgeLongerThanTheWorkBufferIsRefused) {
+  b = Lay(0, 40, false, false, false, false, store::kWorkBufferSize);
+  a = Lay(100, 20, false, false, false);
+  const std::string before = store::DumpStore(p);
+  const std::vector<std::string> journal = run.Journal();
+  Connect("ConnTwo2", {"@110,0", "@100,0", "@100,30", "@20,0", "@40,0", "@40,30"});
+  EXPECT_NE(std::find(messages.begin(), messages.end(), translate::kMsgBufferFull), messages.end());
+  EXPECT_EQ(p.store.ElemType[a], store::KindPiece) << "A is kept";
+  cmd::ClearCommand(p);
+  EXPECT_EQ(store::DumpStore(p), before);
+  std::vector<std::string> now = run.Journal();
+  for (const std::string& line : now) EXPECT_EQ(line.find("Tan_ConnTwo2"), std::string::npos) << line;
+}
+
 TEST_F(TwoPieces, EdgesOfDifferentLengthGetAClosingVertex) {
   Pieces("30.5");
   Connect("ConnTwo1", {"@110,0", "@100,0", "@100,30.5", "@20,0", "@40,0", "@40,30"});
