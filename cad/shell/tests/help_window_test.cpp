@@ -3,6 +3,7 @@
 // and the example picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,48 @@ TEST_F(HelpWindowTest, TheRecordFillsTheRowsAndTheWindowFitsThem) {
   Record("Ln_Xaxis", 1);
   ShowCommandHelp(p);
   EXPECT_EQ(C("SaveName").caption, "Pt_ScrAllPts");
+}
+
+// The "Type" column names each kind of input a step takes.
+TEST_F(HelpWindowTest, EachKindOfStepNamesItsInputInTheTypeColumn) {
+  const std::vector<std::pair<int16_t, const char*>> kinds = {
+      {1, "Snap"},    {2, "Value"},  {3, "Value"},   {4, "Values"},   {5, "String"},
+      {6, "Search"},  {106, "Search"}, {7, "Ctrl."}, {8, "Poly."},    {9, "Notch"},
+      {10, "Symbol"}, {201, "Digi."}, {207, "Grd.Id."}};
+  for (size_t from = 0; from < kinds.size(); from += 7) {  // two commands: a window holds 12 rows
+    const size_t n = std::min<size_t>(7, kinds.size() - from);
+    Record("Pt_Absolute", static_cast<int16_t>(n));
+    for (size_t i = 0; i < n; ++i) p.command.record.StepKinds[i] = kinds[from + i].first;
+    ShowCommandHelp(p);
+    for (size_t i = 0; i < n; ++i)
+      EXPECT_EQ(C("Tp", static_cast<int16_t>(i + 1)).caption, kinds[from + i].second) << "kind " << kinds[from + i].first;
+  }
+}
+
+// A command shown after another keeps nothing of it: a step with no prompt
+// and no help file shows an empty prompt, a command whose steps are still
+// being made (a negative count) no rows, and the icon label stands only
+// while a palette put the command's picture in.
+TEST_F(HelpWindowTest, TheNextCommandShowsOnlyItsOwnSteps) {
+  p.command.CommandIconSet = 1;
+  Record("Pt_Absolute", 2);
+  ShowCommandHelp(p);
+  EXPECT_TRUE(C("LabIcon").visible);
+  EXPECT_EQ(C("D", 2).text, "P2");
+
+  p.command.CommandIconSet = 0;
+  Record("Ln_Xaxis", 2);
+  p.command.record.StepPrompts[1].clear();
+  ShowCommandHelp(p);
+  EXPECT_FALSE(C("LabIcon").visible);
+  EXPECT_EQ(VisibleRows(), (std::vector<int16_t>{1, 2}));
+  EXPECT_EQ(C("D", 2).text, "") << "not the step before's prompt";
+
+  Record("Ln_Xaxis", 2);
+  p.command.record.StepCount = -1;
+  ShowCommandHelp(p);
+  EXPECT_EQ(VisibleRows(), std::vector<int16_t>{});
+  EXPECT_EQ(p.command.help.HelpRowCount, 0);
 }
 
 TEST_F(HelpWindowTest, AHelpFileSavedIsReadBackAsItWasShown) {
