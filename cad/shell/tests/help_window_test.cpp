@@ -3,6 +3,7 @@
 // and the example picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,48 @@ TEST_F(HelpWindowTest, TheRecordFillsTheRowsAndTheWindowFitsThem) {
   Record("Ln_Xaxis", 1);
   ShowCommandHelp(p);
   EXPECT_EQ(C("SaveName").caption, "Pt_ScrAllPts");
+}
+
+// The "Type" column names each kind of input a step takes.
+TEST_F(HelpWindowTest, EachKindOfStepNamesItsInputInTheTypeColumn) {
+  const std::vector<std::pair<int16_t, const char*>> kinds = {
+      {1, "Snap"},    {2, "Value"},  {3, "Value"},   {4, "Values"},   {5, "String"},
+      {6, "Search"},  {106, "Search"}, {7, "Ctrl."}, {8, "Poly."},    {9, "Notch"},
+      {10, "Symbol"}, {201, "Digi."}, {207, "Grd.Id."}};
+  for (size_t from = 0; from < kinds.size(); from += 7) {  // two commands: a window holds 12 rows
+    const size_t n = std::min<size_t>(7, kinds.size() - from);
+    Record("Pt_Absolute", static_cast<int16_t>(n));
+    for (size_t i = 0; i < n; ++i) p.command.record.StepKinds[i] = kinds[from + i].first;
+    ShowCommandHelp(p);
+    for (size_t i = 0; i < n; ++i)
+      EXPECT_EQ(C("Tp", static_cast<int16_t>(i + 1)).caption, kinds[from + i].second) << "kind " << kinds[from + i].first;
+  }
+}
+
+// A command shown after another keeps nothing of it: a step with no prompt
+// and no help file shows an empty prompt, a command whose steps are still
+// being made (a negative count) no rows, and the icon label stands only
+// while a palette put the command's picture in.
+TEST_F(HelpWindowTest, TheNextCommandShowsOnlyItsOwnSteps) {
+  p.command.CommandIconSet = 1;
+  Record("Pt_Absolute", 2);
+  ShowCommandHelp(p);
+  EXPECT_TRUE(C("LabIcon").visible);
+  EXPECT_EQ(C("D", 2).text, "P2");
+
+  p.command.CommandIconSet = 0;
+  Record("Ln_Xaxis", 2);
+  p.command.record.StepPrompts[1].clear();
+  ShowCommandHelp(p);
+  EXPECT_FALSE(C("LabIcon").visible);
+  EXPECT_EQ(VisibleRows(), (std::vector<int16_t>{1, 2}));
+  EXPECT_EQ(C("D", 2).text, "") << "not the step before's prompt";
+
+  Record("Ln_Xaxis", 2);
+  p.command.record.StepCount = -1;
+  ShowCommandHelp(p);
+  EXPECT_EQ(VisibleRows(), std::vector<int16_t>{});
+  EXPECT_EQ(p.command.help.HelpRowCount, 0);
 }
 
 TEST_F(HelpWindowTest, AHelpFileSavedIsReadBackAsItWasShown) {
@@ -224,6 +267,70 @@ TEST_F(HelpWindowTest, MenuCodesShowTheHelpOfTheirNames) {
   EXPECT_EQ(C("Rb", 1).caption, "4");
   EXPECT_EQ(C("Rb", 3).caption, "-20");
   EXPECT_EQ(r.RepeatStep, 0);
+}
+
+// A palette control's help shows the steps its command takes there, in the
+// palette's own words; what it does not set stays as the command held it
+// (here kind 1 and operation 99). Commands without steps show no rows.
+TEST_F(HelpWindowTest, EachPaletteCodeShowsItsStepsInThePalettesWords) {
+  for (const char* w : {"eGeo.Mnu", "ePat.Mnu", "ePdg.Mnu", "ePcs.Mnu", "eAnn.Mnu", "eTamsu.Mnu"})
+    fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / w, Host("DazEdev/Menu/") / w);
+  p.settings.EnglishWords = 1;
+  struct Row {
+    int16_t code;
+    const char* name;
+    std::vector<std::string> rows;  // prompt / type / operation / check of each row shown
+  };
+  const std::string enter = "/String/-1/";
+  const std::vector<Row> table = {
+      {2001, "Pt_ScrAllPts", {}},
+      {2101, "Ln_ScrAllLns", {}},
+      {2201, "Cr_ScrAllCrs", {}},
+      {3402, "Pat_ScrAllPats", {}},
+      {3403, "Pat_PatAllAltPcs", {}},
+      {3501, "Pol_ClsPoly", {}},
+      {4010, "Pdg_AllAltPcs", {}},
+      {4104, "Pdg_ScrAllPdg", {}},
+      {5004, "Pcs_AllAltPdg2", {}},
+      {5005, "Pcs_ScrAllPcs", {}},
+      {7003, "Dim_ScrAllDims", {}},
+      {7105, "Tex_ScrAllTexs", {}},
+      {7205, "Hat_ScrAllHats", {}},
+      {3303, "Crv_OpenCrv", {"Press Enter to store the open curve" + enter}},
+      {3304, "Crv_CloseCrv", {"Press Enter to store the closed curve" + enter}},
+      {5405, "Cut_FreeCrv", {"Press Enter to use the curve" + enter}},
+      {6001, "Sym_Curve", {"Press Enter to use the curve" + enter}},
+      {5203,
+       "Mod_ChangePart",
+       {"Pick the first control point of the part to change/Ctrl./99/",
+        "Pick the last control point of the part to change/Ctrl./99/Not Same Prev. Sel.",
+        "Press Enter to replace the part by the curve/String/-20/"}},
+      {5505,
+       "Fac_FreeCrv",
+       {"Pick a control point on the facing's side/Ctrl./-1/",
+        "Point of the mirror line (at the mirror angle)/Snap/25/"}},
+      {5605,
+       "Dat_ExpandCurve2",
+       {"Type the expansion at the start of the curve/Value/-1/>= 0",
+        "Type the expansion at the end of the curve/Value/99/>= 0"}},
+      {4005,
+       "Arr_DigiCmmdArea",
+       {"Digitize the first corner of the command area/Digi./99/",
+        "Digitize the second corner of the command area/Digi./99/"}},
+  };
+  for (const Row& row : table) {
+    Record("Held", 3);
+    auto& r = p.command.record;
+    r.StepPrompts.fill("");
+    r.StepOps.fill(99);
+    r.StepChecks.fill("");
+    ShowMenuCodeHelp(p, row.code);
+    EXPECT_EQ(C("SaveName").caption, row.name) << row.code;
+    std::vector<std::string> shown;
+    for (int16_t i : VisibleRows())
+      shown.push_back(C("D", i).text + "/" + C("Tp", i).caption + "/" + C("Rb", i).caption + "/" + C("Ck", i).caption);
+    EXPECT_EQ(shown, row.rows) << row.code;
+  }
 }
 
 TEST_F(HelpWindowTest, TheContinueNumberIsAStepOrZero) {
