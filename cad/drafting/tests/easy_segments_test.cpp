@@ -265,6 +265,53 @@ TEST_F(EasyTest, CurveEditsAndReplays) {
   ExpectReplayGivesTheSame("curve edits");
 }
 
+TEST_F(EasyTest, AControlPointInsertedAndDeletedAgainLeavesTheCurveAsItWas) {
+  Run("PtPtEsSg", {"0,0", "20,0"});
+  Run("IsrCtrlPt", {"@10,0", "10,4"});
+  const std::vector<Vx> curve = Made();
+  for (const char* at : {"16,6", "4,6"}) {  // after the middle point, and before it
+    SCOPED_TRACE(at);
+    const std::string pick = std::string("@") + (at[0] == '1' ? "15,2.8" : "5,2.8");
+    Run("IsrCtrlPt", {pick, at});
+    ASSERT_NE(Made(), curve);
+    Run("DelCtrlPt", {std::string("@") + at});
+    EXPECT_EQ(Made(), curve);
+  }
+  ExpectReplayGivesTheSame("insert and delete");
+}
+
+TEST_F(EasyTest, AFreelyMovedEndKeepsItsOffsetWhereTheCurvesEndStandsElsewhere) {
+  Run("PtPtEsSg", {"0,0", "10,0"});
+  Run("IsrCtrlPt", {"@5,0", "5,2"});
+  Run("MovePt", {"@10,0", "@11,1"});  // the last control point, freely: -2
+  ASSERT_EQ(Records().back(), "-2,1,1");
+  EXPECT_EQ(Made().back(), (Vx{Cv, 11, 1, 3}));
+  // The same journal where the segment ended at (10, 3), as another size
+  // may have it: the end moves by the same (1, 1) from there.
+  std::vector<std::string> lines = replay.Journal();
+  const auto typed = std::find(lines.begin(), lines.end(), "101,10,0,\"10,0\"");
+  ASSERT_NE(typed, lines.end());
+  *typed = "101,10,3,\"10,3\"";
+  {
+    std::FILE* f = std::fopen((temp / "Layer8.Mac").c_str(), "wb");
+    for (const std::string& l : lines) std::fputs((l + "\r\n").c_str(), f);
+    std::fclose(f);
+  }
+  replay.Regenerate();
+  EXPECT_EQ(Made().back(), (Vx{Cv, 11, 4, 3}));
+}
+
+TEST_F(EasyTest, DraggingAControlPointTakesItWhereItIsPut) {
+  Run("PtPtEsSg", {"0,0", "20,0"});
+  Run("IsrCtrlPt", {"@10,0", "10,4"});
+  Run("MovePts", {"@10,4", "@10,6"});
+  const std::vector<Vx> made = Made();
+  EXPECT_NE(std::find(made.begin(), made.end(), Vx{Cv, 10, 6, 2}), made.end());
+  EXPECT_EQ(made.front(), (Vx{Cv, 0, 0, 0}));
+  EXPECT_EQ(made.back(), (Vx{Cv, 20, 0, 3}));
+  ExpectReplayGivesTheSame("drag");
+}
+
 TEST_F(EasyTest, ScratchAllTakesTheSegmentsAndKeepsTheCurves) {
   Run("PtPtEsSg", {"0,0", "10,0"});
   Run("IsrCtrlPt", {"@5,0", "5,2"});
