@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -310,6 +312,23 @@ TEST_F(EasyTest, DraggingAControlPointTakesItWhereItIsPut) {
   EXPECT_EQ(made.front(), (Vx{Cv, 0, 0, 0}));
   EXPECT_EQ(made.back(), (Vx{Cv, 20, 0, 3}));
   ExpectReplayGivesTheSame("drag");
+}
+
+// Layers 1 to 6 keep no journal: a curve there leaves the journals as they were.
+TEST_F(EasyTest, ACurveOnALayerWithoutAJournalWritesNoRecords) {
+  const auto files = [&] {
+    std::vector<std::pair<std::string, uintmax_t>> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(temp))
+      if (e.is_regular_file() && e.path().filename() != "Temp.Mac")  // the last command's own
+        out.emplace_back(e.path().string(), e.file_size());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  command::SelectLayer(p, 3, 0);
+  const auto before = files();
+  Run("IsrCtrlPt2", {"0,0", "10,0", "@5,3"});
+  EXPECT_FALSE(Made().empty());
+  EXPECT_EQ(files(), before);
 }
 
 TEST_F(EasyTest, ScratchAllTakesTheSegmentsAndKeepsTheCurves) {
