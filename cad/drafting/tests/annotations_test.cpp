@@ -1,7 +1,8 @@
 // Hatch lines and dimension labels as they are drawn: the hatch object's
 // lines over its boundary (one set, two sets, the even-odd rule), the
 // stored stretches and their limit; the dimension's label box by kind and
-// the fit rule, and nothing drawn during a replay that is not shown.
+// the fit rule, the extension lines and leaders as drawn, and nothing
+// drawn during a replay that is not shown.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -262,6 +263,65 @@ TEST_F(AnnotationsTest, VerticalAndRadiusLabels) {
   EXPECT_NEAR(box[0], 4, 1e-5) << "\"10\": two advances";
   EXPECT_NEAR(box[2], 0, 1e-5);
   EXPECT_NEAR(box[3], 1, 1e-5);
+}
+
+TEST_F(AnnotationsTest, LabelsOfEveryKindStandAtTheMiddleOfTheirLineOrArc) {
+  // Size 2: an advance of 1 a character, 2 across.
+  struct Case {
+    const char* what;
+    int16_t kind;
+    std::array<float, 6> points;
+    float v;
+    int16_t angleFactor;
+    std::array<float, 4> box;
+  } cases[] = {
+      // "8" read upwards at x 10, its middle at y 9, halfway from 5 to 13.
+      {"vertical, picked downwards", store::ElemDimVertical, {0, 13, 0, 5, 10, 0}, 0, 0, {9, 11, 8.5f, 9.5f}},
+      // From (16, 28) to (10, 20), 10 long, placed at (9, 27): 5 off the
+      // middle of the chord. "10" along the line, centred on that point.
+      {"slant, picked right to left", store::ElemDimSlant, {16, 28, 10, 20, 9, 27}, 0, 0, {7.6f, 10.4f, 25.6f, 28.4f}},
+      // 60 degrees from 60 to 120 about the origin, radius 10: "60" on the
+      // arc's top, outside it.
+      {"angle in degrees", store::ElemDimAngle, {0, 0, 60, 120, 0, 0}, 10, 0, {-1, 1, 10, 12}},
+      {"angle in radians", store::ElemDimAngle, {0, 0, 60, 120, 0, 0}, 10, 1, {-2, 2, 10, 12}},  // "1.05"
+      // Radius 10, the label point straight below the centre, outside:
+      // "10" reads rightwards below the point.
+      {"radius below its centre", store::ElemDimRadius, {0, -15, 0, 0, 0, 0}, 10, 0, {0, 2, -17, -15}},
+  };
+  for (const Case& c : cases) {
+    p.settings.AngleFactor = c.angleFactor;
+    const int16_t h = Dimension(c.kind, c.points, 2, 2, c.v);
+    const std::array<float, 4> box = LabelBox(h);
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(box[i], c.box[i], 1e-4) << c.what << " " << i;
+  }
+}
+
+TEST_F(AnnotationsTest, ExtensionLinesPassTheDimensionLineAndShortOnesHaveTheirLeadersOutside) {
+  // Size 10: arrows of 5, extension lines 2.5 past the dimension line.
+  const int16_t v = Dimension(store::ElemDimVertical, {0, -100, 60, -40, 100, 0}, 0, 10, 0);
+  const int16_t s = Dimension(store::ElemDimSlant, {-150, -100, -90, -20, -160, -30}, 0, 10, 0);
+  // Horizontal 6 long: "6" and two arrows do not fit; leaders outside.
+  const int16_t h = Dimension(store::ElemDimHorizontal, {200, 100, 206, 100, 0, 150}, 0, 10, 0);
+  // Slant 10 long on its chord: too short as well.
+  const int16_t t = Dimension(store::ElemDimSlant, {200, -100, 206, -92, 203, -96}, 0, 10, 0);
+  for (int16_t d : {v, s, h, t}) DrawDimensionElement(p, d, -1);
+  struct Case {
+    const char* what;
+    float x, y;
+    bool lit;
+  } cases[] = {
+      {"vertical's second extension line at the dimension line", 99, -40, true},
+      {"vertical's second extension line past it", 101.5f, -40, true},
+      {"vertical's second extension line ends", 104, -40, false},
+      // The slant's dimension line is 50 off the chord along (-0.8, 0.6),
+      // on its upper left; its second end at (-130, 10).
+      {"slant's second extension line, past the dimension line", -131, 11, true},
+      {"slant's second extension line, ends", -134, 13, false},
+      {"horizontal's second leader, outside", 212, 150, true},
+      {"horizontal, nothing between its arrows' tips", 203, 150, false},
+      {"short slant's second leader, outside", 209, -88, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Lit(c.x, c.y), c.lit) << c.what;
 }
 
 TEST_F(AnnotationsTest, DimensionsKeepTheSettingsAndAreNotDrawnInAnUnshownReplay) {

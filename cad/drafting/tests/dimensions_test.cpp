@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,37 @@ TEST_F(DimensionsTest, CurveLengthIsTheSameWhicheverVertexComesFirst) {
   }
   p.command.input.StepPickObject[1] = 0;
   EXPECT_FALSE(Issue("CrvLen")) << "vertices of different objects";
+}
+
+TEST_F(DimensionsTest, APointThatIsNoNumberMakesNoDimension) {
+  for (const float bad : {std::nanf(""), std::numeric_limits<float>::infinity()}) {
+    for (size_t k = 0; k < 6; ++k) {
+      auto& in = p.command.input;
+      const float good[] = {0, 0, 30, 0, 0, 10};
+      for (size_t i = 0; i < 3; ++i) {
+        in.StepX[i] = good[2 * i];
+        in.StepY[i] = good[2 * i + 1];
+      }
+      (k % 2 == 0 ? in.StepX : in.StepY)[k / 2] = bad;
+      EXPECT_FALSE(Issue("Horizontal")) << k;
+    }
+  }
+  EXPECT_TRUE(Dimensions().empty());
+}
+
+TEST_F(DimensionsTest, EditParametersGoesOnToTheNextPickedDimension) {
+  for (const char* y : {"0", "40"}) {
+    Press("Horizontal");
+    for (const std::string pt : {std::string("0,") + y, std::string("30,") + y, std::string("0,") + y}) run.Type(pt);
+    command::ClearCommand(p);
+  }
+  ASSERT_EQ(Dimensions().size(), 2u);
+  p.settings.DimTextSize = 4;
+  Press("EditDimPara");
+  run.Click(15, 0);   // on the first's label
+  run.Click(15, 40);  // and the second's
+  command::ClearCommand(p);
+  for (const int16_t h : Dimensions()) EXPECT_EQ(Data(h, 2, 'v'), 4) << h;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -115,11 +117,23 @@ TEST_F(EasyTest, SegmentCommandsMakeTheirStrokesAndJournalTheirDecisions) {
        {{"AngHypEsSg", {"0,0", "10,0", "5,5", "90", "0"}}},
        {{S, 0, 0, 0}, {S, 0, 10, 1}},
        {"-11,1"}},
+      {"AngHypEsSg right side, the turn past 180 degrees",
+       {{"AngHypEsSg", {"0,0", "10,0", "5,-5", "90", "0"}}},
+       {{S, 0, 0, 0}, {S, 0, -10, 1}},
+       {"-11,-1"}},
       {"TwoDist below", {{"TwoDist", {"0,0", "6,0", "3,-1", "5", "5"}}}, {{S, 0, 0, 0}, {S, 3, -4, 1}, {S, 6, 0, 0}, {S, 3, -4, 1}}, {"-11,2"}},
       {"CpyParaDist",
        {{"PtPtEsSg", {"0,0", "10,0"}}, {"CpyParaDist", {"@5,0", "5,-3", "2"}}},
        {{S, 0, 0, 0}, {S, 10, 0, 1}, {S, 0, -2, 0}, {S, 10, -2, 1}},
        {"-11,-1"}},
+      {"CpyParaEsSg through a point",
+       {{"PtPtEsSg", {"0,0", "10,0"}}, {"CpyParaEsSg", {"@5,0", "3,-3"}}},
+       {{S, 0, 0, 0}, {S, 10, 0, 1}, {S, 0, -3, 0}, {S, 10, -3, 1}},
+       {}},
+      {"CpyParaEsSg of a slant segment: its ends' feet on the parallel",
+       {{"PtPtEsSg", {"0,0", "10,10"}}, {"CpyParaEsSg", {"@5,5", "0,4"}}},
+       {{S, 0, 0, 0}, {S, 10, 10, 1}, {S, -2, 2, 0}, {S, 8, 12, 1}},
+       {}},
       {"AlongDist at the second vertex, beyond",
        {{"PtPtEsSg", {"0,0", "10,0"}}, {"AlongDist", {"@10,0", "15,0", "3"}}},
        {{S, 0, 0, 0}, {S, 10, 0, 1}, {S, 10, 0, 0}, {S, 13, 0, 1}},
@@ -144,6 +158,10 @@ TEST_F(EasyTest, SegmentCommandsMakeTheirStrokesAndJournalTheirDecisions) {
        {{"PtPtEsSg", {"0,0", "9,0"}}, {"PtPtEsSg", {"0,5", "9,5"}}, {"DelEsSg", {"@4,0"}}},
        {{S, 0, 5, 0}, {S, 9, 5, 1}},
        {}},
+      {"DelAllCrv takes the curves, keeps the segments",
+       {{"PtPtEsSg", {"0,0", "10,0"}}, {"IsrCtrlPt", {"@5,0", "5,2"}}, {"PtPtEsSg", {"0,5", "9,5"}}, {"DelAllCrv", {}}},
+       {{S, 0, 5, 0}, {S, 9, 5, 1}},
+       {"-21,0,3"}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -236,6 +254,9 @@ TEST_F(EasyTest, CurveEditsAndReplays) {
   for (const Vx& v : made) EXPECT_EQ(v.type, Cv);
   EXPECT_EQ(made.front(), (Vx{Cv, 0, 0, 0}));
   EXPECT_EQ(made.back(), (Vx{Cv, 10, 0, 3}));
+  Run("MovePt", {"@5,2", "@5,3"});  // the middle control point, freely: -3 with its neighbours
+  EXPECT_EQ(Records().back(), "-3,0,0,10,0");
+  Run("MovePt", {"@5,3", "@5,2"});
   Run("MovePt", {"@0,0", "@-1,1"});  // the first control point, freely: -2
   EXPECT_EQ(Records().back(), "-2,-1,1");
   made = Made();
@@ -244,6 +265,81 @@ TEST_F(EasyTest, CurveEditsAndReplays) {
   EXPECT_EQ(Made(), (std::vector<Vx>{{S, -1, 1, 0}, {S, 10, 0, 1}}));
   EXPECT_EQ(Records().back(), "-21,0,3") << "the count the delete used";
   ExpectReplayGivesTheSame("curve edits");
+}
+
+TEST_F(EasyTest, AControlPointInsertedAndDeletedAgainLeavesTheCurveAsItWas) {
+  Run("PtPtEsSg", {"0,0", "20,0"});
+  Run("IsrCtrlPt", {"@10,0", "10,4"});
+  const std::vector<Vx> curve = Made();
+  for (const char* at : {"16,6", "4,6"}) {  // after the middle point, and before it
+    SCOPED_TRACE(at);
+    const std::string pick = std::string("@") + (at[0] == '1' ? "15,2.8" : "5,2.8");
+    Run("IsrCtrlPt", {pick, at});
+    ASSERT_NE(Made(), curve);
+    Run("DelCtrlPt", {std::string("@") + at});
+    EXPECT_EQ(Made(), curve);
+  }
+  ExpectReplayGivesTheSame("insert and delete");
+}
+
+TEST_F(EasyTest, AFreelyMovedEndKeepsItsOffsetWhereTheCurvesEndStandsElsewhere) {
+  Run("PtPtEsSg", {"0,0", "10,0"});
+  Run("IsrCtrlPt", {"@5,0", "5,2"});
+  Run("MovePt", {"@10,0", "@11,1"});  // the last control point, freely: -2
+  ASSERT_EQ(Records().back(), "-2,1,1");
+  EXPECT_EQ(Made().back(), (Vx{Cv, 11, 1, 3}));
+  // The same journal where the segment ended at (10, 3), as another size
+  // may have it: the end moves by the same (1, 1) from there.
+  std::vector<std::string> lines = replay.Journal();
+  const auto typed = std::find(lines.begin(), lines.end(), "101,10,0,\"10,0\"");
+  ASSERT_NE(typed, lines.end());
+  *typed = "101,10,3,\"10,3\"";
+  {
+    std::FILE* f = std::fopen((temp / "Layer8.Mac").c_str(), "wb");
+    for (const std::string& l : lines) std::fputs((l + "\r\n").c_str(), f);
+    std::fclose(f);
+  }
+  replay.Regenerate();
+  EXPECT_EQ(Made().back(), (Vx{Cv, 11, 4, 3}));
+}
+
+TEST_F(EasyTest, DraggingAControlPointTakesItWhereItIsPut) {
+  Run("PtPtEsSg", {"0,0", "20,0"});
+  Run("IsrCtrlPt", {"@10,0", "10,4"});
+  Run("MovePts", {"@10,4", "@10,6"});
+  const std::vector<Vx> made = Made();
+  EXPECT_NE(std::find(made.begin(), made.end(), Vx{Cv, 10, 6, 2}), made.end());
+  EXPECT_EQ(made.front(), (Vx{Cv, 0, 0, 0}));
+  EXPECT_EQ(made.back(), (Vx{Cv, 20, 0, 3}));
+  ExpectReplayGivesTheSame("drag");
+}
+
+// Layers 1 to 6 keep no journal: a curve there leaves the journals as they were.
+TEST_F(EasyTest, ACurveOnALayerWithoutAJournalWritesNoRecords) {
+  const auto files = [&] {
+    std::vector<std::pair<std::string, uintmax_t>> out;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(temp))
+      if (e.is_regular_file() && e.path().filename() != "Temp.Mac")  // the last command's own
+        out.emplace_back(e.path().string(), e.file_size());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  command::SelectLayer(p, 3, 0);
+  const auto before = files();
+  Run("IsrCtrlPt2", {"0,0", "10,0", "@5,3"});
+  EXPECT_FALSE(Made().empty());
+  EXPECT_EQ(files(), before);
+}
+
+TEST_F(EasyTest, ScratchAllTakesTheSegmentsAndKeepsTheCurves) {
+  Run("PtPtEsSg", {"0,0", "10,0"});
+  Run("IsrCtrlPt", {"@5,0", "5,2"});
+  const std::vector<Vx> curve = Made();
+  Run("PtPtEsSg", {"0,5", "9,5"});
+  Run("PtPtEsSg", {"1,1", "9,-5"});
+  Run("ScrAllEsSg", {});
+  EXPECT_EQ(Made(), curve);
+  ExpectReplayGivesTheSame("scratch all");
 }
 
 TEST_F(EasyTest, EasyEnterGivesTheValueStepItsEntryOperation) {

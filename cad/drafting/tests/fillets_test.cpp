@@ -86,6 +86,9 @@ TEST_F(FilletTest, TheCentreTouchesBothElementsOnTheSideOfThePicks) {
   const Elem xAxis{store::ElemInfiniteLine, 0, 1, 0}, yAxis{store::ElemInfiniteLine, 1, 0, 0};
   const Elem y4{store::ElemInfiniteLine, 0, 1, 4}, circle0{store::ElemCircle, 0, 0, 2};
   const Elem circle6{store::ElemCircle, 6, 0, 2}, x1{store::ElemInfiniteLine, 0, 1, 1};
+  const Elem unit{store::ElemCircle, 0, 0, 1}, circle3{store::ElemCircle, 3, 0, 2}, up3{store::ElemCircle, 0, 3, 2};
+  const Elem line60{store::ElemInfiniteLine, -0.8660254f, 0.5f, 0};  // through the origin at 60 degrees
+  const float s5 = std::sqrt(5.0f), q = std::sqrt(56.0f) / 6;
   const struct {
     float r;
     Elem e1;
@@ -105,6 +108,26 @@ TEST_F(FilletTest, TheCentreTouchesBothElementsOnTheSideOfThePicks) {
       {2, circle0, {1.8f, 0.9f}, circle6, {4.2f, 0.9f}, true, {3, r7}, "-13,-1,1,1"},
       {2, circle0, {1.8f, -0.9f}, circle6, {4.2f, -0.9f}, true, {3, -r7}, "-13,1,1,1"},
       {4, y4, {0.5f, 4}, circle0, {0.3f, -0.5f}, false, {}, "-13,1,-1,-1"},  // M inside the circle, R too large
+      // Exactly the gap between two circles: one centre, on the axis.
+      {1, circle0, {1.8f, 0.1f}, circle6, {4.2f, 0.1f}, true, {3, 0}, "-13,-1,1,1"},
+      // Touching circles, the fillet inside the first and outside the second
+      // (or inside both) where they touch; the cosine rounds past 1 (or -1).
+      {0.2f, unit, {0.5f, 0.5f}, {store::ElemCircle, 4, 0, 3}, {0.5f, -0.5f}, true, {0.8f, 0}, "-13,0,-1,1"},
+      {0.1f, unit, {-0.5f, 0.5f}, {store::ElemCircle, 1.5f, 0, 2.5f}, {-0.5f, -0.5f}, true, {-0.9f, 0}, "-13,0,-1,-1"},
+      // Overlapping circles, the fillet outside the first and inside the
+      // second: 2.5 from (0, 0), 1.5 from the second's centre; then turned
+      // a quarter about the origin.
+      {0.5f, circle0, {2.3f, 1.0f}, circle3, {2.3f, 1.4f}, true, {13.0f / 6, q}, "-13,-1,1,-1"},
+      {0.5f, circle0, {-1.0f, 2.3f}, up3, {-1.4f, 2.3f}, true, {-q, 13.0f / 6}, "-13,-1,1,-1"},
+      // A line across the circle: outside it beyond the line, and inside it
+      // on the line through its centre.
+      {1, x1, {3, 1}, circle0, {1.2f, 1.6f}, true, {s5, 2}, "-13,1,1,1"},
+      {1, xAxis, {1.5f, 0}, circle0, {0.5f, 1.9f}, true, {0, 1}, "-13,1,1,-1"},
+      // The midpoint on the circle counts as inside: no room in the cap.
+      {1, x1, {-1, 2}, circle0, {1, 2}, false, {}, "-13,0,1,0"},
+      // Lines at 60 degrees: in their sharp and in their wide angle.
+      {1, xAxis, {5, 0}, line60, {2.5f, 4.330127f}, true, {1.7320508f, 1}, "-13,1,-1,0"},
+      {1, xAxis, {-5, 0}, line60, {2.5f, 4.330127f}, true, {-0.5773503f, 1}, "-13,1,1,0"},
   };
   for (const auto& c : kCases) {
     Reset();
@@ -171,6 +194,8 @@ TEST_F(FilletTest, BendBetweenASegmentAndAnArcCutsTheArcAtItsNearerEnd) {
     v.push_back(store::AddObjectVertex(p, r.type, r.x, r.y, value, 0));
   }
   p.command.input.StepPickObject[1] = p.command.input.StepPickObject[2] = p.store.CurrentObject;
+  canvas.BackColor = p.shell.layout.BackgroundColour;
+  canvas.Cls();
   ASSERT_TRUE(Direct("Arc_Bend", 1, v[2], {0.67f, 2.5f}, v[0], {-5, 0}, {-0.5f, 0.5f}));
   const float cx = 5 - std::sqrt(35.0f);  // the centre (cx, 1) lies 6 from the arc's centre
   const float t2 = 180 - std::atan2(1.0f, 5 - cx) / 0.017453292f;
@@ -184,6 +209,15 @@ TEST_F(FilletTest, BendBetweenASegmentAndAnArcCutsTheArcAtItsNearerEnd) {
     EXPECT_NEAR(got[i].y, want[i].y, 2e-3) << i;
     EXPECT_EQ(got[i].value, want[i].value) << i;
   }
+  // The arc's kept part is drawn again: the pixels about it, left of its
+  // centre and above the fillet.
+  int lit = 0;
+  for (int y = 2; y <= 6; ++y)
+    for (int x = 0; x <= 5; ++x) {
+      const platform::PixelPoint at = canvas.ToPixel(x, y);
+      lit += canvas.PixelColour(at.x, at.y) != canvas.BackColor ? 1 : 0;
+    }
+  EXPECT_GE(lit, 4);
 }
 
 TEST_F(FilletTest, BendThroughThePaletteJournalsItsSidesBeforeTheCommand) {
@@ -239,6 +273,9 @@ TEST_F(FilletTest, TheBendsOfOtherFamiliesTakeTheFilletFromTheAuxBuffer) {
   EXPECT_EQ(aux.Count, 5);
   EXPECT_FALSE(Direct("Mld_Bend", 20, v[0], {0, 5}, v[1], {5, 0}, {1, 1}));
   EXPECT_EQ(aux.Count, 1);
+  // No centre at all (one element picked twice): none.
+  EXPECT_FALSE(Direct("Mld_Bend", 2, v[0], {0, 5}, v[0], {0, 6}, {1, 1}));
+  EXPECT_EQ(aux.Count, 0);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "cad/drafting/drafting.h"
 #include "cad/drafting/texts.h"
 #include "cad/words/messages.h"
+#include "cad/geomutil/glyphs.h"
 #include "cad/geomutil/text_store.h"
 #include "cad/grading/replay.h"
 #include "cad/store/element_store.h"
@@ -420,6 +422,149 @@ TEST_F(TextsTest, DrawingLeavesTheFontAndKindAsTheyWere) {
   EXPECT_EQ(p.drafting.TextFontRecord.Weight, 123);
   EXPECT_EQ(p.settings.PieceNameTextKind, 2);
   DrawTextElement(p, 0, -1);  // nothing for no text
+}
+
+// What the drawing area shows of the texts: the black screen's pixels drawn
+// over, in drawing units (the home view maps one unit to one pixel).
+struct TextsOnScreenTest : TextsTest {
+  void SetUp() override {
+    TextsTest::SetUp();
+    auto& s = p.settings;
+    // Square cells and one line: a column's frame takes w and h unexchanged
+    // and half a line a line.
+    s.TextWidth = 16;
+    s.TextHeight = 16;
+    s.TextCharSpacing = 4;
+    s.TextLineSpacing = 6;
+    canvas.BackColor = p.shell.layout.BackgroundColour;
+    canvas.Cls();
+    // A stroke font of one stroke a character: a capital's diagonal, from
+    // the base line's left to the cap height on the right.
+    geomutil::StrokeFont& font = p.geomutil.Stroke;
+    font.Read = true;
+    font.A.assign(static_cast<size_t>(geomutil::kLastStrokeCode - geomutil::kFirstStrokeCode + 1) * geomutil::kStrokeRecordsPerCode, 0);
+    font.B = font.A;
+    for (size_t first = 0; first < font.A.size(); first += geomutil::kStrokeRecordsPerCode) {
+      font.A[first] = 2;
+      font.A[first + 1] = -1;
+      font.A[first + 2] = 9;
+      font.B[first + 2] = 12;
+    }
+  }
+  struct Dot {
+    float x, y;
+  };
+  std::vector<Dot> Drawn() const {
+    std::vector<Dot> out;
+    for (int32_t py = 0; py < canvas.Height(); ++py)
+      for (int32_t px = 0; px < canvas.Width(); ++px)
+        if (canvas.PixelColour(px, py) != canvas.BackColor)
+          out.push_back({static_cast<float>(canvas.ScaleLeft + px * canvas.ScaleWidth / canvas.Width()),
+                         static_cast<float>(canvas.ScaleTop + py * canvas.ScaleHeight / canvas.Height())});
+    return out;
+  }
+  bool DrawnAt(float x, float y) const {
+    const platform::PixelPoint q = canvas.ToPixel(x, y);
+    return canvas.PixelColour(q.x, q.y) != canvas.BackColor;
+  }
+  // Drawn pixels within the box x0..x1, y0..y1.
+  size_t DrawnWithin(float x0, float y0, float x1, float y1) const {
+    size_t n = 0;
+    for (const Dot& d : Drawn()) n += d.x >= x0 && d.x <= x1 && d.y >= y0 && d.y <= y1 ? 1 : 0;
+    return n;
+  }
+};
+
+TEST_F(TextsOnScreenTest, ATextIsDrawnInsideItsFrameAndTheFrameRoundItInEveryDirection) {
+  for (int16_t d = 0; d < 4; ++d) {
+    SCOPED_TRACE(d);
+    p.settings.TextDirection = d;
+    Enter("-60,40", {"ABC"});
+    const int16_t h = Texts().back();
+    Select(h);
+    Press("AddFrame");
+    canvas.Cls();
+    DrawTextElement(p, h, -1);
+    ASSERT_TRUE(ComputeTextFrame(p, h));
+    const auto& fx = p.elementTexts.TextBoxX;
+    const auto& fy = p.elementTexts.TextBoxY;
+    const float x0 = *std::min_element(fx.begin(), fx.end()), x1 = *std::max_element(fx.begin(), fx.end());
+    const float y0 = *std::min_element(fy.begin(), fy.end()), y1 = *std::max_element(fy.begin(), fy.end());
+    const std::vector<Dot> dots = Drawn();
+    ASSERT_FALSE(dots.empty());
+    size_t outside = 0;
+    for (const Dot& q : dots) outside += q.x < x0 - 1.5f || q.x > x1 + 1.5f || q.y < y0 - 1.5f || q.y > y1 + 1.5f ? 1 : 0;
+    EXPECT_EQ(outside, 0u) << "pixels past the frame box " << x0 << "," << y0 << " .. " << x1 << "," << y1;
+    // The lines' strokes fill the box, not only its frame.
+    EXPECT_GT(DrawnWithin(x0 + 2, y0 + 2, x1 - 2, y1 - 2), 0u);
+    for (size_t i = 0; i < 4; ++i) {
+      const size_t j = (i + 1) % 4;
+      EXPECT_TRUE(DrawnAt((fx[i] + fx[j]) / 2, (fy[i] + fy[j]) / 2)) << "the middle of the frame's side " << i;
+    }
+    p.drafting.SavedTextFont.EditLine = 0;
+    Press("ScrAllTex");
+  }
+}
+
+TEST_F(TextsOnScreenTest, MovingATextAndDrawingItsArrowLeaveNoTraces) {
+  Enter("-100,50", {"AB"});
+  const int16_t h = Texts().back();
+  ASSERT_GT(DrawnWithin(-110, 20, -60, 80), 0u);
+  Select(h);
+  Press("MoveTex");
+  run.Type("100,-50");
+  command::ClearCommand(p);
+  EXPECT_EQ(DrawnWithin(-110, 20, -60, 80), 0u) << "the text is wiped from where it stood";
+  EXPECT_GT(DrawnWithin(90, -80, 140, -20), 0u);
+
+  // An arrow of three points: one head, at its end; the corner keeps its
+  // line. Its head is a sixth of w + h long: 40, 7 wide each side.
+  p.settings.TextWidth = p.settings.TextHeight = 120;
+  Select(h);
+  Press("TexArrow");
+  for (const char* pt : {"0,0", "60,0", "60,60"}) run.Type(pt);
+  command::ClearCommand(p);
+  for (float x = 2; x <= 58; x += 2) EXPECT_TRUE(DrawnAt(x, 0)) << "the first stroke at " << x;
+  for (float y = 2; y <= 58; y += 2) EXPECT_TRUE(DrawnAt(60, y)) << "the second stroke at " << y;
+  EXPECT_EQ(DrawnWithin(20, 1.5f, 58, 10) + DrawnWithin(20, -10, 58, -1.5f), 0u) << "no head left at the corner";
+  EXPECT_GT(DrawnWithin(52, 20, 58.5f, 58) + DrawnWithin(61.5f, 20, 68, 58), 0u) << "the head at the end";
+}
+
+TEST_F(TextsTest, DeleteArrowRefusesAPickThatIsNoArrowStroke) {
+  Enter("0,0", {"A"});
+  const int16_t h = Texts().back();
+  Select(h);
+  Press("TexArrow");
+  for (const char* pt : {"5,5", "10,5"}) run.Type(pt);
+  command::ClearCommand(p);
+  const std::string before = store::DumpStore(p);
+  p.files.GraphFileVersion = 4;  // the pick names the text itself
+  struct Case {
+    const char* what;
+    int16_t element;
+  } cases[] = {
+      {"the text's own line", Elements(h, store::ElemTextLine)[0]},
+      {"its anchor vertex", store::ServiceElement(p.store, h, 4)},
+      {"nothing", 0},
+  };
+  for (const Case& c : cases) {
+    p.command.input.StepPickObject[0] = h;
+    p.command.input.StepPickElement[0] = c.element;
+    auto& r = p.command.record;
+    r.CommandName = "Txt_DelTexArrow";
+    r.CommandVerb = "DelTexArrow";
+    r.CurrentStep = 1;
+    RunTextCommand(p);
+    EXPECT_EQ(r.CommandDone, 0) << c.what;
+    EXPECT_EQ(store::DumpStore(p), before) << c.what;
+  }
+}
+
+TEST_F(TextsTest, AMeasuringLabelCharacterTheFaceLacksAdvancesHalfAnEm) {
+  for (const char* face : {"No Such Face", "DejaVu Sans"}) {
+    p.drafting.MeasuringLabelFont = face;
+    EXPECT_FLOAT_EQ(MeasureLabelWidth(p, 0), 8) << face;
+  }
 }
 
 }  // namespace
