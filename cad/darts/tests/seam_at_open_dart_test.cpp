@@ -481,6 +481,9 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
       // The last two so near that the side between them folds away under
       // the seam: one way crosses both mouths.
       {kSquare, {{"5.45,0", "6.17,10.30", "1.42"}, {"11.99,0", "9.27,8.89", "1.27"}, {"13.66,0", "11.43,13.96", "0.85"}}, "3.95", false},
+      //   (where that way would come nearer a leg between them than the
+      //   seam, it is not taken)
+      {kSquare, {{"5.96,0", "5.46,7.94", "0.54"}, {"11.82,0", "9.59,6.47", "1.38"}, {"14.04,0", "15.31,9.36", "0.83"}}, "3.85", true},
   };
   for (const DartCase& c : threeInAnEdge) {
     SCOPED_TRACE(Name(c));
