@@ -1171,10 +1171,30 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
       for (;;) {
         Dart& d = row[0];
         const double reach0 = reach(d.F0, d.T0, d.w0);
-        for (size_t i = 0; i < r; ++i) {
+        auto onSide0 = [&](size_t i) {
           const double t0 = along(ring[i], d.F0, d.T0);
-          if (onLine(d.side0, ring[i].x, ring[i].y) && t0 > -reach0 && t0 < 1 && t0 > best0) best0 = t0, i0 = i;
-        }
+          return onLine(d.side0, ring[i].x, ring[i].y) && t0 > -reach0 && t0 < 1;
+        };
+        for (size_t i = 0; i < r; ++i)
+          if (const double t0 = along(ring[i], d.F0, d.T0); onSide0(i) && t0 > best0) best0 = t0, i0 = i;
+        // The ring leaves the side's offset at the last of the points it
+        // runs on along it by: where another dart's points end a hair off
+        // the line, the farthest along may come a hair before the ring
+        // reaches it. (Running back along the line, it goes into a loop.)
+        const double side0Length = std::hypot(pt(d.T0).x - pt(d.F0).x, pt(d.T0).y - pt(d.F0).y);
+        for (size_t steps = 0; i0 != r && steps < r && onSide0((i0 + 1) % r) &&
+                               (along(ring[(i0 + 1) % r], d.F0, d.T0) - along(ring[i0], d.F0, d.T0)) * side0Length > -2e-3;
+             ++steps)
+          i0 = (i0 + 1) % r;
+        // A bridge before may leave the side no point of its own, its run
+        // ending where the side's offset meets the far leg's, crossed past
+        // the mouth: past the mouth's end when the dart leans back over the
+        // side. The run starts there.
+        const Off legB = offset(d.P, d.B, width(k));
+        for (size_t i = 0; i < r && i0 == r && d.T0 == d.A; ++i)
+          if (onLine(d.side0, ring[i].x, ring[i].y) && onLine(legB, ring[i].x, ring[i].y) &&
+              along(ring[i], d.F0, d.T0) >= 1)
+            i0 = i;
         if (i0 != r || ext0 != 0 || d.darted0 || !beyond(k - 2, -1, d.F0, d.T0, d.w0, d.side0, d.darted0, d.swallowed0)) break;
         ext0 = 1;
       }
@@ -1286,6 +1306,46 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
             if (lastDart) e1 = f1;
             joined.insert(joined.end(), way.begin(), way.end());
             bridged = fits;
+          }
+        }
+        // Mouths so near that no way over each in turn fits (the side
+        // between them swallowed, its offset folding away): the first side's
+        // offset and the last one's cross all the mouths at once, extended
+        // until they meet, where the cut line lies with the darts closed. It
+        // keeps the seam's width from every leg of the row.
+        if (!bridged && row.size() > 1) {
+          Dart whole = row.front();
+          const Dart& last = row.back();
+          whole.B = last.B, whole.S1 = last.S1, whole.w1 = last.w1, whole.side1 = last.side1;
+          whole.darted1 = last.darted1, whole.F1 = last.F1, whole.T1 = last.T1, whole.swallowed1 = last.swallowed1;
+          std::vector<std::pair<int, int>> edges{{whole.F0, whole.T0}, {whole.S0, whole.A}, {last.F1, last.T1}};
+          for (const Dart& d : row) edges.insert(edges.end(), {{d.A, d.P}, {d.P, d.B}, {d.B, d.S1}});
+          for (const Way& taken : waysOver(whole)) {
+            const std::vector<P2>& way = taken.at;
+            size_t f0 = i0, f1 = i1, steps = 0;
+            for (const double start = along(way.front(), whole.F0, whole.T0) - 1e-6;
+                 steps + gap + 2 < r && along(ring[f0], whole.F0, whole.T0) >= start &&
+                 (f0 == i0 || onLine(whole.side0, ring[f0].x, ring[f0].y));
+                 ++steps)
+              f0 = (f0 + r - 1) % r;
+            for (const double end = along(way.back(), whole.F1, whole.T1) + 1e-6;
+                 steps + gap + 2 < r && along(ring[f1], whole.F1, whole.T1) <= end &&
+                 (f1 == i1 || onLine(whole.side1, ring[f1].x, ring[f1].y));
+                 ++steps)
+              f1 = (f1 + 1) % r;
+            std::vector<P2> path{ring[f0]};
+            path.insert(path.end(), way.begin(), way.end());
+            path.push_back(ring[f1]);
+            bool fits = onLine(whole.side0, path.front().x, path.front().y) &&
+                        along(path.front(), whole.F0, whole.T0) < along(way.front(), whole.F0, whole.T0) &&
+                        onLine(whole.side1, path.back().x, path.back().y) &&
+                        along(path.back(), whole.F1, whole.T1) > along(way.back(), whole.F1, whole.T1);
+            for (size_t q = 0; q < way.size(); ++q) fits = fits && fromSew(way[q]) <= taken.mitre[q];
+            for (size_t s = 0; fits && s + 1 < path.size(); ++s)
+              for (const auto& [ea, eb] : edges) fits = fits && sewGap(path[s], path[s + 1], {{ea, eb}}) >= least - 1e-3;
+            if (!fits) continue;
+            e0 = f0, e1 = f1, joined = way, bridged = true;
+            break;
           }
         }
         return bridged ? 1 : -1;

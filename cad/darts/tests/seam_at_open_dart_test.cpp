@@ -464,6 +464,31 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
     SCOPED_TRACE(Name(c));
     RunCaseOrRefusal(*this, c);
   }
+  // Three darts in one edge, the sides between them nearly in line.
+  const std::vector<DartCase> threeInAnEdge = {
+      // The first mouth's run ends past the third one's near end, on the
+      // corner where the side before the third meets its far leg's offset
+      // (the third leans back): the third's run starts there.
+      {kSquare, {{"5.54,0", "4.86,7.60", "1.32"}, {"10.54,0", "11.06,11.94", "0.75"}, {"15.85,0", "14.11,7.41", "1.43"}}, "2.45", false},
+      // The first dart's points left a hair off the line of the side before
+      // the second, and of the side before the first: the second's run
+      // starts from the last of them and does not go round the piece.
+      {kSquare, {{"3.01,0", "3.29,10.88", "0.59"}, {"11.17,0", "8.01,10.27", "1.47"}, {"18.78,0", "19.00,10.48", "0.71"}}, "1.82", true},
+      {kSquare, {{"1.46,0", "1.91,11.65", "0.87"}, {"11.71,0", "10.15,13.43", "0.74"}, {"18.95,0", "21.98,9.29", "0.54"}}, "0.89", false},
+      //   the union's line running back along that side's offset into a
+      //   loop under the second dart (size L): the run starts before it.
+      {kSquare, {{"5.69,0", "9.39,12.73", "0.56"}, {"8.44,0", "12.43,11.41", "1.32"}, {"16.66,0", "18.92,5.59", "0.99"}}, "2.12", true},
+      // The last two so near that the side between them folds away under
+      // the seam: one way crosses both mouths.
+      {kSquare, {{"5.45,0", "6.17,10.30", "1.42"}, {"11.99,0", "9.27,8.89", "1.27"}, {"13.66,0", "11.43,13.96", "0.85"}}, "3.95", false},
+      //   (where that way would come nearer a leg between them than the
+      //   seam, it is not taken)
+      {kSquare, {{"5.96,0", "5.46,7.94", "0.54"}, {"11.82,0", "9.59,6.47", "1.38"}, {"14.04,0", "15.31,9.36", "0.83"}}, "3.85", true},
+  };
+  for (const DartCase& c : threeInAnEdge) {
+    SCOPED_TRACE(Name(c));
+    RunCaseOrRefusal(*this, c);
+  }
   // Random darts in the bottom edge, the same ones every run; one that
   // would cross the sew line refused.
   std::mt19937 random(20270102);
