@@ -331,6 +331,13 @@ TEST_F(ExchangeTest, CountsPastTheirListsEndTheReplayAndKeepThePiecesBefore) {
     EXPECT_EQ(Pieces(), 1) << head;
     ExpectListsEmpty();
   }
+  // A TIIP block of a layout below 0, whole otherwise, is refused as well.
+  Journal({good, "\"TIIP:\",4,0,0,2\r\n1,1,0,0,-5\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n"
+                 "0,0,2,2,0\r\n10,0,2,2,0\r\n10,10,2,2,0\r\n0,10,2,2,0\r\n"});
+  At(2);
+  EXPECT_EQ(messages, std::vector<int16_t>{80});
+  EXPECT_EQ(Pieces(), 1);
+  ExpectListsEmpty();
   // Cut short inside its points.
   Journal({good, "\"AAMA:\",4,0,0,2\r\n1,1,0,0,6\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n0,0,2,2,0\r\n"});
   At(2);
