@@ -341,7 +341,8 @@ TEST_F(TiipExportTest, RunsStopAtThePieceAndTheirFirstStrokeStartsAtTheirFirstPo
 }
 
 // Only a stroke of one drawn point (or a V) starting on the cut line is a
-// notch; one within the tolerance of a corner is written in the corner's place.
+// notch; one within the tolerance of a corner is written in the corner's
+// place, in every order the cases run.
 TEST_F(TiipExportTest, WhatStartsOnTheCutLineIsANotchOnlyAsOneSegment) {
   const struct {
     const char* name;
@@ -352,7 +353,19 @@ TEST_F(TiipExportTest, WhatStartsOnTheCutLineIsANotchOnlyAsOneSegment) {
       {"three drawn points", {{5, 0, 0}, {5, 1, 5}, {6, 2, 5}}, 0, 4, ""},
       {"a drill hole", {{5, 0, 0}, {5, 1, 9}}, 0, 4, ""},
       {"a drill hole ending 8", {{5, 0, 0}, {5, 1, 8}}, 0, 4, ""},
-      {"a notch 0.005 from a corner", {{10, 0.005f, 0}, {9, 0.005f, 4}}, 1, 4, "VERTEX\r\n999\r\n1,1,1,3\r\n"},
+      {"a notch 0.005 from a corner",
+       {{10, 0.005f, 0}, {9, 0.005f, 4}},
+       1,
+       4,
+       "VERTEX\r\n999\r\n1,1,1,3\r\n  8\r\n1\r\n 10\r\n5.0000\r\n 20\r\n-5.0000\r\n 38\r\n"},
+      // In line with the corner but far from it: the corner stays and the
+      // notch keeps its own place.
+      {"a notch mid-side straight above a corner",
+       {{10, 5, 0}, {9, 5, 4}},
+       1,
+       5,
+       "VERTEX\r\n999\r\n1,1,,3\r\n  8\r\n1\r\n 10\r\n5.0000\r\n 20\r\n-5.0000\r\n  0\r\n"
+       "VERTEX\r\n999\r\n1,1,1,4\r\n  8\r\n1\r\n 10\r\n5.0000\r\n 20\r\n0.0000\r\n 38\r\n"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);

@@ -331,6 +331,13 @@ TEST_F(ExchangeTest, CountsPastTheirListsEndTheReplayAndKeepThePiecesBefore) {
     EXPECT_EQ(Pieces(), 1) << head;
     ExpectListsEmpty();
   }
+  // A TIIP block of a layout below 0, whole otherwise, is refused as well.
+  Journal({good, "\"TIIP:\",4,0,0,2\r\n1,1,0,0,-5\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n"
+                 "0,0,2,2,0\r\n10,0,2,2,0\r\n10,10,2,2,0\r\n0,10,2,2,0\r\n"});
+  At(2);
+  EXPECT_EQ(messages, std::vector<int16_t>{80});
+  EXPECT_EQ(Pieces(), 1);
+  ExpectListsEmpty();
   // Cut short inside its points.
   Journal({good, "\"AAMA:\",4,0,0,2\r\n1,1,0,0,6\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n0,0,2,2,0\r\n"});
   At(2);
@@ -458,6 +465,7 @@ TEST_F(ExchangeTest, SeamAndSymbolLinesAndWideNotchesOfEachLayout) {
 // up to layout 5 a curve run with two points in the same place stays a
 // polyline of its points, each numbered; with hidden points a curve point
 // (an odd code) keeps its number, and only a hidden one (-1) loses it.
+// A seam taking the outline's corners stays a polyline too.
 TEST_F(ExchangeTest, ASeamLineKeepsItsPointsWhereNoCurveIsMade) {
   const struct {
     const char* what;
@@ -469,6 +477,11 @@ TEST_F(ExchangeTest, ASeamLineKeepsItsPointsWhereNoCurveIsMade) {
        {{10, 5, 0, true}, {50, 15, 1, true}, {50, 15, 1, true}, {90, 5, 2, true}}},
       {"hidden points", "1,1,0,1,16", "10,5,0,1,0\r\n50,15,1,1,0\r\n60,20,-1,1,0\r\n90,5,2,1,0\r\n",
        {{10, 5, 0, true}, {50, 15, 1, true}, {60, 20, 1, false}, {90, 5, 2, true}}},
+      // Flag 4: a seam of as many points as the outline takes its kinds
+      // point by point after the first, so the corners make no curve.
+      {"inner kinds, the seam as long as the outline", "1,1,0,4,4",
+       "10,5,0,1,0\r\n50,15,1,1,0\r\n60,20,1,1,0\r\n90,5,2,1,0\r\n",
+       {{10, 5, 0, true}, {50, 15, 2, true}, {60, 20, 2, true}, {90, 5, 2, true}}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
