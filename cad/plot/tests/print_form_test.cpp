@@ -4,6 +4,7 @@
 // each refuses.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -170,6 +171,38 @@ TEST_F(PrintFormTest, APracticePageThatHoldsNothingIsToldAndNotSent) {
     EXPECT_EQ(messages, c.printed ? std::vector<int16_t>{} : std::vector<int16_t>{377});
     EXPECT_TRUE(p.os->printer.Pages().empty()) << "no page left over for the next print";
     EXPECT_EQ(p.drawing.output.PrintMode, 0) << "the screen is drawn as the screen again";
+    command::CancelCommand(p);
+  }
+}
+
+// A page crossed by nothing but a line a hair off upright or level (less
+// than a printer unit across its length) still holds the drawing: it is
+// printed, not refused as empty.
+TEST_F(PrintFormTest, APracticePageCrossedOnlyByANearlyStraightLineIsSent) {
+  const struct {
+    const char* what;
+    std::array<float, 4> grain;  // the piece's grain line, the only thing that may be on the page
+    bool printed = true;
+  } kCases[] = {
+      {"upright", {0, 990, 0, -990}},
+      {"a hair off upright", {0, 990, 0.01f, -990}},
+      {"a hair off upright, the other way", {0.01f, 990, 0, -990}},
+      {"a hair off level", {990, 0, -990, 0.01f}},
+      {"beside the page", {500, 990, 500.01f, -990}, false},
+  };
+  const int16_t h = Piece(-1000, -1000, 1000, 1000, 90, 1, 8);
+  p.store.CurrentObject = 0;
+  Open();
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Grain(h, 90, c.grain[0], c.grain[1], c.grain[2], c.grain[3]);
+    messages.clear();
+    queue->Jobs.clear();
+    Press("PracPrint");
+    protamsu::testing::CommandDriver run{p};
+    run.Click(100, 100);
+    EXPECT_EQ(queue->Jobs.size(), c.printed ? 1u : 0u);
+    EXPECT_EQ(messages, c.printed ? std::vector<int16_t>{} : std::vector<int16_t>{377});
     command::CancelCommand(p);
   }
 }

@@ -231,6 +231,26 @@ TEST_F(SizeTablePrintTest, ManyCodesGoInBlocksBelowAndOnAFurtherPage) {
   EXPECT_EQ(At("C111"), (std::pair<double, double>{1314, kTop + 675 + 5 * 315}));
   EXPECT_EQ(At("C121").first, 1314 + 10 * 864);
   EXPECT_EQ(At("C99").first, -1);
+  // Two sizes make lower blocks: eleven of them a page, the twelfth starts
+  // the next page at its top.
+  s.SizeCount = 2;
+  s.CodeCount = 133;
+  for (int c = 122; c <= 133; ++c) s.CodeNames.push_back("C" + std::to_string(c));
+  queue->Jobs.clear();
+  Press("SizeTable");
+  ASSERT_EQ(queue->Jobs.size(), 2u);
+  EXPECT_EQ(At("C122"), (std::pair<double, double>{1314, kTop + 675}));
+  EXPECT_EQ(At("C133").first, 1314);
+  EXPECT_EQ(At("C121").first, -1);
+  // Landscape: seventeen columns a block, seven blocks a page.
+  p.plot.PrintOrientation = 1;
+  s.CodeCount = 136;
+  for (int c = 134; c <= 136; ++c) s.CodeNames.push_back("C" + std::to_string(c));
+  queue->Jobs.clear();
+  Press("SizeTable");
+  ASSERT_EQ(queue->Jobs.size(), 2u);
+  EXPECT_EQ(At("C120"), (std::pair<double, double>{1314, kTop + 675}));
+  EXPECT_EQ(At("C119").first, -1);
 }
 
 TEST_F(SizeTablePrintTest, TwentyFiveSizesTakeNarrowerRowsAndALongListFurtherPages) {
@@ -299,6 +319,24 @@ TEST_F(SizeTablePrintTest, TheTableStaysInsideThePrintableArea) {
   }
 }
 
+// A table the printer cannot take (its job folder's disk full) is told,
+// not left waiting for at the printer; the next print goes whole.
+TEST_F(SizeTablePrintTest, APrintThatFailsSaysSo) {
+  Sizes();
+  Print();
+  t.windows.ExpectMessage(ui::kAnswerOk, "not printed in full");
+  {
+    const protamsu::testing::FullDisk disk(200);
+    Press("SizeTable");
+  }
+  EXPECT_TRUE(queue->Jobs.empty());
+  EXPECT_EQ(t.windows.Unanswered(), 0u);
+  EXPECT_TRUE(t.windows.failures.empty()) << ::testing::PrintToString(t.windows.failures);
+  Press("SizeTable");
+  EXPECT_EQ(queue->Jobs.size(), 1u);
+  EXPECT_NE(At("Chest").first, -1);
+}
+
 TEST_F(SizeTablePrintTest, NoPrinterPrintsNothing) {
   Sizes();
   Print();
@@ -339,6 +377,16 @@ TEST_F(SizeTablePrintTest, TheExportWritesOneLinePerSizeAndKeepsItsFileName) {
   t.windows.ExpectFileCancel();
   Press("SaveSizeTable");
   EXPECT_EQ(p.plot.SizeCsvFileName, file);
+  // The first dialog opened in the size folder; the next in the last file's
+  // folder, offering its name.
+  std::vector<ui::FileDialogRequest> asked;
+  for (const auto& shown : t.windows.log)
+    if (shown.kind == "file") asked.push_back(shown.file);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].initDir, p.settings.SizeFolder);
+  EXPECT_FALSE(asked[0].initDir.empty());
+  EXPECT_EQ(asked[1].initDir, "C:\\ProTamsu\\DazEdev\\Size\\");
+  EXPECT_EQ(asked[1].fileName, "Table.csv");
 }
 
 // Python's csv module reads a table of 3 sizes and 2 codes as 4 rows of 3

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "marker/program.h"
 #include "marker/view/marker_info.h"
@@ -99,6 +100,25 @@ TEST_F(InfoTextTest, PiecesAverageAndNetWidth) {
   EXPECT_EQ(Figures(), "L=123.4in,W=60in,R=85.2%");
 }
 
+// "Pcs" counts the garment pieces laid, whatever lay number each has.
+TEST_F(InfoTextTest, PiecesCountsEveryLaidGarmentPiece) {
+  p.output.PlacementLabelOption = 1;
+  const struct {
+    std::vector<int16_t> lays;
+    const char* pieces;
+  } kCases[] = {
+      {{1, 1, 0}, "  ,Pcs:2"},
+      {{3, 0, 7, 1}, "  ,Pcs:3"},
+      {{0, 0}, "  ,Pcs:0"},
+  };
+  for (const auto& c : kCases) {
+    p.pieces.GarmentPieceCount = p.pieces.MarkerPieceCount = static_cast<int16_t>(c.lays.size());
+    for (size_t n = 0; n < c.lays.size(); ++n) p.pieces.MarkerPieceTable[n + 1].LaidFlag = c.lays[n];
+    BuildMarkerInfoText(p, 0);
+    EXPECT_EQ(Figures(), std::string("L=123.4in,W=60in,R=85.2%") + c.pieces) << ::testing::PrintToString(c.lays);
+  }
+}
+
 TEST_F(InfoTextTest, TheRedrawBuildsTheLinesThroughItsHook) {
   marker::output::RegisterMarkerInfoText();
   ASSERT_NE(marker::view::Hooks().BuildMarkerInfoText, nullptr);
@@ -148,6 +168,16 @@ TEST_F(InfoTextTest, BedsBedByBedOrTheOneBed) {
   p.steps.MarkerCommandKeyword = "BedPlot";
   BuildMarkerInfoText(p, 0);
   EXPECT_EQ(Figures(), "B:2 ,L=30in,0ya30in ,W=50in ,R=40%");
+  // A bed with nothing laid on it uses nothing of itself.
+  p.steps.MarkerCommandKeyword.clear();
+  f.BedCount = 3;
+  f.BedLength[3] = 40, f.BedWidth[3] = 55;
+  BuildMarkerInfoText(p, 0);
+  EXPECT_EQ(Figures(), "B:1 ,L:50in,1ya14in ,W:60in ,R:80% ,B:2 ,L:30in,0ya30in ,W:50in ,R:40% ,B:3 ,L:0in,0ya0in ,W:55in ,R:0%");
+  float used = -1, efficiency = -1;
+  marker::output::BedMeasures(p, 3, used, efficiency);
+  EXPECT_EQ(used, 0);
+  EXPECT_EQ(efficiency, 0);
 }
 
 }  // namespace

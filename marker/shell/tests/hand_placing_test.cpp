@@ -4,6 +4,7 @@
 // toolbar buttons, and Relay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -1256,6 +1257,90 @@ TEST_F(HandTest, RelayAndSaveTempPutTheCarriedPieceBackFirst) {
       marker::command::EndMarkerCommand(p);  // the next case from a marker with nothing carried
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// With the garment kept together, a moved piece takes the laid pieces of
+// its own garment copy along by the same step: not those of another copy or
+// line, nor one in stock or one laid at no place.
+TEST_F(HandTest, APieceMovedTakesItsLaidGarmentPartnersAlong) {
+  AddLine({{10, 10}, {8, 8}, {6, 6}}, 1);        // pieces 1-3
+  AddLine({{5, 5}, {4, 4}, {3, 3}, {2, 2}}, 2);  // pieces 4-7 the first copy, 8-11 the second
+  for (int16_t n = 1; n <= 11; ++n) Lay(n, 20.0f * n, 10);
+  Piece(3).LaidFlag = 0;  // back in stock, its last place kept
+  Piece(7).PosX = 0;      // laid at no place
+  const struct {
+    int16_t moved;
+    std::vector<int16_t> along;
+  } kCases[] = {
+      {1, {2}}, {2, {1}}, {4, {5, 6}}, {9, {8, 10, 11}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.moved);
+    std::vector<float> before;
+    for (int16_t n = 1; n <= 11; ++n) before.push_back(Piece(n).PosX);
+    p.pieces.CurrentMarkerPiece = c.moved;
+    p.matched.MoveDeltaX = 3, p.matched.MoveDeltaY = 2;
+    placement::MoveAssortPartners(p);
+    for (int16_t n = 1; n <= 11; ++n) {
+      const bool along = std::find(c.along.begin(), c.along.end(), n) != c.along.end();
+      EXPECT_FLOAT_EQ(Piece(n).PosX, before[static_cast<size_t>(n - 1)] + (along ? 3 : 0)) << n;
+      if (along) EXPECT_FLOAT_EQ(Piece(n).PlacedXMin, Piece(n).PosX) << n;
+    }
+  }
+  EXPECT_FLOAT_EQ(Piece(2).PosY, 12);
+  EXPECT_FLOAT_EQ(Piece(3).PosX, 60);
+}
+
+// Deleting copies: the selection and the range groups keep every piece
+// left, renumbered; the current piece, when it was one of the last pair, is
+// none. A piece put back into an empty stock of the line shown shows its
+// count again. A step pushed with none begun is no step.
+TEST_F(HandTest, DeletingCopiesKeepsTheSelectionAndGroupsAndBackToStockShowsTheCount) {
+  AddLine({{10, 10}}, 1);
+  const int16_t a = AddPiece(4, 4), b = AddPiece(4, 4), c = AddPiece(6, 6), d = AddPiece(7, 7);
+  for (int16_t n : {int16_t{1}, a, b, c, d}) Lay(n, 10.0f * n, 10);
+  Open();
+  auto& sel = p.selection;
+  sel.Count = 3, sel.Pieces[1] = 1, sel.Pieces[2] = a, sel.Pieces[3] = c;
+  p.ranges.Count = 1;
+  p.ranges.Groups[1].fill(0);
+  p.ranges.Groups[1][0] = 3, p.ranges.Groups[1][1] = b, p.ranges.Groups[1][2] = 1, p.ranges.Groups[1][3] = d;
+  p.pieces.CurrentMarkerPiece = a;
+  placement::DeleteCopiedPiece(p);
+  ASSERT_EQ(p.pieces.MarkerPieceCount, 3);
+  EXPECT_EQ(sel.Count, 2);
+  EXPECT_EQ(sel.Pieces[1], 1);
+  EXPECT_EQ(sel.Pieces[2], 2);
+  EXPECT_EQ(p.ranges.Groups[1][0], 2);
+  EXPECT_EQ(p.ranges.Groups[1][1], 1);
+  EXPECT_EQ(p.ranges.Groups[1][2], 3);
+  EXPECT_EQ(p.pieces.CurrentMarkerPiece, a);  // now the first copy left
+  p.pieces.CurrentMarkerPiece = 3;
+  placement::DeleteCopiedPiece(p);
+  EXPECT_EQ(p.pieces.MarkerPieceCount, 1);
+  EXPECT_EQ(p.pieces.CurrentMarkerPiece, 0);
+  // The garment piece back to stock: its count shows 1 again.
+  ASSERT_EQ(Stock(1), 0);
+  UpdateStockCountLabels(p);
+  ASSERT_EQ(main->Get("N", 1).caption, "0");
+  p.pieces.CurrentMarkerPiece = 1;
+  placement::DeleteCopiedPiece(p);
+  EXPECT_EQ(Stock(1), 1);
+  EXPECT_EQ(main->Get("N", 1).caption, "1");
+  // No step begun: the push leaves the ring as it was.
+  placement::EmptyUndoRing(p);
+  Lay(1, 10, 10);
+  p.pieces.CurrentMarkerPiece = 1;
+  placement::PushUndoStep(p);
+  EXPECT_EQ(p.placing.Undo.UndoPosition, 0);
+  EXPECT_EQ(p.placing.Undo.StepsBack, 0);
+  placement::BeginUndoStep(p);
+  placement::PushUndoStep(p);
+  EXPECT_EQ(p.placing.Undo.StepsBack, 1);
 }
 
 }  // namespace
