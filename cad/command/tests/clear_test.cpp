@@ -271,18 +271,30 @@ TEST_F(CommandTest, ClearKeepsTheDigitizingDisplayAndContinuesAnInsertedPoint) {
   EXPECT_EQ(r.CommandName, "Pdg_Arrange");
   EXPECT_EQ(p_->command.display.StatusPrompt, "kept");
 
-  for (bool done : {false, true}) {
-    if (done)
-      RegisterExecutor(*p_, ExecutorId::RunPcsModifyCommand, [](Program& p) { p.command.record.CommandDone = 1; });
+  // The inserted control point is moved next: a control point (the seam's
+  // in seam mode), then where it goes. A command given up leaves no step.
+  for (bool seamMode : {false, true}) {
+    if (seamMode)
+      p_->command.SeamModeQuery = [](const Program&) { return true; };
     else
-      RegisterExecutor(*p_, ExecutorId::RunPcsModifyCommand, [](Program& p) { p.command.record.CommandDone = 0; });
-    Define("Mod_IsrCtrlsPt", {{kStepControlPoint}});
-    p_->command.input.StepElement[0] = 3;
-    AdvanceStep(*p_);
-    EXPECT_EQ(r.CommandName, done ? "Mod_MovePt" : "") << done;
-    EXPECT_EQ(r.StepCount, done ? 2 : 0);
-    EXPECT_EQ(r.RepeatStep, done ? 1 : 0);
-    EXPECT_EQ(r.StepOps[1], done ? 141 : 0);
+      p_->command.SeamModeQuery = [](const Program&) { return false; };
+    for (bool done : {false, true}) {
+      SCOPED_TRACE(std::string(done ? "done" : "not done") + (seamMode ? ", seam mode" : ""));
+      if (done)
+        RegisterExecutor(*p_, ExecutorId::RunPcsModifyCommand, [](Program& p) { p.command.record.CommandDone = 1; });
+      else
+        RegisterExecutor(*p_, ExecutorId::RunPcsModifyCommand, [](Program& p) { p.command.record.CommandDone = 0; });
+      Define("Mod_IsrCtrlsPt", {{kStepControlPoint}});
+      p_->command.input.StepElement[0] = 3;
+      AdvanceStep(*p_);
+      EXPECT_EQ(r.CommandName, done ? "Mod_MovePt" : "");
+      EXPECT_EQ(r.StepCount, done ? 2 : 0);
+      EXPECT_EQ(r.RepeatStep, done ? 1 : 0);
+      EXPECT_EQ(r.StepKinds[0], done ? kStepControlPoint : 0);
+      EXPECT_EQ(r.StepKinds[1], done ? kStepPoint : 0);
+      EXPECT_EQ(r.StepOps[0], done && seamMode ? -53 : 0);
+      EXPECT_EQ(r.StepOps[1], done ? 141 : 0);
+    }
   }
 }
 
