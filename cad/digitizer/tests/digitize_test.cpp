@@ -314,15 +314,17 @@ TEST_F(DigitizeTest, TheCommandAreaIsWrittenWholeOrNotAtAll) {
   vb::RecordPacker bytes;
   bytes.PutSingle(0).PutSingle(0).PutSingle(29).PutSingle(290);
   EXPECT_EQ(Get("DazEdev/Setup/CmmdArea.Stp"), bytes.bytes());
-  // A rectangle of no height changes nothing.
-  run.Define("Arr_DigiCmmdArea", {{kTabletStep}, {kTabletStep}});
-  d.TabletFrameOffsetX = 10, d.TabletFrameOffsetY = 0;
-  in.StepX[0] = 1, in.StepY[0] = 5;
-  command::AdvanceStep(p);
-  in.StepX[1] = 20, in.StepY[1] = 5;
-  command::AdvanceStep(p);
-  EXPECT_EQ(a.X1, 29);
-  EXPECT_EQ(Get("DazEdev/Setup/CmmdArea.Stp"), bytes.bytes());
+  // A rectangle of no height or of no width changes nothing.
+  for (const auto& [x2, y2] : {std::pair{20.0f, 5.0f}, std::pair{1.0f, 40.0f}}) {
+    run.Define("Arr_DigiCmmdArea", {{kTabletStep}, {kTabletStep}});
+    d.TabletFrameOffsetX = 10, d.TabletFrameOffsetY = 0;
+    in.StepX[0] = 1, in.StepY[0] = 5;
+    command::AdvanceStep(p);
+    in.StepX[1] = x2, in.StepY[1] = y2;
+    command::AdvanceStep(p);
+    EXPECT_EQ(a.X1, 29) << x2 << "," << y2;
+    EXPECT_EQ(Get("DazEdev/Setup/CmmdArea.Stp"), bytes.bytes()) << x2 << "," << y2;
+  }
   // A file that cannot be written: message 113, the old area and file kept.
   fs::remove(Host("DazEdev/Setup/CmmdArea.Stp"));
   fs::create_directory(Host("DazEdev/Setup/CmmdArea.Stp"));
@@ -335,6 +337,40 @@ TEST_F(DigitizeTest, TheCommandAreaIsWrittenWholeOrNotAtAll) {
   EXPECT_EQ(messages, std::vector<int16_t>{113});
   EXPECT_EQ(a.X1, 29);
   EXPECT_TRUE(fs::is_directory(Host("DazEdev/Setup/CmmdArea.Stp")));
+}
+
+// The section count typed on the arrange palette is the curves' count and
+// the default a piece's curves take; a count below one or no Integer is
+// refused (21) and both stay.
+TEST_F(DigitizeTest, TheSectionCountTypedIsTheCurvesAndTheDefault) {
+  const struct {
+    float typed;
+    int16_t count;
+    bool refused;
+  } kCases[] = {{12, 12, false}, {2.6f, 3, false}, {0, 3, true}, {-4, 3, true}, {1e6f, 3, true}, {1, 1, false}};
+  for (const auto& c : kCases) {
+    messages.clear();
+    Valued("Arr_SectionNo", c.typed);
+    EXPECT_EQ(p.settings.CurveSectionCount, c.count) << c.typed;
+    EXPECT_EQ(p.settings.DefaultSectionCount, c.count) << c.typed;
+    EXPECT_EQ(messages, c.refused ? std::vector<int16_t>{21} : std::vector<int16_t>{}) << c.typed;
+  }
+}
+
+// The tablet frame typed: one of the four is taken, another number is
+// refused (21) and the frame stays.
+TEST_F(DigitizeTest, TheFrameTypedIsOneOfTheFour) {
+  const struct {
+    float typed;
+    int16_t frame;
+    bool refused;
+  } kCases[] = {{4, 4, false}, {5, 4, true}, {1, 1, false}, {0, 1, true}, {-1, 1, true}, {2.6f, 3, false}, {3, 3, false}};
+  for (const auto& c : kCases) {
+    messages.clear();
+    Valued("Dgt_SetFrame", c.typed);
+    EXPECT_EQ(p.digitizer.ArrDigiSlots.CurrentFrame, c.frame) << c.typed;
+    EXPECT_EQ(messages, c.refused ? std::vector<int16_t>{21} : std::vector<int16_t>{}) << c.typed;
+  }
 }
 
 TEST_F(DigitizeTest, TheCorrectionVerbs) {
@@ -352,7 +388,7 @@ TEST_F(DigitizeTest, TheCorrectionVerbs) {
   EXPECT_NEAR(s.Sin, 0.7071, 1e-4);
   EXPECT_EQ(s.OriginX, 5);
   EXPECT_EQ(s.OriginY, 5);
-  struct Case { float x2, typed, ratio; } cases[] = {{10, 25, 2.5f}, {10, 0, 1}, {0, 25, 1}};
+  struct Case { float x2, typed, ratio; } cases[] = {{10, 0, 1}, {0, 25, 1}, {10, 25, 2.5f}};
   for (const Case& c : cases) {
     run.Define("Dgt_SetRatio", {{kTabletStep}, {kTabletStep}, {command::kStepValue}});
     in.StepX[0] = 0, in.StepY[0] = 0;
@@ -365,8 +401,10 @@ TEST_F(DigitizeTest, TheCorrectionVerbs) {
   run.Define("Dgt_ReleaseDirRto", {});
   command::BeginCommand(p);
   command::ExecuteCommand(p);
-  EXPECT_EQ(s.Factor, 1);
+  EXPECT_EQ(s.Factor, 1) << "the ratio of 2.5 let go";
   EXPECT_EQ(s.Angle, 0);
+  EXPECT_EQ(s.Cos, 1);
+  EXPECT_EQ(s.Sin, 0);
   EXPECT_EQ(s.OriginX, 5) << "the pivot stays";
 }
 
@@ -440,9 +478,17 @@ TEST_F(DigitizeTest, SlotsSelectAndDeleteTheirPiecesAndTheReplayRebuildsThem) {
   Key("F");
   auto& slots = p.digitizer.ArrDigiSlots.SlotPiece[2];
   ASSERT_EQ(slots[3], 3);
+  // Each journaled as a block of the digitized piece's number, in the form
+  // a hand-written journal gives it too.
+  const auto block = [&] {
+    const std::vector<std::string> j = run.Journal();
+    return j.size() < 3 ? j : std::vector<std::string>(j.end() - 3, j.end());
+  };
   Valued("Dgt_SelPdg", 1);
   EXPECT_EQ(p.store.ElemNumber[p.store.CurrentObject], 1);
+  EXPECT_EQ(block(), (std::vector<std::string>{"\"XS\",0,0,0,0", "206,1,0,0,0", "\"CE\",0,0,0,0"}));
   Valued("Dgt_DelPdg1", 3);  // the newest: its number is given again
+  EXPECT_EQ(block(), (std::vector<std::string>{"\"XD\",0,0,0,0", "206,3,0,0,0", "\"CE\",0,0,0,0"}));
   EXPECT_EQ(p.layers.LayerObjectCounter[8], 2);
   EXPECT_EQ(slots[3], 0);
   Valued("Dgt_SelPdg", 2);
@@ -696,6 +742,7 @@ TEST_F(DigitizeTest, ListPointsByModeAndIndex) {
   Key("9", 5, 6);
   struct Case { int16_t mode, index; float x, y; } cases[] = {
       {0, 1, 1, 2}, {1, 1, 3, 4}, {2, 1, 5, 6}, {0, 2, -1, -1}, {1, 0, -1, -1}, {3, 1, -1, -1},
+      {1, 2, -1, -1}, {2, 2, -1, -1}, {2, 0, -1, -1}, {1, 9, -1, -1}, {2, -3, -1, -1},
   };
   for (const Case& c : cases) {
     float x = -1, y = -1;

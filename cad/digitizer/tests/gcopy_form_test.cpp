@@ -2,7 +2,8 @@
 // item and toolbar button in English and Chinese, each button's command
 // record in both modes, every button starting its command; and its digitizing loop fed by a fake tablet on a
 // pseudo-terminal: the command area's cells, key pairs, a piece stored, the
-// exit by C E, and a record that holds no number ending the loop.
+// exit by C E, a record that holds no number ending the loop, and grade values
+// keyed with E (one size) and F (the sizes after it too).
 #include <fcntl.h>
 #include <stdlib.h>
 #include <termios.h>
@@ -21,6 +22,8 @@
 
 #include "cad/command/command.h"
 #include "cad/digitizer/digitizer.h"
+#include "cad/digitizer/grade_codes.h"
+#include "cad/grading/size_table.h"
 #include "cad/geomutil/lookups.h"
 #include "cad/store/layers.h"
 #include "cad/shell/tests/shell_fixture.h"
@@ -275,6 +278,62 @@ TEST_F(TabletLoopTest, CellsOfTheCommandAreaAndARecordWithoutANumber) {
 }  // namespace
 
 namespace {
+
+// Grade values keyed on the tablet: E enters the value for the size asked,
+// F enters it for that size and every one after. A piece digitized, then
+// the command area's cell 21 (grade data by X,Y, relative), a control point
+// and its two values.
+TEST_F(TabletLoopTest, FEntersTheGradeValueForTheFollowingSizesAndEOnlyForItsOwn) {
+  auto& t = p.sizeTable;
+  t.SizeNames = {"S", "M", "L", "XL", "XXL"};
+  t.SizeCount = 5;
+  t.CodeCount = 1;
+  t.CodeNames = {"A"};
+  t.CurrentSize = t.BaseSize = 1;
+  grading::BuildUsedSizeList(p);
+  p.digitizer.GradeMethod = 0;
+  p.digitizer.GradeInputIncrement = 0;
+  vb::RecordPacker area;
+  area.PutSingle(1000).PutSingle(0).PutSingle(1029).PutSingle(290);
+  Put("DazEdev/Setup/CmmdArea.Stp", area.bytes());
+  const struct {
+    const char* what;
+    std::vector<const char*> keys;  // after the pick
+    std::vector<float> x, y;        // the point's rows, sizes S..XXL
+  } kCases[] = {
+      {"F for M", {"2", "F", "1", "F"}, {0, 2, 2, 2, 2}, {0, 1, 1, 1, 1}},
+      {"E for each size", {"2", "E", "1", "E", "3", "E", "1", "E", "4", "E", "1", "E", "5", "E", "1", "E"},
+       {0, 2, 3, 4, 5}, {0, 1, 1, 1, 1}},
+      {"E for M, F for L", {"2", "E", "1", "E", "3", "F", "2", "F"}, {0, 2, 3, 3, 3}, {0, 1, 2, 2, 2}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    tablet.Point(500, 500, "B");
+    for (auto [x, y, k] : std::vector<std::tuple<int, int, const char*>>{
+             {0, 0, "1"}, {200, 0, "1"}, {200, 100, "1"}, {0, 100, "1"}, {0, 0, "F"}})
+      tablet.Point(x, y, k);
+    tablet.Point(1010, 85, "0");  // cell 21
+    tablet.Point(200, 0, "0");    // the control point 2
+    for (const char* k : c.keys) tablet.Point(900, 900, k);
+    for (const char* k : {"E", "C", "E"}) tablet.Point(900, 900, k);  // the next pick ended, then the loop
+    tablet.Feed();
+    digitizer::RunDigitizingLoop(p);
+    ASSERT_EQ(p.command.BusyMode, command::kBusyNone);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    const int16_t h = geomutil::FindObjectByNumber(p, p.layers.LayerObjectCounter[8]);
+    ASSERT_NE(h, 0);
+    const std::string code = digitizer::FormatGradePieceCode(p.store.ElemNumber[h]) + "02";
+    const auto row = [&](const std::string& name) {
+      std::vector<float> out(5, 0.0f);
+      for (int16_t r = 1; r <= t.CodeCount; ++r)
+        if (grading::CodeName(p, r) == name)
+          for (int16_t s = 1; s <= 5; ++s) out[static_cast<size_t>(s - 1)] = t.Value(r, s);
+      return out;
+    };
+    EXPECT_EQ(row("X" + code), c.x);
+    EXPECT_EQ(row("Y" + code), c.y);
+  }
+}
 
 TEST_F(TabletLoopTest, SetCmmdAreaTakesTwoTabletPointsEvenInsideTheOldArea) {
   vb::RecordPacker old;

@@ -321,6 +321,83 @@ TEST_F(GradeDataTest, SetGrdDaStartsOnlyWithTwoSizes) {
   EXPECT_TRUE(p.command.record.CommandPrefix.empty()) << "defined, not started";
 }
 
+// Each cell of the tablet's command area, and each key pair, starts its
+// command waiting at its first step: its steps, the step the command comes
+// back to, the picks that follow the tablet's correction. With no
+// digitized piece current, the commands on one ask for it first; the
+// others start as they are. A key that names nothing brings back the
+// loop's opening prompt.
+TEST_F(GradeDataTest, EachTabletCellAndKeyPairStartsItsCommand) {
+  Piece();
+  const std::string kDepend = "Depend on Dir,Rto";
+  const struct {
+    int16_t cell;
+    std::vector<std::string> keys;  // typed before, the cell 0
+    const char* command;
+    std::vector<int16_t> kinds;
+    int16_t repeat;
+    const char* pickMode;  // of step 1
+    bool onPiece;          // asks for a digitized piece when none is current
+    const char* prompt;    // of step 1
+  } kCases[] = {
+      {3, {}, "Dgt_SetFrame", {2}, 0, "", false, "Type the tablet frame (1 to 4)"},
+      {4, {}, "Dgt_SelPdg", {2}, 0, "", false, "Type the slot of the piece to select"},
+      {5, {}, "Dgt_DelPdg1", {2}, 0, "", false, "Type the slot of the piece to delete"},
+      {10, {}, "Dgt_MirrConn", {207, 207}, 0, kDepend.c_str(), true, "Pick a control point"},
+      {11, {}, "Dgt_Mirror", {207, 207}, 0, kDepend.c_str(), true, "Pick a control point"},
+      {12, {}, "Dgt_Copy", {201, 201}, 0, "", true, "Digitize the point to copy from"},
+      {14, {}, "Dgt_StyleName", {5}, 0, "", false, "Type the style name"},
+      {17, {}, "Dgt_GrainAng", {2}, 0, "NoDcAv", true, "Type the grain angle"},
+      {18, {}, "Dgt_GrdDaTp", {2}, 0, "", false, "0.Control Pt   1.Notch  2.Reference Pt"},
+      {23, {}, "Dgt_ReleaseGrdDa", {207}, 1, kDepend.c_str(), true, "Pick a control point"},
+      {15, {}, "Dgt_PcsName", {5}, 0, "", true, "Type the piece name"},
+      {19, {}, "Dgt_StackGrdDa", {207, 201}, 2, kDepend.c_str(), true, "Pick a control point"},
+      {20, {}, "Dgt_UsRuTb", {207, 5}, 1, kDepend.c_str(), true, "Pick a control point"},
+      {0, {"A"}, "Dgt_UsRuTb", {207, 5}, 1, kDepend.c_str(), true, "Pick a control point"},  // then C: the pair AC
+      {25, {}, "Dgt_SetDirect", {201, 201}, 0, "", false, "Digitize the first point of the direction"},
+      {0, {"D"}, "Dgt_SetRatio", {201, 201, 2}, 0, "", false, "Digitize the first point of the length"},  // then 2
+      {29, {}, "Dgt_BeginDigi", {201}, 1, "", false, "Digitize the points of the piece"},
+  };
+  const auto& r = p.command.record;
+  for (const bool pieceCurrent : {true, false}) {
+    for (const auto& c : kCases) {
+      SCOPED_TRACE(std::string(c.command) + (pieceCurrent ? "" : ", no piece current"));
+      command::ClearCommand(p);
+      p.store.CurrentObject = pieceCurrent ? piece : int16_t{0};
+      for (const std::string& key : c.keys) {
+        int16_t none = 0;
+        digitizer::RunDigitizerMenuCell(p, none, key);
+      }
+      int16_t cell = c.cell;
+      const std::string last = c.cell != 0 ? "" : c.keys[0] == "A" ? "C" : "2";
+      digitizer::RunDigitizerMenuCell(p, cell, last);
+      if (!pieceCurrent && c.onPiece) {
+        EXPECT_EQ(r.CommandName, "Pdg_SelPdg");
+        continue;
+      }
+      EXPECT_EQ(r.CommandName, c.command);
+      ASSERT_EQ(r.StepCount, static_cast<int16_t>(c.kinds.size()));
+      for (size_t i = 0; i < c.kinds.size(); ++i) EXPECT_EQ(r.StepKinds[i], c.kinds[i]) << i;
+      EXPECT_EQ(r.CurrentStep, 1) << "waits for its first step";
+      EXPECT_EQ(r.RepeatStep, c.repeat);
+      EXPECT_EQ(r.StepPickModes[0], c.pickMode);
+      EXPECT_EQ(r.StepPrompts[0], c.prompt);
+    }
+  }
+  // The type of a grade point is a whole number of its three.
+  command::ClearCommand(p);
+  int16_t cell = 18;
+  digitizer::RunDigitizerMenuCell(p, cell, "");
+  EXPECT_EQ(r.StepChecks[0], "Integer 0~2");
+  // A key after A that makes no pair, names no command and no cell.
+  command::ClearCommand(p);
+  for (const char* key : {"A", "5"}) {
+    cell = 0;
+    digitizer::RunDigitizerMenuCell(p, cell, key);
+  }
+  EXPECT_EQ(r.ExtraPrompts[0], "B: begin a piece   C E: end digitizing");
+}
+
 TEST_F(GradeDataTest, TheTabletCellOfSetGrdDaAsksTheStepsOfTheMethod) {
   Piece();
   d.GradeMethod = 2;

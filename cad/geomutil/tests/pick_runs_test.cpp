@@ -344,7 +344,9 @@ TEST_F(PickRuns, TheGridFollowsAFewWrittenCoordinatesFromTheFirstSearchOn) {
   ASSERT_TRUE(g.Built);
   int carried = 0, differences = 0, searches = 0;
   for (int round = 0; round < 40; ++round) {
-    const size_t k = 1 + rng() % (chain.size() - 1);
+    // First the chain's last vertex, the end of the layer's run, which is
+    // boxed as a point: the segment to it is the vertex's before.
+    const size_t k = round == 0 ? chain.size() - 1 : 1 + rng() % (chain.size() - 1);
     const int16_t e = chain[k - 1], n = chain[k];
     const float nx = Coord(200), ny = Coord(200);
     p.store.ElemX[n] = nx, p.store.ElemY[n] = ny;
@@ -458,26 +460,30 @@ TEST_F(PickRuns, SettledTheGridIsReadyForTheFirstHoverAfterAWriteOfAnySize) {
   const struct {
     const char* what;
     int written;  // list elements moved; -1 an element made, -2 the store copied back
-  } kCases[] = {{"a few", 5}, {"more than the grid follows", 3000}, {"more than are listed", 12000},
-                {"copied back", -2}, {"an element made", -1}};
+    int times;    // each write settled before the next
+  } kCases[] = {{"a few", 5, 1},          {"more than the grid follows", 3000, 1},
+                {"more than are listed", 12000, 1}, {"copied back", -2, 1},
+                {"an element made", -1, 1}, {"writes in turn, more than are kept together", 1500, 8}};
   const PickGrid& g = p.store.PickRuns.Layers[1].Grid;
   int differences = 0;
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    int16_t e = p.layers.LayerPointFirst[1];
-    for (int i = 0; i < c.written; ++i, e = p.store.ElemNext[e])
-      p.store.ElemX[e] += 7, p.store.ElemY[e] -= 3;
-    if (c.written == -1) Point(50, 50);
-    if (c.written == -2) p.store = *kept;
-    SettleLayerRuns(p.store, p.layers);
-    EXPECT_TRUE(g.Built && g.RunsAt == p.store.PickRuns.Layers[1].Serial &&
-                g.CoordsAt == NoteCoordinateWrites(p.store))
-        << "the grid laid out for the coordinates written";
-    for (int i = 0; i < 4; ++i) {
-      Cursor(Coord(200), Coord(200));
-      const PickResult runs = Run(hover);
-      if (const PickResult ring = RunAlongTheRing(hover); !(runs == ring) && ++differences <= 5)
-        ADD_FAILURE() << "runs: " << runs << "\n ring: " << ring;
+    for (int time = 0; time < c.times; ++time) {
+      int16_t e = p.layers.LayerPointFirst[1];
+      for (int i = 0; i < c.written; ++i, e = p.store.ElemNext[e])
+        p.store.ElemX[e] += 7, p.store.ElemY[e] -= 3;
+      if (c.written == -1) Point(50, 50);
+      if (c.written == -2) p.store = *kept;
+      SettleLayerRuns(p.store, p.layers);
+      EXPECT_TRUE(g.Built && g.RunsAt == p.store.PickRuns.Layers[1].Serial &&
+                  g.CoordsAt == NoteCoordinateWrites(p.store))
+          << "the grid laid out for the coordinates written";
+      for (int i = 0; i < 4; ++i) {
+        Cursor(Coord(200), Coord(200));
+        const PickResult runs = Run(hover);
+        if (const PickResult ring = RunAlongTheRing(hover); !(runs == ring) && ++differences <= 5)
+          ADD_FAILURE() << "runs: " << runs << "\n ring: " << ring;
+      }
     }
   }
   EXPECT_EQ(differences, 0);
@@ -490,6 +496,34 @@ TEST_F(PickRuns, SettledTheGridIsReadyForTheFirstHoverAfterAWriteOfAnySize) {
   ASSERT_NE(Point(61, 60), 0);
   SettleLayerRuns(p.store, p.layers);
   EXPECT_EQ(p.store.PickRuns.Layouts, layouts + 1) << "no search since";
+}
+
+// An object whose kind is set in place after the grid was laid out (the
+// layer's first and one further on) is searched as the kind it now is, at
+// its own vertices, as along the ring.
+TEST_F(PickRuns, AnObjectRestyledUnderTheGridIsSearchedAsItIsNow) {
+  FillStore(6000, 200);
+  p.layers.CurrentLayer = 1;
+  p.geomutil.UnitsPerPixel = p.drawing.PickSize = 0.01f;  // a reach of a few elements
+  const Search hover{"live snap", -1, {}};
+  for (int i = 0; i < 4; ++i) Cursor(50 + static_cast<float>(i), 50), Run(hover);
+  ASSERT_TRUE(p.store.PickRuns.Layers[1].Grid.Ready);
+  const int16_t first = p.layers.LayerObjectFirst[1];
+  int16_t later = first;
+  for (int i = 0; i < 40; ++i) later = NextObjectHeader(p.store, later);
+  int differences = 0;
+  for (const int16_t h : {first, later}) {
+    ASSERT_EQ(p.store.ElemType[h], KindPiece);
+    p.store.ElemType[h] = KindPattern;
+    const int16_t v = p.store.ElemNext[ServiceElement(p.store, h, 4)];
+    for (const Search& s : kSearches) {
+      Cursor(p.store.ElemX[v], p.store.ElemY[v]);
+      const PickResult runs = Run(s);
+      if (const PickResult ring = RunAlongTheRing(s); !(runs == ring) && ++differences <= 5)
+        ADD_FAILURE() << s.what << " on object " << h << "\n runs: " << runs << "\n ring: " << ring;
+    }
+  }
+  EXPECT_EQ(differences, 0);
 }
 
 TEST_F(PickRuns, RunsPickWhatTheRingWalkPicksWithANestedPieceInPoolMode) {

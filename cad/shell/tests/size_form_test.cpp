@@ -280,5 +280,28 @@ TEST_F(SizeFormTest, ADamagedFileLoadedLeavesEveryTableAsItWas) {
   }
 }
 
+// The value of a clicked cell typed while the grid holds the focus goes
+// into the keyboard line at its caret, as if typed there: a character
+// before the caret's place, Backspace taking the character before it;
+// Enter gives the cell the line's value.
+TEST_F(SizeFormTest, KeysOnTheGridWhileACellsValueIsAskedEditTheLineAtItsCaret) {
+  ui::Form& f = Sizes();
+  ui::Control& grid = f.Get(std::string(grading::kSizeGrid));
+  ui::UserGridCell(t.ui, grid, 2, 1);  // size M, code Chest
+  ui::Control& kbd = Main().Get("Kbd");
+  ASSERT_EQ(p.command.record.StepKinds[static_cast<size_t>(p.command.record.CurrentStep - 1)], command::kStepValue);
+  ui::UserEdit(t.ui, kbd, "", 0);
+  for (const int16_t key : {int16_t{'4'}, int16_t{'7'}}) ui::UserKeyPress(t.ui, grid, key);
+  EXPECT_EQ(kbd.text, "47");
+  ui::UserCaret(t.ui, kbd, 1, 0);
+  ui::UserKeyPress(t.ui, grid, '8');
+  EXPECT_EQ(kbd.text, "487") << "typed at the caret, the rest kept";
+  ui::UserCaret(t.ui, kbd, 1, 0);
+  ui::UserKeyPress(t.ui, grid, 8);  // Backspace
+  EXPECT_EQ(kbd.text, "87") << "the character before the caret taken";
+  ui::UserKeyPress(t.ui, grid, 13);
+  EXPECT_EQ(p.sizeTable.Value(1, 2), 87);
+}
+
 }  // namespace
 }  // namespace shelltest
