@@ -190,7 +190,7 @@ TEST_F(DimensionsTest, APointThatIsNoNumberMakesNoDimension) {
 TEST_F(DimensionsTest, EditParametersGoesOnToTheNextPickedDimension) {
   for (const char* y : {"0", "40"}) {
     Press("Horizontal");
-    for (const std::string pt : {std::string("0,") + y, std::string("30,") + y, std::string("0,") + y}) run.Type(pt);
+    for (const std::string& pt : {std::string("0,") + y, std::string("30,") + y, std::string("0,") + y}) run.Type(pt);
     command::ClearCommand(p);
   }
   ASSERT_EQ(Dimensions().size(), 2u);

@@ -1288,7 +1288,9 @@ TEST_F(HandTest, APieceMovedTakesItsLaidGarmentPartnersAlong) {
     for (int16_t n = 1; n <= 11; ++n) {
       const bool along = std::find(c.along.begin(), c.along.end(), n) != c.along.end();
       EXPECT_FLOAT_EQ(Piece(n).PosX, before[static_cast<size_t>(n - 1)] + (along ? 3 : 0)) << n;
-      if (along) EXPECT_FLOAT_EQ(Piece(n).PlacedXMin, Piece(n).PosX) << n;
+      if (along) {
+        EXPECT_FLOAT_EQ(Piece(n).PlacedXMin, Piece(n).PosX) << n;
+      }
     }
   }
   EXPECT_FLOAT_EQ(Piece(2).PosY, 12);
