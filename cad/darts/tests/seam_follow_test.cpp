@@ -436,6 +436,45 @@ TEST_F(SeamFollowTest, ASwappedSeamKeepsItsWidthsWhenTheOutlineChanges) {
   }
 }
 
+// A seam whose making is not known (the widths are kept only while the
+// program runs: a drawing opened from its file has none) follows at the
+// widths it shows beside each side: it is the seam those widths finish
+// after the command.
+TEST_F(SeamFollowTest, ASeamOfNoKnownMakingFollowsAtTheWidthsItShows) {
+  const struct {
+    const char* control;
+    const std::vector<std::string>* piece;
+    std::vector<std::string> inputs;
+  } kCases[] = {
+      {"MovePt", &kRectangle, {"@0,30", "-3,33"}},
+      {"DelCtrlPt", &kDartPiece, {"@20,10"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.control);
+    const auto command = [&] {
+      Select();
+      pieces::PressModifyButton(p, c.control);
+      Answer(c.inputs);
+      cmd::CancelCommand(p);
+    };
+    Fresh();
+    Piece(*c.piece);
+    FinishSeam({40, 0, 0}, {40, 30, 0});
+    cmd::CancelCommand(p);
+    p.seams.Recipes.clear();
+    const std::vector<Vertex> before = Seam();
+    command();
+    const std::vector<Vertex> followed = Seam();
+    ASSERT_NE(Places(followed), Places(before)) << "the seam followed";
+    Fresh();
+    Piece(*c.piece);
+    command();
+    Select();
+    FinishSeam({40, 0, 0}, {40, 30, 0});
+    EXPECT_EQ(Places(followed), Places(Seam()));
+  }
+}
+
 // A notch on a side keeps its distance from the side's nearer corner and
 // its angle to the side, whichever end of the side that corner is; a notch
 // whose corner is deleted goes to the nearest point of the seam it was on.
