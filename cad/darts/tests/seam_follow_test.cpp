@@ -293,7 +293,8 @@ TEST_F(SeamFollowTest, TheSeamKeepsItsTapersCornersAndLevel) {
 }
 
 // A seam widened by Seam Expand and then the outline edited: the seam
-// follows as wide as it was made, its taper and loop removal kept, as the
+// follows as wide as it was made, its taper and loop removal kept (the
+// seam's own or the one typed for the expansion), as the
 // same seam finished and expanded after the edit, live, replayed and in
 // size L. A taper offset once more runs a little off the taper widened at
 // its ends, so that seam is held to a tenth.
@@ -316,18 +317,29 @@ TEST_F(SeamFollowTest, AnExpandedSeamKeepsItsWidthsWhenTheOutlineChanges) {
     run.Define("Sem_Eliminate", {{cmd::kStepValue, "", "Integer 0~4"}});
     run.Type("2");
   };
+  // 5 wide over a dart, the loop removal typed only for the expansion.
+  const auto wide = [this] {
+    run.Define("Sem_SeamVal", {{cmd::kStepValue}});
+    run.Type("5");
+  };
+  const auto removeLoops = [this] {
+    run.Define("Sem_Eliminate", {{cmd::kStepValue, "", "Integer 0~4"}});
+    run.Type("2");
+  };
   const struct {
     const char* name;
     const std::vector<std::string>* piece;
     std::function<void()> edits;
+    std::function<void()> beforeExpanding;
     const char* control;
     std::vector<std::string> inputs;
     float near;
   } kCases[] = {
-      {"MovePt", &kRectangle, plain, "MovePt", {"@0,30", "-3,33"}, 1e-3f},
-      {"IsrCtrlPt", &kRectangle, plain, "IsrCtrlPt", {"@40,30", "@0,30", "20,36"}, 1e-3f},
-      {"tapered", &kRectangle, tapered, "MovePt", {"@40,30", "44,33"}, 0.1f},
-      {"looped", &kDartPiece, looped, "MovePt", {"@20,10", "20,14"}, 1e-3f},
+      {"MovePt", &kRectangle, plain, {}, "MovePt", {"@0,30", "-3,33"}, 1e-3f},
+      {"IsrCtrlPt", &kRectangle, plain, {}, "IsrCtrlPt", {"@40,30", "@0,30", "20,36"}, 1e-3f},
+      {"tapered", &kRectangle, tapered, {}, "MovePt", {"@40,30", "44,33"}, 0.1f},
+      {"looped", &kDartPiece, looped, {}, "MovePt", {"@20,10", "20,14"}, 1e-3f},
+      {"loops removed at expanding", &kDartPiece, wide, removeLoops, "MovePt", {"@20,10", "20,14"}, 1e-3f},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -337,6 +349,7 @@ TEST_F(SeamFollowTest, AnExpandedSeamKeepsItsWidthsWhenTheOutlineChanges) {
       run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
       run.Type("Y");
       Select();
+      if (c.beforeExpanding) c.beforeExpanding();
       run.Define("Sem_SeamExpand", {{cmd::kStepString, "", "", -56}});
       run.Type("Y");
     };
@@ -423,9 +436,48 @@ TEST_F(SeamFollowTest, ASwappedSeamKeepsItsWidthsWhenTheOutlineChanges) {
   }
 }
 
+// A seam whose making is not known (the widths are kept only while the
+// program runs: a drawing opened from its file has none) follows at the
+// widths it shows beside each side: it is the seam those widths finish
+// after the command.
+TEST_F(SeamFollowTest, ASeamOfNoKnownMakingFollowsAtTheWidthsItShows) {
+  const struct {
+    const char* control;
+    const std::vector<std::string>* piece;
+    std::vector<std::string> inputs;
+  } kCases[] = {
+      {"MovePt", &kRectangle, {"@0,30", "-3,33"}},
+      {"DelCtrlPt", &kDartPiece, {"@20,10"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.control);
+    const auto command = [&] {
+      Select();
+      pieces::PressModifyButton(p, c.control);
+      Answer(c.inputs);
+      cmd::CancelCommand(p);
+    };
+    Fresh();
+    Piece(*c.piece);
+    FinishSeam({40, 0, 0}, {40, 30, 0});
+    cmd::CancelCommand(p);
+    p.seams.Recipes.clear();
+    const std::vector<Vertex> before = Seam();
+    command();
+    const std::vector<Vertex> followed = Seam();
+    ASSERT_NE(Places(followed), Places(before)) << "the seam followed";
+    Fresh();
+    Piece(*c.piece);
+    command();
+    Select();
+    FinishSeam({40, 0, 0}, {40, 30, 0});
+    EXPECT_EQ(Places(followed), Places(Seam()));
+  }
+}
+
 // A notch on a side keeps its distance from the side's nearer corner and
-// its angle to the side; a notch whose corner is deleted goes to the
-// nearest point of the seam it was on.
+// its angle to the side, whichever end of the side that corner is; a notch
+// whose corner is deleted goes to the nearest point of the seam it was on.
 TEST_F(SeamFollowTest, NotchesOnASideAndOnADeletedCornerStayOnTheirLines) {
   Piece(kRectangle);
   FinishSeam({40, 0, 0}, {40, 30, 0});
@@ -448,8 +500,15 @@ TEST_F(SeamFollowTest, NotchesOnASideAndOnADeletedCornerStayOnTheirLines) {
   seams::PressNotchButton(p, "SelCtrlPt");
   Click(0, 30);
   cmd::ClearCommand(p);
+  // And 10 down the right side from its top.
+  Select();
+  seams::PressNotchButton(p, "FixPcsItv");
+  Click(40, 30);
+  Click(40, 0);
+  run.Type("10");
+  cmd::ClearCommand(p);
   const std::vector<Vertex> before = Notches();
-  ASSERT_EQ(before.size(), 4u);
+  ASSERT_EQ(before.size(), 6u);
   const Vertex c0 = seamCorner();
   const float along = std::hypot(before[0].x - c0.x, before[0].y - c0.y);
   ASSERT_GT(along, 5) << "the first notch up the side";
@@ -458,6 +517,18 @@ TEST_F(SeamFollowTest, NotchesOnASideAndOnADeletedCornerStayOnTheirLines) {
                           2 * static_cast<float>(M_PI));
   };
   const float angle = angleToSide(before[0], before[1], c0);
+  int16_t topCorner = 0;  // the seam's corner beside (40, 30)
+  for (const Vertex& v : Outline())
+    if (v.x == 40 && v.y == 30) topCorner = static_cast<int16_t>(v.number + 10000);
+  const auto seamTop = [&] {
+    for (const Vertex& v : Seam())
+      if (v.number == topCorner) return v;
+    return Vertex{1e9f, 1e9f, 0};
+  };
+  const Vertex t0 = seamTop();
+  const float down = std::hypot(before[4].x - t0.x, before[4].y - t0.y);
+  ASSERT_GT(down, 5) << "the last notch down from the top";
+  ASSERT_LT(down, std::hypot(before[4].x - c0.x, before[4].y - c0.y)) << "nearer the top";
   const std::vector<Vertex> seamBefore = Seam();
   // The right side leans out to (48, 30); the top left corner goes.
   Select();
@@ -469,14 +540,18 @@ TEST_F(SeamFollowTest, NotchesOnASideAndOnADeletedCornerStayOnTheirLines) {
   Answer({"@0,30"});
   cmd::CancelCommand(p);
   const std::vector<Vertex> n = Notches(), seam = Seam();
-  ASSERT_EQ(n.size(), 4u);
+  ASSERT_EQ(n.size(), 6u);
   const Vertex c1 = seamCorner();
   ASSERT_NE(Places(seam), Places(seamBefore)) << "the seam followed";
   EXPECT_NEAR(Distance(seam, 44, 15), 2, 1e-3) << "beside the leaning side";
   EXPECT_LT(Distance(seam, n[0].x, n[0].y), 1e-3) << "the side's notch on the seam";
   EXPECT_NEAR(std::hypot(n[0].x - c1.x, n[0].y - c1.y), along, 1e-3) << "as far up the side";
   EXPECT_NEAR(angleToSide(n[0], n[1], c1), angle, 1e-3) << "turned with the side";
+  EXPECT_LT(Distance(seam, n[4].x, n[4].y), 1e-3) << "the notch near the top on the seam";
+  EXPECT_NEAR(std::hypot(n[4].x - seamTop().x, n[4].y - seamTop().y), down, 1e-3) << "as far down from the top";
   EXPECT_LT(Distance(seam, n[2].x, n[2].y), 1e-3) << "the deleted corner's notch on the seam";
+  EXPECT_NEAR(std::hypot(n[2].x - before[2].x, n[2].y - before[2].y), Distance(seam, before[2].x, before[2].y), 1e-3)
+      << "at the seam's nearest point";
   EXPECT_NEAR(std::hypot(n[3].x - n[2].x, n[3].y - n[2].y), std::hypot(before[3].x - before[2].x, before[3].y - before[2].y),
               1e-3);
   const auto o = replay.LiveAgainstReplay();

@@ -189,6 +189,17 @@ TEST_F(SymbolCommandTest, OffsetPolylineMovesSidewaysAndInterpolatesCollinearJoi
   EXPECT_NEAR(p.outline.Y[2], -1, 1e-5);
   EXPECT_NEAR(p.outline.X[3], 2, 1e-5);
   EXPECT_NEAR(p.outline.Y[3], 10, 1e-5);
+  // A collinear joint after a corner: the points before it stay.
+  {
+    const float in[][2] = {{0, 0}, {10, 0}, {10, 5}, {10, 10}}, out[][2] = {{0, 1}, {9, 1}, {9, 5.5}, {9, 10}};
+    for (int i = 1; i <= 4; ++i) a.X[i] = in[i - 1][0], a.Y[i] = in[i - 1][1];
+    a.Count = 4;
+    ASSERT_TRUE(seams::OffsetPolyline(p, 1));
+    for (int i = 1; i <= 4; ++i) {
+      EXPECT_NEAR(p.outline.X[i], out[i - 1][0], 1e-5) << i;
+      EXPECT_NEAR(p.outline.Y[i], out[i - 1][1], 1e-5) << i;
+    }
+  }
 
   // No side to move to: refused, nothing written.
   p.outline.X[1] = 99;
@@ -274,6 +285,51 @@ TEST_F(SymbolCommandTest, PickedOrderAndTaperedLines) {
   };
   EXPECT_NEAR(at(40), 1, 1e-3) << "the start distance stays with the point it was typed for";
   EXPECT_NEAR(taper.front().y + taper.back().y, 6, 1e-3);
+  // "IncParallelCrv-1" keeps the picked order too: from 4 to the closing
+  // point, up the left side alone, 1 at the top and 5 at the bottom.
+  run.Define("Sym_IncParallelCrv-1", {{K}, {K}, {V}, {V}, {T}});
+  run.Click(0, 30);
+  run.Click(0, 0);
+  run.Type("1");
+  run.Type("5");
+  run.Type("Y");
+  s = Symbols();
+  ASSERT_EQ(s.size(), 3u);
+  for (const Vertex& v : s[2]) {
+    EXPECT_GE(v.x, 1 - 1e-3) << v.y;
+    EXPECT_LE(v.x, 5 + 1e-3) << v.y;
+  }
+  ExpectReplayAlike();
+}
+
+// A symbol's parallel line is as far from every side and has plain
+// corners: a taper or a hem the seam edit gave the control points before it
+// is the seam's, not the symbol's. The line is the one made without them.
+TEST_F(SymbolCommandTest, AParallelLineKeepsNoneOfTheSeamsTapersAndHems) {
+  const auto line = [this](bool seamEdits) {
+    Fresh();
+    Rectangle();
+    if (seamEdits) {
+      run.Define("Sem_TaperVal1", {{K}, {K}, {V}, {V}}, 1);
+      run.Click(0, 0);
+      run.Click(0, 30);
+      run.Type("3");
+      run.Type("5");
+      run.Define("Sem_CnrHem", {{K}, {V}, {V}}, 1);
+      run.Click(0, 30);
+      run.Type("0");
+      run.Type("1");
+    }
+    Parallel("Sym_ParallelCrv", {0, 0}, {40, 30}, "2");
+    const std::vector<Chain> s = Symbols();
+    EXPECT_EQ(s.size(), 1u);
+    std::vector<std::pair<float, float>> places;
+    for (const Chain& c : s)
+      for (const Vertex& v : c) places.emplace_back(v.x, v.y);
+    return places;
+  };
+  const auto plain = line(false);
+  EXPECT_EQ(line(true), plain);
   ExpectReplayAlike();
 }
 
