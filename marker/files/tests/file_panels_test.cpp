@@ -152,9 +152,19 @@ TEST_F(FilePanelTest, ClosingAPanelReleasesItsButtonAndItsFormNumber) {
   for (const auto& [open, button] : {std::pair{&FilePanelTest::Garments, 3}, {&FilePanelTest::Markers, 6}}) {
     ui::Form& f = (this->*open)();
     EXPECT_EQ(main.Get("CmmdToolbar").Button(static_cast<int16_t>(button)).value, 1);
+    // A command still waiting for its value (the load angle the garment
+    // panel asks for once Rotate is ticked) ends with the panel: nothing
+    // typed afterwards goes to it.
+    marker::command::MarkerStepTable& s = p.steps;
+    s.MarkerCommandKeyword = "LoadRotAng";
+    s.StepCount = 1;
+    s.Kind[1] = marker::command::kStepValue;
+    marker::command::StartMarkerStep(p);
     ui::UserClose(t.ui, f);
     EXPECT_EQ(main.Get("CmmdToolbar").Button(static_cast<int16_t>(button)).value, 0);
     EXPECT_EQ(p.words.forms.Count, 0) << button;
+    EXPECT_EQ(s.StepCount, 0) << button;
+    EXPECT_TRUE(s.MarkerCommandKeyword.empty()) << button;
   }
 }
 
@@ -551,6 +561,14 @@ TEST_F(ListWindowTest, LoadFilesListsTheMarkersBeginningAsTheChosenOne) {
   EXPECT_EQ(list.Get("FilePathLab").caption, "C:\\ProTamsu\\L\\");
   EXPECT_EQ(p.pieces.MarkerFileName, "C:\\ProTamsu\\L\\B1.MAK") << "the current marker is read again";
   EXPECT_EQ(p.pieces.MarkerModified, 0);
+  // A name whose own start comes again at its second letter: every longer
+  // name it begins is listed.
+  for (const char* name : {"AA.MAK", "AAA.MAK", "BAA.MAK"}) Put(std::string("L/") + name, bytes);
+  t.windows.ExpectFile("C:\\ProTamsu\\L\\AA.MAK");
+  Click(list, "LoadFiles");
+  ASSERT_EQ(g.rows, 3);
+  EXPECT_EQ(g.TextMatrix(1, 1), "AA.MAK");
+  EXPECT_EQ(g.TextMatrix(2, 1), "AAA.MAK");
 }
 
 TEST_F(ListWindowTest, TheListWindowsTakeTheirWordsAndHeadingsWhenOpened) {

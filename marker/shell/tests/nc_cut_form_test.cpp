@@ -252,6 +252,42 @@ TEST_F(NcCutFormTest, TheBoxesKeepTheNcOptionsForTheRun) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+// Opened, the window shows each option as it stands: a box is ticked only
+// when its own option is on, whichever was last changed.
+TEST_F(NcCutFormTest, EachBoxShowsItsOwnOptionAsTheWindowOpens) {
+  struct Row {
+    const char* box;
+    int16_t index;
+    void (*on)(marker::Program&);
+    const char* caption = nullptr;  // the box's caption then, where it shows the value
+  };
+  const Row kRows[] = {
+      {"KeepNocI", -1, [](marker::Program& q) { q.output.Nc.NcKeepNotchI = 1; }},
+      {"NCNocItoV", -1, [](marker::Program& q) { q.output.Nc.NcNotchIToV = 1; }},
+      {"NCCurvature", -1, [](marker::Program& q) { q.output.Nc.NcCurvature = 0.01f; }, "Curvature= 0.01"},
+      {"NCLeftBottom", -1, [](marker::Program& q) { q.output.Nc.NcFirstPointMode = 2; }, "Longest Side 2"},
+      {"KeepSymbol", -1, [](marker::Program& q) { q.output.Nc.NcKeepSymbol = 1; }},
+      {"RoundChk", -1, [](marker::Program& q) { q.output.Nc.NcRoundOutline = 1; }},
+      {"LookSerial", -1, [](marker::Program& q) { q.output.NcCutPath.LookSerial = 1; }},
+      {"LookVertex", -1, [](marker::Program& q) { q.output.NcCutPath.LookVertex = 1; }},
+      {"ViewNC", 1, [](marker::Program& q) { q.output.ViewNcOption = 1; }},
+  };
+  // Each option on alone, then none.
+  for (size_t lit = 0; lit <= std::size(kRows); ++lit) {
+    p.output.Nc = {};
+    p.output.NcCutPath.LookSerial = 0, p.output.NcCutPath.LookVertex = 0;
+    p.output.ViewNcOption = 0;
+    if (lit < std::size(kRows)) kRows[lit].on(p);
+    const std::string named = lit < std::size(kRows) ? kRows[lit].box : "none";
+    ui::Form& f = Open();
+    for (size_t k = 0; k < std::size(kRows); ++k)
+      EXPECT_EQ(f.Get(kRows[k].box, kRows[k].index).value, k == lit ? 1 : 0) << kRows[k].box << " with " << named;
+    if (lit < std::size(kRows) && kRows[lit].caption) EXPECT_EQ(f.Get(named.c_str()).caption, kRows[lit].caption);
+    EXPECT_EQ(f.Get("ViewNC", 0).value, named == "ViewNC" ? 0 : 1) << "View Vudo with " << named;
+    ui::Unload(t.ui, f);
+  }
+}
+
 TEST_F(NcCutFormTest, VudoIntoNcBuildsTheFileAndShowsItsCutPath) {
   LayTwoSquares();
   p.pieces.MarkerFileName = "C:\\ProTamsu\\Work\\B.x.Mak";

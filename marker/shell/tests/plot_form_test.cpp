@@ -16,6 +16,7 @@
 #include "marker/shell/output_windows.h"
 #include "marker/shell/panels.h"
 #include "marker/shell/settings_files.h"
+#include "marker/view/numeric.h"
 #include "marker/view/views.h"
 #include "platform/ui_test_backend.h"
 #include "testing/marker_command_driver.h"
@@ -261,9 +262,14 @@ TEST_F(PlotFormTest, PaperAndBedsAreCheckedBeforeAPlotStarts) {
   run->Type("1");
   for (const auto& e : std::filesystem::directory_iterator(Host("DazEdev/Dora")))
     EXPECT_NE(e.path().extension(), ".Plt") << e.path();
-  // Batch Dora opens the batch window beside the open plot window.
+  // Batch Dora opens the batch window beside the open plot window, ending
+  // the command that waited for a value.
   Open();
+  Press("PaperRotateChk");
+  ASSERT_EQ(p.steps.MarkerCommandKeyword, "PaperRotateChk");
   Press("Drovix");
+  EXPECT_NE(p.steps.MarkerCommandKeyword, "PaperRotateChk");
+  EXPECT_EQ(p.steps.StepCount, 0);
   ui::Form* batch = ui::FindForm(t.ui, "DrovixFrm");
   ASSERT_NE(batch, nullptr);
   EXPECT_TRUE(batch->visible && batch->topmost);
@@ -293,14 +299,23 @@ TEST_F(PlotFormTest, TheBoxesShowTheirValuesAtEveryOpening) {
   run->Type("5");
   EXPECT_EQ(f.Get("SetLTLengChk").caption, "LT=5");
   EXPECT_EQ(f.Get("SetLTLengChk").value, 1);
+  // Set Cut LT ends the rotation still waiting for its value: the box
+  // follows the rotation again.
+  Press("PaperRotateChk");
   Press("SetCutLT");
+  EXPECT_EQ(f.Get("PaperRotateChk").value, 0);
+  EXPECT_EQ(p.steps.MarkerCommandKeyword, "SetCutLT");
   run->Type("3");
   run->Type("2");
   EXPECT_EQ(p.output.PlotOptions.MkCutLineDash, 3);
   EXPECT_EQ(p.output.PlotOptions.MkCutLineGap, 2);
-  // The line types the plot uses show ticked when the window opens again.
+  // The line types the plot uses show ticked when the window opens again,
+  // the self-drawn ones only when kept.
+  EXPECT_EQ(f.Get("SelfLTChk").value, 0);
+  p.output.PlotOptions.MkSelfDrawLineTypes = 1;
   Close();
   ui::Form& again = Open();
+  EXPECT_EQ(again.Get("SelfLTChk").value, 1);
   EXPECT_EQ(again.Get("SetLTLengChk").value, 1);
   EXPECT_EQ(again.Get("SetLTLengChk").caption, "LT=5");
   EXPECT_EQ(again.Get("SetCutLT").value, 1);
@@ -316,6 +331,15 @@ TEST_F(PlotFormTest, TheBoxesShowTheirValuesAtEveryOpening) {
 
 TEST_F(PlotFormTest, PenModesListsColoursAndLabels) {
   ui::Form& f = Open();
+  // Each pen mode sets its own flag and clears the others.
+  const char* kModes[] = {"FixPenOpt", "ColorPenOpt", "SetColorPenOpt", "RelPenOpt"};
+  for (const char* mode : {"ColorPenOpt", "RelPenOpt", "SetColorPenOpt", "FixPenOpt", "ColorPenOpt"}) {
+    Press(mode);
+    const int16_t flags[] = {p.shell.settings.MkFixPenFlag, p.shell.settings.MkColorPenFlag,
+                             p.output.PlotOptions.MkSetColorFlag, p.shell.settings.MkRelativePenFlag};
+    for (size_t k = 0; k < std::size(kModes); ++k)
+      EXPECT_EQ(flags[k], std::string_view(kModes[k]) == mode ? 1 : 0) << kModes[k] << " after " << mode;
+  }
   Press("SetColorPenOpt");
   EXPECT_EQ(p.output.PlotOptions.MkSetColorFlag, 1);
   EXPECT_EQ(p.shell.settings.MkFixPenFlag, 0);
@@ -340,6 +364,10 @@ TEST_F(PlotFormTest, PenModesListsColoursAndLabels) {
   EXPECT_EQ(f.Get("OutRelPen").backColor, 0xAAAA00);
   EXPECT_EQ(f.Get("PatRelPen").foreColor, 0xFFFFFF);
   EXPECT_EQ(p.shell.settings.MkRelativePenFlag, 1);
+  // The drill label takes pen 1's colour on the screen.
+  ASSERT_NE(marker::view::MkPenColour(p, 1), marker::view::MkPenColour(p, 2));
+  ASSERT_NE(marker::view::MkPenColour(p, 1), marker::view::MkPenColour(p, 0));
+  EXPECT_EQ(f.Get("DrillRelPen").backColor, marker::view::MkPenColour(p, 1));
   // The drill list stores its index, the class lists index + 1.
   ui::UserSelect(t.ui, f.Get("SelDrillPen"), 0);
   EXPECT_EQ(p.shell.settings.MkPlotPenTable[5], 0);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -96,6 +97,7 @@ TEST_F(PrintFormTest, TheMenuItemAndTheToolbarButtonOpenItWithThePrinters) {
   ASSERT_EQ(f.Get("PrintCmb").items, std::vector<std::string>{"Folder Printer"});
   EXPECT_EQ(f.Get("PrintCmb").listIndex, 0);
   EXPECT_EQ(p.shell.outputWindows.PrinterFound, 1);
+  EXPECT_EQ(run->Window().Get("OpMess").Panel(1).text, "Folder Printer") << "the printer chosen, not the PDF-only note";
   EXPECT_EQ(f.Get("DrawWidthCmb").items.size(), 9u);
   EXPECT_EQ(f.Get("PrintLWLab").caption, "L21,W29.7");  // A4 in centimetres
   EXPECT_EQ(f.Get("FullPaperHOpt").value, 1);
@@ -187,8 +189,10 @@ TEST_F(PrintFormTest, TheMiniMarkerPrintsInItsThreeSizesWithRulersAndLabelsAtThe
     ui::Form& f = Panel() ? *Panel() : Open();
     (void)f;
     const size_t before = Jobs();
+    const float screen = p.view.MarkerUnitsPerPixel;
     Press("PrintAct");
     ASSERT_EQ(Jobs(), before + 1) << c.mode;
+    EXPECT_EQ(p.view.MarkerUnitsPerPixel, screen) << "the screen's scale again";
     ASSERT_EQ(LastPages().size(), 1u);
     const platform::PrintedPage& page = LastPages()[0];
     EXPECT_EQ(page.paperWidth > page.paperHeight, c.landscape) << c.mode;
@@ -231,6 +235,61 @@ TEST_F(PrintFormTest, TheMiniMarkerPrintsInItsThreeSizesWithRulersAndLabelsAtThe
     }
   }
   std::filesystem::remove_all(dir);
+  // A marker longer than the page's shape holds is printed whole: the
+  // length ruler runs to its end (its last fine mark one step before).
+  Marker(800, 100, 100, 5000, 500);
+  p.shell.settings.MkPrintMode = 0;
+  Press("PrintAct");
+  const Ruler along = LengthRuler(LastPages()[0]);
+  ASSERT_GE(along.at.size(), 2u);
+  EXPECT_GE((along.at.back() - along.at.front()) / along.Step() * 10, 5000 - 30);
+  EXPECT_TRUE(answers.shown.empty());
+}
+
+// Each box and size option sets what the next print follows, and the window
+// shows them again as it opens; "Print Path" puts the marker's folders in
+// the label printed next.
+TEST_F(PrintFormTest, TheBoxesSetWhatTheNextPrintFollows) {
+  p.steps.PanelPinned = 1;
+  Marker(100, 10, 10, 30, 20);
+  Open();
+  const struct {
+    const char* box;
+    int16_t* option;
+  } kBoxes[] = {{"ColorPrintChk", &p.shell.settings.MkColorPrintFlag},
+                {"InclInfoChk", &p.shell.outputWindows.IncludeInfoFlag},
+                {"PathPrintChk", &p.output.PrintPathOption},
+                {"NetWidPrintChk", &p.output.NetWidthOption}};
+  for (const auto& b : kBoxes) {
+    Press(b.box);
+    EXPECT_EQ(*b.option, 1) << b.box;
+    Press(b.box);
+    EXPECT_EQ(*b.option, 0) << b.box;
+  }
+  for (const auto& [option, mode] : {std::pair{"PaperSizOpt", 1}, {"FullPaperHOpt", 3}, {"FormSizOpt", 0}}) {
+    Press(option);
+    EXPECT_EQ(p.shell.settings.MkPrintMode, mode) << option;
+  }
+  for (const auto& b : kBoxes) *b.option = 1;
+  p.shell.settings.MkPrintMode = 1;
+  int16_t none = 0;
+  ShowSidePanel(p, none);
+  ui::Form& f = Open();
+  for (const auto& b : kBoxes) EXPECT_EQ(f.Get(b.box).value, 1) << b.box;
+  EXPECT_EQ(f.Get("PaperSizOpt").value, 1);
+  EXPECT_EQ(f.Get("FormSizOpt").value, 0);
+  for (const auto& b : kBoxes) Press(b.box);
+  Press("FormSizOpt");
+  const auto label = [this] {
+    for (const auto& s : LastPages()[0].shapes)
+      if (const auto* t = std::get_if<platform::PrintedText>(&s); t && t->text.rfind("M=", 0) == 0) return t->text;
+    return std::string();
+  };
+  Press("PrintAct");
+  EXPECT_EQ(label().rfind("M=Shirt.Mak", 0), 0u) << label();
+  Press("PathPrintChk");
+  Press("PrintAct");
+  EXPECT_EQ(label().rfind("M=C:\\Marks\\Shirt.Mak", 0), 0u) << label();
   EXPECT_TRUE(answers.shown.empty());
 }
 
@@ -352,6 +411,37 @@ TEST_F(PrintFormTest, PaperFramePrintsOnePageAtThePickAndAFailedPrintIsTold) {
   EXPECT_EQ(Jobs(), before + 1);
   EXPECT_EQ(Panel(), nullptr);
   EXPECT_TRUE(answers.shown.empty());
+  // A pick nearer an edge than half the page prints the page that ends at
+  // that edge: the same page as a pick half a page inside it.
+  p.steps.PanelPinned = 1;
+  p.shell.settings.LatticeOptions[1] = 0;  // picks where clicked
+  Marker(40, 10, 10, 60, 35);
+  Open();
+  const auto lines = [this](double x, double y) {
+    Press("PaperFrame");
+    const size_t jobs = Jobs();
+    run->Click(static_cast<float>(x), static_cast<float>(y));
+    EXPECT_EQ(Jobs(), jobs + 1) << x << "," << y;
+    std::vector<std::array<long, 4>> out;
+    for (const auto& sh : LastPages()[0].shapes)
+      if (const auto* l = std::get_if<platform::PrintedLine>(&sh))
+        out.push_back({std::lround(l->x1), std::lround(l->y1), std::lround(l->x2), std::lround(l->y2)});
+    return out;
+  };
+  Press("PaperFrame");
+  const double w = std::fabs(printer->ScaleWidth), h = std::fabs(printer->ScaleHeight);
+  command::EndMarkerCommand(p);
+  ASSERT_LT(h, 40);
+  const struct {
+    double x, y, sameX, sameY;
+    const char* edge;
+  } kEdges[] = {{1, 40, w / 2, 40, "start"}, {40, 1, 40, h / 2, "lower edge"}, {40, 39, 40, 40 - h / 2, "upper edge"}};
+  for (const auto& e : kEdges) {
+    const auto near = lines(e.x, e.y);
+    EXPECT_FALSE(near.empty()) << e.edge;
+    EXPECT_EQ(near, lines(e.sameX, e.sameY)) << e.edge;
+  }
+  EXPECT_TRUE(answers.shown.empty());
   // A printer that cannot take the job: message 113 with the reason.
   std::filesystem::path blocked = tempDrive.Host("blocked");
   std::ofstream(blocked) << "a file, not a folder";
@@ -431,6 +521,8 @@ TEST_F(PrintFormTest, ThePictureIsSavedAtItsTypedSize) {
   Press("InputPictLw");
   EXPECT_EQ(p.steps.MarkerCommandKeyword, "InputPictLw");
   EXPECT_EQ(p.steps.Check[1], "> 0");
+  EXPECT_EQ(p.steps.Prompt[1], "Type the picture width.");
+  EXPECT_EQ(p.steps.Prompt[2], "Type the picture length.");
   const float upp = p.view.MarkerUnitsPerPixel;
   ASSERT_GT(upp, 0);
   run->Type("20");
