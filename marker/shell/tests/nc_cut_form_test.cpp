@@ -282,7 +282,9 @@ TEST_F(NcCutFormTest, EachBoxShowsItsOwnOptionAsTheWindowOpens) {
     ui::Form& f = Open();
     for (size_t k = 0; k < std::size(kRows); ++k)
       EXPECT_EQ(f.Get(kRows[k].box, kRows[k].index).value, k == lit ? 1 : 0) << kRows[k].box << " with " << named;
-    if (lit < std::size(kRows) && kRows[lit].caption) EXPECT_EQ(f.Get(named.c_str()).caption, kRows[lit].caption);
+    if (lit < std::size(kRows) && kRows[lit].caption) {
+      EXPECT_EQ(f.Get(named.c_str()).caption, kRows[lit].caption);
+    }
     EXPECT_EQ(f.Get("ViewNC", 0).value, named == "ViewNC" ? 0 : 1) << "View Vudo with " << named;
     ui::Unload(t.ui, f);
   }
