@@ -55,6 +55,13 @@ struct SeamFollowTest : darttest::DartFixture {
     run.Click(to.x, to.y);
     run.Type("2");
   }
+  // A modify palette command given `inputs` on the piece selected, then ended.
+  void ModifySelected(const char* control, const std::vector<std::string>& inputs) {
+    Select();
+    pieces::PressModifyButton(p, control);
+    Answer(inputs);
+    cmd::CancelCommand(p);
+  }
   // That seam finished.
   void FinishSeam(Vertex from, Vertex to) {
     WideSide(from, to);
@@ -353,12 +360,7 @@ TEST_F(SeamFollowTest, AnExpandedSeamKeepsItsWidthsWhenTheOutlineChanges) {
       run.Define("Sem_SeamExpand", {{cmd::kStepString, "", "", -56}});
       run.Type("Y");
     };
-    const auto command = [&] {
-      Select();
-      pieces::PressModifyButton(p, c.control);
-      Answer(c.inputs);
-      cmd::CancelCommand(p);
-    };
+    const auto command = [&] { ModifySelected(c.control, c.inputs); };
     Fresh();
     Piece(*c.piece);
     seam();
@@ -451,12 +453,7 @@ TEST_F(SeamFollowTest, ASeamOfNoKnownMakingFollowsAtTheWidthsItShows) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.control);
-    const auto command = [&] {
-      Select();
-      pieces::PressModifyButton(p, c.control);
-      Answer(c.inputs);
-      cmd::CancelCommand(p);
-    };
+    const auto command = [&] { ModifySelected(c.control, c.inputs); };
     Fresh();
     Piece(*c.piece);
     FinishSeam({40, 0, 0}, {40, 30, 0});

@@ -53,6 +53,16 @@ struct TextsTest : DraftingTest {
   }
 
   // The texts of the current layer, in ring order.
+  // Text "A" at the origin with a two-point arrow from 5,5 to 10,5.
+  int16_t TextWithAnArrow() {
+    Enter("0,0", {"A"});
+    const int16_t h = Texts().back();
+    Select(h);
+    Press("TexArrow");
+    for (const char* pt : {"5,5", "10,5"}) run.Type(pt);
+    command::ClearCommand(p);
+    return h;
+  }
   std::vector<int16_t> Texts() const {
     std::vector<int16_t> out;
     const auto& s = p.store;
@@ -231,12 +241,7 @@ TEST_F(TextsTest, DeleteArrowPickedOnItsMiddleStrokeRemovesThatArrowOnly) {
 }
 
 TEST_F(TextsTest, DeleteArrowOfAVersionFourDrawingTakesTheTextOfThePick) {
-  Enter("0,0", {"A"});
-  const int16_t h = Texts().back();
-  Select(h);
-  Press("TexArrow");
-  for (const char* pt : {"5,5", "10,5"}) run.Type(pt);
-  command::ClearCommand(p);
+  const int16_t h = TextWithAnArrow();
   ASSERT_EQ(Elements(h, store::ElemOutlineVertex).size(), 2u);
   // Drawings of version 4 name the text by the pick itself, nothing selected.
   p.files.GraphFileVersion = 4;
@@ -531,12 +536,7 @@ TEST_F(TextsOnScreenTest, MovingATextAndDrawingItsArrowLeaveNoTraces) {
 }
 
 TEST_F(TextsTest, DeleteArrowRefusesAPickThatIsNoArrowStroke) {
-  Enter("0,0", {"A"});
-  const int16_t h = Texts().back();
-  Select(h);
-  Press("TexArrow");
-  for (const char* pt : {"5,5", "10,5"}) run.Type(pt);
-  command::ClearCommand(p);
+  const int16_t h = TextWithAnArrow();
   const std::string before = store::DumpStore(p);
   p.files.GraphFileVersion = 4;  // the pick names the text itself
   struct Case {

@@ -44,6 +44,15 @@ struct Molds : translatetest::TranslateFixture {
     pieces::RegisterAnchorPreviews(p);  // the polygon's entry operation
     translate::RegisterMoldCommands(p);
   }
+  // The laid piece with each symbol line's first vertex made its start (pen up).
+  int16_t LaySymbolsPiece() {
+    const int16_t h = LayPiece(90);
+    store::LoadCurveToTempPoints(p, h);
+    const store::ElementStore& s = p.store;
+    for (int16_t e = Service(h, 4); e != store::ObjectEnd(s, h); e = s.ElemNext[e])
+      if (s.ElemType[e] == store::ElemSymbolVertex && s.ElemValue[e] == 1) p.store.ElemValue[e] = 0;
+    return h;
+  }
   // A 40 x 30 rectangle, with a seam 1 outside when asked, selected.
   void Rectangle(bool seam) {
     Build({{"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
@@ -226,11 +235,7 @@ TEST_F(Molds, ANotchOfCode9GivesTheCircleAndTheCross) {
 }
 
 TEST_F(Molds, AllSymbolsTakeTheirNumbersFiftyAheadAndAOneVertexSymbolRefuses) {
-  const int16_t h = LayPiece(90);
-  store::LoadCurveToTempPoints(p, h);
-  const store::ElementStore& s = p.store;
-  for (int16_t e = Service(h, 4); e != store::ObjectEnd(s, h); e = s.ElemNext[e])
-    if (s.ElemType[e] == store::ElemSymbolVertex && s.ElemValue[e] == 1) p.store.ElemValue[e] = 0;  // its start
+  const int16_t h = LaySymbolsPiece();
   Width("4");
   p.translate.MoldWidthMode = 1;  // the symbol line and a strip of it
   const int16_t counter = p.layers.LayerPointCounter[8];
@@ -308,11 +313,7 @@ TEST_F(Molds, OnePickedSymbolBecomesAMoldWithItsEndsMoved) {
     cmd::ClearCommand(p);
     store::ResetElementStore(p, 0);
     std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
-    const int16_t h = LayPiece(90);
-    store::LoadCurveToTempPoints(p, h);
-    const store::ElementStore& s = p.store;
-    for (int16_t e = Service(h, 4); e != store::ObjectEnd(s, h); e = s.ElemNext[e])
-      if (s.ElemType[e] == store::ElemSymbolVertex && s.ElemValue[e] == 1) p.store.ElemValue[e] = 0;  // its start
+    LaySymbolsPiece();
     Width("4");
     p.translate.MoldWidthMode = 1;  // the symbol line and a strip of it
     Command(c.name, c.steps, c.input);
