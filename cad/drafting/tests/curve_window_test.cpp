@@ -199,7 +199,7 @@ TEST_F(CurveWindowTest, SectionCountsRoundHalfToEvenAndAreNotJournalled) {
     std::string_view typed;
     int16_t want;
     bool refused;
-  } kCases[] = {{"2.5", 2, false}, {"3.5", 4, false}, {"0.4", 4, true}};
+  } kCases[] = {{"2.5", 2, false}, {"3.5", 4, false}, {"0.4", 4, true}, {"40000", 4, true}};
   for (const auto& c : kCases) {
     messages.clear();
     const size_t lines = NewLines().size();
@@ -432,6 +432,40 @@ TEST_F(CurveWindowTest, EveryCurveCommandReplaysAsItWasDrawn) {
          f.run.Click(15, 5);
          f.run.Type("Y");
        }},
+      {"control point moved after the section count changed",
+       [](CurveWindowTest& f) {
+         PressCurvePaletteButton(f.p, "OpenCrv");
+         f.Points({"0,0", "10,10", "20,0", "30,10"});
+         PressCurveWindowButton(f.p, "ExitPoly");
+         f.run.Type("Y");
+         PressCurvePaletteButton(f.p, "SectionNo");
+         f.run.Type("7");
+         const std::vector<int16_t> v = f.CurveVertices();
+         PressCurvePaletteButton(f.p, "MovePt");
+         f.run.Click(f.p.store.ElemX[v[2]], f.p.store.ElemY[v[2]]);
+         f.run.Click(20, 0);
+         f.run.Type("20,-10");
+         command::ClearCommand(f.p);
+         f.p.settings.CurveSectionCount = 2;  // the replay takes the count the move used
+       }},
+      {"control points of two curves moved in turn with their neighbours",
+       [](CurveWindowTest& f) {
+         for (const char* y : {"0", "50"}) {
+           PressCurvePaletteButton(f.p, "OpenCrv");
+           const std::string at = std::string(",") + y;
+           PressCurveWindowButton(f.p, "DigiPoly");
+           for (const char* x : {"0", "10", "20", "30"}) f.run.Type(x + at);
+           PressCurveWindowButton(f.p, "ExitPoly");
+           f.run.Type("Y");
+         }
+         for (const float y : {50.0f, 0.0f}) {
+           PressCurvePaletteButton(f.p, "MovePts");
+           f.run.Click(15, y);
+           f.run.Click(30, y);  // the last control point
+           f.run.Type("40," + std::to_string(y + 20));
+           command::ClearCommand(f.p);
+         }
+       }},
       {"control point moved with its neighbours",
        [](CurveWindowTest& f) {
          PressCurvePaletteButton(f.p, "OpenCrv");
@@ -461,6 +495,52 @@ TEST_F(CurveWindowTest, EveryCurveCommandReplaysAsItWasDrawn) {
     EXPECT_EQ(Elements(o.again), Elements(o.live));
     EXPECT_EQ(o.ring, "");
   }
+}
+
+}  // namespace
+}  // namespace tamsu::drafting
+
+namespace tamsu::drafting {
+namespace {
+
+// In help mode the curve palette's buttons name their help and start
+// nothing; while a piece is being built, a curve is refused with its message.
+TEST_F(CurveWindowTest, CurveButtonsInHelpModeOrInAConstructionOpenNoWindow) {
+  const struct {
+    const char* control;
+    const char* help;
+  } kCases[] = {
+      {"OpenCrv", "Crv_OpenCrv"},
+      {"CloseCrv", "Crv_CloseCrv"},
+      {"ViewCtrl", "Crv_ViewControl"},
+      {"ScnLab", "Crv_SectionNoLabel"},
+  };
+  const auto windowShown = [&] {
+    const platform::ui::Form* f = platform::ui::FindForm(t.ui, "CreateCrvFrm");
+    return f != nullptr && f->visible;
+  };
+  p.command.HelpWindowVisible = true;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.control);
+    p.command.record.CommandName.clear();
+    PressCurvePaletteButton(p, c.control);
+    EXPECT_EQ(p.command.record.CommandName, c.help);
+    EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
+    EXPECT_FALSE(windowShown());
+  }
+  p.command.HelpWindowVisible = false;
+  p.command.BusyMode = command::kBusyPieceConstruction;
+  for (const char* control : {"OpenCrv", "CloseCrv"}) {
+    SCOPED_TRACE(control);
+    messages.clear();
+    PressCurvePaletteButton(p, control);
+    EXPECT_EQ(messages, std::vector<int16_t>{11});
+    EXPECT_EQ(p.command.BusyMode, command::kBusyPieceConstruction);
+    EXPECT_FALSE(windowShown());
+    EXPECT_TRUE(p.drafting.PendingCurveCommand.empty());
+  }
+  p.command.BusyMode = command::kBusyNone;
+  EXPECT_TRUE(NewLines().empty());
 }
 
 }  // namespace

@@ -354,6 +354,68 @@ TEST_F(PatternTest, MergeAndDeleteReplay) {
   ExpectReplayGivesTheSame("merge and delete");
 }
 
+// The element deletes, the divide and the frame merge stay armed after each
+// use: one press of the button serves pick after pick.
+TEST_F(PatternTest, TheDeletingButtonsServeOnePickAfterAnother) {
+  const struct {
+    const char* control;
+    void (*build)(PatternTest&);
+    std::vector<std::string_view> inputs;
+    std::vector<std::vector<Vx>> patterns;  // the layer's patterns after
+  } kCases[] = {
+      {"DelOneEle", [](PatternTest& t) { t.Run({"0,0", "10,0", "20,0", "30,0"}); }, {"@5,0", "@25,0"},
+       {{{O, 10, 0, 0}, {O, 20, 0, 1}}}},
+      {"DelPat",
+       [](PatternTest& t) {
+         t.Run({"0,0", "10,0"});
+         t.NewPattern();
+         t.Run({"0,20", "10,20"});
+         t.NewPattern();
+         t.Run({"0,40", "10,40"});
+       },
+       {"@5,0", "@5,40"}, {{{O, 0, 20, 0}, {O, 10, 20, 1}}}},
+      {"DivEle",
+       [](PatternTest& t) {
+         t.Run({"0,0", "40,0"});
+         t.NewPattern();
+         t.Run({"10,-10", "10,10"});
+         t.NewPattern();
+         t.Run({"30,-10", "30,10"});
+       },
+       {"@10.2,0.1", "@30.2,0.1"},
+       {{{O, 0, 0, 0}, {O, 10, 0, 1}, {O, 30, 0, 1}, {O, 40, 0, 1}},
+        {{O, 10, -10, 0}, {O, 10, 0, 1}, {O, 10, 10, 1}},
+        {{O, 30, -10, 0}, {O, 30, 0, 1}, {O, 30, 10, 1}}}},
+      {"FrameMerge",
+       [](PatternTest& t) {
+         for (const char* y : {"0", "20"}) {
+           t.NewPattern();
+           t.Run({std::string("0,") + y, std::string("10,") + y});
+           t.NewPattern();
+           t.Run({std::string("100,") + y, std::string("110,") + y});
+         }
+       },
+       {"-5,-5", "15,25", "Y", "95,-5", "115,25", "Y"},
+       {{{O, 0, 0, 0}, {O, 10, 0, 1}, {O, 0, 20, 0}, {O, 10, 20, 1}},
+        {{O, 100, 0, 0}, {O, 110, 0, 1}, {O, 100, 20, 0}, {O, 110, 20, 1}}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.control);
+    store::ResetElementStore(p, 0);
+    command::SelectLayer(p, 8, 0);
+    c.build(*this);
+    const int16_t kept = p.viewScale.SnapMode;
+    p.viewScale.SnapMode = 0;
+    PressDeletePaletteButton(p, c.control);
+    for (std::string_view in : c.inputs) Answer({in});
+    command::ClearCommand(p);
+    p.viewScale.SnapMode = kept;
+    std::vector<std::vector<Vx>> got;
+    for (int16_t h : Objects(store::KindPattern)) got.push_back(Elements(h));
+    EXPECT_EQ(got, c.patterns);
+  }
+}
+
 TEST_F(PatternTest, AChainPastTheWorkBufferIsRefused) {
   float v = 0;
   for (int i = 0; i <= store::kWorkBufferSize; ++i)
@@ -385,6 +447,94 @@ TEST_F(PatternTest, DividingTakesThePartsInsideTheFrame) {
     if (l.starts_with("-83")) records.push_back(l);
   EXPECT_EQ(records.size(), 2u);
   ExpectReplayGivesTheSame("divide");
+}
+
+// An arc goes with a divide when both its ends are inside the frame, a
+// circle when all of it is; either goes whole, wherever it stands in the
+// pattern.
+TEST_F(PatternTest, DividingTakesArcsAndCirclesOnlyInsideTheFrame) {
+  const std::vector<Vx> arc = {{A, 150, 150, 10}, {A, 0, 180, -1}}, circle = {{C, 150, 120, 5}},
+                        stretch = {{O, 200, 0, 0}, {O, 210, 0, 1}};
+  const auto join = [](std::initializer_list<std::vector<Vx>> parts) {
+    std::vector<Vx> out;
+    for (const auto& v : parts) out.insert(out.end(), v.begin(), v.end());
+    return out;
+  };
+  const struct {
+    const char* what;
+    std::string a, b;  // the frame's corners
+    std::vector<Vx> kept, moved;
+  } kCases[] = {
+      {"both inside", "130,110", "170,170", stretch, join({arc, circle})},
+      {"the arc's end outside", "145,110", "170,170", join({arc, stretch}), circle},
+      {"the circle across the border", "130,118", "170,170", join({circle, stretch}), arc},
+      {"the frame given from its other corners", "170,110", "130,170", stretch, join({arc, circle})},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    store::ResetElementStore(p, 0);
+    command::SelectLayer(p, 8, 0);
+    NewPattern();
+    PressPaletteButton(p, "ArcFrm", "Pos3");
+    Answer({"160,150", "150,160", "140,150"});
+    command::ClearCommand(p);
+    PressPaletteButton(p, "CirFrm", "RadCnt");
+    Answer({"5", "150,120"});
+    command::ClearCommand(p);
+    Run({"200,0", "210,0"});
+    const int16_t h = p.store.CurrentObject;
+    ASSERT_EQ(Elements(h), join({arc, circle, stretch}));
+    Del("DivPat", {"@205,0", c.a, c.b});
+    EXPECT_EQ(Elements(h), c.kept);
+    const std::vector<int16_t> patterns = Objects(store::KindPattern);
+    ASSERT_EQ(patterns.size(), 2u);
+    EXPECT_EQ(Elements(patterns[1]), c.moved);
+  }
+}
+
+// Parts moved into a new pattern keep their pen: a frame merge gives a
+// stretch its first vertex's, a divide each vertex its own. A stretch drawn
+// afterwards takes the pattern's pen again.
+TEST_F(PatternTest, MovedPartsKeepTheirPen) {
+  constexpr int32_t kFirst = 0x00FF00 * 10 + 3, kSecond = 0x0000FF * 10 + 2;
+  const struct {
+    const char* control;
+    std::vector<std::string_view> inputs;
+    bool own;  // each vertex keeps its own pen
+  } kCases[] = {
+      {"FrameMerge", {"-5,-5", "25,5", "Y"}, false},
+      {"DivPat", {"@5,0", "-5,-5", "25,5"}, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.control);
+    store::ResetElementStore(p, 0);
+    command::SelectLayer(p, 8, 0);
+    NewPattern();
+    Run({"0,0", "10,0", "20,0"});
+    const store::ElementStore& s = p.store;
+    const int16_t v1 = s.ElemNext[store::ServiceElement(s, p.store.CurrentObject, 4)], v2 = s.ElemNext[v1];
+    const int32_t plain = s.ElemAttr[s.ElemNext[v2]];
+    ASSERT_NE(plain, kFirst);
+    p.store.ElemAttr[v1] = kFirst;
+    p.store.ElemAttr[v2] = kSecond;
+    PressDeletePaletteButton(p, c.control);
+    for (std::string_view in : c.inputs) Answer({in});
+    command::ClearCommand(p);
+    const std::vector<int16_t> patterns = Objects(store::KindPattern);
+    ASSERT_EQ(patterns.size(), 1u);
+    std::vector<int32_t> pens;
+    const int16_t end = store::ObjectEnd(s, patterns[0]);
+    for (int16_t e = s.ElemNext[store::ServiceElement(s, patterns[0], 4)];; e = s.ElemNext[e]) {
+      pens.push_back(s.ElemAttr[e]);
+      if (e == end) break;
+    }
+    const std::vector<int32_t> want =
+        c.own ? std::vector<int32_t>{kFirst, kSecond, plain} : std::vector<int32_t>{kFirst, kFirst, kFirst};
+    EXPECT_EQ(pens, want);
+    NewPattern();
+    Run({"0,50", "10,50"});
+    EXPECT_EQ(s.ElemAttr[store::ObjectEnd(s, p.store.CurrentObject)], plain) << "the next stretch";
+  }
 }
 
 TEST_F(PatternTest, AFullDivideListLeavesTheRunItCollectsWhole) {
