@@ -192,6 +192,15 @@ TEST_F(SameSampleTest, TextsTheSizeLacksAreAddedButNeverItsNameOrSize) {
   EXPECT_FLOAT_EQ(group[0].texts[2].y, 4) << "stepped on from its last two";
   EXPECT_EQ(group[0].texts[3].text, "Cut 2");
   EXPECT_FLOAT_EQ(group[0].texts[3].y, 6);
+
+  // The step between the size's last two texts holds across as well as down.
+  group = {Piece("S", {{0, 0, 0}, {8, 0, 2}}), Piece("M", {{0, 0, 0}, {8, 0, 2}})};
+  group[0].texts = {{1, 0, 0, 0, "Front"}, {1, 0, 1, 2, "Back"}};
+  group[1].texts = {{1, 0, 0, 0, "Front"}, {1, 0, 0, 2, "Back"}, {1, 0, 5, 5, "Cut 2"}};
+  Tiip();
+  ASSERT_EQ(group[0].texts.size(), 5u);
+  EXPECT_FLOAT_EQ(group[0].texts[4].x, 4);
+  EXPECT_FLOAT_EQ(group[0].texts[4].y, 8);
 }
 
 TEST_F(SameSampleTest, AGroupWithoutEachSizeOnceIsWrittenAsRead) {
