@@ -117,6 +117,26 @@ TEST_F(SameSampleTest, TiipNotchesTheSizeLacksAreCarriedWithTheNeighbouringPoint
   std::vector<std::string> lines;
   AppendPieceLines(group[0], Dialect::Tiip, lines);
   EXPECT_EQ(lines[9], "5,0,2,2,2,0,0.5,0,0") << "commas, like every record";
+
+  // A notch whose segment one of the two lacks, the base's last point or
+  // one past the size's end, stays where the base has it.
+  const struct {
+    const char* what;
+    std::vector<P> size, base;
+    ExchangeMark notch;
+  } kCases[] = {
+      {"at the base's last point", {{0, 0, 0}, {5, 0, 2}, {10, 0, 2}, {10, 10, 2}, {0, 10, 2}},
+       {{0, 0, 0}, {4, 0, 2}, {8, 0, 2}, {8, 8, 2}}, {8, 8, 2, 4, 2, 0, 0.5f, 0, 0}},
+      {"past the size's end", {{0, 0, 0}, {5, 0, 2}, {10, 0, 2}},
+       {{0, 0, 0}, {4, 0, 2}, {8, 0, 2}, {8, 8, 2}, {0, 8, 2}}, {8, 4, 2, 3, 2, 0, 0.5f, 0, 0}},
+  };
+  for (const auto& c : kCases) {
+    group = {Piece("S", c.size), Piece("M", c.base, {}, {c.notch, c.notch})};
+    Tiip();
+    ASSERT_EQ(group[0].marks.size(), 2u) << c.what;
+    EXPECT_FLOAT_EQ(group[0].marks[0].x, c.notch.x) << c.what;
+    EXPECT_FLOAT_EQ(group[0].marks[0].y, c.notch.y) << c.what;
+  }
 }
 
 TEST_F(SameSampleTest, AamaSizesAreCutToTheShortestAndTakeTheBaseKinds) {
@@ -134,6 +154,14 @@ TEST_F(SameSampleTest, AamaSizesAreCutToTheShortestAndTakeTheBaseKinds) {
   EXPECT_EQ(Line(group[1], 2)[1].rule, 7);
   EXPECT_EQ(Line(group[0], 2)[1].rule, 7) << "the sizes take the sample's rules";
   EXPECT_EQ(Text(Line(group[2], 2)), Text({{0, 0, 0}, {12, 0, 1}, {12, 12, 2}, {0, 12, 1}, {0, 0, 2}}));
+
+  // Each line takes the kinds of the sample's same line, never another's.
+  group = {Piece("S", {{0, 0, 0}, {10, 0, 2}, {0, 0, 2}}, {{1, 1, 0}, {5, 1, 1}, {9, 1, 2}}),
+           Piece("M", {{0, 0, 0}, {8, 0, 1}, {0, 0, 2}}, {{1, 1, 0}, {4, 1, 2}, {7, 1, 1}})};
+  group[0].tag = "AAMA:S", group[1].tag = "AAMA:M";
+  Aama();
+  EXPECT_EQ(Text(Line(group[0], 2)), Text({{0, 0, 0}, {10, 0, 1}, {0, 0, 2}}));
+  EXPECT_EQ(Text(Line(group[0], 1)), Text({{1, 1, 0}, {5, 1, 2}, {9, 1, 1}}));
 }
 
 TEST_F(SameSampleTest, AamaNotchesFollowTheirPoints) {
@@ -164,6 +192,15 @@ TEST_F(SameSampleTest, TextsTheSizeLacksAreAddedButNeverItsNameOrSize) {
   EXPECT_FLOAT_EQ(group[0].texts[2].y, 4) << "stepped on from its last two";
   EXPECT_EQ(group[0].texts[3].text, "Cut 2");
   EXPECT_FLOAT_EQ(group[0].texts[3].y, 6);
+
+  // The step between the size's last two texts holds across as well as down.
+  group = {Piece("S", {{0, 0, 0}, {8, 0, 2}}), Piece("M", {{0, 0, 0}, {8, 0, 2}})};
+  group[0].texts = {{1, 0, 0, 0, "Front"}, {1, 0, 1, 2, "Back"}};
+  group[1].texts = {{1, 0, 0, 0, "Front"}, {1, 0, 0, 2, "Back"}, {1, 0, 5, 5, "Cut 2"}};
+  Tiip();
+  ASSERT_EQ(group[0].texts.size(), 5u);
+  EXPECT_FLOAT_EQ(group[0].texts[4].x, 4);
+  EXPECT_FLOAT_EQ(group[0].texts[4].y, 8);
 }
 
 TEST_F(SameSampleTest, AGroupWithoutEachSizeOnceIsWrittenAsRead) {

@@ -49,6 +49,15 @@ TEST_F(PointSnap, ALineAcrossASquarePieceTakesTheNearerCrossing) {
     EXPECT_NEAR(p.shell.CursorX, c.wantX, 1e-4);
     EXPECT_NEAR(p.shell.CursorY, 5, 1e-4);
   }
+  // A digitized piece is crossed as a drafted one.
+  const int16_t digitized = Piece({{100, 0}, {110, 0}, {110, 10}, {100, 10}}, KindDigitizedPiece);
+  const int16_t digitizedLine = Line(1, 0, 104);  // x = 104
+  ASSERT_EQ(Snap(4, 104.1f, 9.8f), 1);
+  EXPECT_EQ(Pat1(), digitized);
+  EXPECT_EQ(Pt2(), digitizedLine);
+  EXPECT_NEAR(p.shell.CursorX, 104, 1e-4);
+  EXPECT_NEAR(p.shell.CursorY, 10, 1e-4);
+
   // A line that misses the piece: fewer than two crossings.
   ResetElementStore(p, 0);
   p.layers.CurrentLayer = 1;
@@ -124,7 +133,20 @@ TEST_F(PointSnap, CrossOutlineOrdersByItsModeAndNudgesOldDrawings) {
   const OutlineCrossings nudged = CrossOutline(p, square, above, 1, 5, 10, true);
   ASSERT_EQ(nudged.points.size(), 2u);
   EXPECT_LT(nudged.points[0].second, 10);
+  EXPECT_NEAR(nudged.points[0].second, 10, 2e-5) << "moved no further than to the first crossing";
   EXPECT_EQ(xs(nudged), (std::vector<float>{10, 0}));
+}
+
+// An outline that does not close (of a broken drawing) crossed once by a
+// line gives no crossing at all, never a lone one.
+TEST_F(PointSnap, AnOutlineCrossedOnceGivesNone) {
+  const int16_t open = Object(KindPiece);
+  Vertex(ElemOutlineVertex, 0, 0, 0);
+  Vertex(ElemOutlineVertex, 10, 0, 2);
+  Vertex(ElemOutlineVertex, 10, 10, 2);
+  UpdateObjectBounds(p, open);
+  const int16_t across = Line(0, 1, 5);
+  for (int16_t mode : {-1, 0, 1}) EXPECT_TRUE(CrossOutline(p, open, across, mode, 5, 5, false).points.empty()) << mode;
 }
 
 // A circle takes the crossings of the whole line of each outline segment
@@ -163,6 +185,16 @@ TEST_F(PointSnap, ACircleCrossesTheLinesOfTheOutlineSegments) {
   EXPECT_EQ(Pt1(), 2);
   EXPECT_NEAR(p.shell.CursorX, 111.5f - std::sqrt(0.75f), 1e-4);
   EXPECT_NEAR(p.shell.CursorY, 0, 1e-4);
+
+  // Far from the origin: a corner inside the circle round (200, 10) of
+  // radius 2 gives the crossings of both its edges' lines, the slanted one
+  // y = x - 190 at x = 200 +- 1.414, the level one y = 10.5 at 200 +- 1.936.
+  Piece({{200.5f, 10.5f}, {205, 15}, {205, 10.5f}});
+  Circle(200, 10, 2);
+  ASSERT_EQ(Snap(4, 201.5f, 11.5f), 1);
+  EXPECT_EQ(Pt1(), 4);
+  EXPECT_NEAR(p.shell.CursorX, 200 + std::sqrt(2.0f), 1e-3);
+  EXPECT_NEAR(p.shell.CursorY, 10 + std::sqrt(2.0f), 1e-3);
 }
 
 TEST_F(PointSnap, ModesWithoutAPiece) {
@@ -187,14 +219,17 @@ TEST_F(PointSnap, ModesWithoutAPiece) {
       {"beyond the lists", 11, 7, 8, 1, 7, 8, 11, 0, 0},
   };
   for (const auto& k : kCases) {
+    // What the hover last held is no pick of these snaps.
+    In().StepPickObject[0] = In().StepPickObject2[0] = 0;
+    In().StepPickElement[0] = In().StepPickElement2[0] = a;
     EXPECT_EQ(Snap(k.mode, k.x, k.y), k.ok) << k.what;
     EXPECT_NEAR(p.shell.CursorX, k.wantX, 1e-5) << k.what;
     EXPECT_NEAR(p.shell.CursorY, k.wantY, 1e-5) << k.what;
     EXPECT_EQ(How(), k.wantHow) << k.what;
     EXPECT_EQ(Result(), k.wantResult) << k.what;
     EXPECT_EQ(Pt1(), k.wantPt1) << k.what;
+    if (k.wantPt1 == 0) EXPECT_EQ(Pt2(), 0) << k.what;
   }
-  (void)a;
 }
 
 // The end-point snaps reach as far as the hover does (8 pixels): a click
@@ -264,6 +299,26 @@ TEST_F(PointSnap, HoverPicksDecideModeNine) {
   EXPECT_EQ(How(), 2);
   EXPECT_FLOAT_EQ(p.shell.CursorX, 12);
   EXPECT_FLOAT_EQ(p.shell.CursorY, 11);
+
+  // Two hovered lines crossing far from the click: the piece corner by the
+  // click is taken as an end point, sought from the click itself.
+  Piece({{30, 30}, {40, 30}, {40, 40}, {30, 40}});
+  const struct {
+    const char* what;
+    int16_t e1, e2;
+  } kCases[] = {
+      {"crossing far off", Line(0, 1, 80), Line(1, 0, 80)},
+      {"nothing hovered", 0, 0},
+  };
+  for (const auto& c : kCases) {
+    In().StepPickObject[0] = 0;
+    In().StepPickElement[0] = c.e1;
+    In().StepPickElement2[0] = c.e2;
+    ASSERT_EQ(Snap(9, 30.3f, 29.6f), 1) << c.what;
+    EXPECT_EQ(How(), 8) << c.what;
+    EXPECT_FLOAT_EQ(p.shell.CursorX, 30) << c.what;
+    EXPECT_FLOAT_EQ(p.shell.CursorY, 30) << c.what;
+  }
 }
 
 }  // namespace
