@@ -228,7 +228,9 @@ TEST_F(PointSnap, ModesWithoutAPiece) {
     EXPECT_EQ(How(), k.wantHow) << k.what;
     EXPECT_EQ(Result(), k.wantResult) << k.what;
     EXPECT_EQ(Pt1(), k.wantPt1) << k.what;
-    if (k.wantPt1 == 0) EXPECT_EQ(Pt2(), 0) << k.what;
+    if (k.wantPt1 == 0) {
+      EXPECT_EQ(Pt2(), 0) << k.what;
+    }
   }
 }
 
