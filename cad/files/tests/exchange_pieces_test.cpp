@@ -503,6 +503,24 @@ TEST_F(ExchangeTest, ASeamLineKeepsItsPointsWhereNoCurveIsMade) {
   }
 }
 
+// A digitized-piece block brings its seam line and inner line onto its
+// piece with the points and pen codes read, and leaves no list behind.
+TEST_F(ExchangeTest, ADigitizedPieceBlockBringsItsSeamAndInnerLine) {
+  Journal({"\"BF\",10,0,0,1\r\n1,1,0,0,0\r\n"
+           "0,0,1,0,0\r\n100,0,0,0,0\r\n100,50,0,0,0\r\n0,50,0,0,0\r\n"
+           "20,10,0,5,0\r\n80,40,2,5,0\r\n"
+           "-5,-5,0,1,0\r\n105,-5,2,1,0\r\n105,55,2,1,0\r\n-5,55,2,1,0\r\n"});
+  At(2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  const int16_t h = Piece(1);
+  ASSERT_NE(h, 0);
+  using P = std::vector<std::tuple<float, float, float>>;
+  EXPECT_EQ(Of(h, store::ElemSymbolVertex), (P{{20, 10, 0}, {80, 40, 6}})) << "the inner line from its start";
+  EXPECT_EQ(Of(h, store::ElemSeamVertex), (P{{-5, -5, 0}, {105, -5, 2}, {105, 55, 2}, {-5, 55, 2}}));
+  ExpectListsEmpty();
+  ExpectReplaysAlike();
+}
+
 // A size switch makes the new size the base: every block built there comes
 // back into the journal with its points at that size, so the layer gives
 // the same pieces in every size before and after; a block not built there
