@@ -86,6 +86,18 @@ struct TiipExportTest : ExportTest {
     EndPiece(a, 0, 10, 0, 10);
     DrawSeamPiece(-1);  // odd negative codes: cut-line turn 0, sew-line turn 2
   }
+  // The drawing emptied but for a 10 x 10 square on layer 2, corners
+  // numbered 1 to 4, left open for its marks; EndPiece closes it.
+  int16_t BeginSquareAlone() {
+    store::ResetElementStore(p, 0);
+    command::SelectLayer(p, 2, 0);
+    const int16_t h = Piece(0, 10, 0, 10, {2, 5, 8, 5, 0, 0}, 0);
+    Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
+    Vertex(store::ElemOutlineVertex, 10, 0, 0, 2);
+    Vertex(store::ElemOutlineVertex, 10, 10, 0, 3);
+    Vertex(store::ElemOutlineVertex, 0, 10, 0, 4);
+    return h;
+  }
   // A rectangle piece w wide and 4 high of corners numbered 1 to 4 on
   // `layer` at x0.
   int16_t Box(int16_t layer, float x0, float w, float name = 0) {
@@ -323,13 +335,7 @@ TEST_F(TiipExportTest, RunsStopAtThePieceAndTheirFirstStrokeStartsAtTheirFirstPo
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    store::ResetElementStore(p, 0);
-    command::SelectLayer(p, 2, 0);
-    const int16_t h = Piece(0, 10, 0, 10, {2, 5, 8, 5, 0, 0}, 0);
-    Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
-    Vertex(store::ElemOutlineVertex, 10, 0, 0, 2);
-    Vertex(store::ElemOutlineVertex, 10, 10, 0, 3);
-    Vertex(store::ElemOutlineVertex, 0, 10, 0, 4);
+    const int16_t h = BeginSquareAlone();
     Vertex(store::ElemNotchVertex, 5, 0, c.pen1, 9);
     Vertex(store::ElemNotchVertex, 5, 1, c.pen2, 0);
     EndPiece(h, 0, 10, 0, 10);
@@ -369,13 +375,7 @@ TEST_F(TiipExportTest, WhatStartsOnTheCutLineIsANotchOnlyAsOneSegment) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
-    store::ResetElementStore(p, 0);
-    command::SelectLayer(p, 2, 0);
-    const int16_t h = Piece(0, 10, 0, 10, {2, 5, 8, 5, 0, 0}, 0);
-    Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
-    Vertex(store::ElemOutlineVertex, 10, 0, 0, 2);
-    Vertex(store::ElemOutlineVertex, 10, 10, 0, 3);
-    Vertex(store::ElemOutlineVertex, 0, 10, 0, 4);
+    const int16_t h = BeginSquareAlone();
     int16_t number = 9;
     for (const auto& v : c.stroke) Vertex(store::ElemNotchVertex, v[0], v[1], v[2], std::exchange(number, 0));
     EndPiece(h, 0, 10, 0, 10);
