@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <fstream>
+#include <iterator>
 #include <cmath>
 #include <string>
 #include <tuple>
@@ -19,8 +22,10 @@
 #include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/workspace/conversion/tests/conversion_fixture.h"
 #include "cad/program.h"
+#include "platform/paths.h"
 #include "cad/store/element_store.h"
 #include "cad/store/element_texts.h"
+#include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
 #include "cad/workspace/conversion/conversion.h"
 #include "cad/workspace/workspace.h"
@@ -214,9 +219,12 @@ TEST_F(ObjectTest, ACopiedPieceKeepsItsNumbersAndGetsTextsOfItsOwn) {
   ASSERT_NE(sum, 0);
   EXPECT_EQ(Record(p.store.ElemValue[sum]), "A*2=2'`4'`0'`12'`2") << "the expression's value written in";
   EXPECT_EQ(Record(p.store.ElemValue[PieceText(src, 2, 2)]), "A*2='`4'`0'`2'`2") << "the source keeps its text";
-  // Under Copy the extent moves with the piece.
+  // Under Copy the extent moves with the piece, across and up.
   EXPECT_EQ(p.store.ElemX[h], 10);
   EXPECT_EQ(p.store.ElemY[h], 50);
+  const int16_t s1 = store::ServiceElement(p.store, h, 1);
+  EXPECT_EQ(p.store.ElemX[s1], 0);
+  EXPECT_EQ(p.store.ElemY[s1], 30);
 }
 
 TEST_F(ObjectTest, AnglesKeepTheirSignAndAMirroredTextIsRaisedFirst) {
@@ -304,17 +312,21 @@ TEST_F(ObjectTest, ArcsTakeMappedAnglesAndLinesKeepTheirDirection) {
   p.command.record.FamilyColour = p.shell.layout.GeometryColour;
   const int16_t line = store::AddPoint(p, store::ElemInfiniteLine, 1, 0, 3, 0);
   ASSERT_EQ(AddGeometryItem(p, line), AddResult::Added);
+  // And the level line y = 3 (a 0, b 1, c 3).
+  const int16_t level = store::AddPoint(p, store::ElemInfiniteLine, 0, 1, 3, 0);
+  ASSERT_EQ(AddGeometryItem(p, level), AddResult::Added);
   p.workspace.ElementMergeOption = 1;
   const struct {
     const char* control;
     std::vector<std::string_view> typed;
     float cx, cy, radius, start, end;  // the arc's copy
-    float a, b, c;                     // the line's copy
+    float a, b, c;                     // the upright line's copy
+    float la, lb, lc;                  // the level line's copy
   } kRows[] = {
-      {"Mirror", {"0", "90", "0,0"}, -10, 0, 5, 180, 90, 1, 0, -3},
-      {"Rotates", {"90", "0,0"}, 0, 10, 5, 90, 180, 0, 1, 3},
-      {"Increase", {"2", "0,0"}, 20, 0, 10, 0, 90, 1, 0, 6},
-      {"Copy", {"0,0", "4,0"}, 14, 0, 5, 0, 90, 1, 0, 7},
+      {"Mirror", {"0", "90", "0,0"}, -10, 0, 5, 180, 90, 1, 0, -3, 0, 1, 3},
+      {"Rotates", {"90", "0,0"}, 0, 10, 5, 90, 180, 0, 1, 3, -1, 0, 3},
+      {"Increase", {"2", "0,0"}, 20, 0, 10, 0, 90, 1, 0, 6, 0, 1, 6},
+      {"Copy", {"0,0", "4,0"}, 14, 0, 5, 0, 90, 1, 0, 7, 0, 1, 3},
   };
   for (const auto& r : kRows) {
     SCOPED_TRACE(r.control);
@@ -329,11 +341,258 @@ TEST_F(ObjectTest, ArcsTakeMappedAnglesAndLinesKeepTheirDirection) {
     EXPECT_NEAR(s.ElemX[angles], r.start, 1e-4);
     EXPECT_NEAR(s.ElemY[angles], r.end, 1e-4);
     EXPECT_EQ(s.ElemValue[angles], -1);
-    const int16_t l = p.layers.LayerPointLast[8];
+    const int16_t ll = p.layers.LayerPointLast[8], l = s.ElemPrev[ll];
     EXPECT_NEAR(s.ElemX[l], r.a, 1e-4);
     EXPECT_NEAR(s.ElemY[l], r.b, 1e-4);
     EXPECT_NEAR(s.ElemValue[l], r.c, 1e-4);
+    EXPECT_NEAR(s.ElemX[ll], r.la, 1e-4);
+    EXPECT_NEAR(s.ElemY[ll], r.lb, 1e-4);
+    EXPECT_NEAR(s.ElemValue[ll], r.lc, 1e-4);
   }
+}
+
+// A piece text's place, size and angle follow the transform; a mirrored
+// text is first raised by its size along its own up, so that it reads from
+// the mirrored side.
+TEST_F(ObjectTest, APieceTextTakesTheTransformOfItsPiece) {
+  p.command.record.FamilyColour = p.shell.layout.PatternColour;
+  store::BeginObject(p, store::KindPiece);
+  const int16_t src = p.store.CurrentObject;
+  int16_t n = 0;
+  for (auto [x, y] : {std::pair{0.f, 0.f}, {40.f, 0.f}, {40.f, 30.f}, {0.f, 0.f}}) {
+    const float pen = n == 0 ? 0.f : 2.f;
+    Vertex(store::ElemOutlineVertex, x, y, pen, ++n);
+  }
+  Vertex(store::ElemPieceTextVertex, 5, 0, Text("Up'`10'`90'`5'`0"), 25001);
+  geomutil::UpdateObjectBounds(p, src);
+  p.store.CurrentObject = 0;
+  AddWholeObjectItem(p, src);
+  const struct {
+    const char* control;
+    std::vector<std::string_view> typed;
+    float vx, vy;              // the text's vertex
+    float size, angle, x, y;  // its record
+  } kRows[] = {
+      {"Rotates", {"45", "0,0"}, 3.5355f, 3.5355f, 10, 135, 3.5355f, 3.5355f},
+      {"Mirror", {"0", "90", "0,0"}, -5, 0, 10, 90, 5, 0},
+      {"Increase", {"2", "0,0"}, 10, 0, 20, 90, 10, 0},
+      {"Copy", {"0,0", "4,1"}, 9, 1, 10, 90, 9, 1},
+  };
+  for (const auto& r : kRows) {
+    SCOPED_TRACE(r.control);
+    Press(r.control);
+    for (std::string_view t : r.typed) run.Type(t);
+    command::ClearCommand(p);
+    const int16_t h = Last();
+    ASSERT_NE(h, src);
+    const int16_t v = PieceText(h, r.vx, r.vy);
+    ASSERT_NE(v, 0);
+    std::string text = Record(p.store.ElemValue[v]);
+    float size = 0, angle = 0, x = 0, y = 0;
+    int32_t colour = 0;
+    store::DrawElementText(p, store::kTextSplit, text, size, angle, x, y, colour);
+    EXPECT_EQ(text, "Up");
+    EXPECT_NEAR(size, r.size, 1e-4);
+    EXPECT_NEAR(angle, r.angle, 1e-3);
+    EXPECT_NEAR(x, r.x, 1e-4);
+    EXPECT_NEAR(y, r.y, 1e-4);
+  }
+}
+
+// The annotation objects: a dimension's three points, its text size and
+// its value, a text's frame, a hatch's line set and a pattern's circle
+// follow each transform as their kind says; each part keeps its type and
+// colour.
+TEST_F(ObjectTest, AnnotationsScaleAndTurnByTheirKind) {
+  struct Part {
+    int16_t type;
+    float x, y, value;
+  };
+  const struct {
+    const char* name;
+    int16_t kind;
+    std::array<Part, 3> parts;  // service elements 2 to 4
+    Part vertex;                // type 0: none
+    const char* control;
+    std::vector<std::string_view> typed;
+    std::array<Part, 3> want;
+    Part wantVertex;
+  } kRows[] = {
+      {"a level dimension increased",
+       store::KindDimension,
+       {{{42, 1, 2, 2}, {42, 3, 4, 3}, {42, 5, 6, 7}}},
+       {},
+       "Increase",
+       {"2", "0,0"},
+       {{{42, 2, 4, 2}, {42, 6, 8, 6}, {42, 10, 12, 7}}},
+       {}},
+      {"an angle dimension turned",
+       store::KindDimension,
+       {{{45, 1, 0, 2}, {45, 30, 60, 3}, {45, 0, 5, 7}}},
+       {},
+       "Rotates",
+       {"90", "0,0"},
+       {{{45, 0, 1, 2}, {45, 120, 150, 3}, {45, -5, 0, 7}}},
+       {}},
+      {"a radius dimension increased",
+       store::KindDimension,
+       {{{46, 1, 0, 2}, {46, 2, 0, 3}, {46, 3, 0, 7}}},
+       {},
+       "Increase",
+       {"2", "0,0"},
+       {{{46, 2, 0, 2}, {46, 4, 0, 6}, {46, 6, 0, 14}}},
+       {}},
+      {"a text increased",
+       store::KindText,
+       {{{0, 4, 5, 0}, {0, 6, 7, 30}, {0, 1, 1, 0}}},
+       {store::ElemTextAnchor, 5, 5, 1},
+       "Increase",
+       {"2", "0,0"},
+       {{{0, 8, 10, 0}, {0, 12, 14, 30}, {0, 2, 2, 0}}},
+       {store::ElemTextAnchor, 5, 5, 1}},
+      {"a hatch turned",
+       store::KindHatch,
+       {{{store::ElemHatchLine, 30, 4, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+       {store::ElemOutlineVertex, 10, 0, 0},
+       "Rotates",
+       {"90", "0,0"},
+       {{{store::ElemHatchLine, 120, 4, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+       {store::ElemOutlineVertex, 0, 10, 0}},
+      {"a hatch increased",
+       store::KindHatch,
+       {{{store::ElemHatchLine, 30, 4, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+       {store::ElemOutlineVertex, 10, 0, 0},
+       "Increase",
+       {"2", "0,0"},
+       {{{store::ElemHatchLine, 30, 8, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+       {store::ElemOutlineVertex, 20, 0, 0}},
+      {"a pattern's small circle increased",
+       store::KindPattern,
+       {{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+       {store::ElemCircleVertex, 3, 0, 0.5f},
+       "Increase",
+       {"2", "0,0"},
+       {{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}},
+       {store::ElemCircleVertex, 6, 0, 1}},
+  };
+  for (const auto& r : kRows) {
+    SCOPED_TRACE(r.name);
+    Do("ClsAllSel", {});
+    store::ResetElementStore(p, 0);
+    command::SelectLayer(p, 8, 0);
+    p.command.record.FamilyColour = p.shell.layout.PatternColour;
+    store::BeginObject(p, r.kind);
+    const int16_t src = p.store.CurrentObject;
+    store::ElementStore& s = p.store;
+    for (int k = 0; k < 3; ++k) {
+      const int16_t e = store::ServiceElement(s, src, k + 2);
+      const Part& q = r.parts[static_cast<size_t>(k)];
+      if (q.type != 0) s.ElemType[e] = q.type, s.ElemAttr[e] = 4 * 10 + 1;
+      s.ElemX[e] = q.x, s.ElemY[e] = q.y, s.ElemValue[e] = q.value;
+    }
+    if (r.vertex.type != 0) Vertex(r.vertex.type, r.vertex.x, r.vertex.y, r.vertex.value, 1);
+    geomutil::UpdateObjectBounds(p, src);
+    s.CurrentObject = 0;
+    ASSERT_EQ(AddWholeObjectItem(p, src), AddResult::Added);
+    Press(r.control);
+    for (std::string_view t : r.typed) run.Type(t);
+    command::ClearCommand(p);
+    const int16_t h = Last();
+    ASSERT_NE(h, src);
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k + 2);
+      const int16_t e = store::ServiceElement(s, h, k + 2);
+      const Part& q = r.want[static_cast<size_t>(k)];
+      if (q.type != 0) {
+        EXPECT_EQ(s.ElemType[e], q.type);
+        EXPECT_EQ(s.ElemAttr[e], 4 * 10 + 1);
+      }
+      if (r.kind == store::KindPattern) continue;  // a pattern's own points are its extent's
+      EXPECT_NEAR(s.ElemX[e], q.x, 1e-4);
+      EXPECT_NEAR(s.ElemY[e], q.y, 1e-4);
+      EXPECT_NEAR(s.ElemValue[e], q.value, 1e-4);
+    }
+    if (r.wantVertex.type != 0) {
+      const int16_t v = s.ElemNext[store::ServiceElement(s, h, 4)];
+      EXPECT_EQ(s.ElemType[v], r.wantVertex.type);
+      EXPECT_NEAR(s.ElemX[v], r.wantVertex.x, 1e-4);
+      EXPECT_NEAR(s.ElemY[v], r.wantVertex.y, 1e-4);
+      EXPECT_NEAR(s.ElemValue[v], r.wantVertex.value, 1e-4);
+    }
+  }
+}
+
+// Shrink's factors are refused at 0 by its steps; a journal holding one
+// (an older program wrote it) scales that way by 1.
+TEST_F(ObjectTest, AShrinkFactorOfZeroFromAJournalScalesByOne) {
+  const struct {
+    float fx, fy;
+    float x0, x1, y0, y1;  // the copy's extent
+  } kRows[] = {{2, 0, 0, 40, 0, 30}, {0, 2, 0, 40, 0, 30}};
+  for (const auto& r : kRows) {
+    SCOPED_TRACE(r.fx);
+    Do("ClsAllSel", {});
+    store::ResetElementStore(p, 0);
+    command::SelectLayer(p, 8, 0);
+    const int16_t src = LayPiece(0);
+    AddWholeObjectItem(p, src);
+    p.workspace.KeepSelection = 1;
+    auto& rec = p.command.record;
+    auto& in = p.command.input;
+    command::ClearCommand(p);
+    rec.CommandName = "Wks_Shrink";
+    rec.StepCount = 0;
+    command::BeginCommand(p);
+    in.StepValue[0] = r.fx, in.StepValue[1] = r.fy;
+    command::ExecuteCommand(p);
+    command::ClearCommand(p);
+    const int16_t h = Last();
+    ASSERT_NE(h, src);
+    const int16_t s1 = store::ServiceElement(p.store, h, 1);
+    const float want[2][2] = {{r.fx == 0 ? 0.f : -20.f, r.fx == 0 ? 40.f : 60.f},
+                              {r.fy == 0 ? 0.f : -15.f, r.fy == 0 ? 30.f : 45.f}};
+    EXPECT_NEAR(p.store.ElemX[h], want[0][0], 1e-4);
+    EXPECT_NEAR(p.store.ElemY[h], want[0][1], 1e-4);
+    EXPECT_NEAR(p.store.ElemX[s1], want[1][0], 1e-4);
+    EXPECT_NEAR(p.store.ElemY[s1], want[1][1], 1e-4);
+  }
+}
+
+// The options record goes only into a journaled layer's file.
+TEST_F(TransformTest, OnALayerWithoutAJournalATransformWritesNoOptions) {
+  command::SelectLayer(p, 6, 0);
+  Point("5,5");
+  Pick("EachPt", "SelGeoFrm", 5, 5);
+  Do("Copy", {"0,0", "10,0"});
+  std::ifstream f(platform::HostPath(store::LayerMacroFile(6)), std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("-80"), std::string::npos) << text;
+}
+
+// A notch copied onto its piece in a drawing opened from the older format
+// (its notch counter behind the piece's notches) numbers it past every
+// notch the piece holds.
+TEST_F(ObjectTest, ACopiedNotchTakesANumberOfItsOwn) {
+  const int16_t h = LayPiece(0);
+  store::ElementStore& s = p.store;
+  s.CurrentObject = h;
+  const int16_t first = Vertex(store::ElemNotchVertex, 10, 0, 0, 0);
+  Vertex(store::ElemNotchVertex, 10, 1, 1, 0);
+  Vertex(store::ElemNotchVertex, 20, 0, 0, 0);
+  Vertex(store::ElemNotchVertex, 20, 1, 1, 0);
+  s.CurrentObject = 0;
+  s.ElemNumber[store::ServiceElement(s, h, 3)] = store::kNotchNumberBase + 1;  // behind the piece's notches
+  p.files.GraphFileVersion = 4;
+  ASSERT_EQ(AddElementItem(p, h, first, 0), AddResult::Added);
+  Do("Copy", {"0,0", "5,0"});
+  std::vector<int16_t> numbers;
+  for (const auto& [type, number, value] : Vertices(h))
+    if (type == store::ElemNotchVertex && number != 0) numbers.push_back(number);
+  std::string all;
+  for (int16_t n : numbers) all += std::to_string(n) + " ";
+  ASSERT_EQ(numbers.size(), 6u) << all;
+  std::sort(numbers.begin(), numbers.end());
+  EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end()) << all;
 }
 
 }  // namespace
