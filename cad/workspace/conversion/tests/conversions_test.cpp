@@ -42,6 +42,19 @@ struct ConversionTest : ObjectTest {
     }
     return out;
   }
+  // Which outline vertices of h carry a number.
+  std::vector<bool> Numbered(int16_t h) const {
+    std::vector<bool> out;
+    const store::ElementStore& s = p.store;
+    const int16_t last = store::SectionEnd(s, h, 1);
+    if (last == 0) return out;
+    for (int16_t e = store::ServiceElement(s, h, 4);;) {
+      e = s.ElemNext[e];
+      out.push_back(s.ElemNumber[e] != 0);
+      if (e == last) break;
+    }
+    return out;
+  }
   int Count(int16_t h, int16_t type) const {
     int n = 0;
     for (const auto& [t, number, value] : Vertices(h)) n += t == type;
@@ -81,12 +94,15 @@ TEST_F(ConversionTest, OneNotchGivesTwoCoincidentVertices) {
 }
 
 TEST_F(ConversionTest, ClosedAndOpenSymbolsAndCoincidingJoins) {
+  // The run's ends and its code-5 point are control points, numbered; a
+  // point of code 1 is not.
   const struct {
     bool closed;
     std::vector<V> outline;
+    std::vector<bool> numbered;
   } kRows[] = {
-      {true, {{5, 5, 0}, {15, 5, 1}, {15, 15, 1}, {5, 5, 2}}},
-      {false, {{5, 5, 0}, {15, 5, 1}, {15, 15, 1}, {6, 15, 2}, {5, 5, 2}}},
+      {true, {{5, 5, 0}, {15, 5, 1}, {15, 15, 1}, {5, 5, 2}}, {true, true, false, true}},
+      {false, {{5, 5, 0}, {15, 5, 1}, {15, 15, 1}, {6, 15, 2}, {5, 5, 2}}, {true, true, false, true, true}},
   };
   for (const auto& r : kRows) {
     SCOPED_TRACE(r.closed);
@@ -94,6 +110,7 @@ TEST_F(ConversionTest, ClosedAndOpenSymbolsAndCoincidingJoins) {
     SelectMark(src, symbol);
     Convert("SymToPcs");
     EXPECT_EQ(Outline(Last()), r.outline);
+    EXPECT_EQ(Numbered(Last()), r.numbered);
     EXPECT_EQ(Count(src, store::ElemSymbolVertex), 3) << "only the converted symbol went";
   }
   // Two runs meeting at one point give one vertex there.
@@ -231,17 +248,36 @@ TEST_F(SeamTest, APieceWithoutAnOffsetKeepsItsSeamAndIsNamed) {
   store::AddObjectVertexCarryingNumber(p, store::ElemSeamVertex, 111, 99, v, 10002);
   geomutil::UpdateObjectBounds(p, bad);
   p.store.CurrentObject = 0;
+  // A pattern selected whole is no piece: passed over, neither finished nor named.
+  Polyline({"200,0", "240,0", "240,30", "200,0"});
+  const int16_t pattern = p.layers.LayerObjectLast[8];
+  ASSERT_EQ(p.store.ElemType[pattern], store::KindPattern);
   AddWholeObjectItem(p, good);
+  AddWholeObjectItem(p, pattern);
   AddWholeObjectItem(p, bad);
   AddWholeObjectItem(p, other);
   messages.clear();
   Do("FinishSeam", {});
   ASSERT_EQ(messages, std::vector<int16_t>{kMsgSeamNotBuilt});
+  EXPECT_EQ(messageTexts.back().find(", "), std::string::npos) << messageTexts.back() << ": one piece named";
+  EXPECT_TRUE(SeamXs(pattern).empty());
   EXPECT_FALSE(SeamXs(good).empty()) << "the other piece is finished";
   EXPECT_FALSE(SeamXs(other).empty());
   EXPECT_EQ(SeamXs(bad), (std::vector<float>{99, 111}));
   EXPECT_NE(messageTexts.back().find("#"), std::string::npos) << "the piece is named";
   EXPECT_EQ(NewLines().back().rfind("0,\"Wks_FinishSeam\"", 0), 0u) << "journaled";
+
+  // Alone, with the work buffer still holding another offset's points: no
+  // seam is taken from them.
+  Do("ClsAllSel", {});
+  auto& aux = p.work.Aux;
+  aux.Count = 3;
+  for (int16_t i = 1; i <= 3; ++i) aux.X[i] = 500.f + i, aux.Y[i] = 500;
+  AddWholeObjectItem(p, bad);
+  messages.clear();
+  Do("FinishSeam", {});
+  EXPECT_EQ(messages, std::vector<int16_t>{kMsgSeamNotBuilt});
+  EXPECT_EQ(SeamXs(bad), (std::vector<float>{99, 111}));
 }
 
 TEST_F(SeamTest, ACopiedBuiltPieceReplaysAlike) {

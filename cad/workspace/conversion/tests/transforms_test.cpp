@@ -558,15 +558,18 @@ TEST_F(ObjectTest, AShrinkFactorOfZeroFromAJournalScalesByOne) {
   }
 }
 
-// The options record goes only into a journaled layer's file.
-TEST_F(TransformTest, OnALayerWithoutAJournalATransformWritesNoOptions) {
+// A transform's options record and the finished seam's width record go
+// only into a journaled layer's file.
+TEST_F(TransformTest, OnALayerWithoutAJournalNoOptionsOrWidthsAreWritten) {
   command::SelectLayer(p, 6, 0);
   Point("5,5");
   Pick("EachPt", "SelGeoFrm", 5, 5);
   Do("Copy", {"0,0", "10,0"});
+  Do("FinishSeam", {});
   std::ifstream f(platform::HostPath(store::LayerMacroFile(6)), std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text.find("-80"), std::string::npos) << text;
+  EXPECT_EQ(text.find("-80,"), std::string::npos) << text;
+  EXPECT_EQ(text.find("-32,"), std::string::npos) << text;
 }
 
 // A notch copied onto its piece in a drawing opened from the older format
