@@ -88,11 +88,15 @@ TEST_F(WorkspacePaletteTest, EachButtonStartsItsCommandWithItsStepsAndPrompts) {
     const char* firstPrompt;
   } kRows[] = {
       {8000, "SelGeoFrm", "FramePt", "Wks_FramePt", 2, 1, "Frame Point: first corner"},
+      {8000, "SelGeoFrm", "FrameCr", "Wks_FrameCr", 2, 1, "Frame Circle: first corner"},
       {8000, "SelGeoFrm", "EachLn", "Wks_EachLn", 1, 1, "Pick a line"},
+      {8100, "SelEleFrm", "ContiCrv", "Wks_ContiCrv", 1, 1, "Pick a polygon or curve"},
       {8100, "SelEleFrm", "PartCrv", "Wks_PartCrv", 2, 1, "Pick the first point of the part"},
       {8100, "SelEleFrm", "FrameSymbol", "Wks_FrameSymbol", 3, 1, "Frame Symbol: first corner"},
+      {8200, "SelPatFrm", "FramePats", "Wks_FramePats", 2, 1, "Frame Patterns: first corner"},
       {8200, "SelPatFrm", "SelHat", "Wks_SelHat", 1, 1, "Pick a hatch"},
       {8300, "ConversionFrm", "FrameNotch", "Wks_FrameNotch", 3, 1, "Frame Notch: first corner"},
+      {8300, "ConversionFrm", "FramePats", "Wks_FramePats", 2, 1, "Frame Patterns: first corner"},
       {8300, "ConversionFrm", "Repeat", "Wks_Repeat", 1, 1, "Number of copies"},
       {8300, "ConversionFrm", "Copy", "Wks_Copy", 2, 0, "Copy: base point"},
       {8300, "ConversionFrm", "Rotates", "Wks_Rotate", 2, 0, "Rotate: angle"},
@@ -131,6 +135,14 @@ TEST_F(WorkspacePaletteTest, EachButtonStartsItsCommandWithItsStepsAndPrompts) {
   ui::UserClick(t.ui, Form("ConversionFrm")->Get("ClsAllSel"));
   EXPECT_EQ(p.command.record.CommandName, "Wks_ClsAllSel");
   EXPECT_EQ(p.command.record.StepPrompts[0], "Clear the whole selection");
+  // The two notch-line buttons say what each changes.
+  shell::ShowToolForm(p, 8100);
+  for (const auto& [control, prompt] : {std::pair{"PracChnNotch", "Change Practical Line to Notch Line"},
+                                        {"OtherChnNotch", "Change Other Practical Line to Notch Line"}}) {
+    ui::UserClick(t.ui, Form("SelEleFrm")->Get(control));
+    EXPECT_EQ(p.command.record.StepPrompts[0], prompt);
+    command::ClearCommand(p);
+  }
 }
 
 TEST_F(WorkspacePaletteTest, TheOptionBoxesShowAndSetTheOptions) {
@@ -160,8 +172,20 @@ TEST_F(WorkspacePaletteTest, TheOptionBoxesShowAndSetTheOptions) {
   shell::ShowToolForm(p, 2000);
   shell::ShowToolForm(p, 8300);
   EXPECT_EQ(Form("ConversionFrm")->Get("KeepOrigin1").value, 1) << "a stored -1 shows ticked";
+  EXPECT_EQ(Form("ConversionFrm")->Get("KeepOrigin2").value, 1);
   EXPECT_EQ(Form("ConversionFrm")->Get("DupWs1").value, 0);
   EXPECT_EQ(Form("ConversionFrm")->Get("RepeatLab").caption, "3");
+  p.workspace.DuplicateWorkspace = 1;
+  ui::Unload(t.ui, *Form("ConversionFrm"));
+  shell::ShowToolForm(p, 2000);
+  shell::ShowToolForm(p, 8300);
+  EXPECT_EQ(Form("ConversionFrm")->Get("DupWs1").value, 1);
+  // The count's label has a help of its own.
+  p.command.HelpWindowVisible = true;
+  command::ClearCommand(p);
+  ui::UserClick(t.ui, Form("ConversionFrm")->Get("RepeatLab"));
+  EXPECT_EQ(p.command.record.CommandName, "Wks_RepeatLabel");
+  p.command.HelpWindowVisible = false;
 
   // The element palette's merge option.
   shell::ShowToolForm(p, 8100);
@@ -176,6 +200,9 @@ TEST_F(WorkspacePaletteTest, TheOptionBoxesShowAndSetTheOptions) {
   p.command.HelpWindowVisible = false;
   ui::UserClick(t.ui, e.Get("MergePatEle"));
   EXPECT_EQ(p.workspace.ElementMergeOption, 1);
+  ui::UserClick(t.ui, e.Get("NewPatEle"));
+  EXPECT_EQ(p.workspace.ElementMergeOption, 0) << "and back";
+  ui::UserClick(t.ui, e.Get("MergePatEle"));
   ui::Unload(t.ui, e);
   shell::ShowToolForm(p, 2000);
   p.workspace.ElementMergeOption = 0;
