@@ -4,6 +4,8 @@
 // clicks and frame corners typed points.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -363,6 +365,56 @@ TEST_F(SelectionTest, AReplayedPointPickTakesOnlyAPointItNames) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(replayed(c.lines), whole);
+  }
+}
+
+// Each selection record of a journal adds the entry it names; one naming
+// what the drawing lacks adds nothing and asks whether the replay goes on.
+TEST_F(SelectionTest, EachSelectionRecordReplaysTheEntryItNames) {
+  Point("5,5");
+  Polyline({"10,0", "10,10", "20,10"});
+  protamsu::testing::ReplayHarness replay{p};
+  const std::vector<std::string> drawn = replay.Journal();
+  const store::ElementStore& s = p.store;
+  const int16_t h = p.layers.LayerObjectFirst[8], point = p.layers.LayerPointFirst[8];
+  const int16_t v = VertexAt(10, 10);
+  ASSERT_NE(v, 0);
+  const std::string object = std::to_string(s.ElemNumber[h]), vertex = std::to_string(s.ElemNumber[v]);
+  const std::map<int16_t, int16_t> numbers = {{h, s.ElemNumber[h]}, {v, s.ElemNumber[v]}, {point, s.ElemNumber[point]}};
+  const std::map<int16_t, int16_t> types = {{h, s.ElemType[h]}, {v, s.ElemType[v]}, {point, s.ElemType[point]}};
+  const struct {
+    std::string record;
+    int16_t node, owner, tag;  // the entry; owner -1: none, message 83 instead
+  } kRows[] = {
+      {"-82," + object + ",0", 0, h, 2},
+      {"-83," + object + "," + vertex, v, h, 0},
+      {"-84,0," + std::to_string(s.ElemNumber[point]), point, 0, 0},
+      {"-82,9999,0", 0, -1, 0},
+      {"-83," + object + ",9999", 0, -1, 0},
+      {"-84,0,9999", 0, -1, 0},
+  };
+  for (const auto& r : kRows) {
+    SCOPED_TRACE(r.record);
+    std::string text;
+    for (const std::string& l : drawn) text += l + "\r\n";
+    WriteHost(platform::HostPath(store::LayerMacroFile(8)), text + r.record + "\r\n");
+    messages.clear();
+    replay.Regenerate();
+    if (r.owner < 0) {
+      EXPECT_EQ(messages, std::vector<int16_t>{kMsgReplayItemMissing});
+      EXPECT_EQ(Sel().SelCount, 0);
+      continue;
+    }
+    EXPECT_TRUE(messages.empty());
+    ASSERT_EQ(Sel().SelCount, 1);
+    // The replay builds the drawing anew: the entry names its items by number.
+    const int16_t node = Sel().SelNode[1], owner = Sel().SelOwner[1];
+    EXPECT_EQ(node == 0 ? 0 : s.ElemNumber[node], r.node == 0 ? 0 : numbers.at(r.node));
+    EXPECT_EQ(owner == 0 ? 0 : s.ElemNumber[owner], r.owner == 0 ? 0 : numbers.at(r.owner));
+    if (node != 0) {
+      EXPECT_EQ(s.ElemType[node], types.at(r.node));
+    }
+    EXPECT_EQ(Sel().SelTag[1], r.tag);
   }
 }
 
