@@ -11,6 +11,7 @@
 #include "cad/drafting/palettes.h"
 #include "cad/grading/grading.h"
 #include "cad/grading/undo.h"
+#include "cad/shell/drawing_area.h"
 #include "cad/shell/toolbars.h"
 #include "cad/store/layers.h"
 #include "cad/store/traces.h"
@@ -279,6 +280,78 @@ TEST_F(UndoTest, DelPartCutsFromTheChosenCommandAndRetrieveAppendsTheSavedCutRen
   ui::UserClick(t.ui, f->Get("ExitDelPart"));
   EXPECT_EQ(ui::FindForm(t.ui, "UndoFrm"), nullptr);
   EXPECT_EQ(p.shell.UndoWindowOpen, 0);
+}
+
+// A cut from the very first command, with a command waiting at its step:
+// the command is given up, the list and its box show the journal as it now
+// is, and "Retrieve" brings the cut back. A typed text names no command:
+// nothing is cut and the box is emptied. The step rows are labelled 1 to C.
+TEST_F(UndoTest, DelPartFromTheFirstCommandGivesUpTheWaitingOneAndCanBeRetrieved) {
+  for (int k = 1; k <= 3; ++k) DrawPoint(k);
+  drafting::PressPaletteButton(p, "PtFrm", "Absolute");
+  ASSERT_FALSE(p.command.record.CommandName.empty());
+  ui::UserMenu(t.ui, Main().Menu("UndoPartMnu"));
+  EXPECT_TRUE(p.command.record.CommandName.empty()) << "opening the window gives up the waiting command";
+  ui::Form* f = ui::FindForm(t.ui, "UndoFrm");
+  ASSERT_TRUE(f && f->visible);
+  for (int16_t k = 1; k <= 12; ++k) EXPECT_EQ(f->Get("Idx", k).caption, std::string(1, "123456789ABC"[k - 1]));
+  ui::Control& list = f->Get("CmmdName");
+  ASSERT_EQ(list.items.size(), 3u);
+
+  // A typed text: no cut.
+  ui::UserEdit(t.ui, list, "2:Pt_Absolute", 0);
+  ui::UserClick(t.ui, f->Get("DelPart"));
+  EXPECT_EQ(Count(), 3);
+  EXPECT_EQ(list.text, "");
+
+  ui::UserClick(t.ui, f->Get("UndoSave"));
+  ui::UserSelect(t.ui, list, 0);
+  drafting::PressPaletteButton(p, "PtFrm", "Absolute");
+  ui::UserClick(t.ui, f->Get("DelPart"));
+  EXPECT_TRUE(p.command.record.CommandName.empty()) << "the cut gives up the waiting command";
+  EXPECT_EQ(Count(), 0);
+  EXPECT_EQ(Points(), 0);
+  EXPECT_TRUE(list.items.empty());
+  EXPECT_EQ(list.text, "");
+  EXPECT_EQ(list.listIndex, -1);
+  t.windows.ExpectMessage(ui::kAnswerYes);
+  ui::UserClick(t.ui, f->Get("RetriUndo"));
+  EXPECT_EQ(Count(), 3);
+  EXPECT_EQ(Points(), 3);
+  EXPECT_EQ(list.items.size(), 3u);
+}
+
+// Undo and redo draw the picture afresh from what the store then holds.
+TEST_F(UndoTest, UndoAndRedoRedrawThePicture) {
+  for (int k = 1; k <= 3; ++k) DrawPoint(k);
+  platform::Canvas* area = p.drawing.devices.CadPict;
+  ASSERT_NE(area, nullptr);
+  const auto inked = [&] {
+    int n = 0;
+    const int32_t back = area->PixelColour(0, 0);
+    for (int y = 0; y < area->Height(); ++y)
+      for (int x = 0; x < area->Width(); ++x) n += area->PixelColour(x, y) != back;
+    return n;
+  };
+  const int three = inked();
+  ASSERT_GT(three, 0);
+  UndoByMenu();
+  const int two = inked();
+  EXPECT_GT(two, 0) << "the two points left are drawn";
+  EXPECT_LT(two, three) << "the third is gone";
+  Cmmd(39);
+  EXPECT_EQ(inked(), three) << "and back";
+  // A redone delete takes its point off the picture.
+  drafting::PressPaletteButton(p, "PtFrm", "DelPt");
+  shell::DrawingAreaMouseDown(p, ui::kLeftButton, 0, 3, 6);
+  command::ClearCommand(p);
+  ASSERT_EQ(Count(), 4);
+  EXPECT_EQ(inked(), two);
+  UndoByMenu();
+  EXPECT_EQ(inked(), three);
+  Cmmd(39);
+  EXPECT_EQ(Count(), 4);
+  EXPECT_EQ(inked(), two) << "the deleted point is not left drawn";
 }
 
 }  // namespace
