@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cad/drafting/executor_frame.h"
@@ -323,6 +324,80 @@ TEST_F(Molds, OnePickedSymbolBecomesAMoldWithItsEndsMoved) {
     EXPECT_FLOAT_EQ(molds[0].front().x, c.firstX);
     EXPECT_FLOAT_EQ(molds[0].front().y, 10);
     EXPECT_EQ(molds[0].back().x, molds[0].front().x) << "closed";
+  }
+}
+
+// An end given as "-" meets the seam line, on the symbol line and on the
+// other side of its strip alike; a piece without a seam has no line to meet
+// and the mold is refused, leaving the store as it was. A stretch between
+// two vertices of a symbol meets the seam at its last end only: its first
+// end is moved by half the width.
+TEST_F(Molds, AnEndGivenAsADashMeetsTheSeamLine) {
+  const struct {
+    const char* what;
+    const char* verb;
+    bool seam;
+    std::vector<std::string> entries;  // the typed entries from the first value on
+    bool done;
+    float firstX, stripFirstX, lastY;  // lastY: the symbol line's end
+  } kCases[] = {
+      {"one symbol, its start to the seam", "Mld_SymBringMold1", true, {"-", "0"}, true, -1, -1, 20},
+      {"one symbol, no seam", "Mld_SymBringMold1", false, {"-", "0"}, false, 0, 0, 0},
+      {"a stretch of a symbol, both ends a dash", "Mld_Mold2Pts", true, {"-", "-"}, true, 8, 8, 31},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    cmd::ClearCommand(p);
+    store::ResetElementStore(p, 0);
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+    int16_t h = 0;
+    if (c.seam) {
+      h = LaySymbolsPiece();
+    } else {
+      Rectangle(false);
+      h = p.store.CurrentObject;
+      store::NumberingSuspended off(p);
+      for (auto [x, y, v] : {std::tuple{10.f, 10.f, 0.f}, {30.f, 10.f, 2.f}, {30.f, 20.f, 3.f}})
+        store::AddObjectVertexCarryingNumber(p, store::ElemSymbolVertex, x, y, v, 0);
+    }
+    auto symbol = [&](float x, float y) {
+      const store::ElementStore& s = p.store;
+      for (int16_t e = Service(h, 4); e != store::ObjectEnd(s, h); e = s.ElemNext[e])
+        if (s.ElemType[e] == store::ElemSymbolVertex && s.ElemX[e] == x && s.ElemY[e] == y) return e;
+      return int16_t{0};
+    };
+    Width("4");
+    p.translate.MoldWidthMode = 1;  // the symbol line and a strip of it
+    p.translate.MoldSource = 4;
+    const std::string before = store::DumpStore(p);
+    // As the picks and the typed ends leave the steps.
+    cmd::ClearCommand(p);
+    p.command.record.CommandName = c.verb;
+    p.command.record.StepCount = 0;
+    cmd::BeginCommand(p);
+    auto& in = p.command.input;
+    in.StepElement[0] = symbol(10, 10);
+    size_t first = 1;
+    if (std::string(c.verb) == "Mld_Mold2Pts") in.StepElement[1] = symbol(30, 20), first = 2;
+    for (size_t i = 0; i < c.entries.size(); ++i) {
+      in.StepText[first + i] = c.entries[i];
+      in.StepValue[first + i] = c.entries[i] == "-" ? 0 : std::stof(c.entries[i]);
+    }
+    cmd::ExecuteCommand(p);
+    EXPECT_EQ(p.command.record.CommandDone, c.done ? 1 : 0);
+    const auto molds = MoldList();
+    if (!c.done) {
+      EXPECT_TRUE(molds.empty());
+      EXPECT_EQ(store::DumpStore(p), before);
+      continue;
+    }
+    ASSERT_EQ(molds.size(), 1u);
+    const auto& m = molds[0];
+    ASSERT_GE(m.size(), 4u);
+    EXPECT_FLOAT_EQ(m.front().x, c.firstX);
+    EXPECT_FLOAT_EQ(m.front().y, 10);
+    EXPECT_FLOAT_EQ(m[2].y, c.lastY);
+    EXPECT_FLOAT_EQ(m[m.size() - 2].x, c.stripFirstX) << "the strip's other side starts level with it";
   }
 }
 
