@@ -5,10 +5,13 @@
 // the same store and text store in the base size and in another.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cad/translate/tests/translate_fixture.h"
+#include "testing/full_disk.h"
 
 namespace {
 
@@ -239,6 +242,86 @@ TEST_F(PieceTexts, RefusalsLeaveStoreJournalAndTexts) {
   EXPECT_EQ(store::DumpStore(p), store);
   EXPECT_EQ(TextFile(), text);
   EXPECT_EQ(run.Journal(), journal);
+}
+
+// A command that cannot be carried out says why where the user can do
+// something about it, and leaves store, journal and text store as they
+// were; a text is taken only from the piece that holds it.
+TEST_F(PieceTexts, RefusalsSayWhyAndChangeNothing) {
+  // Records far into the text store, so that a small file limit stops a
+  // record being written and not the journal.
+  p.geomutil.Texts.TextStoreCount = 2000;
+  Run("PcsText", {{S}, {P, "", "Piece Range", 192}}, {"ONE", "110,10"});
+  cmd::ClearCommand(p);
+  Pick(a);
+  Run("PcsText", {{S}, {P, "", "Piece Range", 192}}, {"ON A", "10,10"});
+  cmd::ClearCommand(p);
+  Pick(b);
+  const auto textOf = [&](int16_t h) {
+    for (int16_t e = Service(h, 4); e != store::ObjectEnd(p.store, h);)
+      if (e = p.store.ElemNext[e]; p.store.ElemType[e] == store::ElemPieceTextVertex) return e;
+    return int16_t{0};
+  };
+  const int16_t onB = textOf(b), onA = textOf(a);
+  ASSERT_EQ(p.store.ElemType[onB], store::ElemPieceTextVertex);
+  ASSERT_EQ(p.store.ElemType[onA], store::ElemPieceTextVertex);
+  auto& in = p.command.input;
+  store::ElementStore& s = p.store;
+  std::optional<protamsu::testing::FullDisk> disk;
+  const float count = p.geomutil.Texts.TextStoreCount;
+  const struct {
+    const char* what;
+    const char* verb;
+    std::function<void()> stage;   // the program's state and the steps as given
+    std::function<void()> putBack;  // the state as it was
+    int16_t message;                // 0: none
+  } kCases[] = {
+      {"a new text with the text store full", "PcsText",
+       [&] {
+         p.geomutil.Texts.TextStoreCount = static_cast<float>(geomutil::kMaxTextRecord);
+         in.StepText[0] = "TWO", in.StepX[1] = 120, in.StepY[1] = 20;
+       },
+       [&] { p.geomutil.Texts.TextStoreCount = count; }, translate::kMsgTextStoreFull},
+      {"a new text with the element store full", "PcsText",
+       [&] {
+         s.FreeElementCount = store::kFreeCountFloor;
+         in.StepText[0] = "TWO", in.StepX[1] = 120, in.StepY[1] = 20;
+       },
+       [&, free = s.FreeElementCount] { s.FreeElementCount = free; }, store::kMsgStoreFull},
+      {"a text given a new height on a full disk", "EditPcsNamePara",
+       [&] {
+         p.settings.PieceNameSize = 6;
+         in.StepElement[0] = onB, in.StepPickObject[0] = b;
+         disk.emplace(100000);
+       },
+       [&] { disk.reset(); }, words::kMsgPreparedError},
+      {"a text of another piece than the one named", "PcsTextArrow",
+       [&] {
+         in.StepElement[0] = onA, in.StepPickObject[0] = 0;  // b, the selected piece, stands in
+         in.StepX[1] = 11, in.StepY[1] = 11, in.StepX[2] = 15, in.StepY[2] = 15;
+       },
+       [] {}, 0},
+      {"the context of no piece deleted", "DelPcsContext", [&] { in.StepPickObject[0] = 0; }, [] {}, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    cmd::ClearCommand(p);
+    p.command.record.CommandName = std::string("Tan_") + c.verb;
+    p.command.record.StepCount = 0;
+    cmd::BeginCommand(p);
+    c.stage();
+    const std::string store = store::DumpStore(p), text = TextFile();
+    const std::vector<std::string> journal = run.Journal();
+    messages.clear();
+    translate::RunTranslationCommand(p);
+    EXPECT_EQ(p.command.record.CommandDone, 0);
+    EXPECT_EQ(messages, c.message != 0 ? std::vector<int16_t>{c.message} : std::vector<int16_t>{});
+    cmd::ClearCommand(p);
+    EXPECT_EQ(store::DumpStore(p), store);
+    EXPECT_EQ(TextFile(), text);
+    EXPECT_EQ(run.Journal(), journal);
+    c.putBack();
+  }
 }
 
 }  // namespace
