@@ -829,6 +829,48 @@ TEST_F(Molds, TwoPicksOnOneStretchMergeWithTheMoldMetAtTheSecond) {
   ExpectReplay();
 }
 
+// A merge puts the second mold after the first, turned round when it was
+// picked nearer its last point, and each of its points keeps whether it is
+// numbered: the circle's points between its quarters stay unnumbered.
+TEST_F(Molds, AMergedMoldIsTurnedToMeetTheFirstAndKeepsItsUnnumberedPoints) {
+  using Points = std::vector<std::pair<float, float>>;
+  const struct {
+    const char* what;
+    std::vector<std::string> picks;  // on the first mold, on the second
+    Points merged;                   // the merged mold's points, rounded
+    int unnumbered;
+  } kCases[] = {
+      {"the cross's second stroke picked near its end", {"@-4,0", "@0,-4"}, {{5, 0}, {-5, 0}, {0, -5}, {0, 5}}, 0},
+      {"a stroke and then the circle", {"@-4,0", "@4.33,2.5"},
+       {{5, 0}, {-5, 0}, {5, 0}, {4.33f, 2.5f}, {2.5f, 4.33f}, {0, 5}, {-2.5f, 4.33f}, {-4.33f, 2.5f}, {-5, 0},
+        {-4.33f, -2.5f}, {-2.5f, -4.33f}, {0, -5}, {2.5f, -4.33f}, {4.33f, -2.5f}, {5, 0}},
+       8},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    cmd::ClearCommand(p);
+    store::ResetElementStore(p, 0);
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+    Command("Mld_SignMold", {{N}, {N}, {P}}, {"2", "10", "0,0"}, 3);  // the circle, then the cross's two strokes
+    cmd::ClearCommand(p);
+    ASSERT_EQ(MoldList().size(), 3u);
+    Command("Mld_MergeMold", {{E, "02 Mold Ln"}, {E, "02 Mold Ln"}}, c.picks, 1);
+    EXPECT_EQ(p.command.record.CommandDone, 1);
+    const auto molds = MoldList();
+    ASSERT_EQ(molds.size(), 2u);
+    const auto& m = molds[0].size() == c.merged.size() ? molds[0] : molds[1];  // the other is left as it was
+    Points got;
+    int unnumbered = 0;
+    for (const V& v : m) {
+      got.emplace_back(std::round(v.x * 100) / 100, std::round(v.y * 100) / 100);
+      unnumbered += v.number == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(got, c.merged);
+    EXPECT_EQ(unnumbered, c.unnumbered);
+    ExpectReplay();
+  }
+}
+
 // ---- Signs, selection and transforms -----------------------------------------------------
 
 TEST_F(Molds, SignsSelectionAndTheTransformsReplay) {
@@ -857,6 +899,9 @@ TEST_F(Molds, SignsSelectionAndTheTransformsReplay) {
   EXPECT_NEAR(molds[3][0].x, 100, 1e-3);
   EXPECT_NEAR(molds[3][0].y, 5, 1e-3);
   EXPECT_NE(molds[3][0].number, 0) << "a copy's first vertex is numbered";
+  ASSERT_EQ(molds[3].size(), 13u);
+  for (size_t i : {1u, 2u, 4u, 5u, 7u, 8u, 10u, 11u}) EXPECT_EQ(molds[3][i].number, 0) << "as the circle: " << i;
+  EXPECT_NE(molds[3][3].number, 0) << "its quarters numbered";
   Command("Mld_MoveMold", {{P}, {P, "", "", 195}}, {"0,0", "0,50"}, 1);
   EXPECT_NEAR(MoldList()[0][0].y, 50, 1e-4);
   cmd::ClearCommand(p);
@@ -983,6 +1028,13 @@ TEST_F(Molds, SelectionEntriesOfDeletedMoldsArePassedOverAndAFullSelectionRefuse
   EXPECT_EQ(store::DumpStore(p), dump);
   EXPECT_EQ(run.Journal(), journal);
   w.SelCount = 0;
+
+  // Nothing selected: deleting the selection is refused, journaling nothing.
+  cmd::ClearCommand(p);
+  Now("Mld_DelSelMold");
+  EXPECT_EQ(p.command.record.CommandDone, 0);
+  EXPECT_EQ(store::DumpStore(p), dump);
+  EXPECT_EQ(run.Journal(), journal);
 }
 
 // A journal that cannot take the strip's lines (its file stands as a
