@@ -576,6 +576,35 @@ TEST_F(Molds, MoldFrameAroundTheMoldsGrownByTheDistancesAndReplayed) {
   ExpectReplay();
 }
 
+// Distances of nought leave the frame on the two points picked; one
+// distance alone grows the box of the molds taken in on its own side only.
+TEST_F(Molds, AMoldFrameWithoutDistancesStandsOnItsPicksAndOneDistanceGrowsOneSide) {
+  const struct {
+    const char* distances;
+    std::vector<float> corners;  // lower left, upper right
+  } kCases[] = {
+      {"0,0,0,0", {30, 20, 50, 50}},
+      {"0,2,0,0", {0, 0, 40, 32}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.distances);
+    cmd::ClearCommand(p);
+    store::ResetElementStore(p, 0);
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+    Rectangle(false);
+    p.translate.MoldSource = 1;
+    Width("0");
+    Now("Mld_BringMold");
+    Command("Mld_MoldFrameDis", {{cmd::kStepValueList}}, {c.distances});
+    Frame("30,20", "50,50");
+    const auto molds = MoldList();
+    ASSERT_EQ(molds.size(), 2u);
+    const std::vector<V>& f = molds[1];
+    ASSERT_EQ(f.size(), 5u);
+    EXPECT_EQ((std::vector<float>{f[0].x, f[0].y, f[2].x, f[2].y}), c.corners);
+  }
+}
+
 TEST_F(Molds, APolygonClosesOnItsFirstPointAndReplaysAfterItsCorners) {
   p.drawing.PickSize = 1;
   run.Define("Mld_MoldPolygon", {{P, "", "", 197}}, 1);
