@@ -111,6 +111,9 @@ constexpr int16_t kSelectedColour = 5;
 // The chain of a crossing besides the cutting line: the seam line alone, the outline.
 constexpr int16_t kSeamLine = store::ElemSeamVertex, kOutline = store::ElemOutlineVertex;
 constexpr float kBisectorReach = 100;  // drawing units to the bisector's second point
+// How far the scan line's nudge moves a crossing along a side at most, down
+// to corners of about 12 degrees.
+constexpr float kCornerNudge = 0.01f;
 
 // The crossing pair nearest `from`, with the crossing nearer `from` first.
 // The pair comes ordered towards both ends of the line, which puts the far
@@ -180,6 +183,12 @@ bool SelCtrlPt(Program& p) {
     p2 = Along(q, (a1 + a2) / 2, kBisectorReach);
   }
   if (!Cross(p, kCuttingLine, p1, p2)) return false;
+  // The notch stands on the corner itself. A scan line through the first
+  // point of a chain meets it only once moved off by a thousandth, which
+  // would leave a notch on the first corner beside it, and a corner notch
+  // beside its corner no longer follows the corner.
+  const Pt corner = seam != 0 ? p1 : q;
+  if (seam != 0 || Distance(Crossing(p, 1), corner) < kCornerNudge) SetCrossings(p, corner, Crossing(p, 2));
   Mark(p, 1);
   return true;
 }

@@ -174,12 +174,18 @@ bool EditTextParameters(Program& p) {
   const LabelParts l = SplitLabel(raw);
   const std::string record =
       JoinLabel(l.text, p.settings.PieceNameSize, p.settings.PieceNameAngle, l.field[2], l.field[3]);
-  if (!WriteLabelHeightRecord(p)) return false;
-  p.grading.ReplayTransformMode = 0;
+  // The record goes first, so that a journal never holds a -52 of an edit
+  // that did not take effect (a full disk); the record comes back when the
+  // -52 cannot be written.
   store::DrawObject(p, t.piece, kErase);
-  const bool written = WriteRecord(p, n, record);
+  bool done = WriteRecord(p, n, record);
+  if (done && !WriteLabelHeightRecord(p)) {
+    WriteRecord(p, n, raw);
+    done = false;
+  }
+  if (done) p.grading.ReplayTransformMode = 0;
   Redraw(p, t.piece);
-  return written;
+  return done;
 }
 
 // "MovePcsText" and "CopyPcsText": the text with its leader to the point, on

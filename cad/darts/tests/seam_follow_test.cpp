@@ -555,6 +555,49 @@ TEST_F(SeamFollowTest, NotchesOnASideAndOnADeletedCornerStayOnTheirLines) {
   EXPECT_EQ(o.replayed, o.live);
 }
 
+// A notch on the outline's first corner, where its ring joins, stands on the
+// seam's corner and goes with that corner: when the corner moves, and when
+// the corner before it goes and the seam's corner moves with the new side.
+TEST_F(SeamFollowTest, ANotchOnTheFirstCornerFollowsItsCorner) {
+  const struct {
+    const char* what;
+    const char* control;
+    std::vector<std::string> inputs;
+  } kCases[] = {
+      {"the corner moved", "MovePt", {"@0,0", "-5,-5"}},
+      {"the corner before it deleted", "DelCtrlPt", {"@0,30"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    Piece(kRectangle);
+    FinishSeam({40, 0, 0}, {40, 30, 0});
+    const auto seamCorner = [&] {
+      for (const Vertex& v : Seam())
+        if (v.number == 10001) return v;
+      return Vertex{1e9f, 1e9f, 0};
+    };
+    Select();
+    seams::PressNotchButton(p, "SelCtrlPt");
+    Click(0, 0);
+    cmd::ClearCommand(p);
+    std::vector<Vertex> n = Notches();
+    ASSERT_EQ(n.size(), 2u);
+    const Vertex before = seamCorner();
+    EXPECT_NEAR(n[0].x, before.x, 1e-4);
+    EXPECT_NEAR(n[0].y, before.y, 1e-4) << "on the seam's corner";
+    const float length = std::hypot(n[1].x - n[0].x, n[1].y - n[0].y);
+    ModifySelected(c.control, c.inputs);
+    const Vertex after = seamCorner();
+    ASSERT_GT(std::hypot(after.x - before.x, after.y - before.y), 0.1f) << "the seam's corner moved";
+    n = Notches();
+    ASSERT_EQ(n.size(), 2u);
+    EXPECT_NEAR(n[0].x, after.x, 1e-3);
+    EXPECT_NEAR(n[0].y, after.y, 1e-3) << "still on the seam's corner";
+    EXPECT_NEAR(std::hypot(n[1].x - n[0].x, n[1].y - n[0].y), length, 1e-3);
+  }
+}
+
 // Two sewn pieces, each with its seam finished, redrawn through one curve
 // across their seam (the modify palette on the outline): each piece's seam
 // is the one finished after the curve, and the replay makes the same.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "cad/program.h"
 #include "cad/store/element_store.h"
@@ -53,6 +54,15 @@ TEST_F(SizeTableTest, UseCodeListsOnlyMarkedSizesAndAlwaysTheCurrentOne) {
   EXPECT_EQ(t.UseCodeOption, 0);
   EXPECT_EQ(t.UsedSizeCount, 4);
   EXPECT_EQ(t.CurrentSizePosition, 4);
+
+  // On again: a size the list leaves out has no row, whatever the list
+  // before it gave it; the first size too.
+  t.CodeNames[0] = "*G";
+  t.UseCodeOption = 1;
+  tamsu::grading::BuildUsedSizeList(p);
+  EXPECT_EQ((std::vector<int16_t>{t.UsedSizePosition[0], t.UsedSizePosition[1], t.UsedSizePosition[2],
+                                  t.UsedSizePosition[3]}),
+            (std::vector<int16_t>{0, 1, 0, 2}));
 }
 
 TEST_F(SizeTableTest, CompactingSizesMovesValuesAndCacheSlotsWithTheirNames) {

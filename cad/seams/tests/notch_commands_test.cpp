@@ -57,6 +57,7 @@ const std::vector<Placing> kPlacings = {
     {"FixSeamItv", {"@-1,-1", "@41,-1", "10"}, 1, true},
     {"DividePcsItv", {"@0,0", "@40,0", "4"}, 3, false},
     {"DivideSeamItv", {"@-1,-1", "@41,-1", "2"}, 1, true},
+    {"SelCtrlPt", {"@0,0"}, 1, false},  // the first corner, where the outline's ring joins
 };
 
 // Every kind by every placing command, on both orientations, with and
@@ -92,10 +93,14 @@ TEST_P(EveryKind, PlacedByThePlacingCommandAndReplayedAlike) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, EveryKind,
-                         ::testing::Combine(::testing::Range<size_t>(0, 13), ::testing::Bool(), ::testing::Bool()),
+                         ::testing::Combine(::testing::Range<size_t>(0, 14), ::testing::Bool(), ::testing::Bool()),
                          [](const auto& info) {
-                           return std::string(kPlacings[std::get<0>(info.param)].control) +
-                                  (std::get<1>(info.param) ? "Clockwise" : "CounterClockwise") +
+                           const size_t i = std::get<0>(info.param);
+                           std::string name = kPlacings[i].control;
+                           // A command placed a second time, elsewhere: its row number too.
+                           for (size_t k = 0; k < i; ++k)
+                             if (name == kPlacings[k].control) name += std::to_string(i);
+                           return name + (std::get<1>(info.param) ? "Clockwise" : "CounterClockwise") +
                                   (std::get<2>(info.param) ? "WithSeam" : "WithoutSeam");
                          });
 
@@ -194,6 +199,8 @@ const std::vector<Spot> kSpots = {
       {11, false, {{10, 0}, {10, 2}, {20, 0}, {20, 2}, {30, 0}, {30, 2}},
        {{30, 0}, {30, 2}, {20, 0}, {20, 2}, {10, 0}, {10, 2}}},
       {12, true, {{20, -1}, {20, 1}}, {}},
+      {13, true, {{-1, -1}, {0.414214f, 0.414214f}}, {}},
+      {13, false, {{0, 0}, {1.414214f, 1.414214f}}, {}},
 };
 
 struct Spots : NotchCommandTest, ::testing::WithParamInterface<std::tuple<size_t, bool>> {};
@@ -218,7 +225,7 @@ TEST_P(Spots, EachPlacingCommandPutsItsNotchWhereItsRuleSays) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Commands, Spots, ::testing::Combine(::testing::Range<size_t>(0, 19), ::testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(Commands, Spots, ::testing::Combine(::testing::Range<size_t>(0, 21), ::testing::Bool()));
 
 // The settings that shape a notch go to the journal before the first run of
 // a command only; a length typed as a size code is journaled as its text

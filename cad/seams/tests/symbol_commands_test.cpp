@@ -349,6 +349,9 @@ TEST_F(SymbolCommandTest, TheStretchBetweenPicksKeepsItsRecordedCount) {
   EXPECT_NEAR(s[0].front().x, 3, 1e-3);
   EXPECT_NEAR(s[0].back().x, 30, 1e-3);
   EXPECT_TRUE(JournalHas("-76," + std::to_string(live)));
+  // Each point over a numbered vertex of the outline is numbered, so that
+  // a grading finds it.
+  for (const Vertex& v : s[0]) EXPECT_NE(v.number, 0) << v.x;
   ExpectReplayAlike();
 
   const struct {
@@ -373,6 +376,23 @@ TEST_F(SymbolCommandTest, TheStretchBetweenPicksKeepsItsRecordedCount) {
     ASSERT_EQ(s[0].size(), f.xs.size());
     for (size_t k = 0; k < f.xs.size(); ++k) EXPECT_NEAR(s[0][k].x, f.xs[k], 1e-3) << k;
   }
+
+  // Up a side: the first segment's length counts whole, also where it
+  // runs along y alone.
+  Fresh();
+  Build({{"0,0", 1}, {"40,0", 1}, {"40,10", 1}, {"40,14", 1}, {"40,15", 1}, {"40,25", 1}, {"40,30", 1}, {"0,30", 1}});
+  Select();
+  Between("38,3", "38,27", "2");
+  s = Symbols();
+  ASSERT_EQ(s.size(), 1u);
+  ASSERT_EQ(s[0].size(), 6u);  // 3 10 14 15 25 27 live
+  RewriteJournal("-76,6", "-76,5");
+  replay.Regenerate();
+  s = Symbols();
+  ASSERT_EQ(s.size(), 1u);
+  std::vector<float> ys;
+  for (const Vertex& v : s[0]) ys.push_back(std::round(v.y * 1000) / 1000);
+  EXPECT_EQ(ys, (std::vector<float>{3, 10, 14, 25, 27})) << "15 ends the shortest segment";
 }
 
 TEST_F(SymbolCommandTest, ACurveSymbolAndItsBundleReplay) {
@@ -428,6 +448,26 @@ TEST_F(SymbolCommandTest, RefusalsLeaveStoreAndJournalUnchanged) {
   refused("picks far from the line", [&] { Between("20,-500", "20,500", "2"); });
   // The first foot on the inner line's corner: an end segment of no length.
   refused("zero end segment", [&] { Between("30,10", "20,20", "10"); });
+  // A pick the list does not hold, as a journal from a piece of more
+  // control points gives it.
+  refused("a control point past the list", [&] {
+    cmd::ClearCommand(p);
+    p.command.record.CommandName = "Sym_IncParallelCrv";
+    p.command.record.StepCount = 0;
+    cmd::BeginCommand(p);
+    auto& in = p.command.input;
+    in.StepElement[0] = 1, in.StepElement[1] = 99;
+    in.StepValue[2] = 1, in.StepValue[3] = 5;
+    in.StepText[4] = "Y";
+    cmd::ExecuteCommand(p);
+  });
+  refused("a curve bundle whose first segment has no length", [&] {
+    seams::PressSymbolButton(p, "Curve");
+    drafting::PressCurveWindowButton(p, "DigiPoly");
+    for (const char* at : {"5,10", "5.01,10", "35,10"}) run.Type(at);
+    drafting::PressCurveWindowButton(p, "ExitPoly");
+    run.Type("Y");
+  });
 }
 
 TEST_F(SymbolCommandTest, HolesHaveSeventeenVerticesAtEveryRadius) {

@@ -91,6 +91,48 @@ TEST_F(Grain, ATypedAngleForOneOrEveryPiece) {
   EXPECT_NEAR(std::fabs(Line(second)[2] - Line(second)[0]), 20, 1e-3) << "40 across, a quarter off each end";
 }
 
+// A typed angle for the selected piece: in degrees, or in radians where the
+// angles are set so; a negative angle for two heads; the line laid through
+// the middle of the piece's box; "View Grain" turned on.
+TEST_F(Grain, ATypedAngleInEachUnitAndWithTwoHeadsCrossesTheMiddle) {
+  const struct {
+    const char* what;
+    bool radians;
+    int16_t heads;
+    int at;  // the piece's left side
+    const char* angle;
+    float value, x;  // the line's angle record, its start's x
+  } kCases[] = {
+      {"degrees", false, 1, -30, "90", 90, -10},
+      {"radians", true, 1, -30, "1.5707963", 90, -10},
+      {"two heads", false, -1, -30, "90", -270, -10},
+  };
+  const float degrees = p.settings.AngleFactor;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    cmd::ClearCommand(p);
+    store::ResetElementStore(p, 0);
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+    Rectangle(c.at);
+    p.settings.AngleFactor = c.radians ? 1.0f : degrees;
+    p.translate.DoubleGrainFlag = c.heads;
+    p.translate.ShowGrain = 0;
+    Run("GrainAng1", {{N}, {N}, {N}}, {"1", c.angle, "0"});
+    EXPECT_NEAR(Line(h)[4], c.value, 1e-3);
+    EXPECT_NEAR(Line(h)[0], c.x, 1e-3);
+    EXPECT_EQ(p.translate.ShowGrain, 1);
+  }
+  p.settings.AngleFactor = degrees;
+  p.translate.DoubleGrainFlag = 1;
+  // No piece selected: nothing is laid.
+  cmd::ClearCommand(p);
+  p.store.CurrentObject = 0;
+  const std::string before = store::DumpStore(p);
+  Run("Grain2Pos", {{P}, {P}, {N}}, {"0,0", "10,0", "2"});
+  EXPECT_EQ(p.command.record.CommandDone, 0);
+  EXPECT_EQ(store::DumpStore(p), before);
+}
+
 TEST_F(Grain, MovedAndSnappedLines) {
   Rectangle();
   Run("Grain2Pos", {{P}, {P}, {N}}, {"0,0", "10,0", "2"});
@@ -103,6 +145,20 @@ TEST_F(Grain, MovedAndSnappedLines) {
   // Laid again from outline to outline, the head where the direction points.
   EXPECT_NEAR(Line(h)[0], 40, 1e-3);
   EXPECT_NEAR(Line(h)[2], 0, 1e-3);
+  // A slant line moved by the step between two points away from the
+  // origin, then its middle snapped to a point, both keeping its length.
+  Run("Grain2Pos", {{P}, {P}, {N}}, {"0,0", "10,10", "2"});
+  const std::vector<float> slant = Line(h);
+  Run("MoveGrain", {{P}, {P}, {N}}, {"3,4", "5,9", "3"});
+  std::vector<float> m = Line(h);
+  EXPECT_NEAR(m[0], slant[0] + 2, 1e-4);
+  EXPECT_NEAR(m[1], slant[1] + 5, 1e-4);
+  EXPECT_NEAR(m[3] - m[1], slant[3] - slant[1], 1e-4);
+  Run("SnapGrain", {{N}, {P}, {N}}, {"1", "20,10", "3"});
+  m = Line(h);
+  EXPECT_NEAR((m[0] + m[2]) / 2, 20, 1e-3) << "its middle on the point";
+  EXPECT_NEAR((m[1] + m[3]) / 2, 10, 1e-3);
+  EXPECT_NEAR(m[2] - m[0], slant[2] - slant[0], 1e-4);
   cmd::ClearCommand(p);
   const auto o = replay.LiveAgainstReplay();
   EXPECT_EQ(o.replayed, o.live);

@@ -144,6 +144,12 @@ TEST_F(MoldLines, Mold2PtsRunsTheStretchInEitherPickOrder) {
   EXPECT_NEAR(lines[2].front().y, 28, 2e-4) << "pick 7's value shortens its end";
   EXPECT_NEAR(lines[2].back().x, e, 2e-4);
   EXPECT_NEAR(lines[2].back().y, 0, 2e-4);
+  // The same two picked the other way round: control point 1 second.
+  Mold2Pts("@0,30", "@0,0", "-2", "0");
+  lines = Lines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_NEAR(lines[3].front().y, 28, 2e-4);
+  EXPECT_NEAR(lines[3].back().y, 0, 2e-4);
   ExpectReplay();
 }
 

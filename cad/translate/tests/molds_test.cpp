@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cad/drafting/executor_frame.h"
@@ -326,6 +327,80 @@ TEST_F(Molds, OnePickedSymbolBecomesAMoldWithItsEndsMoved) {
   }
 }
 
+// An end given as "-" meets the seam line, on the symbol line and on the
+// other side of its strip alike; a piece without a seam has no line to meet
+// and the mold is refused, leaving the store as it was. A stretch between
+// two vertices of a symbol meets the seam at its last end only: its first
+// end is moved by half the width.
+TEST_F(Molds, AnEndGivenAsADashMeetsTheSeamLine) {
+  const struct {
+    const char* what;
+    const char* verb;
+    bool seam;
+    std::vector<std::string> entries;  // the typed entries from the first value on
+    bool done;
+    float firstX, stripFirstX, lastY;  // lastY: the symbol line's end
+  } kCases[] = {
+      {"one symbol, its start to the seam", "Mld_SymBringMold1", true, {"-", "0"}, true, -1, -1, 20},
+      {"one symbol, no seam", "Mld_SymBringMold1", false, {"-", "0"}, false, 0, 0, 0},
+      {"a stretch of a symbol, both ends a dash", "Mld_Mold2Pts", true, {"-", "-"}, true, 8, 8, 31},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    cmd::ClearCommand(p);
+    store::ResetElementStore(p, 0);
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+    int16_t h = 0;
+    if (c.seam) {
+      h = LaySymbolsPiece();
+    } else {
+      Rectangle(false);
+      h = p.store.CurrentObject;
+      store::NumberingSuspended off(p);
+      for (auto [x, y, v] : {std::tuple{10.f, 10.f, 0.f}, {30.f, 10.f, 2.f}, {30.f, 20.f, 3.f}})
+        store::AddObjectVertexCarryingNumber(p, store::ElemSymbolVertex, x, y, v, 0);
+    }
+    auto symbol = [&](float x, float y) {
+      const store::ElementStore& s = p.store;
+      for (int16_t e = Service(h, 4); e != store::ObjectEnd(s, h); e = s.ElemNext[e])
+        if (s.ElemType[e] == store::ElemSymbolVertex && s.ElemX[e] == x && s.ElemY[e] == y) return e;
+      return int16_t{0};
+    };
+    Width("4");
+    p.translate.MoldWidthMode = 1;  // the symbol line and a strip of it
+    p.translate.MoldSource = 4;
+    const std::string before = store::DumpStore(p);
+    // As the picks and the typed ends leave the steps.
+    cmd::ClearCommand(p);
+    p.command.record.CommandName = c.verb;
+    p.command.record.StepCount = 0;
+    cmd::BeginCommand(p);
+    auto& in = p.command.input;
+    in.StepElement[0] = symbol(10, 10);
+    size_t first = 1;
+    if (std::string(c.verb) == "Mld_Mold2Pts") in.StepElement[1] = symbol(30, 20), first = 2;
+    for (size_t i = 0; i < c.entries.size(); ++i) {
+      in.StepText[first + i] = c.entries[i];
+      in.StepValue[first + i] = c.entries[i] == "-" ? 0 : std::stof(c.entries[i]);
+    }
+    cmd::ExecuteCommand(p);
+    EXPECT_EQ(p.command.record.CommandDone, c.done ? 1 : 0);
+    const auto molds = MoldList();
+    if (!c.done) {
+      EXPECT_TRUE(molds.empty());
+      EXPECT_EQ(store::DumpStore(p), before);
+      continue;
+    }
+    ASSERT_EQ(molds.size(), 1u);
+    const auto& m = molds[0];
+    ASSERT_GE(m.size(), 4u);
+    EXPECT_FLOAT_EQ(m.front().x, c.firstX);
+    EXPECT_FLOAT_EQ(m.front().y, 10);
+    EXPECT_FLOAT_EQ(m[2].y, c.lastY);
+    EXPECT_FLOAT_EQ(m[m.size() - 2].x, c.stripFirstX) << "the strip's other side starts level with it";
+  }
+}
+
 // A notch picked by either of its vertices comes whole as a mold.
 TEST_F(Molds, ANotchPickedByEitherVertexComesWhole) {
   for (const char* pick : {"@20,0", "@20,2"}) {
@@ -499,6 +574,35 @@ TEST_F(Molds, MoldFrameAroundTheMoldsGrownByTheDistancesAndReplayed) {
   EXPECT_EQ(messages, (std::vector<int16_t>{21}));
   EXPECT_EQ(p.translate.MoldFrameDistances, (std::array<float, 4>{1, 2, 3, 4}));
   ExpectReplay();
+}
+
+// Distances of nought leave the frame on the two points picked; one
+// distance alone grows the box of the molds taken in on its own side only.
+TEST_F(Molds, AMoldFrameWithoutDistancesStandsOnItsPicksAndOneDistanceGrowsOneSide) {
+  const struct {
+    const char* distances;
+    std::vector<float> corners;  // lower left, upper right
+  } kCases[] = {
+      {"0,0,0,0", {30, 20, 50, 50}},
+      {"0,2,0,0", {0, 0, 40, 32}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.distances);
+    cmd::ClearCommand(p);
+    store::ResetElementStore(p, 0);
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+    Rectangle(false);
+    p.translate.MoldSource = 1;
+    Width("0");
+    Now("Mld_BringMold");
+    Command("Mld_MoldFrameDis", {{cmd::kStepValueList}}, {c.distances});
+    Frame("30,20", "50,50");
+    const auto molds = MoldList();
+    ASSERT_EQ(molds.size(), 2u);
+    const std::vector<V>& f = molds[1];
+    ASSERT_EQ(f.size(), 5u);
+    EXPECT_EQ((std::vector<float>{f[0].x, f[0].y, f[2].x, f[2].y}), c.corners);
+  }
 }
 
 TEST_F(Molds, APolygonClosesOnItsFirstPointAndReplaysAfterItsCorners) {
@@ -754,6 +858,48 @@ TEST_F(Molds, TwoPicksOnOneStretchMergeWithTheMoldMetAtTheSecond) {
   ExpectReplay();
 }
 
+// A merge puts the second mold after the first, turned round when it was
+// picked nearer its last point, and each of its points keeps whether it is
+// numbered: the circle's points between its quarters stay unnumbered.
+TEST_F(Molds, AMergedMoldIsTurnedToMeetTheFirstAndKeepsItsUnnumberedPoints) {
+  using Points = std::vector<std::pair<float, float>>;
+  const struct {
+    const char* what;
+    std::vector<std::string> picks;  // on the first mold, on the second
+    Points merged;                   // the merged mold's points, rounded
+    int unnumbered;
+  } kCases[] = {
+      {"the cross's second stroke picked near its end", {"@-4,0", "@0,-4"}, {{5, 0}, {-5, 0}, {0, -5}, {0, 5}}, 0},
+      {"a stroke and then the circle", {"@-4,0", "@4.33,2.5"},
+       {{5, 0}, {-5, 0}, {5, 0}, {4.33f, 2.5f}, {2.5f, 4.33f}, {0, 5}, {-2.5f, 4.33f}, {-4.33f, 2.5f}, {-5, 0},
+        {-4.33f, -2.5f}, {-2.5f, -4.33f}, {0, -5}, {2.5f, -4.33f}, {4.33f, -2.5f}, {5, 0}},
+       8},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    cmd::ClearCommand(p);
+    store::ResetElementStore(p, 0);
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+    Command("Mld_SignMold", {{N}, {N}, {P}}, {"2", "10", "0,0"}, 3);  // the circle, then the cross's two strokes
+    cmd::ClearCommand(p);
+    ASSERT_EQ(MoldList().size(), 3u);
+    Command("Mld_MergeMold", {{E, "02 Mold Ln"}, {E, "02 Mold Ln"}}, c.picks, 1);
+    EXPECT_EQ(p.command.record.CommandDone, 1);
+    const auto molds = MoldList();
+    ASSERT_EQ(molds.size(), 2u);
+    const auto& m = molds[0].size() == c.merged.size() ? molds[0] : molds[1];  // the other is left as it was
+    Points got;
+    int unnumbered = 0;
+    for (const V& v : m) {
+      got.emplace_back(std::round(v.x * 100) / 100, std::round(v.y * 100) / 100);
+      unnumbered += v.number == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(got, c.merged);
+    EXPECT_EQ(unnumbered, c.unnumbered);
+    ExpectReplay();
+  }
+}
+
 // ---- Signs, selection and transforms -----------------------------------------------------
 
 TEST_F(Molds, SignsSelectionAndTheTransformsReplay) {
@@ -782,6 +928,9 @@ TEST_F(Molds, SignsSelectionAndTheTransformsReplay) {
   EXPECT_NEAR(molds[3][0].x, 100, 1e-3);
   EXPECT_NEAR(molds[3][0].y, 5, 1e-3);
   EXPECT_NE(molds[3][0].number, 0) << "a copy's first vertex is numbered";
+  ASSERT_EQ(molds[3].size(), 13u);
+  for (size_t i : {1u, 2u, 4u, 5u, 7u, 8u, 10u, 11u}) EXPECT_EQ(molds[3][i].number, 0) << "as the circle: " << i;
+  EXPECT_NE(molds[3][3].number, 0) << "its quarters numbered";
   Command("Mld_MoveMold", {{P}, {P, "", "", 195}}, {"0,0", "0,50"}, 1);
   EXPECT_NEAR(MoldList()[0][0].y, 50, 1e-4);
   cmd::ClearCommand(p);
@@ -908,6 +1057,13 @@ TEST_F(Molds, SelectionEntriesOfDeletedMoldsArePassedOverAndAFullSelectionRefuse
   EXPECT_EQ(store::DumpStore(p), dump);
   EXPECT_EQ(run.Journal(), journal);
   w.SelCount = 0;
+
+  // Nothing selected: deleting the selection is refused, journaling nothing.
+  cmd::ClearCommand(p);
+  Now("Mld_DelSelMold");
+  EXPECT_EQ(p.command.record.CommandDone, 0);
+  EXPECT_EQ(store::DumpStore(p), dump);
+  EXPECT_EQ(run.Journal(), journal);
 }
 
 // A journal that cannot take the strip's lines (its file stands as a

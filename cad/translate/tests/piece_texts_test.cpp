@@ -5,10 +5,14 @@
 // the same store and text store in the base size and in another.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cad/translate/tests/translate_fixture.h"
+#include "testing/full_disk.h"
 
 namespace {
 
@@ -111,6 +115,27 @@ TEST_F(PieceTexts, TextsAndLeadersReplayAlike) {
   EXPECT_EQ(Texts(b).size(), 5u);
 }
 
+// A leader given to a text of a piece not selected goes to that piece; the
+// next text made goes to the selected piece, after its own vertices.
+TEST_F(PieceTexts, ALeaderOnAnotherPieceLeavesTheNextTextToTheSelectedOne) {
+  Pick(a);
+  Run("PcsText", {{S}, {P, "", "Piece Range", 192}}, {"ON A", "10,10"});
+  cmd::ClearCommand(p);
+  Pick(b);
+  Run("PcsTextArrow", {{kPieceText}, {P}, {P, "", "Not Same Prev. 1Pt", 191}}, {"@10,10", "12,12", "15,15"}, 3);
+  cmd::ClearCommand(p);
+  ASSERT_EQ(Texts(a).size(), 3u) << "the text and its leader of two points";
+  Run("PcsText", {{S}, {P, "", "Piece Range", 192}}, {"ON B", "110,10"});
+  cmd::ClearCommand(p);
+  EXPECT_EQ(Texts(a).size(), 3u);
+  const std::vector<V> t = Texts(b);
+  ASSERT_EQ(t.size(), 1u);
+  EXPECT_EQ(Record(t[0].value).substr(0, 4), "ON B");
+  EXPECT_EQ(Vertices(b).back().type, store::ElemPieceTextVertex) << "after b's own vertices";
+  EXPECT_EQ(store::CheckRing(p), "");
+  ExpectReplaysAlike();
+}
+
 TEST_F(PieceTexts, MoveAndCopyCarryTheLeaderOntoTheSelectedPiece) {
   Run("PcsText", {{S}, {P, "", "Piece Range", 192}}, {"SIDE", "110,10"});
   Run("PcsTextArrow", {{kPieceText}, {P}, {P, "", "Not Same Prev. 1Pt", 191}}, {"@110,10", "111,11", "115,15"}, 3);
@@ -195,6 +220,16 @@ TEST_F(PieceTexts, ContextCopiedAndDeletedByTheOptions) {
   cmd::ClearCommand(p);
   EXPECT_EQ(Texts(a).size(), 2u);
 
+  // The name alone: the category and the annotation stay as they were.
+  const float category = p.store.ElemY[e4], annotation = p.store.ElemValue[e4];
+  o.ContextCategoryOption = o.ContextQuantityOption = o.ContextTextOption = 0;
+  Run("CpyPcsContext", {{106, "06 Sm Sgm"}, {106, "06 Sm Sgm"}}, {Span(b), Span(a)});
+  cmd::ClearCommand(p);
+  EXPECT_EQ(Record(p.store.ElemX[e4]), "BACK'`4'`0'`10'`15");
+  EXPECT_EQ(p.store.ElemY[e4], category);
+  EXPECT_EQ(p.store.ElemValue[e4], annotation);
+  o.ContextCategoryOption = o.ContextQuantityOption = o.ContextTextOption = 1;
+
   // Only the quantity deleted; then the texts too, leaders and all.
   o.ContextNameOption = o.ContextCategoryOption = o.ContextTextOption = 0;
   Run("DelPcsContext", {{6, "06 Sm Sgm"}}, {Span(b)});
@@ -208,6 +243,14 @@ TEST_F(PieceTexts, ContextCopiedAndDeletedByTheOptions) {
   EXPECT_TRUE(Texts(b).empty());
   EXPECT_EQ(p.store.ElemX[Service(b, 4)], 0);
   EXPECT_NE(p.store.ElemY[Service(b, 4)], 0);
+  // Another piece's context: the selection stays where it was.
+  o.ContextTextOption = o.ContextNameOption = 0, o.ContextQuantityOption = 1;
+  Pick(b);
+  ASSERT_EQ(p.store.CurrentObject, b);
+  Run("DelPcsContext", {{6, "06 Sm Sgm"}}, {Span(a)});
+  EXPECT_EQ(p.store.ElemValue[Service(a, 3)], 0);
+  EXPECT_EQ(p.store.CurrentObject, b);
+  cmd::ClearCommand(p);
   // The replay restores the options of each command from its -95.
   o.ContextNameOption = o.ContextCategoryOption = o.ContextAnnotationOption = 0;
   o.ContextQuantityOption = o.ContextTextOption = 0;
@@ -239,6 +282,119 @@ TEST_F(PieceTexts, RefusalsLeaveStoreJournalAndTexts) {
   EXPECT_EQ(store::DumpStore(p), store);
   EXPECT_EQ(TextFile(), text);
   EXPECT_EQ(run.Journal(), journal);
+}
+
+// A command that cannot be carried out says why where the user can do
+// something about it, and leaves store, journal and text store as they
+// were; a text is taken only from the piece that holds it.
+TEST_F(PieceTexts, RefusalsSayWhyAndChangeNothing) {
+  // Records far into the text store, so that a small file limit stops a
+  // record being written and not the journal.
+  p.geomutil.Texts.TextStoreCount = 2000;
+  Run("PcsText", {{S}, {P, "", "Piece Range", 192}}, {"ONE", "110,10"});
+  cmd::ClearCommand(p);
+  Pick(a);
+  Run("PcsText", {{S}, {P, "", "Piece Range", 192}}, {"ON A", "10,10"});
+  cmd::ClearCommand(p);
+  Pick(b);
+  const auto textOf = [&](int16_t h) {
+    for (int16_t e = Service(h, 4); e != store::ObjectEnd(p.store, h);)
+      if (e = p.store.ElemNext[e]; p.store.ElemType[e] == store::ElemPieceTextVertex) return e;
+    return int16_t{0};
+  };
+  const int16_t onB = textOf(b), onA = textOf(a);
+  ASSERT_EQ(p.store.ElemType[onB], store::ElemPieceTextVertex);
+  ASSERT_EQ(p.store.ElemType[onA], store::ElemPieceTextVertex);
+  auto& in = p.command.input;
+  store::ElementStore& s = p.store;
+  std::optional<protamsu::testing::FullDisk> disk;
+  const float count = p.geomutil.Texts.TextStoreCount;
+  const struct {
+    const char* what;
+    const char* verb;
+    std::function<void()> stage;   // the program's state and the steps as given
+    std::function<void()> putBack;  // the state as it was
+    int16_t message;                // 0: none
+  } kCases[] = {
+      {"a new text with the text store full", "PcsText",
+       [&] {
+         p.geomutil.Texts.TextStoreCount = static_cast<float>(geomutil::kMaxTextRecord);
+         in.StepText[0] = "TWO", in.StepX[1] = 120, in.StepY[1] = 20;
+       },
+       [&] { p.geomutil.Texts.TextStoreCount = count; }, translate::kMsgTextStoreFull},
+      {"a new text with the element store full", "PcsText",
+       [&] {
+         s.FreeElementCount = store::kFreeCountFloor;
+         in.StepText[0] = "TWO", in.StepX[1] = 120, in.StepY[1] = 20;
+       },
+       [&, free = s.FreeElementCount] { s.FreeElementCount = free; }, store::kMsgStoreFull},
+      {"a text given a new height on a full disk", "EditPcsNamePara",
+       [&] {
+         p.settings.PieceNameSize = 6;
+         in.StepElement[0] = onB, in.StepPickObject[0] = b;
+         disk.emplace(100000);
+       },
+       [&] { disk.reset(); }, words::kMsgPreparedError},
+      {"a text of another piece than the one named", "PcsTextArrow",
+       [&] {
+         in.StepElement[0] = onA, in.StepPickObject[0] = 0;  // b, the selected piece, stands in
+         in.StepX[1] = 11, in.StepY[1] = 11, in.StepX[2] = 15, in.StepY[2] = 15;
+       },
+       [] {}, 0},
+      {"the context of no piece deleted", "DelPcsContext", [&] { in.StepPickObject[0] = 0; }, [] {}, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    cmd::ClearCommand(p);
+    p.command.record.CommandName = std::string("Tan_") + c.verb;
+    p.command.record.StepCount = 0;
+    cmd::BeginCommand(p);
+    const std::string store = store::DumpStore(p), text = TextFile();
+    const std::vector<std::string> journal = run.Journal();
+    c.stage();
+    messages.clear();
+    translate::RunTranslationCommand(p);
+    EXPECT_EQ(p.command.record.CommandDone, 0);
+    EXPECT_EQ(messages, c.message != 0 ? std::vector<int16_t>{c.message} : std::vector<int16_t>{});
+    cmd::ClearCommand(p);
+    c.putBack();
+    EXPECT_EQ(store::DumpStore(p), store);
+    EXPECT_EQ(TextFile(), text);
+    EXPECT_EQ(run.Journal(), journal);
+  }
+}
+
+// A replayed pick that names a text no longer there asks whether to go on:
+// Yes skips that command and the replay goes on, No stops it there.
+TEST_F(PieceTexts, AReplayedPickOfAGoneTextAsksWhetherToGoOn) {
+  Run("PcsText", {{S}, {P, "", "Piece Range", 192}}, {"ONE", "110,10"});
+  Run("PcsText", {{S}, {P, "", "Piece Range", 192}}, {"TWO", "130,30"});
+  cmd::ClearCommand(p);
+  const std::vector<std::string> before = run.Journal();
+  Run("DelPcsText", {{kOwnText}}, {"@110,10"});
+  cmd::ClearCommand(p);
+  const std::vector<std::string> withOne = run.Journal();
+  Run("DelPcsText", {{kOwnText}}, {"@130,30"});
+  cmd::ClearCommand(p);
+  const std::vector<std::string> all = run.Journal();
+  // The journal: ONE deleted twice, then TWO.
+  std::vector<std::string> lines(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(withOne.size()));
+  lines.insert(lines.end(), withOne.begin() + static_cast<std::ptrdiff_t>(before.size()), withOne.end());
+  lines.insert(lines.end(), all.begin() + static_cast<std::ptrdiff_t>(withOne.size()), all.end());
+  for (const int16_t answer : {platform::ui::kAnswerYes, platform::ui::kAnswerNo}) {
+    SCOPED_TRACE(answer);
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    std::ofstream(platform::HostPath(store::LayerMacroFile(8)), std::ios::binary | std::ios::trunc) << text;
+    messages.clear();
+    messageRecorder.answer = answer;
+    p.geomutil.Texts.TextStoreCount = records;
+    replay.Regenerate();
+    messageRecorder.answer = 0;
+    b = Last();
+    EXPECT_EQ(messages, std::vector<int16_t>{83}) << "the pick found nothing";
+    EXPECT_EQ(Texts(b).size(), answer == platform::ui::kAnswerYes ? 0u : 1u) << "TWO goes only on Yes";
+  }
 }
 
 }  // namespace

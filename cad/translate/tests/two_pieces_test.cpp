@@ -11,6 +11,7 @@
 #include "cad/store/chains.h"
 #include "cad/translate/tests/translate_fixture.h"
 #include "common/vb_text_file.h"
+#include "testing/full_disk.h"
 
 namespace {
 
@@ -197,6 +198,44 @@ TEST_F(LaidPieces, KeptSeamsJoinAndKeptNotchesAndSymbolsComeOverPlaced) {
       }
     }
     EXPECT_EQ(store::CheckRing(p), "");
+  }
+}
+
+// A piece text of A shares its record with the copy: the record is placed
+// with A, its point and its angle. On a full disk the record cannot be
+// written: the connection says so and the record stays whole as it was.
+TEST_F(LaidPieces, APieceTextOfAIsPlacedWithItAndAFullDiskSaysSo) {
+  for (const bool full : {false, true}) {
+    SCOPED_TRACE(full ? "full disk" : "room");
+    cmd::ClearCommand(p);
+    store::ResetElementStore(p, 0);
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+    b = Lay(0, 40, false, false, false);
+    a = Lay(100, 20, false, false, true);
+    p.pieces.KeepNotchUnits = 2;  // A's notches, symbols and texts come over
+    p.pieces.KeepNotchTens = 4;
+    // A record far into the store, so that a small file limit stops it and
+    // not the journal.
+    p.geomutil.Texts.TextStoreCount = 2000;
+    const std::string raw = "Note'`4'`90'`105'`20'`255";
+    const float record = Text(raw);
+    p.store.CurrentObject = a;
+    Vertex(store::ElemPieceTextVertex, 105, 20, record, 0);
+    p.store.CurrentObject = 0;
+    messages.clear();
+    {
+      const protamsu::testing::FullDisk disk(100000, full);
+      Connect("ConnTwo1", {"@110,30", "@120,0", "@120,30", "@20,0", "@40,30", "@40,0"});
+    }
+    ASSERT_EQ(p.store.ElemType[a], 0) << "A is deleted";
+    EXPECT_EQ(Run(b, store::ElemPieceTextVertex), (Points{{55, 10}})) << "A turned half round onto B's edge";
+    if (full) {
+      EXPECT_EQ(messages, (std::vector<int16_t>{words::kMsgPreparedError}));
+      EXPECT_EQ(Record(record), raw);
+    } else {
+      EXPECT_EQ(messages, std::vector<int16_t>{});
+      EXPECT_EQ(Record(record), "Note'`4'`270'`55'`10'`255");
+    }
   }
 }
 
