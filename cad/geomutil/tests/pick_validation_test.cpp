@@ -125,7 +125,20 @@ TEST_F(PickValidation, EveryRefusalShowsItsMessageAndStoresNothing) {
          t.In().StepX[0] = 1, t.In().StepY[0] = 5;
        },
        1, 1, 31},
+      {"X or Y shares y",
+       [](auto& t) {
+         t.Steps({{kStepPoint, "", ""}, {kStepPoint, "", "Not Same Prev. X or Y"}}, 2);
+         t.In().StepX[0] = 5, t.In().StepY[0] = 1;
+       },
+       1, 1, 31},
       {"2Pts at step 2", [](auto& t) { t.Steps({{kStepPoint, "", ""}, {kStepPoint, "", "Not Same Prev. 2Pts"}}, 2); },
+       1, 1, 31},
+      {"2Pts on the point just before",
+       [](auto& t) {
+         t.Steps({{kStepPoint, "", ""}, {kStepPoint, "", ""}, {kStepPoint, "", "Not Same Prev. 2Pts"}}, 3);
+         t.In().StepX[0] = 5, t.In().StepY[0] = 5;
+         t.In().StepX[1] = 1, t.In().StepY[1] = 1;
+       },
        1, 1, 31},
       {"Pos on the last pick",
        [](auto& t) {
