@@ -222,7 +222,28 @@ TEST_F(ControlPicks, AGradeIdSnapTiesThePointToANumberedVertex) {
   EXPECT_FLOAT_EQ(In().StepSegmentX1[0], 10);
   EXPECT_FLOAT_EQ(In().StepSegmentY1[0], 0);
   EXPECT_FLOAT_EQ(In().StepSegmentY2[0], 10);
+  EXPECT_EQ(p.shell.InfoPanels[0], "PatNo:" + std::to_string(p.store.ElemNumber[h]) + "/CmNo:" +
+                                       std::to_string(p.store.ElemCommand[h]));
   EXPECT_EQ(p.shell.InfoPanels[1], " Pt No:2,3");
+  p.viewScale.SpecialSnapButton = 0;
+}
+
+// With a piece being worked on, the grade-id snap ties the point to that
+// piece's segment even where another piece's lies nearer the click.
+TEST_F(ControlPicks, AGradeIdSnapKeepsToThePieceWorkedOn) {
+  const int16_t h = Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  const int16_t other = Piece({{12, 0}, {20, 0}, {20, 10}, {12, 10}});
+  ASSERT_NE(other, 0);
+  p.store.CurrentObject = h;
+  LoadCurveToTempPoints(p, h);
+  p.viewScale.SpecialSnapButton = 1;
+  Steps(kStepPoint, 2, 1, "");
+  run.Click(11.2f, 5);  // 0.8 from the other piece's side, 1.2 from this one's
+  EXPECT_THAT(messages, ElementsAre());
+  EXPECT_EQ(In().StepPickObject[0], h);
+  EXPECT_EQ(In().StepSegmentIndex[0], 2);
+  EXPECT_FLOAT_EQ(In().StepSegmentX1[0], 10);
+  EXPECT_FLOAT_EQ(In().StepSegmentY2[0], 10);
   p.viewScale.SpecialSnapButton = 0;
 }
 
