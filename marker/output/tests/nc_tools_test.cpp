@@ -197,6 +197,19 @@ TEST_F(NcToolsTest, CommonCutLines) {
   }
 }
 
+// The lines one piece shares are its own: the shared edge of two other
+// pieces, the one before it in the table among them, stays.
+TEST_F(NcToolsTest, CommonCutLinesOfOnePieceLeaveTheOthersSharedEdges) {
+  const Piece below = {{-10, 0, 0}, {0, 0, 1}, {0, 10, 1}, {-10, 10, 1}, {-10, 0, 1}};
+  const Piece above = {{-10, 10, 0}, {0, 10, 1}, {0, 20, 1}, {-10, 20, 1}, {-10, 10, 1}};
+  Table({kLeft, above, below});
+  ASSERT_TRUE(RemoveCommonCutLines(p, 1, 2, 0.5f));
+  EXPECT_EQ(Text(Points(1)), Text(kLeft));
+  EXPECT_EQ(Text(Points(2)), Text(above));
+  EXPECT_EQ(Text(Points(3)), "(-10,0,0)(0,0,1)(0,10,1)(-10,10,0)(-10,0,1)");  // the edge with the chosen one goes
+  EXPECT_TRUE(NcTableConsistent(p.output.NcCutPath));
+}
+
 TEST_F(NcToolsTest, CommonCutLinesRefuseAFullPath) {
   Table({kLeft, {{10, 0, 0}, {20, 0, 1}, {20, 30, 1}, {10, 30, 1}, {10, -10, 1}}});
   // Fill the store so that the two points the edit inserts find no room.
