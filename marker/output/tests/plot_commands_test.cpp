@@ -117,9 +117,9 @@ TEST_F(PlotCommandsTest, TheNumberedPagesTileTheMarkerFromTheMargin) {
       for (int32_t x = 0; x <= right; ++x) n += lit(x, y);
       if (n > right * 9 / 10 && (rows.empty() || rows.back() != y - 1)) rows.push_back(y);
     }
-    // Pages from 1.6 (16 plotter steps of 0.1 mm) before the start: their
-    // far sides at 28.4 and 58.4 (30 and 60 without the frame); the rows at
-    // 0, 20, 40 and the top, 60.
+    // Pages from the frame's margin (16 over the unit factor: 1.6) before
+    // the start: their far sides at 28.4 and 58.4 (30 and 60 without the
+    // frame); the rows at 0, 20, 40 and the top, 60.
     auto column = [&](float x) {
       float vx = 0, vy = 0;
       marker::view::MkWorldToView(p, x, 0, vx, vy);
