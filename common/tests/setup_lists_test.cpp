@@ -46,8 +46,10 @@ TEST(SetupLists, TypedResolutionsAndNetworkPathsAreChecked) {
     const char* text;
     bool ok;
     int16_t value;
-  } kResolutions[] = {{"1016 lpi", true, 1016}, {" 200  lpi", true, 200}, {"0 lpi", false, 7},
-                      {"40000 lpi", false, 7},  {"12a lpi", false, 7},    {"1016", false, 7}, {"lpi", false, 7}};
+  } kResolutions[] = {{"1016 lpi", true, 1016}, {" 200  lpi", true, 200}, {"1 lpi", true, 1},
+                      {"32767 lpi", true, 32767}, {"0 lpi", false, 7},        {"40000 lpi", false, 7},
+                      {"032767 lpi", false, 7},   {"12a lpi", false, 7},      {"1016", false, 7},
+                      {"lpi", false, 7}};
   for (const auto& c : kResolutions) {
     int16_t r = 7;
     EXPECT_EQ(vb::ParseSetupResolution(c.text, r), c.ok) << c.text;
@@ -57,6 +59,8 @@ TEST(SetupLists, TypedResolutionsAndNetworkPathsAreChecked) {
   EXPECT_TRUE(vb::ParseNetworkPath("\\\\10.0.0.7\\Cutter", a, d));
   EXPECT_EQ(a, "10.0.0.7");
   EXPECT_EQ(d, "Cutter");
+  EXPECT_TRUE(vb::ParseNetworkPath("\\\\h\\C", a, d));  // one character each is enough
+  EXPECT_EQ(a + "|" + d, "h|C");
   for (const char* bad : {"\\\\host", "\\\\\\dev", "\\\\host\\", "C:\\host\\dev", "\\\\ho*st\\dev", "\\\\host\\d\"ev"}) {
     std::string x = "x", y = "y";
     EXPECT_FALSE(vb::ParseNetworkPath(bad, x, y)) << bad;

@@ -297,6 +297,14 @@ struct Overlap {
         knifeUpAt(c[n]);
       }
     }
+    // A closed path's tail joins its start; an open path's tail is inside
+    // or not by itself (its first stretch of some length decides).
+    if (!(X(eg - 1) == X(sg) && Y(eg - 1) == Y(sg)))
+      for (int32_t k = c.back().Point + 1; k < eg; ++k)
+        if (!Same(X(k), c.back().X) || !Same(Y(k), c.back().Y)) {
+          keepTail = Inside(poly, F, (c.back().X + X(k)) / 2, (c.back().Y + Y(k)) / 2);
+          break;
+        }
     for (int32_t k = c.back().Point + 1; k < eg; ++k)
       if (!keepTail || C(k) > 1) {
         const NcPoint q = at(k);

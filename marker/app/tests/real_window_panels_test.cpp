@@ -337,6 +337,12 @@ const Case kCases[] = {
        // After the file dialog the batch window is the one in front, not the NC window over it.
        EXPECT_EQ(QApplication::activeWindow(), w.Window("BatchCutFrm"))
            << (QApplication::activeWindow() ? QApplication::activeWindow()->windowTitle().toStdString() : "none");
+       // The list holds what the dialog chose, numbered; it takes no typing.
+       auto* list = qobject_cast<QComboBox*>(w.Widget(*w.Form("BatchCutFrm"), "DspFilName"));
+       ASSERT_NE(list, nullptr);
+       EXPECT_FALSE(list->isEditable());
+       EXPECT_EQ(list->currentText().left(2).toStdString(), "1:");
+       EXPECT_TRUE(list->currentText().endsWith("Laid.Mak", Qt::CaseInsensitive)) << list->currentText().toStdString();
        auto shown = [&] {
          auto* l = qobject_cast<QLabel*>(w.Widget(*w.Form("BatchCutFrm"), "DspCurrent", 0));
          return l ? l->text().toStdString() : std::string("<no label>");

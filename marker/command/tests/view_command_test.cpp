@@ -57,12 +57,16 @@ TEST_F(ViewCommands, ZoomsMoveTheViewAndLeaveTheMarker) {
   const auto& r = p.view.MarkerFrameRect;
   const float frameHeight = p.view.FrameBase.YMax - p.view.FrameBase.YMin;
   auto height = [&] { return r.YMax - r.YMin; };
-  // 9 and 10: in and out about the centre.
+  // 9 and 10: in and out about the centre; out to 1 is the frame view.
+  const float centreX = (r.XMin + r.XMax) / 2, centreY = (r.YMin + r.YMax) / 2;
   MarkerViewCommand(p, 9);
   EXPECT_FLOAT_EQ(p.steps.ViewZoom, 2);
   EXPECT_NEAR(height(), frameHeight / 2, 0.01);
+  EXPECT_NEAR((r.XMin + r.XMax) / 2, centreX, 0.01);
+  EXPECT_NEAR((r.YMin + r.YMax) / 2, centreY, 0.01);
   MarkerViewCommand(p, 10);
   EXPECT_FLOAT_EQ(p.steps.ViewZoom, 1);
+  EXPECT_NEAR(height(), frameHeight, 0.01);
   // 1: a typed factor, then the centre.
   MarkerViewCommand(p, 1);
   run->Type("4");
@@ -71,11 +75,17 @@ TEST_F(ViewCommands, ZoomsMoveTheViewAndLeaveTheMarker) {
   EXPECT_FLOAT_EQ(p.steps.ViewZoom, 4);
   EXPECT_NEAR((r.XMin + r.XMax) / 2, 30, 0.01);
   EXPECT_NEAR((r.YMin + r.YMax) / 2, 40, 0.01);
-  // A factor past 64 is refused and the command still waits.
+  // A factor past 64, or no number, is refused and the command still waits.
   MarkerViewCommand(p, 1);
   run->Type("65");
   EXPECT_EQ(messages.Numbers(), std::vector<int16_t>{21});
   EXPECT_EQ(p.steps.MarkerViewState, 1);
+  messages.shown.clear();
+  run->Type("4+");
+  EXPECT_FALSE(messages.shown.empty());
+  EXPECT_EQ(p.steps.MarkerViewState, 1);
+  EXPECT_EQ(run->Prompt(), "1' Type the zoom factor (1 to 64)");
+  messages.shown.clear();
   EndMarkerCommand(p);
   // 3: zoom in at a click; 6: centre on a click at the same zoom.
   MarkerViewCommand(p, 3);
@@ -92,11 +102,14 @@ TEST_F(ViewCommands, ZoomsMoveTheViewAndLeaveTheMarker) {
   run->Click(20, 30);
   EXPECT_NEAR(height(), 20, 0.05);
   EXPECT_NEAR((r.YMin + r.YMax) / 2, 20, 0.05);
-  // 7: the frame start at a typed length; 0 the frame view.
+  // 7: the frame start at a typed length, and the command ends; 0 the
+  // frame view.
   MarkerViewCommand(p, 7);
   run->Type("40");
   EXPECT_FLOAT_EQ(r.XMin, 40);
   EXPECT_FLOAT_EQ(p.steps.ViewZoom, 1);
+  EXPECT_EQ(p.steps.MarkerViewState, 0);
+  EXPECT_EQ(run->Prompt(), "");
   for (int k = 0; k < 8; ++k) MarkerViewCommand(p, 9);
   EXPECT_FLOAT_EQ(p.steps.ViewZoom, kMaxViewZoom);  // held at 64
   MarkerViewCommand(p, 0);

@@ -284,6 +284,26 @@ TEST_F(NcCommandsTest, InspectionsAndOverlapsShowFirstAndChangeOnlyAfterwards) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+// "Overlay Part" typed 0 trims the later piece where it runs inside the
+// earlier one; typed 1 (or more) goes by the turns: of a square poking over
+// a straight side, the square's part inside goes and the side stays whole.
+TEST_F(NcCommandsTest, OverlayPartTypedOneGoesByTheTurns) {
+  const Piece poke = {{15, 5, 0}, {25, 5, 1}, {25, 10, 1}, {15, 10, 1}, {15, 5, 1}};
+  const Piece big = {{0, 0, 0}, {20, 0, 1}, {20, 20, 1}, {0, 20, 1}, {0, 0, 1}};
+  const std::string sideCut = "#1 15,5,0 25,5,1 25,10,1 15,10,1 15,5,1;#2 0,0,0 20,0,1 20,5,1 20,10,0 20,20,1 0,20,1 0,0,1;";
+  const std::string squareCut = "#1 20,5,0 25,5,1 25,10,1 20,10,1;#2 0,0,0 20,0,1 20,20,1 0,20,1 0,0,1;";
+  const struct {
+    float typed;
+    const std::string& path;
+  } kCases[] = {{0, sideCut}, {0.5f, sideCut}, {1, squareCut}, {2, squareCut}};
+  for (const auto& c : kCases) {
+    Table({poke, big});
+    Run("OverlayPart", {Value(c.typed, 81)});
+    EXPECT_EQ(Path(), c.path) << c.typed;
+    EXPECT_TRUE(NcTableConsistent(p.output.NcCutPath)) << c.typed;
+  }
+}
+
 // "Move Pcs" drags the picked piece's cut outline about its centre, none
 // of another piece's; the moved piece's box and centre go with it.
 TEST_F(NcCommandsTest, TheMovedPieceIsDraggedAloneAndKeepsItsBox) {

@@ -197,6 +197,19 @@ TEST_F(NcToolsTest, CommonCutLines) {
   }
 }
 
+// The lines one piece shares are its own: the shared edge of two other
+// pieces, the one before it in the table among them, stays.
+TEST_F(NcToolsTest, CommonCutLinesOfOnePieceLeaveTheOthersSharedEdges) {
+  const Piece below = {{-10, 0, 0}, {0, 0, 1}, {0, 10, 1}, {-10, 10, 1}, {-10, 0, 1}};
+  const Piece above = {{-10, 10, 0}, {0, 10, 1}, {0, 20, 1}, {-10, 20, 1}, {-10, 10, 1}};
+  Table({kLeft, above, below});
+  ASSERT_TRUE(RemoveCommonCutLines(p, 1, 2, 0.5f));
+  EXPECT_EQ(Text(Points(1)), Text(kLeft));
+  EXPECT_EQ(Text(Points(2)), Text(above));
+  EXPECT_EQ(Text(Points(3)), "(-10,0,0)(0,0,1)(0,10,1)(-10,10,0)(-10,0,1)");  // the edge with the chosen one goes
+  EXPECT_TRUE(NcTableConsistent(p.output.NcCutPath));
+}
+
 TEST_F(NcToolsTest, CommonCutLinesRefuseAFullPath) {
   Table({kLeft, {{10, 0, 0}, {20, 0, 1}, {20, 30, 1}, {10, 30, 1}, {10, -10, 1}}});
   // Fill the store so that the two points the edit inserts find no room.
@@ -273,6 +286,11 @@ TEST_F(NcOverlapTest, TrimsTheStretchInsideTheOtherPiece) {
        {{10, 5, 0}, {5, 5, 1}, {5, 15, 1}, {15, 15, 1}, {15, 5, 1}, {10, 5, 1}}, kSquare10},
       {"an open path ending on the outline its start touched makes no crossing", kSquare10,
        {{10, 5, 0}, {8, 6, 1}, {10, 7, 1}}, 0, 0, kSquare10, {{10, 5, 0}, {8, 6, 1}, {10, 7, 1}}},
+      {"an open path back on the outline its start touched and going on crosses there", kSquare10,
+       {{10, 5, 0}, {8, 6, 1}, {10, 7, 1}, {12, 8, 1}}, 0, 0, kSquare10, {{10, 7, 0}, {12, 8, 1}}},
+      {"so does one starting outside, its tail outside kept", kSquare10,
+       {{12, 4, 0}, {10, 5, 1}, {8, 6, 1}, {10, 7, 1}, {12, 8, 1}}, 0, 0, kSquare10,
+       {{12, 4, 0}, {10, 5, 1}, {10, 7, 0}, {12, 8, 1}}},
       {"a spur taken off a pair not trimmed is an M19 point again", kSquare10,
        {{10, 2, 0}, {20, 2, 1}, {20, 8, 1}, {10, 8, 1}, {9, 6, 121}, {10, 8, 0}, {10, 2, 1}}, 0, 0, kSquare10,
        {{10, 2, 0}, {20, 2, 1}, {20, 8, 1}, {10, 8, 1}, {9, 6, 121}, {10, 8, 0}, {10, 2, 1}}},

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
 #include "marker/output/output_commands.h"
 #include "marker/output/tests/plot_run_fixture.h"
+#include "marker/view/redraw.h"
 #include "marker/view/views.h"
 #include "platform/ui_test_backend.h"
 #include "testing/marker_command_driver.h"
@@ -45,6 +47,12 @@ TEST_F(PlotCommandsTest, PlotKeywordsRunTheirPlots) {
   run->Define("ScalePlot", {{kStepValue}});
   run->Type("2");
   EXPECT_EQ(p.output.PlotOptions.PlotScale, 2);
+  // "InputPaperLw" takes the typed paper.
+  run->Define("InputPaperLw", {{kStepValue}, {kStepValue}});
+  run->Type("40");
+  run->Type("25");
+  EXPECT_EQ(p.shell.settings.PlotPaperLength, 40);
+  EXPECT_EQ(p.shell.settings.PlotPaperWidth, 25);
   EXPECT_TRUE(messages.shown.empty());
 }
 
@@ -63,6 +71,68 @@ TEST_F(PlotCommandsTest, ContinuedPlotShowsItsNumberedPagesAndTheFrameFollowsThe
   run->Click(30, 20);
   EXPECT_TRUE(messages.shown.empty());
   EXPECT_NE(Dora("Current.Plt"), "(none)");
+}
+
+// Step code 20 shows the continued plot's pages over the marker: whole
+// frames, a paper's length and width each, from the frame's margin before
+// the marker's start.
+TEST_F(PlotCommandsTest, TheNumberedPagesTileTheMarkerFromTheMargin) {
+  // A plotter that answers its paper about its middle gives a negative
+  // length: the pages are as long. Without the frame there is no margin.
+  for (const auto& [length, noFrame] : {std::pair{30.0f, 0}, {-30.0f, 0}, {30.0f, 1}}) {
+    SCOPED_TRACE(testing::Message() << length << (noFrame ? " without the frame" : ""));
+    marker::command::EndMarkerCommand(p);
+    auto& s = p.shell.settings;
+    s.PlotPaperLength = length, s.PlotPaperWidth = 20, s.PlotPaperRotation = 0;  // three rows fill the 60 wide fabric
+    p.output.PlotOptions.PlotNoFrameFlag = static_cast<int16_t>(noFrame);
+    const int32_t width = fabric.Width(), height = fabric.Height();
+    auto picture = [&] {
+      std::vector<int32_t> out;
+      for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) out.push_back(fabric.PixelColour(x, y));
+      return out;
+    };
+    marker::view::RedrawMarker(p);
+    const std::vector<int32_t> before = picture();
+    run->Define("ContiPlot", {{kStepValue, "Integer > 0", 20}});
+    ASSERT_TRUE(messages.shown.empty());
+    const std::vector<int32_t> after = picture();
+    auto lit = [&](int32_t x, int32_t y) {
+      const size_t at = static_cast<size_t>(y * width + x);
+      return after[at] != before[at];
+    };
+    // The pages' sides: the columns and rows lit nearly across the pages.
+    int32_t right = 0;
+    for (int32_t x = 0; x < width; ++x)
+      for (int32_t y = 0; y < height; ++y)
+        if (lit(x, y)) right = std::max(right, x);
+    std::vector<int32_t> columns, rows;
+    for (int32_t x = 0; x <= right; ++x) {
+      int32_t n = 0;
+      for (int32_t y = 0; y < height; ++y) n += lit(x, y);
+      if (n > height * 9 / 10 && (columns.empty() || columns.back() != x - 1)) columns.push_back(x);
+    }
+    for (int32_t y = 0; y < height; ++y) {
+      int32_t n = 0;
+      for (int32_t x = 0; x <= right; ++x) n += lit(x, y);
+      if (n > right * 9 / 10 && (rows.empty() || rows.back() != y - 1)) rows.push_back(y);
+    }
+    // Pages from the frame's margin (16 over the unit factor: 1.6) before
+    // the start: their far sides at 28.4 and 58.4 (30 and 60 without the
+    // frame); the rows at 0, 20, 40 and the top, 60.
+    auto column = [&](float x) {
+      float vx = 0, vy = 0;
+      marker::view::MkWorldToView(p, x, 0, vx, vy);
+      return static_cast<int32_t>(std::lround(vx));
+    };
+    const float margin = noFrame ? 0 : 16 / s.MarkerUnitFactor;
+    std::vector<int32_t> sides;  // those in the view
+    for (const float x : {0.0f, 30.0f, 60.0f})
+      if (column(x - margin) >= 0) sides.push_back(column(x - margin));
+    ASSERT_EQ(columns.size(), sides.size());
+    for (size_t k = 0; k < sides.size(); ++k) EXPECT_NEAR(columns[k], sides[k], 1) << k;
+    ASSERT_EQ(rows.size(), 4u);
+  }
 }
 
 // The paper frame (or the printer's page) that follows the cursor is drawn

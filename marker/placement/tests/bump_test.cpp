@@ -118,6 +118,18 @@ TEST(VudoBump, PushesEndWhereThePieceTouches) {
       {"to a piece reaching a hair above its foot", square, {Rect(20, 20, 30, 40.001f)}, 0, 0, 30, 40, 2},
       {"to a piece a hair nearer than the one met first", square, {Rect(20, 30, 30, 60), Rect(25, 42, 30.002f, 44)}, 0, 0, 30.002f, 40, 3},
       {"to the frame's end", square, {}, 180, 0, 190, 40, 0},
+      // A slanted push meets an edge and slides along it into the corner.
+      {"down toward the start, into the corner", square, {}, 315, 0, 0, 0, 0},
+      {"a hexagon down toward the start, into the corner",
+       {{108, 24}, {104, 20}, {99, 18}, {99, 24}, {99, 29}, {105, 29}},
+       {{{126, 51}, {120, 41}, {113, 49}, {110, 56}, {119, 58}}}, 315, 0, 0, 0, 0},
+      {"up toward the end, into the corner", square, {}, 135, 0, 190, 90, 0},
+      // Its edge meets a corner of a piece on the way: it slides off the
+      // corner and goes on into the fabric's corner.
+      {"past a corner met on the way, into the corner", {{36, 21}, {27, 17}, {27, 24}},
+       {{{44, 61}, {33, 54}, {22, 61}, {33, 65}}}, 75, 0, 0, 92.999f, 0},
+      {"along a piece's side met on the way, into the corner", {{83, 77}, {81, 71}, {73, 71}, {69, 77}, {74, 82}, {79, 82}},
+       {{{129, 29}, {127, 19}, {118, 23}, {116, 27}, {115, 31}, {118, 36}, {124, 35}}}, 225, 0, 186, 0, 0},
       {"to the fabric's top", square, {}, 90, 0, 50, 90, 0},
       {"to the fabric's bottom", square, {}, 270, 0, 50, 0, 0},
       {"to the bed's width", square, {}, 90, 1, 50, 60, 0},

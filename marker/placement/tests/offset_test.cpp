@@ -59,6 +59,15 @@ TEST_F(OffsetTest, ANotchTooNarrowForTheAllowanceLosesItsLoopInMarkerUnitsOnly) 
                                   {10.2757f, 6.7326f}, {9.9201f, 11}, {-1, 11}, {-1, -1}});
 }
 
+// Two moved edges whose boxes overlap but whose lines cross beyond them
+// close no loop: every corner stays.
+TEST_F(OffsetTest, EdgesWhoseLinesCrossBeyondThemCutNoLoop) {
+  const Points outline = {{12, 0}, {3, 5}, {-6, 10}, {-10, 0}, {-5, -8}, {2, -3}, {12, 0}};
+  ExpectPoints(Offset(outline, 1),
+               {{14.557f, -0.277f}, {-6.507f, 11.426f}, {-11.117f, -0.100f}, {-5.284f, -9.432f}, {2.446f, -3.910f},
+                {14.557f, -0.277f}});
+}
+
 // An edge of no length, inside the outline or closing it, gives no corner:
 // the square shrinks by the allowance as without it.
 TEST_F(OffsetTest, AnEdgeOfNoLengthGivesNoCorner) {
@@ -89,6 +98,35 @@ TEST_F(OffsetTest, ASharpTipKeepsItsFarCorner) {
   ASSERT_EQ(first.size(), 4u);
   EXPECT_EQ(first[0], tip[1]);
   EXPECT_EQ(first[3], first[0]);
+}
+
+// In plot units the outline, the allowance and the tests of nearly parallel
+// edges go with the plotter's steps: the same shapes, a plotter's steps
+// bigger. A tip thin enough loses its far corner at either step.
+TEST_F(OffsetTest, PlotUnitsGiveTheSameShapesAtAnyPlotterStep) {
+  const Points kOutlines[] = {
+      {{0, 0}, {10, 0}, {0, 0.00005f}, {0, 0}},  // a tip too thin for its corner
+      {{0, 0}, {10, 0}, {0, 1}, {0, 0}},         // a sharp tip that keeps it
+      {{0, 0}, {0, 10}, {5, 10}, {10, 10}, {10, 0}, {0, 0}},
+  };
+  for (const Points& outline : kOutlines) {
+    SCOPED_TRACE(outline[2].second);
+    p->output.PlotStepX = 1, p->output.PlotStepY = 1;
+    const Points one = Offset(outline, 0);
+    const float step = 40;
+    Points scaled, want;
+    for (auto [x, y] : outline) scaled.emplace_back(x * step, y * step);
+    for (auto [x, y] : one) want.emplace_back(x * step, y * step);
+    p->output.PlotStepX = step, p->output.PlotStepY = step;
+    p->gaps.Value[1] = step;
+    const Points got = Offset(scaled, 0);
+    p->gaps.Value[1] = 1;
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t k = 0; k < want.size(); ++k) {
+      EXPECT_NEAR(got[k].first, want[k].first, 0.05) << k;
+      EXPECT_NEAR(got[k].second, want[k].second, 0.05) << k;
+    }
+  }
 }
 
 // No allowance set: no outline moved.

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -125,9 +126,22 @@ TEST_F(BatchFormsTest, TheListKeepsThirtyTwoFilesAndIsSharedByBothWindows) {
   EXPECT_EQ(box.items[0], "1:" + forty[0]);
   EXPECT_EQ(box.items[31], "32:" + forty[31]);
   EXPECT_EQ(box.listIndex, 0);
-  // Each dialog starts at the file chosen before.
+  // Each dialog starts at the file chosen before, in its folder, and takes
+  // only a file that is there.
   EXPECT_EQ(t.windows.log.back().file.fileName, "M40.Mak");
+  EXPECT_EQ(t.windows.log.back().file.initDir, "C:\\Marks\\");
   EXPECT_EQ(t.windows.log.back().file.filter, "Vudo File|*.Mak|All File|*.*|");
+  for (const auto& shown : t.windows.log)
+    if (shown.kind == "file") EXPECT_TRUE(shown.file.fileMustExist) << shown.file.fileName;
+  // Without a marker in work the first dialog opens in the marker folder.
+  p.pieces.MarkerFileName.clear();
+  p.shell.settings.MarkerFolder = "C:\\ProTamsu\\Marker\\";
+  Choose(plot, {"D:\\Other\\M1.Mak"});
+  const size_t dialogs = t.windows.log.size();
+  EXPECT_EQ(t.windows.log[dialogs - 2].file.initDir, "C:\\ProTamsu\\Marker\\");
+  EXPECT_EQ(t.windows.log[dialogs - 1].file.initDir, "D:\\Other\\");
+  p.pieces.MarkerFileName = "C:\\Marks\\Kept.Mak";
+  Choose(plot, forty);
   ui::test::Click(t.ui, plot.Get("EndPlot"));
   EXPECT_EQ(ui::FindForm(t.ui, "DrovixFrm"), nullptr);
   EXPECT_EQ(p.words.forms.Entries[p.words.forms.Count], 0);
@@ -135,6 +149,30 @@ TEST_F(BatchFormsTest, TheListKeepsThirtyTwoFilesAndIsSharedByBothWindows) {
   EXPECT_EQ(cut.Get("DspFilName").items.size(), 32u);
   ui::test::Click(t.ui, cut.Get("EndTrans"));
   EXPECT_EQ(p.words.forms.Count, 0);
+}
+
+TEST_F(BatchFormsTest, EachWindowHoldsItsOwnButtonsAndKeepsItsSize) {
+  p.shell.WindowFrameHeight = 30;
+  const struct {
+    const char* window;
+    int16_t form;
+    std::vector<std::string> buttons;
+  } kCases[] = {{"DrovixFrm", 21, {"MarkFilName", "PlottingEach", "PlottingAll", "EndPlot"}},
+                {"BatchCutFrm", 24, {"MarkFilName", "TransToCut", "EndTrans"}}};
+  for (const auto& c : kCases) {
+    ui::Form& f = Window(c.window, c.form);
+    std::vector<std::string> buttons;
+    for (const auto& k : f.controls)
+      if (k->kind == ui::Kind::CommandButton) buttons.push_back(k->name);
+    EXPECT_EQ(buttons, c.buttons) << c.window;
+    const float height = 3930 + 30 * ui::kTwipsPerPixel;
+    EXPECT_EQ(f.height, height) << c.window;
+    // A fixed window: sized by the user or the window system, it comes back.
+    ui::UserMoved(t.ui, f, f.left, f.top, 9000, 6000);
+    EXPECT_EQ(f.width, 6375) << c.window;
+    EXPECT_EQ(f.height, height) << c.window;
+    ui::Unload(t.ui, f);
+  }
 }
 
 TEST_F(BatchFormsTest, BothWindowsHaveTheirWordsInBothLanguages) {
@@ -219,7 +257,21 @@ TEST_F(BatchFormsTest, PlottingAllHandsOverOneStreamHoldingEveryMarker) {
   ui::test::Click(t.ui, f.Get("PlottingAll"));
   const std::string one = Dora("All.Plt");
   Choose(f, {"C:\\ProTamsu\\Temp\\A.Mak", "C:\\ProTamsu\\Temp\\B.Mak"});
+  // While each marker is read the window names it.
+  std::vector<std::string> named;
+  bool watching = true;
+  std::function<void()> watch = [&] {
+    const std::string& now = f.Get("DspCurrent", 0).caption;
+    if (named.empty() || named.back() != now) named.push_back(now);
+    if (watching) t.windows.DuringDoEvents(watch);
+  };
+  t.windows.DuringDoEvents(watch);
   ui::test::Click(t.ui, f.Get("PlottingAll"));
+  watching = false;
+  ui::DoEvents(t.ui);
+  ASSERT_GE(named.size(), 2u);
+  EXPECT_EQ(named[0], "1:C:\\ProTamsu\\Temp\\A.Mak");
+  EXPECT_EQ(named[1], "2:C:\\ProTamsu\\Temp\\B.Mak");
   const std::string both = Dora("All.Plt");
   ASSERT_NE(one, "(none)");
   EXPECT_GT(both.size(), one.size());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "marker/command/engine.h"
+#include "marker/command/view_command.h"
 #include "marker/files/file_panels.h"
 #include "marker/files/marker_file.h"
 #include "marker/files/piece_set.h"
@@ -443,6 +444,32 @@ TEST_F(HandTest, KeysTurnAPieceWhereItLiesAsOneUndoStep) {
   EXPECT_EQ(Piece(1).PieceAngle, 0);
   EXPECT_NEAR(Piece(1).PosX, 50, 1e-3);
   EXPECT_NEAR(Piece(1).PosY, 40, 1e-3);
+}
+
+// The view's "palette" command puts the tool's corner where the user
+// clicks; the commands that want a typed value give the command line the
+// keys, the one of two clicks leaves them where they are.
+TEST_F(HandTest, ThePaletteGoesWhereClickedAndATypedViewValueGoesToTheCommandLine) {
+  AddLine({{10, 10}}, 1);
+  Open();
+  const float pixel = p.view.MarkerUnitsPerPixel;
+  ASSERT_GT(pixel, 0);
+  p.steps.ViewOffsetX = p.steps.ViewOffsetY = 0;
+  marker::command::MarkerViewCommand(p, 5);
+  run->Click(30, 40);
+  EXPECT_EQ(p.steps.MarkerViewState, 0);
+  EXPECT_NEAR(p.view.RotMirLeft, 30, pixel);
+  EXPECT_NEAR(p.view.RotMirTop, 40, pixel);
+  ui::Control& kbd = main->Get("Kbd");
+  ui::Control& fabric = main->Get("FabricPict");
+  for (const auto& [mode, typed] : {std::pair{1, true}, {7, true}, {2, false}}) {
+    ui::SetFocus(t.ui, fabric);
+    ui::DeliverPending(t.ui);
+    marker::command::MarkerViewCommand(p, static_cast<int16_t>(mode));
+    ui::DeliverPending(t.ui);
+    EXPECT_EQ(t.ui.focus == &kbd, typed) << mode;
+    marker::command::EndMarkerCommand(p);
+  }
 }
 
 TEST_F(HandTest, TheToolOpensAtARightClickAndItsImagesAndTheToolbarAct) {

@@ -441,6 +441,14 @@ TEST_F(PrintFormTest, PaperFramePrintsOnePageAtThePickAndAFailedPrintIsTold) {
     EXPECT_FALSE(near.empty()) << e.edge;
     EXPECT_EQ(near, lines(e.sameX, e.sameY)) << e.edge;
   }
+  // The page at the start edge begins at the marker's start, not a little
+  // inside it: the piece's first side, 10 from the start, stands at
+  // (w - 10) / w of the page from its left (the page runs along the marker
+  // from right to left).
+  const long side = std::lround((w - 10) / w * printer->PrintableWidth());
+  bool found = false;
+  for (const auto& l : lines(1, 40)) found = found || (std::abs(l[0] - side) <= 1 && std::abs(l[2] - side) <= 1);
+  EXPECT_TRUE(found) << "no side at " << side;
   EXPECT_TRUE(answers.shown.empty());
   // A printer that cannot take the job: message 113 with the reason.
   std::filesystem::path blocked = tempDrive.Host("blocked");

@@ -155,6 +155,34 @@ TEST_F(DoraTest, TypingWithNoPortOpenOnlyEditsTheBox) {
   EXPECT_EQ(term.text, "PU;");
 }
 
+// With the port open the box is a terminal: each key goes to the plotter and
+// none is left in the box.
+TEST_F(DoraTest, TypingWithThePortOpenSendsEachKeyAndLeavesTheBoxAsItWas) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  setenv("PROTAMSU_COM1", ::ptsname(master), 1);
+  ASSERT_TRUE(dora->sender.OpenPort());
+  ui::Control& term = Main().Get("Term");
+  ui::SetFocus(t.ui, term);
+  ui::DeliverPending(t.ui);
+  uit::Type(t.ui, term, "PU;");
+  std::string got;
+  for (int i = 0; i < 200 && got.size() < 3; ++i) {
+    pollfd pf{master, POLLIN, 0};
+    if (::poll(&pf, 1, 10) <= 0) continue;
+    char buf[64];
+    const ssize_t n = ::read(master, buf, sizeof buf);
+    if (n > 0) got.append(buf, static_cast<size_t>(n));
+  }
+  EXPECT_EQ(got, "PU;");
+  EXPECT_EQ(term.text, "");
+  dora->sender.ClosePort();
+  unsetenv("PROTAMSU_COM1");
+  ::close(master);
+}
+
 TEST_F(DoraTest, TheAboutBoxAndExit) {
   uit::ClickMenu(t.ui, Main(), "cmAbout");
   ui::Form* about = ui::FindForm(t.ui, tolvane::kAboutWindow);
