@@ -286,13 +286,15 @@ TEST_F(CarryTest, SegmentThroughThePieceBecomesAFigureAndMovesWithIt) {
 // The marks keep their pen codes and numbers: a figure that holds a
 // numbered point (5) ends as a numbered corner (6); a line crossing the
 // whole piece starts afresh (0) where it enters each part; a line along the
-// cut lies on both parts' edges and goes into both.
+// cut lies on both parts' edges and goes into both; one in line with an
+// edge but beside the piece goes into neither.
 TEST_F(CarryTest, CarriedFiguresKeepTheirPenCodesAndNumbers) {
   Rectangle();
   Mark(store::ElemSymbolVertex, {{2, 0.5f, 0}, {3, 0.5f, 5}, {4, 0.5f, 1}});
   Mark(store::ElemSymbolVertex, {{6, 0.5f, 0}, {7, 0.5f, 1}});
   Mark(store::ElemSymbolVertex, {{1, -1, 0}, {1, 7, 1}});
   Mark(store::ElemSymbolVertex, {{3, 2, 0}, {5, 2, 1}});
+  Mark(store::ElemSymbolVertex, {{11, 0, 0}, {12, 0, 1}});  // beside, in line with the bottom edge: in neither
   p.pieces.KeepNotchUnits = 2, p.pieces.KeepNotchTens = 4;
   CutAtY(2);
   const int16_t lower = Split(1);
