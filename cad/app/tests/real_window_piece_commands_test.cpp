@@ -508,6 +508,37 @@ TEST_P(PieceCommandsWindowTest, ACutLeavesThePictureARedrawDraws) {
   }
 }
 
+// The elimination level chosen on the cut or the facing palette shows on
+// its label, and on the other palette's when that one is opened.
+TEST_P(PieceCommandsWindowTest, TheEliminationLevelShowsOnThePalettes) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  const struct {
+    const char *menu, *form;
+  } kPalettes[] = {{"FacMnu", "FacingFrm"}, {"CutMnu", "CutFrm"}};
+  const auto label = [&](const char* form) {
+    return w.Form(form) ? RealWindow::TextShown(w.Widget(*w.Form(form), "EliminateLab")) : std::string("(not open)");
+  };
+  std::map<std::string, std::string> word;  // each level's, as the first palette showed it
+  for (const auto& at : kPalettes)
+    for (const char* level : {"2", "1", "0"}) {
+      SCOPED_TRACE(std::string(at.form) + " level " + level);
+      ASSERT_TRUE(w.ChooseMenu("GarmMnu", at.menu));
+      ASSERT_TRUE(w.ClickControl(at.form, "Eliminate"));
+      TypeLine(w, level);
+      EXPECT_FALSE(label(at.form).empty());
+      if (!word.count(level)) word[level] = label(at.form);
+      EXPECT_EQ(label(at.form), word[level]);
+      const auto& other = &at == &kPalettes[0] ? kPalettes[1] : kPalettes[0];
+      ASSERT_TRUE(w.ChooseMenu("GarmMnu", other.menu));
+      EXPECT_EQ(label(other.form), word[level]) << "the other palette opened";
+    }
+  EXPECT_NE(word["2"], word["0"]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, PieceCommandsWindowTest,
                          ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const ::testing::TestParamInfo<RealWindow::Language>& i) {

@@ -106,6 +106,29 @@ TEST_F(CutTest, TypedAndClickedPointsOfTheAngleLineAreCheckedAlike) {
   }
 }
 
+// A line parallel to the one through the first two points, through the
+// third: the direction counts whole, not only its slope against x.
+TEST_F(CutTest, ParallelLineThroughAPoint) {
+  const struct {
+    const char* direction[2];
+    const char* through;
+    std::vector<Box> boxes;
+  } kCases[] = {
+      {{"1,1", "3,3"}, "5,3", {{0, 0, 8, 6}, {2, 0, 10, 6}}},  // y = x - 2
+      {{"4,1", "4,5"}, "3,1", {{0, 0, 3, 6}, {3, 0, 10, 6}}},  // x = 3
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.through);
+    Fresh();
+    Rectangle();
+    Command("Cut_PallLnSnap", {{kStepPoint}, {kStepPoint}, {kStepPoint}, {kStepString}},
+            {c.direction[0], c.direction[1], c.through, "Y"});
+    EXPECT_EQ(messages, std::vector<int16_t>{});
+    EXPECT_EQ(Boxes(), c.boxes);
+    ExpectReplayGivesTheSame();
+  }
+}
+
 TEST_F(CutTest, SetApartAndKeepSeamTravelInTheRecords) {
   Rectangle();
   p.pieces.SetApartOption = 1;
@@ -137,6 +160,33 @@ TEST_F(CutTest, SetApartAndKeepSeamTravelInTheRecords) {
   replay.Regenerate();
   EXPECT_EQ(p.pieces.KeepNotchUnits, 1);
   EXPECT_EQ(p.pieces.KeepNotchTens, 4);
+}
+
+// A width typed as a rule journals the rule, a plain width after it the
+// width: a replay leaves the plain width in force, so the next cut journals
+// it and not the rule it replaced.
+TEST_F(CutTest, APlainKeepSeamWidthReplacesARuleInTheReplay) {
+  ThreeSizesOfA(20, 2);
+  Rectangle();
+  const auto records = [&] {
+    std::vector<std::string> out;
+    for (const std::string& l : NewLines())
+      if (l.rfind("-68,", 0) == 0 || l.rfind("-69,", 0) == 0) out.push_back(l);
+    header = run.Journal();
+    return out;
+  };
+  Command("Cut_KeepSeam", {{kStepValue}}, {"A/10"});
+  PallLnDist("Cut", 2);
+  ASSERT_EQ(records(), std::vector<std::string>{"-69,0,1,\"A/10\""});
+  Select(5, 0);
+  Command("Cut_KeepSeam", {{kStepValue}}, {"1.5"});
+  PallLnDist("Cut", 1);
+  ASSERT_EQ(messages, std::vector<int16_t>{});
+  ASSERT_EQ(records(), std::vector<std::string>{"-68,0,1,1.5"});
+  replay.Regenerate();
+  Select(5, 0);
+  PallLnDist("Cut", 0.5);
+  EXPECT_EQ(records(), std::vector<std::string>{"-68,0,1,1.5"});
 }
 
 // Typed past the palette's checks: a cut or facing that cannot be made
@@ -306,7 +356,7 @@ TEST_F(CutTest, FacingMirrorsTheUpperStripAndKeepsThePiece) {
     }
   }
   EXPECT_EQ(symbol, (Pts{{2, 3}, {3, 3}}));
-  EXPECT_EQ(values.back(), 3);
+  EXPECT_EQ(values, (std::vector<float>{0, 3})) << "2 and 3 exchanged, any other value kept";
   EXPECT_EQ(geomutil::ReadTextRecord(p, 1), "Top'`1'`0'`4'`5") << "the piece's own text stays";
   EXPECT_EQ(store::SectionEnd(p.store, h, 4) != 0, true) << "the piece keeps its marks";
 }
@@ -350,12 +400,25 @@ TEST_F(CutTest, FacingMirrorsTheGrainAngle) {
 }
 
 TEST_F(CutTest, MirrorAngleByItsMethods) {
+  Rectangle();
   const auto before = run.Journal();
   Command("Fac_MirrAng", {{kStepValue}, {kStepPoint}, {kStepPoint}}, {"2", "0,0", "0,-1"});
   EXPECT_NEAR(p.pieces.MirrorAngle, 270, 1e-3);
   p.settings.AngleFactor = 1;
   Command("Fac_MirrAng", {{kStepValue}, {kStepValue}}, {"0", "1.5708"});
   EXPECT_NEAR(p.pieces.MirrorAngle, 90, 1e-2);
+  // Along a picked line: the outline's edge from the corner snapped to.
+  p.viewScale.SnapMode = 8;
+  const struct {
+    float x, y, angle;
+  } kEdges[] = {{0, 0, 0}, {10, 0, 90}};
+  for (const auto& c : kEdges) {
+    p.pieces.MirrorAngle = 45;
+    Command("Fac_MirrAng", {{kStepValue}, {kStepPoint}, {kStepPoint}}, {"1"});
+    run.Click(c.x, c.y);
+    run.Click(c.x, c.y);
+    EXPECT_NEAR(p.pieces.MirrorAngle, c.angle, 1e-3) << "the edge from " << c.x << "," << c.y;
+  }
   EXPECT_EQ(run.Journal(), before) << "settings are not journaled";
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <utility>
+#include <tuple>
 #include <vector>
 
 #include "cad/geomutil/text_store.h"
@@ -227,6 +228,24 @@ struct CarryTest : SplitTest {
       first = false;
     }
   }
+  // A mark figure of `type` through the points with their values.
+  void Mark(int16_t type, const std::vector<std::tuple<float, float, float>>& pts) {
+    p.store.CurrentObject = src;
+    for (auto [x, y, value] : pts) {
+      float v = value;
+      const int16_t e = store::AddObjectVertex(p, type, x, y, v, 0);
+      p.store.ElemValue[e] = value;
+    }
+  }
+  // The values and numbers of the marks (type) of h.
+  std::vector<std::pair<float, int16_t>> MarkValues(int16_t h, int16_t type) const {
+    std::vector<std::pair<float, int16_t>> out;
+    for (int16_t e = h; e != store::ObjectEnd(p.store, h);) {
+      e = p.store.ElemNext[e];
+      if (p.store.ElemType[e] == type) out.emplace_back(p.store.ElemValue[e], p.store.ElemNumber[e]);
+    }
+    return out;
+  }
   // The points of the marks (type) of h.
   Pts Marks(int16_t h, int16_t type) const {
     Pts out;
@@ -262,6 +281,46 @@ TEST_F(CarryTest, SegmentThroughThePieceBecomesAFigureAndMovesWithIt) {
   Split(1);
   const int16_t upper = Split(2);
   EXPECT_EQ(Marks(upper, store::ElemSymbolVertex), (Pts{{5, 4}, {5, 8}}));
+}
+
+// The marks keep their pen codes and numbers: a figure that holds a
+// numbered point (5) ends as a numbered corner (6); a line crossing the
+// whole piece starts afresh (0) where it enters each part; a line along the
+// cut lies on both parts' edges and goes into both; one in line with an
+// edge but beside the piece goes into neither.
+TEST_F(CarryTest, CarriedFiguresKeepTheirPenCodesAndNumbers) {
+  Rectangle();
+  Mark(store::ElemSymbolVertex, {{2, 0.5f, 0}, {3, 0.5f, 5}, {4, 0.5f, 1}});
+  Mark(store::ElemSymbolVertex, {{6, 0.5f, 0}, {7, 0.5f, 1}});
+  Mark(store::ElemSymbolVertex, {{1, -1, 0}, {1, 7, 1}});
+  Mark(store::ElemSymbolVertex, {{3, 2, 0}, {5, 2, 1}});
+  Mark(store::ElemSymbolVertex, {{11, 0, 0}, {12, 0, 1}});  // beside, in line with the bottom edge: in neither
+  p.pieces.KeepNotchUnits = 2, p.pieces.KeepNotchTens = 4;
+  CutAtY(2);
+  const int16_t lower = Split(1);
+  EXPECT_EQ(Marks(lower, store::ElemSymbolVertex),
+            (Pts{{2, 0.5f}, {3, 0.5f}, {4, 0.5f}, {6, 0.5f}, {7, 0.5f}, {1, 0}, {1, 2}, {3, 2}, {5, 2}}));
+  using Values = std::vector<std::pair<float, int16_t>>;
+  EXPECT_EQ(MarkValues(lower, store::ElemSymbolVertex),
+            (Values{{0, 25001}, {5, 25002}, {6, 25003}, {0, 25004}, {1, 25005}, {0, 25006}, {1, 25007}, {0, 25008},
+                    {1, 25009}}));
+  const int16_t upper = Split(2);
+  EXPECT_EQ(Marks(upper, store::ElemSymbolVertex), (Pts{{1, 2}, {1, 6}, {3, 2}, {5, 2}}));
+  EXPECT_EQ(MarkValues(upper, store::ElemSymbolVertex), (Values{{0, 25006}, {1, 25007}, {0, 25008}, {1, 25009}}));
+}
+
+// More marks than a part can take: the split says so and carries none,
+// rather than leaving the part with some of them.
+TEST_F(CarryTest, MoreMarksThanAPartTakesAreRefused) {
+  Rectangle();
+  std::vector<std::tuple<float, float, float>> zigzag;
+  for (int i = 0; i <= tamsu::pieces::kCarriedMarkCapacity; ++i)
+    zigzag.emplace_back(1 + 8.0f * static_cast<float>(i) / tamsu::pieces::kCarriedMarkCapacity, i % 2 ? 1.5f : 0.5f,
+                        i == 0 ? 0.0f : 1.0f);
+  Mark(store::ElemNotchVertex, zigzag);
+  p.pieces.KeepNotchUnits = 2, p.pieces.KeepNotchTens = 4;
+  CutAtY(2);
+  EXPECT_EQ(SplitPieceAlongCurve(p, 1, src), SplitResult::MarksTooMany);
 }
 
 TEST_F(CarryTest, PieceTextsGetNewRecordsAndLinesStay) {

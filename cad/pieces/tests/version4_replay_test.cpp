@@ -81,6 +81,11 @@ TEST_F(Version4Test, ParallelCutsTakeTheirLinesFromControlPoints) {
       {"parallel through a point",
        {"0,\"Cut_PallLnSnap\",4,0,3", "7,2,0", "7,3,0", "101,3,1,\"3,1\"", "5,\"Y\""},
        {{0, 0, 3, 6}, {3, 0, 10, 6}}},
+      // The second point names slot 9 of the five: the list is not read
+      // past its end, the line stands on the points the steps hold.
+      {"a point the piece lacks",
+       {"0,\"Cut_PallLnSnap\",4,0,3", "7,2,0", "7,9,0", "101,3,1,\"3,1\"", "5,\"Y\""},
+       {{0, 0, 3, 6}, {3, 0, 10, 6}}},
       // From 3 to 4 through 5, 2 to the left: y = 1. Picked 4 first, the two
       // points are put in order all the same.
       {"parallel at a distance",
