@@ -33,6 +33,7 @@
 #include "testing/fifo_release.h"
 #include "cad/store/store_debug.h"
 #include "cad/store/traces.h"
+#include "common/vb_text_file.h"
 #include "platform/ui_test_backend.h"
 #include "testing/command_driver.h"
 #include "testing/replay_harness.h"
@@ -237,6 +238,15 @@ TEST_F(ExchangeTest, AnnotationsOrientationAndQuantities) {
   EXPECT_EQ(s.ElemValue[store::ServiceElement(s, h, 3)], 2);
   EXPECT_EQ(TextOf(s.ElemY[labels]), "wool'`1'`0'`1'`5");
   EXPECT_EQ(Numbered(h), 5) << "closed by a copy of its first point";
+  // A quantity past what a piece can hold counts none.
+  for (const char* quantity : {"40000", "-40000"}) {
+    Journal({"\"AAMA:\",4,0,1,1\r\n1,1,0,0,6\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n"
+             "0,0,2,2,0\r\n10,0,2,2,0\r\n10,10,2,2,0\r\n0,10,2,2,0\r\n"
+             "1,0,1,4,\"Quantity: " + std::string(quantity) + "\",0\r\n"});
+    At(1);
+    ASSERT_NE(Piece(1), 0) << quantity;
+    EXPECT_EQ(p.store.ElemValue[store::ServiceElement(p.store, Piece(1), 3)], 0) << quantity;
+  }
 }
 
 TEST_F(ExchangeTest, Layouts0And1AndTheFoldLine) {
@@ -730,7 +740,7 @@ TEST_F(ExchangeTest, ASizeSwitchWritesEveryRecordOfTheBlocksBack) {
   // A half piece whose fold runs along its top, y = 50, its grain and fold
   // ends named by rules; a layout-0 piece with a hole mark.
   const std::string tiip =
-      "\"TIIP:\",5,0,0,1\r\n1,1,0,1,5\r\n10,10,7,10,40,9\r\n0,50,3,100,50,4\r\n"
+      "\"TIIP:\",5,0,0,1\r\n1,1,0,1,5\r\n10,40,7,40,40,9\r\n0,50,3,100,50,4\r\n"
       "0,0,2,2,0\r\n100,0,2,2,0\r\n100,50,2,2,0\r\n50,50,2,2,0\r\n0,50,2,2,0\r\n";
   const std::string zero =
       "\"AAMA:\",4,1,0,2\r\n1,1,0,0,0\r\n0,0,0,0,0\r\n"
@@ -742,6 +752,15 @@ TEST_F(ExchangeTest, ASizeSwitchWritesEveryRecordOfTheBlocksBack) {
   const std::vector<V> whole = Outline(Piece(1));
   EXPECT_TRUE(std::any_of(whole.begin(), whole.end(), [](const V& v) { return v.y == 100; })) << "mirrored about y = 50";
   EXPECT_TRUE(std::none_of(whole.begin(), whole.end(), [](const V& v) { return v.x < 0; }));
+  // The whole piece's extent and area, and its grain along x from (10, 40).
+  const store::ElementStore& s = p.store;
+  const int16_t folded = Piece(1), s1 = store::ServiceElement(s, folded, 1);
+  EXPECT_EQ(std::make_tuple(s.ElemX[folded], s.ElemY[folded], s.ElemX[s1], s.ElemY[s1]), std::make_tuple(0.0f, 100.0f, 0.0f, 100.0f))
+      << "x from and to, y from and to";
+  EXPECT_NEAR(std::fabs(s.ElemValue[s1]), 10000, 1e-2);
+  const int16_t tip = store::ServiceElement(s, folded, 2), tail = store::ServiceElement(s, folded, 3);
+  EXPECT_EQ(std::make_tuple(s.ElemX[tail], s.ElemY[tail], s.ElemX[tip], s.ElemY[tip], s.ElemValue[tip]),
+            std::make_tuple(10.0f, 40.0f, 40.0f, 40.0f, 0.0f));
   for (const int16_t k : {1, 2}) {
     bool shown = false;
     for (const auto& frame : p.digitizer.ArrDigiSlots.SlotPiece)
@@ -753,7 +772,7 @@ TEST_F(ExchangeTest, ASizeSwitchWritesEveryRecordOfTheBlocksBack) {
   grading::SetCurrentSize(p, 3, 3);
   EXPECT_TRUE(messages.empty()) << messages[0];
   const std::vector<std::string> after = replay.Journal();
-  for (const char* record : {"10,10,7,10,40,9", "0,50,3,100,50,4", "250,50,3,0,0"})
+  for (const char* record : {"10,40,7,40,40,9", "0,50,3,100,50,4", "250,50,3,0,0"})
     EXPECT_NE(std::find(after.begin(), after.end(), record), after.end()) << record;
   At(3);
   EXPECT_TRUE(messages.empty()) << messages[0];
@@ -1407,6 +1426,84 @@ TEST_F(RecomposeTest, ARecordOfAnotherCommandOrARunOfNoLengthLeavesTheListAsRead
   At(2);
   EXPECT_TRUE(messages.empty()) << messages[0];
   EXPECT_EQ(Numbered(Piece(1)).size(), 12u);
+}
+
+// Each curve run takes the recorded count at the recorded fractions of its
+// length, whatever way it runs and wherever it stands in its line: a
+// slanted run read twice as long, a run after a corner read with fewer
+// points than recorded, a line whose first run keeps its count while its
+// second is read denser, a seam line ending on a curve point. A recorded
+// run of more points than a curve takes is refused.
+TEST_F(RecomposeTest, EveryRunOfEveryLineTakesTheRecordedPlacesAlongItsLength) {
+  // An AAMA block of layout 6 holding `points` (x, y, kind, list, rule).
+  const auto block = [](const std::string& points) {
+    const auto n = std::count(points.begin(), points.end(), '\n');
+    return "\"AAMA:\"," + std::to_string(n) + ",0,0,1\r\n1,1,0,1,6\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n" + points;
+  };
+  // `count` points of kind 1 from (x0, y0) on by (dx, dy), in list `list`.
+  const auto run = [](float x0, float y0, float dx, float dy, int count, int list) {
+    std::string out;
+    for (int k = 1; k <= count; ++k)
+      out += vb::WriteRecord(x0 + dx * static_cast<float>(k), y0 + dy * static_cast<float>(k), int16_t{1},
+                             static_cast<int16_t>(list), int16_t{0}) + "\r\n";
+    return out;
+  };
+  const std::string box = "0,0,2,2,0\r\n100,0,2,2,0\r\n100,100,2,2,0\r\n0,100,2,2,0\r\n";
+  using Points = std::vector<std::pair<float, float>>;
+  const struct {
+    const char* what;
+    std::string recorded, read;
+    int16_t type;  // the line compared
+    Points made;   // its points numbered
+  } kCases[] = {
+      {"a slanted run at 0.1, 0.5 and 0.6 of its length, read twice as long",
+       block("0,0,2,2,0\r\n4,3,1,2,0\r\n20,15,1,2,0\r\n24,18,1,2,0\r\n40,30,2,2,0\r\n40,60,2,2,0\r\n0,60,2,2,0\r\n"),
+       block("0,0,2,2,0\r\n" + run(0, 0, 10, 7.5f, 7, 2) + "80,60,2,2,0\r\n80,90,2,2,0\r\n0,90,2,2,0\r\n"),
+       store::ElemOutlineVertex,
+       {{0, 0}, {8, 6}, {40, 30}, {48, 36}, {80, 60}, {80, 90}, {0, 90}, {0, 0}}},
+      {"a run after a corner, read with fewer points than recorded",
+       block("0,40,2,2,0\r\n0,0,2,2,0\r\n" + run(0, 0, 10, 0, 3, 2) + "40,0,2,2,0\r\n40,40,2,2,0\r\n"),
+       block("0,40,2,2,0\r\n0,0,2,2,0\r\n20,0,1,2,0\r\n40,0,2,2,0\r\n40,40,2,2,0\r\n"),
+       store::ElemOutlineVertex,
+       {{0, 40}, {0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}, {40, 40}, {0, 40}}},
+      {"the first run read at its count, the second denser",
+       block("0,0,2,2,0\r\n" + run(0, 0, 10, 0, 3, 2) + "40,0,2,2,0\r\n" + run(40, 0, 0, 10, 3, 2) + "40,40,2,2,0\r\n0,40,2,2,0\r\n"),
+       block("0,0,2,2,0\r\n12,0,1,2,0\r\n20,0,1,2,0\r\n28,0,1,2,0\r\n40,0,2,2,0\r\n" + run(40, 0, 0, 5, 7, 2) +
+             "40,40,2,2,0\r\n0,40,2,2,0\r\n"),
+       store::ElemOutlineVertex,
+       {{0, 0}, {12, 0}, {20, 0}, {28, 0}, {40, 0}, {40, 10}, {40, 20}, {40, 30}, {40, 40}, {0, 40}, {0, 0}}},
+      {"a seam line ending on a curve point",
+       block(box + "10,10,0,1,0\r\n" + run(10, 10, 10, 0, 4, 1)),
+       block(box + "10,10,0,1,0\r\n" + run(10, 10, 5, 0, 8, 1)),
+       store::ElemSeamVertex,
+       {{10, 10}, {20, 10}, {30, 10}, {40, 10}, {50, 10}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Record({c.recorded});
+    Journal({c.read});
+    At(2);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    const int16_t h = Piece(1);
+    ASSERT_NE(h, 0);
+    Points made;
+    const store::ElementStore& s = p.store;
+    for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == c.type && s.ElemNumber[e] != 0) made.emplace_back(s.ElemX[e], s.ElemY[e]);
+      if (e == store::ObjectEnd(s, h)) break;
+    }
+    ASSERT_EQ(made.size(), c.made.size()) << ::testing::PrintToString(made);
+    for (size_t k = 0; k < made.size(); ++k) {
+      EXPECT_NEAR(made[k].first, c.made[k].first, 0.05) << k;
+      EXPECT_NEAR(made[k].second, c.made[k].second, 0.05) << k;
+    }
+  }
+  // 520 points in one recorded run: more than a curve takes.
+  Record({block("0,0,2,2,0\r\n" + run(0, 0, 0.1f, 0, 520, 2) + "60,0,2,2,0\r\n60,60,2,2,0\r\n0,60,2,2,0\r\n")});
+  Journal({denser});
+  At(2);
+  EXPECT_EQ(messages, std::vector<int16_t>{80});
+  ExpectListsEmpty();
 }
 
 
