@@ -125,6 +125,10 @@ class AamaBlock {
       else if (list == 1) Add(seam_, pt, "seam");
       else if (list == 5) Add(symbol_, pt, "symbol");
     }
+    // The outline as the block holds it, for a size switch's records: the
+    // kinds of layouts 0 and 1 are turned below on every read, so records
+    // of turned kinds would read back as other kinds.
+    readOutline_ = outline_;
     if (mode_ <= 1 && !outline_.empty()) {
       const bool above1 = std::any_of(outline_.begin(), outline_.end(), [](const BlockPoint& b) { return b.kind > 1; });
       if (!above1)
@@ -133,7 +137,7 @@ class AamaBlock {
       if (mode_ == 0) outline_.front().code = 1, outline_.back().code = 1;
     }
     if (mode_ >= 3 && innerKinds_) InnerKinds();
-    readOutline_ = outline_, readSeam_ = seam_, readSymbol_ = symbol_;
+    readSeam_ = seam_, readSymbol_ = symbol_;
   }
 
   // The seam line takes its kinds from the outline points nearest it.
@@ -190,7 +194,7 @@ class AamaBlock {
 
   void Build() {
     Close();
-    if (outline_.empty()) PastList("no outline");
+    if (NoOutline(outline_)) PastList("no outline");
     RecomposeLists(p_, outline_, seam_, symbol_, static_cast<int16_t>(d_.DigiMarkList.size()));
     const digitizer::ImportBlockOptions& o = d_.BlockOptions;
     if (o.HiddenPoints != 0) {

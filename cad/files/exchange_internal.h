@@ -49,6 +49,11 @@ void CheckCount(int32_t n, int32_t limit, const char* what);
 void FillPointLists(Program& p, const std::vector<BlockPoint>& outline, const std::vector<BlockPoint>& seam,
                     const std::vector<BlockPoint>& symbol);
 
+// Whether a block's outline is no outline: no point, or every point at one
+// place. The piece builder makes nothing of it, and the block must not
+// pass for a built one.
+bool NoOutline(const std::vector<BlockPoint>& outline);
+
 // Whether the block is built in the CurrentSize under GradeSourceOption:
 // "Rule Table" always, "Nest Pdg" in its own size, "Auto" in its own size
 // or when the import brought a rule table.

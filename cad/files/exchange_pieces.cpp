@@ -1,6 +1,7 @@
 // cad/files: the exchange blocks of a replayed journal (exchange_pieces.h).
 #include "cad/files/exchange_pieces.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,16 @@ struct Point {
 };
 
 int Units(int16_t kind) { return ((kind % 10) + 10) % 10; }
+
+// A line's points where the size put them: the buffer's positions when it
+// holds the whole line, else as read.
+template <typename Array>
+std::vector<Point> Placed(const std::vector<Point>& line, int16_t count, const Array& x, const Array& y) {
+  std::vector<Point> out = line;
+  if (count >= static_cast<int16_t>(line.size()))
+    for (size_t i = 0; i < out.size(); ++i) out[i].x = x[i + 1], out[i].y = y[i + 1];
+  return out;
+}
 
 class DigitizedBlock {
  public:
@@ -147,8 +158,11 @@ class DigitizedBlock {
   void Build() {
     store::TempPointList& t = p_.drawing.TempPoints;
     auto& old = p_.work.TempMoves;
-    const auto count = static_cast<int16_t>(outline_.size());
-    if (count < 1) vb::Raise(vb::kErrInputPastEnd, "The digitized-piece block holds no outline");
+    // One place is no outline either: the builder would make no piece of it.
+    const bool onePlace = std::all_of(outline_.begin(), outline_.end(), [&](const Point& o) {
+      return o.x == outline_.front().x && o.y == outline_.front().y;
+    });
+    if (onePlace) vb::Raise(vb::kErrInputPastEnd, "The digitized-piece block holds no outline");
     t.Count = 0;
     for (const Point& o : outline_) {
       const int16_t i = ++t.Count;
@@ -180,6 +194,8 @@ class DigitizedBlock {
     const auto piece = static_cast<int16_t>(p_.layers.LayerObjectCounter[layer] + 1);
     d_.GradePieceCode = digitizer::FormatGradePieceCode(piece);
     digitizer::GradeDigitizedLists(p_);
+    seamPlaced_ = Placed(seam_, p_.work.Aux.Count, p_.work.Aux.X, p_.work.Aux.Y);
+    symbolPlaced_ = Placed(symbol_, p_.work.Chain.Count, p_.work.Chain.X, p_.work.Chain.Y);
     p_.command.record.FamilyColour = p_.shell.layout.GeometryColour;
     for (const auto& g : d_.DigiGradePointList)
       store::AddPoint(p_, store::ElemPoint, g.x, g.y, static_cast<float>(g.label) * 512 + piece, 0);
@@ -196,10 +212,15 @@ class DigitizedBlock {
     const store::TempPointList& t = p_.drawing.TempPoints;
     const auto n = static_cast<int16_t>(t.Count - 1);  // without the closing copy
     const auto& marks = d_.DigiMarkList;
+    const auto inner = static_cast<int16_t>(seamPlaced_.size() + symbolPlaced_.size());
     std::vector<std::string> lines;
-    lines.push_back(vb::WriteRecord(std::string("BF"), n, static_cast<int16_t>(marks.size()),
+    lines.push_back(vb::WriteRecord(std::string("BF"), static_cast<int16_t>(n + inner), static_cast<int16_t>(marks.size()),
                                     static_cast<int16_t>(d_.DigiGradePointList.size()), int16_t{0}));
     for (const auto& g : d_.DigiGradePointList) lines.push_back(vb::WriteRecord(g.x, g.y, g.label, int16_t{0}, int16_t{0}));
+    // The seam and inner lines go before the outline: the outline's kinds
+    // below are written for a block whose last point is an outline point.
+    for (const Point& o : seamPlaced_) lines.push_back(vb::WriteRecord(o.x, o.y, o.kind, kSeam, o.flag));
+    for (const Point& o : symbolPlaced_) lines.push_back(vb::WriteRecord(o.x, o.y, o.kind, kSymbol, o.flag));
     for (int16_t i = 1; i <= n; ++i)
       lines.push_back(vb::WriteRecord(t.X[i], t.Y[i], static_cast<int16_t>(i == 1 ? 1 : t.PenCode[i] - 1), int16_t{0}, int16_t{0}));
     for (const auto& m : marks) lines.push_back(vb::WriteRecord(m.x, m.y, m.kind, m.anchor, m.label));
@@ -210,6 +231,7 @@ class DigitizedBlock {
   vb::TextReader& f_;
   digitizer::DigitizerState& d_;
   std::vector<Point> outline_, seam_, symbol_;
+  std::vector<Point> seamPlaced_, symbolPlaced_;  // at this size, for a size switch
 };
 
 }  // namespace
@@ -283,6 +305,11 @@ void FillPointLists(Program& p, const std::vector<BlockPoint>& outline, const st
     const int16_t i = ++c.Count;
     c.X[i] = o.x, c.Y[i] = o.y, c.SectionEnd[i] = o.kind, c.Fixed[i] = o.code, c.PenFlag[i] = 1;
   }
+}
+
+bool NoOutline(const std::vector<BlockPoint>& outline) {
+  return std::all_of(outline.begin(), outline.end(),
+                     [&](const BlockPoint& b) { return b.x == outline.front().x && b.y == outline.front().y; });
 }
 
 bool BuiltInCurrentSize(const Program& p) {

@@ -54,7 +54,7 @@ class TiipBlock {
     f_.Input(fl[0], fl[1], d_.FoldLineCodes[0], fl[2], fl[3], d_.FoldLineCodes[1]);
     Points(head.points);
     Items(head.items);
-    if (outline_.empty() || !BuiltInCurrentSize(p_)) {
+    if (NoOutline(outline_) || !BuiltInCurrentSize(p_)) {
       ReadLabels();  // read and dropped
       return;
     }

@@ -79,6 +79,15 @@ TEST_F(SameSampleTest, TiipLinesFollowTheBaseSegmentBySegment) {
   group = {Piece("S", {{0, 0, 0}, {8, 0, 2}, {8, 3, 1}, {8, 6, 1}, {8, 8, 2}}), Piece("M", base)};
   Tiip();
   EXPECT_EQ(Text(Line(group[0], 2)), Text({{0, 0, 0}, {2, 0, 1}, {4, 0, 1}, {6, 0, 1}, {8, 0, 2}, {8, 8, 2}}));
+  // The proportions are of the lengths along both lines, not of their
+  // widths: a base segment bent at its curve point half way along lays that
+  // point half way along a slanted size segment.
+  group = {Piece("S", {{0, 0, 0}, {16, 16, 2}}), Piece("M", {{0, 0, 0}, {4, 0, 1}, {4, 4, 2}})};
+  Tiip();
+  const std::vector<P> laid = Line(group[0], 2);
+  ASSERT_EQ(laid.size(), 3u) << Text(laid);
+  EXPECT_NEAR(laid[1].x, 8, 0.05) << Text(laid);
+  EXPECT_NEAR(laid[1].y, 8, 0.05) << Text(laid);
 }
 
 TEST_F(SameSampleTest, TiipOtherLinesAreStillRebuiltAndALineTheBaseLacksIsKept) {
@@ -117,6 +126,25 @@ TEST_F(SameSampleTest, TiipNotchesTheSizeLacksAreCarriedWithTheNeighbouringPoint
   std::vector<std::string> lines;
   AppendPieceLines(group[0], Dialect::Tiip, lines);
   EXPECT_EQ(lines[9], "5,0,2,2,2,0,0.5,0,0") << "commas, like every record";
+  // The segment after its point carries it, however unevenly the size
+  // moves the points around: S's right side grows less than its bottom.
+  group = {Piece("S", {{0, 0, 0}, {5, 0, 2}, {10, 0, 2}, {10, 6, 2}}),
+           Piece("M", {{0, 0, 0}, {4, 0, 2}, {8, 0, 2}, {8, 8, 2}}, {}, notches)};
+  Tiip();
+  ASSERT_EQ(group[0].marks.size(), 2u);
+  EXPECT_NEAR(group[0].marks[1].x, 10, 1e-4);
+  EXPECT_NEAR(group[0].marks[1].y, 3, 1e-4) << "half up S's right side";
+  // Once a segment was laid anew, a notch standing on no point of the base
+  // takes the nearest one, the line's first too, and is carried with the
+  // segment after it.
+  group = {Piece("S", {{0, 0, 0}, {16, 0, 2}, {16, 16, 2}}),
+           Piece("M", {{0, 0, 0}, {2, 0, 1}, {4, 0, 1}, {6, 0, 1}, {8, 0, 2}, {8, 8, 2}}, {},
+                 {{0.5f, 0, 2, 0, 2, 0, 0.5f, 0, 0}})};
+  Tiip();
+  ASSERT_EQ(group[0].marks.size(), 1u);
+  EXPECT_EQ(group[0].marks[0].index, 1);
+  EXPECT_NEAR(group[0].marks[0].x, 1, 1e-4) << "a quarter along S's first laid segment, as along M's";
+  EXPECT_NEAR(group[0].marks[0].y, 0, 1e-4);
 
   // A notch whose segment one of the two lacks, the base's last point or
   // one past the size's end, stays where the base has it.
@@ -180,6 +208,33 @@ TEST_F(SameSampleTest, AamaNotchesFollowTheirPoints) {
   EXPECT_FLOAT_EQ(group[2].marks[1].x, 12);
   EXPECT_FLOAT_EQ(group[2].marks[1].y, 12);
   EXPECT_EQ(group[2].marks[1].index, 3);
+
+  // A size keeping its own notch that lost a point: the notch takes its
+  // point's new number.
+  group = {Piece("S", {{0, 0, 0}, {1, 0, 1}, {10, 0, 2}, {10, 10, 2}, {0, 0, 2}}, {}, {notch(10, 10, 4)}),
+           Piece("M", {{0, 0, 0}, {8, 0, 2}, {8, 8, 2}, {0, 0, 2}}, {}, {notch(8, 8, 3)})};
+  group[0].tag = "AAMA:S", group[1].tag = "AAMA:M";
+  Aama();
+  ASSERT_EQ(group[0].marks.size(), 1u);
+  EXPECT_EQ(group[0].marks[0].index, 3);
+  // A base that lost a point: the notch a size lacks is carried at the
+  // number of its point in the base's reduced line.
+  group = {Piece("M", {{0, 0, 0}, {1, 0, 1}, {8, 0, 2}, {8, 8, 2}, {0, 0, 2}}, {}, {notch(8, 8, 4)}),
+           Piece("L", {{0, 0, 0}, {12, 0, 2}, {12, 12, 2}, {0, 0, 2}})};
+  group[0].tag = "AAMA:M", group[1].tag = "AAMA:L";
+  Aama();
+  ASSERT_EQ(group[1].marks.size(), 1u);
+  EXPECT_EQ(group[1].marks[0].index, 3);
+  EXPECT_FLOAT_EQ(group[1].marks[0].x, 12);
+  EXPECT_FLOAT_EQ(group[1].marks[0].y, 12);
+  // A notch at the line's first point goes with the size's first point.
+  group = {Piece("M", {{2, 0, 0}, {8, 0, 2}, {8, 8, 2}, {2, 0, 2}}, {}, {notch(2, 0, 1)}),
+           Piece("L", {{3, 0, 0}, {12, 0, 2}, {12, 12, 2}, {3, 0, 2}})};
+  group[0].tag = "AAMA:M", group[1].tag = "AAMA:L";
+  Aama();
+  ASSERT_EQ(group[1].marks.size(), 1u);
+  EXPECT_NEAR(group[1].marks[0].x, 3, 1e-4);
+  EXPECT_NEAR(group[1].marks[0].y, 0, 1e-4);
 }
 
 TEST_F(SameSampleTest, TextsTheSizeLacksAreAddedButNeverItsNameOrSize) {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <numbers>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -32,6 +33,7 @@
 #include "testing/fifo_release.h"
 #include "cad/store/store_debug.h"
 #include "cad/store/traces.h"
+#include "common/vb_text_file.h"
 #include "platform/ui_test_backend.h"
 #include "testing/command_driver.h"
 #include "testing/replay_harness.h"
@@ -236,6 +238,15 @@ TEST_F(ExchangeTest, AnnotationsOrientationAndQuantities) {
   EXPECT_EQ(s.ElemValue[store::ServiceElement(s, h, 3)], 2);
   EXPECT_EQ(TextOf(s.ElemY[labels]), "wool'`1'`0'`1'`5");
   EXPECT_EQ(Numbered(h), 5) << "closed by a copy of its first point";
+  // A quantity past what a piece can hold counts none.
+  for (const char* quantity : {"40000", "-40000"}) {
+    Journal({"\"AAMA:\",4,0,1,1\r\n1,1,0,0,6\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n"
+             "0,0,2,2,0\r\n10,0,2,2,0\r\n10,10,2,2,0\r\n0,10,2,2,0\r\n"
+             "1,0,1,4,\"Quantity: " + std::string(quantity) + "\",0\r\n"});
+    At(1);
+    ASSERT_NE(Piece(1), 0) << quantity;
+    EXPECT_EQ(p.store.ElemValue[store::ServiceElement(p.store, Piece(1), 3)], 0) << quantity;
+  }
 }
 
 TEST_F(ExchangeTest, Layouts0And1AndTheFoldLine) {
@@ -319,6 +330,48 @@ TEST_F(ExchangeTest, HiddenPointsFollowTheGradingUnnumbered) {
   ExpectReplaysAlike();
 }
 
+// In a graded size a notch at a corner keeps its place on its line: one
+// given no angle is square to the line it stands on in every size, one
+// square to an edge at its corner turns as that edge turns. Rule X0103
+// moves point 3 by 10 from M to L and the other points' rules keep them,
+// which turns the right side alone.
+TEST_F(ExchangeTest, ANotchAtACornerTurnsWithItsEdgeInAGradedSize) {
+  const struct {
+    const char* what;
+    const char* item;  // at point 3, 5 long: x, y, kind, point, line, text, length, width, angle
+    double inL;        // its direction in L, degrees
+  } kCases[] = {
+      {"no angle: square to the top in every size", "100,50,2,3,0,0,5,0,0", -90},
+      {"square to the right side: turns with it", "100,50,2,3,0,0,5,0,180", 180 - 11.3099},
+      {"square to the top: keeps to the top", "100,50,2,3,0,0,5,0,270", -90},
+  };
+  auto& t = p.sizeTable;
+  t.CodeCount = 9;
+  t.CodeNames = {"A", "X0101", "Y0101", "X0102", "Y0102", "X0103", "Y0103", "X0104", "Y0104"};
+  for (int16_t code = 2; code <= 9; ++code)
+    for (int16_t size = 1; size <= 3; ++size) t.Value(code, size) = code == 6 && size == 3 ? 10.0f : 0.0f;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Journal({"\"AAMA:\",4,1,0,1\r\n1,1,0,0,6\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n"
+             "0,0,2,2,0\r\n100,0,2,2,0\r\n100,50,2,2,0\r\n0,50,2,2,0\r\n" +
+             std::string(c.item) + "\r\n"});
+    At(3);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    const int16_t h = Piece(1);
+    ASSERT_NE(h, 0);
+    const auto stroke = Of(h, store::ElemNotchVertex);
+    ASSERT_EQ(stroke.size(), 2u);
+    const auto [x0, y0, v0] = stroke[0];
+    const auto [x1, y1, v1] = stroke[1];
+    EXPECT_NEAR(x0, 110, 1e-3) << "at point 3 of L";
+    EXPECT_NEAR(y0, 50, 1e-3);
+    EXPECT_NEAR(std::hypot(x1 - x0, y1 - y0), 5, 1e-3);
+    const double direction = std::atan2(y1 - y0, x1 - x0) * 180 / std::numbers::pi;
+    EXPECT_NEAR(std::remainder(direction - c.inL, 360.0), 0, 0.01) << direction;
+    ExpectReplaysAlike();
+  }
+}
+
 TEST_F(ExchangeTest, CountsPastTheirListsEndTheReplayAndKeepThePiecesBefore) {
   const std::string good =
       "\"AAMA:\",4,0,0,1\r\n1,1,0,0,6\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n"
@@ -338,6 +391,39 @@ TEST_F(ExchangeTest, CountsPastTheirListsEndTheReplayAndKeepThePiecesBefore) {
   EXPECT_EQ(messages, std::vector<int16_t>{80});
   EXPECT_EQ(Pieces(), 1);
   ExpectListsEmpty();
+  // A digitized-piece block of a negative count, whole otherwise.
+  for (const std::string head : {"\"BF\",-1,0,0,2", "\"BF\",4,-1,0,2", "\"BF\",4,0,-1,2"}) {
+    Journal({good, head + "\r\n1,1,0,0,0\r\n0,0,1,0,0\r\n100,0,0,0,0\r\n100,50,0,0,0\r\n0,50,0,0,0\r\n"});
+    At(2);
+    EXPECT_EQ(messages, std::vector<int16_t>{80}) << head;
+    EXPECT_EQ(Pieces(), 1) << head;
+    ExpectListsEmpty();
+  }
+  // An outline of one place is none: refused; a TIIP block of no outline
+  // is passed over, and the piece after it is still its own command's.
+  const struct {
+    const char* what;
+    std::string block;
+    std::vector<int16_t> told;
+    int built;
+  } kOnePlace[] = {
+      {"a digitized piece of one point", "\"BF\",1,0,0,1\r\n1,1,0,0,0\r\n0,0,1,0,0\r\n", {80}, 0},
+      {"AAMA, one point twice",
+       "\"AAMA:\",2,0,0,1\r\n1,1,0,0,6\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n5,5,2,2,0\r\n5,5,2,2,0\r\n", {80}, 0},
+      {"TIIP, one point", "\"TIIP:\",1,0,0,1\r\n1,1,0,0,5\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n5,5,2,2,0\r\n", {}, 1},
+  };
+  for (const auto& c : kOnePlace) {
+    SCOPED_TRACE(c.what);
+    Journal({c.block, "\"BF\",4,0,0,2\r\n1,1,0,0,0\r\n200,0,0,0,0\r\n300,0,0,0,0\r\n300,50,0,0,0\r\n200,50,0,0,0\r\n"});
+    At(2);
+    EXPECT_EQ(messages, c.told);
+    ASSERT_EQ(Pieces(), c.built);
+    if (c.built != 0) {
+      EXPECT_EQ(p.store.ElemCommand[Piece(1)], 2);
+      EXPECT_EQ(p.layers.LayerCommandCount[8], 2);
+    }
+    ExpectListsEmpty();
+  }
   // Cut short inside its points.
   Journal({good, "\"AAMA:\",4,0,0,2\r\n1,1,0,0,6\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n0,0,2,2,0\r\n"});
   At(2);
@@ -472,6 +558,7 @@ TEST_F(ExchangeTest, ASeamLineKeepsItsPointsWhereNoCurveIsMade) {
     std::string layout;  // xf, yf, third, flags, layout
     std::string seam;
     std::vector<V> made;
+    const char* dialect = "AAMA";
   } kCases[] = {
       {"layout 4, a point twice", "1,1,0,0,4", "10,5,0,1,0\r\n50,15,1,1,0\r\n50,15,1,1,0\r\n90,5,2,1,0\r\n",
        {{10, 5, 0, true}, {50, 15, 1, true}, {50, 15, 1, true}, {90, 5, 2, true}}},
@@ -482,10 +569,12 @@ TEST_F(ExchangeTest, ASeamLineKeepsItsPointsWhereNoCurveIsMade) {
       {"inner kinds, the seam as long as the outline", "1,1,0,4,4",
        "10,5,0,1,0\r\n50,15,1,1,0\r\n60,20,1,1,0\r\n90,5,2,1,0\r\n",
        {{10, 5, 0, true}, {50, 15, 2, true}, {60, 20, 2, true}, {90, 5, 2, true}}},
+      {"TIIP, hidden points", "1,1,0,1,15", "10,5,0,1,0\r\n50,15,1,1,0\r\n60,20,-1,1,0\r\n90,5,2,1,0\r\n",
+       {{10, 5, 0, true}, {50, 15, 1, true}, {60, 20, 1, false}, {90, 5, 2, true}}, "TIIP"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
-    Journal({"\"AAMA:\",8,0,0,1\r\n" + c.layout + "\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n" +
+    Journal({"\"" + std::string(c.dialect) + ":\",8,0,0,1\r\n" + c.layout + "\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n" +
              "0,0,2,2,0\r\n100,0,2,2,0\r\n100,50,2,2,0\r\n0,50,2,2,0\r\n" + c.seam});
     At(2);
     EXPECT_TRUE(messages.empty()) << messages[0];
@@ -519,6 +608,58 @@ TEST_F(ExchangeTest, ADigitizedPieceBlockBringsItsSeamAndInnerLine) {
   EXPECT_EQ(Of(h, store::ElemSeamVertex), (P{{-5, -5, 0}, {105, -5, 2}, {105, 55, 2}, {-5, 55, 2}}));
   ExpectListsEmpty();
   ExpectReplaysAlike();
+}
+
+// A digitized-piece block's kinds shape its lines: on the outline (after
+// its first point) kind 1 is a curve point and 0 a corner, on the seam 1 a
+// curve point and 2 its end. A size switch writes the block back with its
+// seam and inner line, so the piece comes back whole in every size.
+TEST_F(ExchangeTest, ADigitizedPieceBlockKeepsItsCurvesAndLinesThroughASizeSwitch) {
+  Journal({"\"BF\",11,1,0,1\r\n1,1,0,0,0\r\n"
+           "0,0,1,0,0\r\n100,0,1,0,0\r\n100,50,0,0,0\r\n50,60,0,0,0\r\n0,50,1,0,0\r\n"
+           "20,10,0,5,0\r\n50,20,1,5,0\r\n80,40,2,5,0\r\n"
+           "-5,-5,0,1,0\r\n105,-5,1,1,0\r\n105,55,2,1,0\r\n"
+           "30,30,3,0,0\r\n"});
+  const auto numbered = [&](int16_t type) {
+    std::vector<std::tuple<float, float, float>> read;
+    int between = 0;
+    const store::ElementStore& s = p.store;
+    const int16_t h = Piece(1);
+    for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == type) {
+        if (s.ElemNumber[e] != 0) read.emplace_back(s.ElemX[e], s.ElemY[e], s.ElemValue[e]);
+        else ++between;
+      }
+      if (e == store::ObjectEnd(s, h)) break;
+    }
+    return std::pair{read, between};
+  };
+  using P = std::vector<std::tuple<float, float, float>>;
+  At(2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  ASSERT_NE(Piece(1), 0);
+  const auto [outline, curved] = numbered(store::ElemOutlineVertex);
+  EXPECT_EQ(outline, (P{{0, 0, 0}, {100, 0, 1}, {100, 50, 2}, {50, 60, 2}, {0, 50, 1}, {0, 0, 2}}));
+  EXPECT_GT(curved, 0) << "curves through the curve points";
+  const auto [seam, seamCurved] = numbered(store::ElemSeamVertex);
+  EXPECT_EQ(seam, (P{{-5, -5, 0}, {105, -5, 1}, {105, 55, 2}}));
+  EXPECT_GT(seamCurved, 0);
+  std::string dumps[4];
+  for (const int16_t size : {2, 3}) {
+    At(size);
+    dumps[size] = store::DumpStore(p);
+  }
+  grading::SetCurrentSize(p, 3, 3);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  At(3);
+  EXPECT_EQ(store::DumpStore(p), dumps[3]) << "L after the switch";
+  grading::SetCurrentSize(p, 2, 3);
+  for (const int16_t size : {2, 3}) {
+    At(size);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    EXPECT_EQ(store::DumpStore(p), dumps[size]) << "size " << size << " after the switch back";
+  }
+  EXPECT_FALSE(numbered(store::ElemSymbolVertex).first.empty()) << "the inner line kept";
 }
 
 // A size switch makes the new size the base: every block built there comes
@@ -589,6 +730,53 @@ TEST_F(ExchangeTest, ASizeSwitchAndBackGivesTheSamePiecesInEverySize) {
   EXPECT_NE(std::find(back.begin(), back.end(), "300,0,2,2,0"), back.end()) << "M's points again";
   EXPECT_NE(std::find(back.begin(), back.end(), "850,0,2,2,1000001"), back.end()) << "the Gerber point at M again";
   EXPECT_NE(std::find(back.begin(), back.end(), "0.5,0,210,10,\"Piece Name: Front\",0"), back.end()) << "the label stays";
+}
+
+// A size switch writes each block back whole: a TIIP block's grain and
+// fold ends with their rules, a layout-0 block's items, so the layer reads
+// back as it was built. Built in the base size, each piece has its place in
+// the ArrDigi window.
+TEST_F(ExchangeTest, ASizeSwitchWritesEveryRecordOfTheBlocksBack) {
+  // A half piece whose fold runs along its top, y = 50, its grain and fold
+  // ends named by rules; a layout-0 piece with a hole mark.
+  const std::string tiip =
+      "\"TIIP:\",5,0,0,1\r\n1,1,0,1,5\r\n10,40,7,40,40,9\r\n0,50,3,100,50,4\r\n"
+      "0,0,2,2,0\r\n100,0,2,2,0\r\n100,50,2,2,0\r\n50,50,2,2,0\r\n0,50,2,2,0\r\n";
+  const std::string zero =
+      "\"AAMA:\",4,1,0,2\r\n1,1,0,0,0\r\n0,0,0,0,0\r\n"
+      "200,0,0,0,0\r\n300,0,0,0,0\r\n300,100,0,0,0\r\n200,100,0,0,0\r\n250,50,3,0,0\r\n";
+  Journal({tiip, zero});
+  At(2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  ASSERT_EQ(Pieces(), 2);
+  const std::vector<V> whole = Outline(Piece(1));
+  EXPECT_TRUE(std::any_of(whole.begin(), whole.end(), [](const V& v) { return v.y == 100; })) << "mirrored about y = 50";
+  EXPECT_TRUE(std::none_of(whole.begin(), whole.end(), [](const V& v) { return v.x < 0; }));
+  // The whole piece's extent and area, and its grain along x from (10, 40).
+  const store::ElementStore& s = p.store;
+  const int16_t folded = Piece(1), s1 = store::ServiceElement(s, folded, 1);
+  EXPECT_EQ(std::make_tuple(s.ElemX[folded], s.ElemY[folded], s.ElemX[s1], s.ElemY[s1]), std::make_tuple(0.0f, 100.0f, 0.0f, 100.0f))
+      << "x from and to, y from and to";
+  EXPECT_NEAR(std::fabs(s.ElemValue[s1]), 10000, 1e-2);
+  const int16_t tip = store::ServiceElement(s, folded, 2), tail = store::ServiceElement(s, folded, 3);
+  EXPECT_EQ(std::make_tuple(s.ElemX[tail], s.ElemY[tail], s.ElemX[tip], s.ElemY[tip], s.ElemValue[tip]),
+            std::make_tuple(10.0f, 40.0f, 40.0f, 40.0f, 0.0f));
+  for (const int16_t k : {1, 2}) {
+    bool shown = false;
+    for (const auto& frame : p.digitizer.ArrDigiSlots.SlotPiece)
+      for (const int16_t n : frame) shown = shown || n == p.store.ElemNumber[Piece(k)];
+    EXPECT_TRUE(shown) << "piece " << k << " in the ArrDigi window";
+  }
+  At(3);
+  const std::string large = store::DumpStore(p);
+  grading::SetCurrentSize(p, 3, 3);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  const std::vector<std::string> after = replay.Journal();
+  for (const char* record : {"10,40,7,40,40,9", "0,50,3,100,50,4", "250,50,3,0,0"})
+    EXPECT_NE(std::find(after.begin(), after.end(), record), after.end()) << record;
+  At(3);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+  EXPECT_EQ(store::DumpStore(p), large) << "L after the switch";
 }
 
 // ---- The rule table ----------------------------------------------------------
@@ -1238,6 +1426,84 @@ TEST_F(RecomposeTest, ARecordOfAnotherCommandOrARunOfNoLengthLeavesTheListAsRead
   At(2);
   EXPECT_TRUE(messages.empty()) << messages[0];
   EXPECT_EQ(Numbered(Piece(1)).size(), 12u);
+}
+
+// Each curve run takes the recorded count at the recorded fractions of its
+// length, whatever way it runs and wherever it stands in its line: a
+// slanted run read twice as long, a run after a corner read with fewer
+// points than recorded, a line whose first run keeps its count while its
+// second is read denser, a seam line ending on a curve point. A recorded
+// run of more points than a curve takes is refused.
+TEST_F(RecomposeTest, EveryRunOfEveryLineTakesTheRecordedPlacesAlongItsLength) {
+  // An AAMA block of layout 6 holding `points` (x, y, kind, list, rule).
+  const auto block = [](const std::string& points) {
+    const auto n = std::count(points.begin(), points.end(), '\n');
+    return "\"AAMA:\"," + std::to_string(n) + ",0,0,1\r\n1,1,0,1,6\r\n0,0,0,0,0,0\r\n0,0,0,0,0,0\r\n" + points;
+  };
+  // `count` points of kind 1 from (x0, y0) on by (dx, dy), in list `list`.
+  const auto run = [](float x0, float y0, float dx, float dy, int count, int list) {
+    std::string out;
+    for (int k = 1; k <= count; ++k)
+      out += vb::WriteRecord(x0 + dx * static_cast<float>(k), y0 + dy * static_cast<float>(k), int16_t{1},
+                             static_cast<int16_t>(list), int16_t{0}) + "\r\n";
+    return out;
+  };
+  const std::string box = "0,0,2,2,0\r\n100,0,2,2,0\r\n100,100,2,2,0\r\n0,100,2,2,0\r\n";
+  using Points = std::vector<std::pair<float, float>>;
+  const struct {
+    const char* what;
+    std::string recorded, read;
+    int16_t type;  // the line compared
+    Points made;   // its points numbered
+  } kCases[] = {
+      {"a slanted run at 0.1, 0.5 and 0.6 of its length, read twice as long",
+       block("0,0,2,2,0\r\n4,3,1,2,0\r\n20,15,1,2,0\r\n24,18,1,2,0\r\n40,30,2,2,0\r\n40,60,2,2,0\r\n0,60,2,2,0\r\n"),
+       block("0,0,2,2,0\r\n" + run(0, 0, 10, 7.5f, 7, 2) + "80,60,2,2,0\r\n80,90,2,2,0\r\n0,90,2,2,0\r\n"),
+       store::ElemOutlineVertex,
+       {{0, 0}, {8, 6}, {40, 30}, {48, 36}, {80, 60}, {80, 90}, {0, 90}, {0, 0}}},
+      {"a run after a corner, read with fewer points than recorded",
+       block("0,40,2,2,0\r\n0,0,2,2,0\r\n" + run(0, 0, 10, 0, 3, 2) + "40,0,2,2,0\r\n40,40,2,2,0\r\n"),
+       block("0,40,2,2,0\r\n0,0,2,2,0\r\n20,0,1,2,0\r\n40,0,2,2,0\r\n40,40,2,2,0\r\n"),
+       store::ElemOutlineVertex,
+       {{0, 40}, {0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}, {40, 40}, {0, 40}}},
+      {"the first run read at its count, the second denser",
+       block("0,0,2,2,0\r\n" + run(0, 0, 10, 0, 3, 2) + "40,0,2,2,0\r\n" + run(40, 0, 0, 10, 3, 2) + "40,40,2,2,0\r\n0,40,2,2,0\r\n"),
+       block("0,0,2,2,0\r\n12,0,1,2,0\r\n20,0,1,2,0\r\n28,0,1,2,0\r\n40,0,2,2,0\r\n" + run(40, 0, 0, 5, 7, 2) +
+             "40,40,2,2,0\r\n0,40,2,2,0\r\n"),
+       store::ElemOutlineVertex,
+       {{0, 0}, {12, 0}, {20, 0}, {28, 0}, {40, 0}, {40, 10}, {40, 20}, {40, 30}, {40, 40}, {0, 40}, {0, 0}}},
+      {"a seam line ending on a curve point",
+       block(box + "10,10,0,1,0\r\n" + run(10, 10, 10, 0, 4, 1)),
+       block(box + "10,10,0,1,0\r\n" + run(10, 10, 5, 0, 8, 1)),
+       store::ElemSeamVertex,
+       {{10, 10}, {20, 10}, {30, 10}, {40, 10}, {50, 10}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Record({c.recorded});
+    Journal({c.read});
+    At(2);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    const int16_t h = Piece(1);
+    ASSERT_NE(h, 0);
+    Points made;
+    const store::ElementStore& s = p.store;
+    for (int16_t e = s.ElemNext[store::ServiceElement(s, h, 4)];; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == c.type && s.ElemNumber[e] != 0) made.emplace_back(s.ElemX[e], s.ElemY[e]);
+      if (e == store::ObjectEnd(s, h)) break;
+    }
+    ASSERT_EQ(made.size(), c.made.size()) << ::testing::PrintToString(made);
+    for (size_t k = 0; k < made.size(); ++k) {
+      EXPECT_NEAR(made[k].first, c.made[k].first, 0.05) << k;
+      EXPECT_NEAR(made[k].second, c.made[k].second, 0.05) << k;
+    }
+  }
+  // 520 points in one recorded run: more than a curve takes.
+  Record({block("0,0,2,2,0\r\n" + run(0, 0, 0.1f, 0, 520, 2) + "60,0,2,2,0\r\n60,60,2,2,0\r\n0,60,2,2,0\r\n")});
+  Journal({denser});
+  At(2);
+  EXPECT_EQ(messages, std::vector<int16_t>{80});
+  ExpectListsEmpty();
 }
 
 
