@@ -357,20 +357,54 @@ TEST_F(DigitizeTest, TheSectionCountTypedIsTheCurvesAndTheDefault) {
   }
 }
 
-// The tablet frame typed: one of the four is taken, another number is
-// refused (21) and the frame stays.
+// The tablet frame typed: one of the four is taken and the slot marked in
+// the frame before is unmarked; another number is refused (21), and it and
+// the frame already shown change nothing.
 TEST_F(DigitizeTest, TheFrameTypedIsOneOfTheFour) {
   const struct {
     float typed;
     int16_t frame;
-    bool refused;
-  } kCases[] = {{4, 4, false}, {5, 4, true}, {1, 1, false}, {0, 1, true}, {-1, 1, true}, {2.6f, 3, false}, {3, 3, false}};
+    bool refused, unmarked;
+  } kCases[] = {{4, 4, false, true},  {5, 4, true, false},     {1, 1, false, true}, {0, 1, true, false},
+                {-1, 1, true, false}, {2.6f, 3, false, true}, {3, 3, false, false}};
   for (const auto& c : kCases) {
     messages.clear();
+    digitizer::SelectArrDigiSlot(p, 5);
     Valued("Dgt_SetFrame", c.typed);
     EXPECT_EQ(p.digitizer.ArrDigiSlots.CurrentFrame, c.frame) << c.typed;
+    EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, c.unmarked ? 0 : 5) << c.typed;
     EXPECT_EQ(messages, c.refused ? std::vector<int16_t>{21} : std::vector<int16_t>{}) << c.typed;
   }
+}
+
+// The slots show the pieces of the frame shown: a frame typed or taken by a
+// new piece clears the thumbnails of the frame before, and the new piece's
+// slot is light blue in its picture, not only around it.
+TEST_F(DigitizeTest, EachFrameShownDrawsOnlyItsOwnThumbnails) {
+  const auto picture = [&](int16_t slot) -> const platform::Canvas& { return *p.digitizer.SlotPictures.at(slot - 1); };
+  const auto blank = [&](int16_t slot) {
+    for (int y = 0; y < 52; ++y)
+      for (int x = 0; x < 68; ++x)
+        if (picture(slot).PixelColour(x, y) != 0xC0C0C0) return false;
+    return true;
+  };
+  for (const bool sameFrame : {false, true}) {
+    SCOPED_TRACE(sameFrame ? "digitized in the frame shown" : "digitized in another frame");
+    Valued("Dgt_SetFrame", sameFrame ? 2 : 1);
+    Square(10, 10);
+    Key("F");
+    const int16_t slot = sameFrame ? 2 : 1;
+    ASSERT_EQ(p.digitizer.ArrDigiSlots.CurrentFrame, 2);
+    ASSERT_EQ(p.digitizer.CurrentArrDigiSlot, slot);
+    EXPECT_EQ(picture(slot).PixelColour(1, 1), 0xFFC0C0);
+  }
+  ASSERT_FALSE(blank(1));
+  Valued("Dgt_SetFrame", 1);  // frame 1 holds no piece
+  EXPECT_TRUE(blank(1));
+  EXPECT_TRUE(blank(2));
+  Valued("Dgt_SetFrame", 2);
+  EXPECT_FALSE(blank(1));
+  EXPECT_FALSE(blank(2));
 }
 
 TEST_F(DigitizeTest, TheCorrectionVerbs) {

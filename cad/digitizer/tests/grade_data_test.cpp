@@ -282,6 +282,23 @@ TEST_F(GradeDataTest, EveryButtonFillsItsCommandRecord) {
   EXPECT_EQ(d.SelectPointAndPiece, 1);
 }
 
+// With "Another Pdg" checked, a click on a tablet-frame slot names the
+// piece whose grade data the copy commands read.
+TEST_F(GradeDataTest, AnotherPdgTakesThePieceOfTheSlotClicked) {
+  Piece();
+  const int16_t first = piece;
+  Piece(1, 300, 0);  // a second piece, in the next slot of frame 2; it is current
+  ASSERT_NE(piece, first);
+  Press("AnotherPdg");
+  ASSERT_EQ(p.command.record.CommandName, "Gda_AnotherPdg");
+  ui::Form* arr = ui::FindForm(t.ui, "ArrDigi");
+  ASSERT_NE(arr, nullptr);
+  ASSERT_EQ(d.ArrDigiSlots.SlotPiece[2][1], p.store.ElemNumber[first]);
+  ui::UserClick(t.ui, arr->Get("ArrP", 1));
+  EXPECT_EQ(d.OtherGradePiece, first);
+  EXPECT_EQ(p.store.CurrentObject, piece) << "the piece graded stays";
+}
+
 TEST_F(GradeDataTest, TheRuleTableMethodAsksForItsFileOnceAndHelpOnlyExplains) {
   Piece();
   Put("Rules.Siz", "1\r\n5,1,2,0,10,0,0\r\n\"S\"\r\n\"M\"\r\n\"L\"\r\n\"XL\"\r\n\"XXL\"\r\n\"XR1\"\r\n"
