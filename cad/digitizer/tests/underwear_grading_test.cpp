@@ -124,6 +124,15 @@ TEST_F(UnderwearTest, MeasuresNameOneCodeAndHoldTheGradedLengths) {
   EXPECT_EQ(named, 1) << "both measures share one code";
   EXPECT_EQ(Row("W1"), (std::vector<float>{98, 99, 100, 101, 102}));
   EXPECT_EQ(p.sizeTable.CurrentSize, p.sizeTable.BaseSize);
+
+  // A new name takes the first code without a name; no code is added.
+  grading::SetSizeOrCodeName(p, 0, 1, "");
+  const int16_t codes = p.sizeTable.CodeCount;
+  Give("UnwReset", {});
+  Give("UnwMeaLen", {{0, 0, 0, "W2"}, {1}, {2}});
+  Give("UnwFinish", {});
+  EXPECT_EQ(grading::CodeName(p, 1), "W2");
+  EXPECT_EQ(p.sizeTable.CodeCount, codes);
 }
 
 TEST_F(UnderwearTest, AFullListAndAFixedLengthOfNoneAtTheBaseAreRefused) {
@@ -151,6 +160,39 @@ TEST_F(UnderwearTest, AFullListAndAFixedLengthOfNoneAtTheBaseAreRefused) {
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(Row("X0103"), std::vector<float>(5, 0));
   EXPECT_EQ(Row("Y0103"), std::vector<float>(5, 0));
+}
+
+// A fixed length moves the point along its line so that the graded copies
+// measure the formula's length in each size, whichever way the length's two
+// points are picked: the moved point and another, or the line's two ends in
+// either order. A length naming neither is skipped.
+TEST_F(UnderwearTest, AFixedLengthGivesTheGradedCopiesItsLengthInEverySize) {
+  grading::AppendSizeCode(p);
+  const int16_t code = p.sizeTable.CodeCount;
+  grading::SetSizeOrCodeName(p, 0, code, "Len");
+  for (int16_t s = 1; s <= 5; ++s) grading::SetSizeValue(p, 1, s, code, 97.0f + static_cast<float>(s));  // M 100
+  p.digitizer.DeleteOwnGradeRules = 1;  // each Finish starts from no rules of the piece
+  const struct {
+    const char* verb;
+    int16_t a, b;
+    int16_t lineKind;  // the list of the line's first end: 3, the seam points, gives no position
+    bool taken;
+  } kCases[] = {
+      {"UnwFixLen", 3, 4, 0, true},  {"UnwFixLen", 1, 2, 0, true}, {"UnwFixItv", 2, 1, 0, true},
+      {"UnwFixLen", 4, 1, 0, false}, {"UnwFixLen", 3, 4, 3, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.verb) + " " + std::to_string(c.a) + "-" + std::to_string(c.b));
+    Give("UnwReset", {});
+    for (const int16_t fixed : {1, 2, 4}) Give("UnwFixGrd", {{fixed}});
+    // Point 3 (100, 50) moves along the direction from point 1 to point 2.
+    Give("UnwAlong2Pt", {{3}, {1, c.lineKind}, {2}});
+    Give(c.verb, {{c.a}, {c.b}, {0, 0, 0, "Len"}});
+    Give("UnwMeaLen", {{0, 0, 0, "Side"}, {4}, {3}});
+    Give("UnwFinish", {});
+    EXPECT_EQ(Row("Side"), c.taken ? (std::vector<float>{98, 99, 100, 101, 102}) : std::vector<float>(5, 100));
+    EXPECT_TRUE(messages.empty()) << messages[0];
+  }
 }
 
 TEST_F(UnderwearTest, MeasuresAreTakenOnTheGradedCopyOfEverySizeInUse) {
