@@ -555,6 +555,38 @@ TEST_F(GradeDataTest, AFormulaIsJournaledAndReplaysToTheSameRows) {
   EXPECT_EQ(run.Journal().size(), before);
 }
 
+// With "Depend Size" an angle-and-length or direction entry holding a
+// formula is journaled too, and the journal replays to every row written.
+TEST_F(GradeDataTest, AFormulaOfEachMethodReplaysToTheSameRows) {
+  Piece();
+  d.DependSizeOption = 1;
+  d.GradeInputIncrement = 1;
+  const struct {
+    int16_t method;
+    std::vector<std::pair<float, float>> clicks;  // the point, then a direction's two points
+    std::vector<const char*> typed;
+  } kCases[] = {
+      {1, {{200, 0}}, {"90", "A/10*2"}},
+      {2, {{0, 100}, {0, 0}, {200, 0}}, {"A/10", "3"}},
+      {2, {{200, 100}, {200, 0}, {0, 0}}, {"1", "A/20"}},
+  };
+  for (const auto& c : kCases) {
+    SetMethod(c.method);
+    Press("SetGrdDa");
+    for (const auto& [x, y] : c.clicks) run.Click(x, y);
+    for (const char* t : c.typed) run.Type(t);
+    command::ClearCommand(p);
+  }
+  std::vector<V> written;
+  for (int16_t code = 2; code <= p.sizeTable.CodeCount; ++code) written.push_back(Row(grading::CodeName(p, code)));
+  ASSERT_EQ(written.size(), 2 * std::size(kCases)) << "an X and a Y row for each point";
+  for (int16_t code = 2; code <= p.sizeTable.CodeCount; ++code)
+    for (int16_t s = 1; s <= 5; ++s) p.sizeTable.Value(code, s) = 99;
+  replay.Regenerate();
+  for (int16_t code = 2; code <= p.sizeTable.CodeCount; ++code)
+    EXPECT_EQ(Row(grading::CodeName(p, code)), written[static_cast<size_t>(code - 2)]) << grading::CodeName(p, code);
+}
+
 TEST_F(GradeDataTest, OnALayerWithoutJournalDependSizeWritesNothing) {
   command::SelectLayer(p, 3, 0);
   Piece();
@@ -641,6 +673,11 @@ TEST_F(GradeDataTest, AngleLengthDirectionAndRuleTable) {
   run.Click(0, 100);
   EXPECT_EQ(Row("X" + code + "04"), (V{0, 1, 2, 3, 4}));
   EXPECT_EQ(Row("Y" + code + "04"), (V{0, -1, -1, -1, -1}));
+  // The entry goes on with the next point's rule.
+  run.Type("XR2");
+  run.Click(200, 0);
+  EXPECT_EQ(Row("X" + code + "02"), (V{0, 5, 5, 5, 5}));
+  EXPECT_EQ(Row("Y" + code + "02"), (V{0, 6, 6, 6, 6}));
   run.Define("Dgt_UsRuTb", {{207}, {command::kStepString}}, 1);
   run.Click(200, 100);
   run.Type("YR2");
@@ -680,6 +717,17 @@ TEST_F(GradeDataTest, RelativeToAControlPointFollowsItsGrading) {
   ASSERT_EQ(x.size(), 5u);
   EXPECT_NEAR(x[1], -1 + 10, 1e-4);
   EXPECT_NEAR(y[4], -2 + 4, 1e-4);
+  // Under "Increment" too the reference point's grading is added, as
+  // offsets about the current size.
+  d.GradeInputIncrement = 1;
+  SetMethod(3);
+  Press("SetGrdDa");
+  run.Click(0, 0);
+  run.Click(200, 100);
+  run.Type("A-A");  // a formula, 0 in every size
+  run.Type("A-A");
+  EXPECT_EQ(Row("X" + code + "01"), (V{0, 10, 10, 10, 10}));
+  EXPECT_EQ(Row("Y" + code + "01"), (V{0, 4, 4, 4, 4}));
 }
 
 TEST_F(GradeDataTest, CopyReleaseAndFixCommands) {
@@ -936,8 +984,9 @@ TEST_F(GradeDataTest, StackedPositionsBecomeSteps) {
   run.Define("Dgt_StackGrdDa", {{207}, {command::kStepPoint, "Snap Free"}}, 2);
   d.GradeEntrySize = 1;
   run.Click(200, 0);
-  for (float x : {10.0f, 12.0f, 15.0f}) run.Click(x, 0);
+  for (const auto& [x, y] : {std::pair{10.0f, 0.0f}, {12.0f, 1.0f}, {15.0f, 5.0f}}) run.Click(x, y);
   EXPECT_EQ(Row("X" + Code() + "02"), (V{0, 2, 3}));
+  EXPECT_EQ(Row("Y" + Code() + "02"), (V{0, 1, 4}));
   EXPECT_EQ(d.GradeEntrySize, 1);
 }
 
