@@ -297,6 +297,21 @@ TEST_F(GradeDataTest, AnotherPdgTakesThePieceOfTheSlotClicked) {
   ui::UserClick(t.ui, arr->Get("ArrP", 1));
   EXPECT_EQ(d.OtherGradePiece, first);
   EXPECT_EQ(p.store.CurrentObject, piece) << "the piece graded stays";
+  // A copy then reads the other piece's point only where it is the nearer:
+  // here the graded piece's own point 2 is under the click.
+  Rule(Code() + "02", {0, 1, 2, 3, 4}, {0, 0, 0, 0, 0});
+  Rule(digitizer::FormatGradePieceCode(p.store.ElemNumber[first]) + "01", {0, 9, 9, 9, 9}, {0, 8, 8, 8, 8});
+  Press("SameGrd");
+  run.Click(500, 0);
+  run.Click(300, 100);
+  EXPECT_EQ(Row("X" + Code() + "04"), (V{0, 1, 2, 3, 4}));
+  EXPECT_EQ(Row("Y" + Code() + "04"), (V{0, 0, 0, 0, 0}));
+  // Under a click on the other piece's point 1 its rule is the source.
+  Press("SameGrd");
+  run.Click(0, 0);
+  run.Click(300, 0);
+  EXPECT_EQ(Row("X" + Code() + "01"), (V{0, 9, 9, 9, 9}));
+  EXPECT_EQ(Row("Y" + Code() + "01"), (V{0, 8, 8, 8, 8}));
 }
 
 TEST_F(GradeDataTest, TheRuleTableMethodAsksForItsFileOnceAndHelpOnlyExplains) {
