@@ -402,7 +402,8 @@ void TabletFrameGeometry(const Program& p, int16_t frame, float& offsetX, float&
 }
 
 void SetTabletFrameOrigin(Program& p) {
-  DrawArrDigiThumbnail(p, 0, 1);
+  // Cleared first: the pictures still hold the thumbnails of the frame before.
+  DrawArrDigiThumbnail(p, 0, -1);
   DigitizerState& d = p.digitizer;
   TabletFrameGeometry(p, d.ArrDigiSlots.CurrentFrame, d.TabletFrameOffsetX, d.TabletFrameOffsetY, d.TabletFrameCentreX,
                       d.TabletFrameCentreY);
@@ -443,8 +444,9 @@ void DeselectArrDigiSlot(Program& p, int16_t keepDrawing) {
   const int16_t slot = p.digitizer.CurrentArrDigiSlot;
   if (slot == 0) return;
   Picture(p, slot).BackColor = kButtonFace;
-  ShowPicture(p, slot, kButtonFace);
   if (const int16_t h = SlotPiece(p, slot)) DrawPiece(p, h, slot);
+  // Shown after its drawing, which still finds the slot current and marks it.
+  ShowPicture(p, slot, kButtonFace);
   if (keepDrawing != 0) return;
   ReleaseCurrentPiece(p);
 }

@@ -44,7 +44,8 @@ class Record {
     geomutil::ApplyScaleCorrection(p_, x_, y_);
     const std::string key = in.StepText[0];
     const bool curveKey = key.size() == 1 && key[0] >= '5' && key[0] <= '8';
-    if (!curveKey && !d_.PendingCurveList.empty()) AbandonCurve();
+    // D takes back only the latest curve point and leaves the curve open.
+    if (!curveKey && key != "D" && !d_.PendingCurveList.empty()) AbandonCurve();
     const char k = key.size() == 1 ? key[0] : '\0';
     if (k >= '0' && k <= '9') words::LoadDigitizeFormWords(p_, kGroup, static_cast<int16_t>(20 + (k - '0')));
     else if (k == 'D') words::LoadDigitizeFormWords(p_, kGroup, 30);

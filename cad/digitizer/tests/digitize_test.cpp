@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -112,6 +113,7 @@ TEST_F(DigitizeTest, KeysFillTheListsAndFStoresThePieceWithItsJournalBlock) {
   ASSERT_GE(kinds.size(), 6u);
   EXPECT_EQ((std::vector<int16_t>(kinds.begin(), kinds.begin() + 4)), (std::vector<int16_t>{2, 3, 4, 4}));
   EXPECT_EQ(kinds[4], 5) << "the curve starts at a control point";
+  EXPECT_GT(kinds.size(), 4u + 3u) << "the points generated along the curve of three";
   EXPECT_EQ(kinds.back(), 7);
   EXPECT_EQ(d.DigiMarkList[1].x, 40) << "the first mark 3 was taken back";
   EXPECT_EQ(d.DigitizerKeyHistory[0], "9");
@@ -247,13 +249,35 @@ TEST_F(DigitizeTest, RefusedPointsChangeNothing) {
   EXPECT_EQ(messages, std::vector<int16_t>{41});
   EXPECT_EQ(p.drawing.TempPoints.Count, 1);
   Key("8", 5, 5);  // key 8 is never a duplicate
-  // A full grade-point list refuses aloud; nothing is overwritten.
-  auto& g = p.digitizer.DigiGradePointList;
-  while (g.size() < 511) g.push_back({static_cast<float>(g.size()) + 1000, 0, 0});
-  Key("9", 1, 1);
-  EXPECT_EQ(messages.back(), 269);
-  EXPECT_EQ(g.size(), 511u);
-  EXPECT_EQ(g.back().x, 1510);
+  // A full list refuses aloud (269); nothing is overwritten.
+  auto& d = p.digitizer;
+  auto& t = p.drawing.TempPoints;
+  const struct {
+    const char* key;
+    std::function<void()> fill;
+    std::function<size_t()> size;
+    size_t full;
+  } kFull[] = {
+      {"1", [&] { while (t.Count < 2559) ++t.Count, t.X[t.Count] = 1000.0f + t.Count, t.Y[t.Count] = 0; },
+       [&] { return static_cast<size_t>(t.Count); }, 2559},
+      {"3", [&] { while (d.DigiMarkList.size() < 1279) d.DigiMarkList.push_back({1000.0f + d.DigiMarkList.size(), 0, 2}); },
+       [&] { return d.DigiMarkList.size(); }, 1279},
+      {"5", [&] { while (d.PendingCurveList.size() < 511) d.PendingCurveList.push_back({1000.0f + d.PendingCurveList.size(), 0, 0}); },
+       [&] { return d.PendingCurveList.size(); }, 511},
+      {"9", [&] { while (d.DigiGradePointList.size() < 511) d.DigiGradePointList.push_back({1000.0f + d.DigiGradePointList.size(), 0, 0}); },
+       [&] { return d.DigiGradePointList.size(); }, 511},
+  };
+  for (const auto& c : kFull) {
+    SCOPED_TRACE(c.key);
+    c.fill();
+    messages.clear();
+    Key(c.key, 1, 1);
+    EXPECT_EQ(messages, std::vector<int16_t>{269});
+    EXPECT_EQ(c.size(), c.full);
+  }
+  EXPECT_EQ(d.DigiGradePointList.back().x, 1510);
+  d.DigiMarkList.clear(), d.PendingCurveList.clear();
+  t.Count = 1;
   // F with under three control points says so and stores nothing.
   Key("F");
   EXPECT_EQ(messages.back(), 270);
@@ -278,6 +302,18 @@ TEST_F(DigitizeTest, CurvesPairsAndTakingBack) {
   Key("0", 50, 0);
   EXPECT_TRUE(p.digitizer.PendingCurveList.empty());
   EXPECT_EQ(p.drawing.TempPoints.Count, 1);
+  // D takes back the latest curve point only: the curve stays open on the
+  // others and the points before it stay.
+  Key("5", 60, 0);
+  Key("5", 70, 0);
+  Key("D");
+  ASSERT_EQ(p.digitizer.PendingCurveList.size(), 1u);
+  EXPECT_EQ(p.digitizer.PendingCurveList[0].x, 60);
+  EXPECT_EQ(p.drawing.TempPoints.Count, 1);
+  Key("7", 80, 0);
+  ASSERT_EQ(m.size(), 4u) << "the straight stretch of 60 and 80";
+  EXPECT_EQ(m[2].x, 60);
+  EXPECT_EQ(m[3].x, 80);
   // Seven stored points, seven D: only six come back.
   Key("C");
   Begin();
@@ -357,20 +393,110 @@ TEST_F(DigitizeTest, TheSectionCountTypedIsTheCurvesAndTheDefault) {
   }
 }
 
-// The tablet frame typed: one of the four is taken, another number is
-// refused (21) and the frame stays.
+// The tablet frame typed: one of the four is taken and the slot marked in
+// the frame before is unmarked; another number is refused (21), and it and
+// the frame already shown change nothing.
 TEST_F(DigitizeTest, TheFrameTypedIsOneOfTheFour) {
   const struct {
     float typed;
     int16_t frame;
-    bool refused;
-  } kCases[] = {{4, 4, false}, {5, 4, true}, {1, 1, false}, {0, 1, true}, {-1, 1, true}, {2.6f, 3, false}, {3, 3, false}};
+    bool refused, unmarked;
+  } kCases[] = {{4, 4, false, true},  {5, 4, true, false},     {1, 1, false, true}, {0, 1, true, false},
+                {-1, 1, true, false}, {2.6f, 3, false, true}, {3, 3, false, false}};
   for (const auto& c : kCases) {
     messages.clear();
+    digitizer::SelectArrDigiSlot(p, 5);
     Valued("Dgt_SetFrame", c.typed);
     EXPECT_EQ(p.digitizer.ArrDigiSlots.CurrentFrame, c.frame) << c.typed;
+    EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, c.unmarked ? 0 : 5) << c.typed;
     EXPECT_EQ(messages, c.refused ? std::vector<int16_t>{21} : std::vector<int16_t>{}) << c.typed;
   }
+}
+
+// With "Auto Arrange" each piece digitized is laid beside the one before
+// from the origin, a unit apart (2.5 in centimetres), its grade points with
+// it; a piece that would pass the drawing's right edge starts a row above
+// the highest piece of the row before.
+TEST_F(DigitizeTest, AutoArrangeLaysEachPieceBesideTheOneBefore) {
+  p.digitizer.AutoArrange = 1;
+  p.viewScale.FullXMax = 250;
+  const struct {
+    float unit;  // the drawing's unit factor
+    float x0, y0, w, h;
+    float wantX, wantY;
+  } kPieces[] = {
+      {1, 300, 300, 100, 100, 0, 0},   {1, -500, 20, 100, 50, 101, 0}, {1, 40, -70, 48, 30, 202, 0},  // just fits
+      {1, 10, 10, 100, 100, 0, 100},  {10, 0, 0, 20, 20, 101, 100},  {10, 5, 5, 20, 20, 123.5f, 100},
+  };
+  for (const auto& c : kPieces) {
+    SCOPED_TRACE(std::to_string(c.x0) + "," + std::to_string(c.y0));
+    p.settings.UnitFactor = c.unit;
+    Begin();
+    Key("1", c.x0, c.y0);
+    Key("1", c.x0 + c.w, c.y0);
+    Key("1", c.x0 + c.w, c.y0 + c.h);
+    Key("1", c.x0, c.y0 + c.h);
+    Key("9", c.x0 + c.w / 2, c.y0 + c.h / 4);  // a grade point inside
+    Key("4", c.x0 + c.w / 4, c.y0 + c.h / 2);  // and a line across
+    Key("4", c.x0 + c.w * 3 / 4, c.y0 + c.h / 2);
+    Key("F");
+    const int16_t h = p.store.CurrentObject;
+    ASSERT_NE(h, 0);
+    const store::ElementStore& s = p.store;
+    EXPECT_NEAR(s.ElemX[h], c.wantX, 1e-3) << "left";
+    EXPECT_NEAR(s.ElemY[h], c.wantX + c.w, 1e-3) << "right";
+    EXPECT_NEAR(s.ElemX[s.ElemNext[h]], c.wantY, 1e-3) << "bottom";
+    EXPECT_NEAR(s.ElemY[s.ElemNext[h]], c.wantY + c.h, 1e-3) << "top";
+    int grade = 0;
+    for (int16_t e = p.layers.LayerPointFirst[8]; e != 0; e = s.ElemNext[e]) {
+      if (s.ElemType[e] == store::ElemPoint && std::lround(s.ElemValue[e]) % 512 == s.ElemNumber[h]) {
+        ++grade;
+        EXPECT_NEAR(s.ElemX[e], c.wantX + c.w / 2, 1e-3);
+        EXPECT_NEAR(s.ElemY[e], c.wantY + c.h / 4, 1e-3);
+      }
+      if (e == p.layers.LayerPointLast[8]) break;
+    }
+    EXPECT_EQ(grade, 1);
+    // The line's ends as the piece's block journals them.
+    const std::vector<std::string> j = run.Journal();
+    const auto bf = std::find_if(j.rbegin(), j.rend(), [](const std::string& l) { return l.starts_with("\"BF\""); });
+    ASSERT_NE(bf, j.rend());
+    ASSERT_GE(bf - j.rbegin(), 9);
+    const auto at = [](float x, float y) { return vb::CStr(x) + "," + vb::CStr(y) + ",4,"; };
+    EXPECT_TRUE(bf[-7].starts_with(at(c.wantX + c.w / 4, c.wantY + c.h / 2))) << bf[-7];
+    EXPECT_TRUE(bf[-8].starts_with(at(c.wantX + c.w * 3 / 4, c.wantY + c.h / 2))) << bf[-8];
+    command::ClearCommand(p);
+  }
+}
+
+// The slots show the pieces of the frame shown: a frame typed or taken by a
+// new piece clears the thumbnails of the frame before, and the new piece's
+// slot is light blue in its picture, not only around it.
+TEST_F(DigitizeTest, EachFrameShownDrawsOnlyItsOwnThumbnails) {
+  const auto picture = [&](int16_t slot) -> const platform::Canvas& { return *p.digitizer.SlotPictures.at(slot - 1); };
+  const auto blank = [&](int16_t slot) {
+    for (int y = 0; y < 52; ++y)
+      for (int x = 0; x < 68; ++x)
+        if (picture(slot).PixelColour(x, y) != 0xC0C0C0) return false;
+    return true;
+  };
+  for (const bool sameFrame : {false, true}) {
+    SCOPED_TRACE(sameFrame ? "digitized in the frame shown" : "digitized in another frame");
+    Valued("Dgt_SetFrame", sameFrame ? 2 : 1);
+    Square(10, 10);
+    Key("F");
+    const int16_t slot = sameFrame ? 2 : 1;
+    ASSERT_EQ(p.digitizer.ArrDigiSlots.CurrentFrame, 2);
+    ASSERT_EQ(p.digitizer.CurrentArrDigiSlot, slot);
+    EXPECT_EQ(picture(slot).PixelColour(1, 1), 0xFFC0C0);
+  }
+  ASSERT_FALSE(blank(1));
+  Valued("Dgt_SetFrame", 1);  // frame 1 holds no piece
+  EXPECT_TRUE(blank(1));
+  EXPECT_TRUE(blank(2));
+  Valued("Dgt_SetFrame", 2);
+  EXPECT_FALSE(blank(1));
+  EXPECT_FALSE(blank(2));
 }
 
 TEST_F(DigitizeTest, TheCorrectionVerbs) {

@@ -282,6 +282,38 @@ TEST_F(GradeDataTest, EveryButtonFillsItsCommandRecord) {
   EXPECT_EQ(d.SelectPointAndPiece, 1);
 }
 
+// With "Another Pdg" checked, a click on a tablet-frame slot names the
+// piece whose grade data the copy commands read.
+TEST_F(GradeDataTest, AnotherPdgTakesThePieceOfTheSlotClicked) {
+  Piece();
+  const int16_t first = piece;
+  Piece(1, 300, 0);  // a second piece, in the next slot of frame 2; it is current
+  ASSERT_NE(piece, first);
+  Press("AnotherPdg");
+  ASSERT_EQ(p.command.record.CommandName, "Gda_AnotherPdg");
+  ui::Form* arr = ui::FindForm(t.ui, "ArrDigi");
+  ASSERT_NE(arr, nullptr);
+  ASSERT_EQ(d.ArrDigiSlots.SlotPiece[2][1], p.store.ElemNumber[first]);
+  ui::UserClick(t.ui, arr->Get("ArrP", 1));
+  EXPECT_EQ(d.OtherGradePiece, first);
+  EXPECT_EQ(p.store.CurrentObject, piece) << "the piece graded stays";
+  // A copy then reads the other piece's point only where it is the nearer:
+  // here the graded piece's own point 2 is under the click.
+  Rule(Code() + "02", {0, 1, 2, 3, 4}, {0, 0, 0, 0, 0});
+  Rule(digitizer::FormatGradePieceCode(p.store.ElemNumber[first]) + "01", {0, 9, 9, 9, 9}, {0, 8, 8, 8, 8});
+  Press("SameGrd");
+  run.Click(500, 0);
+  run.Click(300, 100);
+  EXPECT_EQ(Row("X" + Code() + "04"), (V{0, 1, 2, 3, 4}));
+  EXPECT_EQ(Row("Y" + Code() + "04"), (V{0, 0, 0, 0, 0}));
+  // Under a click on the other piece's point 1 its rule is the source.
+  Press("SameGrd");
+  run.Click(0, 0);
+  run.Click(300, 0);
+  EXPECT_EQ(Row("X" + Code() + "01"), (V{0, 9, 9, 9, 9}));
+  EXPECT_EQ(Row("Y" + Code() + "01"), (V{0, 8, 8, 8, 8}));
+}
+
 TEST_F(GradeDataTest, TheRuleTableMethodAsksForItsFileOnceAndHelpOnlyExplains) {
   Piece();
   Put("Rules.Siz", "1\r\n5,1,2,0,10,0,0\r\n\"S\"\r\n\"M\"\r\n\"L\"\r\n\"XL\"\r\n\"XXL\"\r\n\"XR1\"\r\n"
@@ -538,6 +570,38 @@ TEST_F(GradeDataTest, AFormulaIsJournaledAndReplaysToTheSameRows) {
   EXPECT_EQ(run.Journal().size(), before);
 }
 
+// With "Depend Size" an angle-and-length or direction entry holding a
+// formula is journaled too, and the journal replays to every row written.
+TEST_F(GradeDataTest, AFormulaOfEachMethodReplaysToTheSameRows) {
+  Piece();
+  d.DependSizeOption = 1;
+  d.GradeInputIncrement = 1;
+  const struct {
+    int16_t method;
+    std::vector<std::pair<float, float>> clicks;  // the point, then a direction's two points
+    std::vector<const char*> typed;
+  } kCases[] = {
+      {1, {{200, 0}}, {"90", "A/10*2"}},
+      {2, {{0, 100}, {0, 0}, {200, 0}}, {"A/10", "3"}},
+      {2, {{200, 100}, {200, 0}, {0, 0}}, {"1", "A/20"}},
+  };
+  for (const auto& c : kCases) {
+    SetMethod(c.method);
+    Press("SetGrdDa");
+    for (const auto& [x, y] : c.clicks) run.Click(x, y);
+    for (const char* t : c.typed) run.Type(t);
+    command::ClearCommand(p);
+  }
+  std::vector<V> written;
+  for (int16_t code = 2; code <= p.sizeTable.CodeCount; ++code) written.push_back(Row(grading::CodeName(p, code)));
+  ASSERT_EQ(written.size(), 2 * std::size(kCases)) << "an X and a Y row for each point";
+  for (int16_t code = 2; code <= p.sizeTable.CodeCount; ++code)
+    for (int16_t s = 1; s <= 5; ++s) p.sizeTable.Value(code, s) = 99;
+  replay.Regenerate();
+  for (int16_t code = 2; code <= p.sizeTable.CodeCount; ++code)
+    EXPECT_EQ(Row(grading::CodeName(p, code)), written[static_cast<size_t>(code - 2)]) << grading::CodeName(p, code);
+}
+
 TEST_F(GradeDataTest, OnALayerWithoutJournalDependSizeWritesNothing) {
   command::SelectLayer(p, 3, 0);
   Piece();
@@ -624,6 +688,11 @@ TEST_F(GradeDataTest, AngleLengthDirectionAndRuleTable) {
   run.Click(0, 100);
   EXPECT_EQ(Row("X" + code + "04"), (V{0, 1, 2, 3, 4}));
   EXPECT_EQ(Row("Y" + code + "04"), (V{0, -1, -1, -1, -1}));
+  // The entry goes on with the next point's rule.
+  run.Type("XR2");
+  run.Click(200, 0);
+  EXPECT_EQ(Row("X" + code + "02"), (V{0, 5, 5, 5, 5}));
+  EXPECT_EQ(Row("Y" + code + "02"), (V{0, 6, 6, 6, 6}));
   run.Define("Dgt_UsRuTb", {{207}, {command::kStepString}}, 1);
   run.Click(200, 100);
   run.Type("YR2");
@@ -663,6 +732,17 @@ TEST_F(GradeDataTest, RelativeToAControlPointFollowsItsGrading) {
   ASSERT_EQ(x.size(), 5u);
   EXPECT_NEAR(x[1], -1 + 10, 1e-4);
   EXPECT_NEAR(y[4], -2 + 4, 1e-4);
+  // Under "Increment" too the reference point's grading is added, as
+  // offsets about the current size.
+  d.GradeInputIncrement = 1;
+  SetMethod(3);
+  Press("SetGrdDa");
+  run.Click(0, 0);
+  run.Click(200, 100);
+  run.Type("A-A");  // a formula, 0 in every size
+  run.Type("A-A");
+  EXPECT_EQ(Row("X" + code + "01"), (V{0, 10, 10, 10, 10}));
+  EXPECT_EQ(Row("Y" + code + "01"), (V{0, 4, 4, 4, 4}));
 }
 
 TEST_F(GradeDataTest, CopyReleaseAndFixCommands) {
@@ -919,8 +999,9 @@ TEST_F(GradeDataTest, StackedPositionsBecomeSteps) {
   run.Define("Dgt_StackGrdDa", {{207}, {command::kStepPoint, "Snap Free"}}, 2);
   d.GradeEntrySize = 1;
   run.Click(200, 0);
-  for (float x : {10.0f, 12.0f, 15.0f}) run.Click(x, 0);
+  for (const auto& [x, y] : {std::pair{10.0f, 0.0f}, {12.0f, 1.0f}, {15.0f, 5.0f}}) run.Click(x, y);
   EXPECT_EQ(Row("X" + Code() + "02"), (V{0, 2, 3}));
+  EXPECT_EQ(Row("Y" + Code() + "02"), (V{0, 1, 4}));
   EXPECT_EQ(d.GradeEntrySize, 1);
 }
 

@@ -77,16 +77,21 @@ TEST_F(GradeReplayTest, PointRecordsWriteTheirRuleRowsInEverySize) {
       "-91,3,9,1,2", "-92,3,0,5,6", "-93,1,0," + number + ",1,0,0,\"\",0,\"\"",
       // A formula for X: the steps of A/4.
       "-93,1,0," + number + ",2,0,0,\"A/4\",0,\"\"",
-      // Angle,Length: 90 degrees, lengths (0, 1, 2) along it.
+      // Angle,Length: 90 degrees, lengths (0, 1, 2) along it; then 180 degrees.
       "-92,3,0,1,2", "-93,1,1," + number + ",3,0,90,\"\",0,\"\"",
+      "-92,3,0,1,2", "-93,1,1," + number + ",7,0,180,\"\",0,\"\"",
       // Direction: the frame turned by 90 degrees; X from a formula, Y a list.
       "-91,3,0,0,0", "-92,3,0,1,1", "-93,1,2," + number + ",4,0,90,\"A/10\",0,\"\"",
       // The old layout names the piece by its header element.
       "-91,3,0,3,2", "-92,3,0,4,4", "-90,1,0," + std::to_string(piece) + ",5,0,0,\"\",0,\"\"",
-      // A piece that is gone writes nothing.
+      // With eighths on, 2.4 in a formula is 2 4/8.
+      "-93,1,0," + number + ",9,0,0,\"A/10*2.4\",0,\"\"",
+      // A piece that is gone, or an old-layout element that is no piece, writes nothing.
       "-91,3,0,7,7", "-93,1,0,999,6,0,0,\"\",0,\"\"",
+      "-90,1,0," + std::to_string(p.store.ElemNext[piece]) + ",8,0,0,\"\",0,\"\"",
   };
   const std::string code = digitizer::FormatGradePieceCode(p.store.ElemNumber[piece]);
+  p.settings.InchEighthsOption = 1;
   for (int16_t size : {int16_t{1}, int16_t{2}}) {
     SCOPED_TRACE(size);
     p.sizeTable.CurrentSize = size;
@@ -96,13 +101,16 @@ TEST_F(GradeReplayTest, PointRecordsWriteTheirRuleRowsInEverySize) {
     EXPECT_EQ(Values("X" + code + "02"), (std::vector<float>{0, 2.5f, 2.5f}));
     EXPECT_EQ(Values("X" + code + "03"), (std::vector<float>{0, 0, 0}));
     EXPECT_EQ(Values("Y" + code + "03"), (std::vector<float>{0, 1, 2}));
+    EXPECT_EQ(Values("X" + code + "07"), (std::vector<float>{0, -1, -2}));
+    EXPECT_EQ(Values("X" + code + "09"), (std::vector<float>{0, 2.5f, 2.5f}));
+    EXPECT_EQ(Values("Y" + code + "07"), (std::vector<float>{0, 0, 0}));
     // Turned by 90 degrees: X' = -Y, Y' = X (X the steps of A/10).
     EXPECT_EQ(Values("X" + code + "04"), (std::vector<float>{0, -1, -1}));
     EXPECT_EQ(Values("Y" + code + "04"), (std::vector<float>{0, 1, 1}));
     EXPECT_EQ(Values("X" + code + "05"), (std::vector<float>{0, 3, 2}));
     EXPECT_EQ(Row("X" + code + "06"), 0);
     EXPECT_EQ(p.sizeTable.CurrentSize, size);
-    EXPECT_EQ(p.sizeTable.CodeCount, 11) << "A and five pairs, made once";
+    EXPECT_EQ(p.sizeTable.CodeCount, 15) << "A and seven pairs, made once";
   }
 }
 
@@ -120,7 +128,7 @@ TEST_F(GradeReplayTest, WithIncrementsShownTheGridShowsOffsetsAndTheTableSteps) 
   p.digitizer.GradeDisplayIncrement = 1;
   p.sizeTable.CurrentSize = 1;
   const std::string number = std::to_string(p.store.ElemNumber[piece]);
-  Replay({"-91,3,0,1,2", "-92,3,0,0,0", "-93,1,0," + number + ",1,0,0,\"\",0,\"\""});
+  Replay({"-91,3,0,1,2", "-92,3,0,3,4", "-93,1,0," + number + ",1,0,0,\"\",0,\"\""});
   const std::string code = digitizer::FormatGradePieceCode(p.store.ElemNumber[piece]);
   const int16_t r = Row("X" + code + "01");
   ASSERT_EQ(r, 2);
@@ -128,8 +136,12 @@ TEST_F(GradeReplayTest, WithIncrementsShownTheGridShowsOffsetsAndTheTableSteps) 
   const ui::Grid& g = f->Get(grading::kSizeGrid).grid;
   ASSERT_GT(g.cols, r);
   EXPECT_EQ(g.TextMatrix(0, r), "X" + code + "01");
+  EXPECT_EQ(g.TextMatrix(1, r), "0");
   EXPECT_EQ(g.TextMatrix(2, r), "1");
   EXPECT_EQ(g.TextMatrix(3, r), "3") << "the offset of L from S: 1 + 2";
+  EXPECT_EQ(Values("Y" + code + "01"), (std::vector<float>{0, 3, 4}));
+  EXPECT_EQ(g.TextMatrix(2, r + 1), "3");
+  EXPECT_EQ(g.TextMatrix(3, r + 1), "7") << "Y's offsets as well";
 }
 
 }  // namespace

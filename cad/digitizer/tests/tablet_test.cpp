@@ -247,6 +247,11 @@ TEST_F(ArrDigiTest, SlotsDrawTheirPiecesSelectAndForgetDeletedOnes) {
   EXPECT_EQ(f.Get("ArrP", 1).top, (0 - 52 + 19) * 15) << "the slots follow the bar";
   ui::UserScroll(t.ui, f.Get("VScroll1"), 0, false);
   p.command.HelpWindowVisible = false;
+  // A click on an empty slot marks it and lets the piece go.
+  ui::UserClick(t.ui, f.Get("ArrP", 4));
+  EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, 4);
+  EXPECT_EQ(p.store.CurrentObject, 0);
+  EXPECT_EQ(f.Get("ArrP", 1).backColor, 0xC0C0C0);
   // The other frame: its empty slots, the mark and the piece let go.
   ui::UserClick(t.ui, f.Get("FrameOp", 2));
   EXPECT_EQ(slots.CurrentFrame, 2);

@@ -124,6 +124,15 @@ TEST_F(UnderwearTest, MeasuresNameOneCodeAndHoldTheGradedLengths) {
   EXPECT_EQ(named, 1) << "both measures share one code";
   EXPECT_EQ(Row("W1"), (std::vector<float>{98, 99, 100, 101, 102}));
   EXPECT_EQ(p.sizeTable.CurrentSize, p.sizeTable.BaseSize);
+
+  // A new name takes the first code without a name; no code is added.
+  grading::SetSizeOrCodeName(p, 0, 1, "");
+  const int16_t codes = p.sizeTable.CodeCount;
+  Give("UnwReset", {});
+  Give("UnwMeaLen", {{0, 0, 0, "W2"}, {1}, {2}});
+  Give("UnwFinish", {});
+  EXPECT_EQ(grading::CodeName(p, 1), "W2");
+  EXPECT_EQ(p.sizeTable.CodeCount, codes);
 }
 
 TEST_F(UnderwearTest, AFullListAndAFixedLengthOfNoneAtTheBaseAreRefused) {
@@ -151,6 +160,82 @@ TEST_F(UnderwearTest, AFullListAndAFixedLengthOfNoneAtTheBaseAreRefused) {
   EXPECT_TRUE(messages.empty());
   EXPECT_EQ(Row("X0103"), std::vector<float>(5, 0));
   EXPECT_EQ(Row("Y0103"), std::vector<float>(5, 0));
+}
+
+// A fixed length moves the point along its line so that the graded copies
+// measure the formula's length in each size, whichever way the length's two
+// points are picked: the moved point and another, or the line's two ends in
+// either order. A length naming neither is skipped.
+TEST_F(UnderwearTest, AFixedLengthGivesTheGradedCopiesItsLengthInEverySize) {
+  grading::AppendSizeCode(p);
+  const int16_t code = p.sizeTable.CodeCount;
+  grading::SetSizeOrCodeName(p, 0, code, "Len");
+  for (int16_t s = 1; s <= 5; ++s) grading::SetSizeValue(p, 1, s, code, 97.0f + static_cast<float>(s));  // M 100
+  p.digitizer.DeleteOwnGradeRules = 1;  // each Finish starts from no rules of the piece
+  const struct {
+    const char* verb;
+    int16_t a, b;
+    int16_t lineKind;  // the list of the line's first end: 3, the seam points, gives no position
+    bool taken;
+  } kCases[] = {
+      {"UnwFixLen", 3, 4, 0, true},  {"UnwFixLen", 1, 2, 0, true}, {"UnwFixItv", 2, 1, 0, true},
+      {"UnwFixLen", 4, 1, 0, false}, {"UnwFixLen", 3, 4, 3, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.verb) + " " + std::to_string(c.a) + "-" + std::to_string(c.b));
+    Give("UnwReset", {});
+    for (const int16_t fixed : {1, 2, 4}) Give("UnwFixGrd", {{fixed}});
+    // Point 3 (100, 50) moves along the direction from point 1 to point 2.
+    Give("UnwAlong2Pt", {{3}, {1, c.lineKind}, {2}});
+    Give(c.verb, {{c.a}, {c.b}, {0, 0, 0, "Len"}});
+    const std::string side = "Side" + std::to_string(&c - kCases);  // a row of its own, none left from before
+    Give("UnwMeaLen", {{0, 0, 0, side}, {4}, {3}});
+    Give("UnwFinish", {});
+    EXPECT_EQ(Row(side), c.taken ? (std::vector<float>{98, 99, 100, 101, 102}) : std::vector<float>(5, 100));
+    EXPECT_TRUE(messages.empty()) << messages[0];
+  }
+}
+
+// A line turned by no angle grades its point as the plain line does, also
+// when the fixed length's other end is graded along a line of its own.
+TEST_F(UnderwearTest, ALineTurnedByNoAngleFixesTheLengthAsThePlainLine) {
+  grading::AppendSizeCode(p);
+  const int16_t code = p.sizeTable.CodeCount;
+  grading::SetSizeOrCodeName(p, 0, code, "Len");
+  for (int16_t s = 1; s <= 5; ++s) grading::SetSizeValue(p, 1, s, code, 97.0f + static_cast<float>(s));  // M 100
+  p.digitizer.DeleteOwnGradeRules = 1;
+  std::vector<float> want;
+  for (int16_t s = 1; s <= 5; ++s) want.push_back(static_cast<float>(std::round(std::hypot(97 + s, 50) * 1000) / 1000));
+  for (const char* verb : {"UnwAlong2Pt", "UnwAlong2PtRot"}) {
+    SCOPED_TRACE(verb);
+    Give("UnwReset", {});
+    for (const int16_t fixed : {1, 2}) Give("UnwFixGrd", {{fixed}});
+    // Point 3 (100, 50) along the direction from point 1 to point 2, turned by 0.
+    Give(verb, {{3}, {1}, {2}, {0, 0, 0}});
+    Give("UnwAlong2Pt", {{4}, {1}, {2}});  // the length's other end
+    Give("UnwFixLen", {{3}, {4}, {0, 0, 0, "Len"}});
+    const std::string side = std::string("Diagonal") + verb;  // a row of its own, none left from before
+    Give("UnwMeaLen", {{0, 0, 0, side}, {1}, {3}});
+    Give("UnwFinish", {});
+    EXPECT_EQ(Row(side), want);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+  }
+}
+
+// A length measured between two grade points takes both from their list.
+TEST_F(UnderwearTest, ALengthBetweenGradePointsTakesBothFromTheirList) {
+  run.Define("Dgt_BeginDigi", {{201}}, 1);
+  for (auto [x, y] : {std::pair{0.0f, 0.0f}, {100.0f, 0.0f}, {100.0f, 50.0f}, {0.0f, 50.0f}}) Key("1", x, y);
+  Key("9", 20, 10);
+  Key("9", 80, 10);
+  Key("F");
+  command::ClearCommand(p);
+  ASSERT_NE(p.store.CurrentObject, 0);
+  for (const int16_t fixed : {1, 2, 3, 4}) Give("UnwFixGrd", {{fixed}});
+  for (const int16_t fixed : {1, 2}) Give("UnwFixGrd", {{fixed, 2}});
+  Give("UnwMeaLen", {{0, 0, 0, "Grade"}, {1, 2}, {2, 2}});
+  Give("UnwFinish", {});
+  EXPECT_EQ(Row("Grade"), std::vector<float>(5, 60));
 }
 
 TEST_F(UnderwearTest, MeasuresAreTakenOnTheGradedCopyOfEverySizeInUse) {
