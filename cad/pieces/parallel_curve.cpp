@@ -1007,6 +1007,10 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
     double w0, w1;        // the sides' signed widths
     Off side0, side1;     // the sides' offsets
     bool darted0 = false, darted1 = false;  // another dart's mouth at the sides' far ends
+    // The mouth's end is the next (or the last) dart's own, typed on it: no
+    // side stands between the two, and S1 (S0) is that dart's apex.
+    bool shares0 = false, shares1 = false;
+    int k = 0;  // the apex's distinct vertex
     // The sides the cut line comes along and goes on along: S0-A and B-S1,
     // or the side beyond one that the seam swallows at a corner.
     int F0 = 0, T0 = 0, F1 = 0, T1 = 0;
@@ -1034,9 +1038,13 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
     P2 X;
     if (!meet(legA, legB, X)) return false;
     if ((cross(a, b, X) > 0) == (cross(a, b, p) > 0)) return false;  // the legs' offsets meet inside the dart
-    d = {S0, A, P, B, S1, w0, w1, offset(S0, A, w0), offset(B, S1, w1), opensAt(k - 3), opensAt(k + 3), S0, A, B, S1, {}, {}};
+    const bool shares0 = opensAt(k - 2), shares1 = opensAt(k + 2);
+    d = {S0, A, P, B, S1, w0, w1, offset(S0, A, w0), offset(B, S1, w1), shares0 || opensAt(k - 3),
+         shares1 || opensAt(k + 3), shares0, shares1, k, S0, A, B, S1, {}, {}};
     return true;
   };
+  // The apex of the dart after d's.
+  auto nextApex = [](const Dart& d) { return d.k + (d.shares1 ? 2 : 3); };
   if (crossedLegs != nullptr) {
     for (int k = 0; k < count; ++k)
       if (Dart d; dartAt(k, d)) crossedLegs->insert(crossedLegs->end(), {d.P, d.B});
@@ -1142,7 +1150,9 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
     bridges = 0;
     for (int k = 0; k < count; ++k) {
       std::vector<Dart> row(1);
-      if (!dartAt(k, row[0])) continue;
+      // A dart sharing its mouth's first end with a bridged dart before it
+      // is bridged in that one's row.
+      if (Dart before; !dartAt(k, row[0]) || (row[0].shares0 && dartAt(k - 2, before))) continue;
       // The run of the cut line from its last point on the first side's offset
       // before the mouth to its first point on the second's after it. Where
       // the seams of darts close together swallow the side between them, the
@@ -1205,6 +1215,10 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
       size_t e0 = 0, e1 = 0;  // the points the bridge runs between, which stay
       auto bridgeRow = [&]() -> int {
         i1 = r;
+        // Darts that share a mouth's end have no side between them: the
+        // run goes on to the side after the last of them.
+        for (Dart next; row.back().shares1 && row.size() < kDartsInARow && dartAt(nextApex(row.back()), next);)
+          row.push_back(next);
         for (;;) {
           Dart& d = row.back();
           double best1 = 1e30;
@@ -1214,12 +1228,11 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
             if (onLine(d.side1, ring[i].x, ring[i].y) && t1 > 0 && t1 < reach1 && t1 < best1) best1 = t1, i1 = i;
           }
           if (i1 != r || row.size() == kDartsInARow || ext1 != 0) break;
-          const int kLast = k + 3 * static_cast<int>(row.size() - 1);
           Dart next;
-          if (dartAt(kLast + 3, next)) {
+          if (dartAt(nextApex(d), next)) {
             row.push_back(next);
           } else {
-            if (d.darted1 || !beyond(kLast + 2, 1, d.F1, d.T1, d.w1, d.side1, d.darted1, d.swallowed1)) break;
+            if (d.darted1 || !beyond(d.k + 2, 1, d.F1, d.T1, d.w1, d.side1, d.darted1, d.swallowed1)) break;
             ext1 = 1;
           }
         }
@@ -1227,7 +1240,7 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
         gap = (i1 + r - i0) % r;
         // The run goes round the mouths, not round the piece: none of its points
         // lies on the offset of a side away from the row.
-        const int rowEnd = k + 3 * static_cast<int>(row.size() - 1) + 2 + ext1;  // the last side's far end
+        const int rowEnd = row.back().k + 2 + ext1;  // the last side's far end
         bool round = gap > 64;
         for (size_t g = 1; g < gap && !round; ++g)
           for (int e = rowEnd; e < k - 2 - ext0 + count && !round; ++e) round = onSide(ring[(i0 + g) % r], e);
@@ -1252,10 +1265,13 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
         // forwards: never past the next corner and back. The first choice that
         // fits every mouth of the row is taken.
         std::vector<std::vector<Way>> ways;
+        // (None where two of them share a mouth's end: the side beside
+        // such a mouth is the other dart's leg.)
         size_t choices = 1;
-        for (const Dart& d : row) {
-          ways.push_back(waysOver(d));
-          choices *= ways.back().size();
+        for (size_t j = 0; j < row.size(); ++j) {
+          ways.push_back(waysOver(row[j]));
+          const bool shares = (j > 0 && row[j].shares0) || (j + 1 < row.size() && row[j].shares1);
+          choices *= shares ? 0 : ways.back().size();
         }
         bool bridged = false;
         for (size_t choice = 0; choice < choices && !bridged; ++choice) {
@@ -1318,6 +1334,7 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
           const Dart& last = row.back();
           whole.B = last.B, whole.S1 = last.S1, whole.w1 = last.w1, whole.side1 = last.side1;
           whole.darted1 = last.darted1, whole.F1 = last.F1, whole.T1 = last.T1, whole.swallowed1 = last.swallowed1;
+          whole.shares1 = last.shares1, whole.k = last.k;
           std::vector<std::pair<int, int>> edges{{whole.F0, whole.T0}, {whole.S0, whole.A}, {last.F1, last.T1}};
           for (const Dart& d : row) edges.insert(edges.end(), {{d.A, d.P}, {d.P, d.B}, {d.B, d.S1}});
           for (const Way& taken : waysOver(whole)) {
@@ -1356,7 +1373,7 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
       // all but one line) and no way over the one mouth fits it. The two
       // mouths are bridged as one row.
       for (Dart next; made < 0 && ext1 == 0 && row.size() < kDartsInARow &&
-                      dartAt(k + 3 * static_cast<int>(row.size()), next);) {
+                      dartAt(nextApex(row.back()), next);) {
         row.push_back(next);
         made = bridgeRow();
       }

@@ -492,6 +492,10 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
       //   (where that way would come nearer a leg between them than the
       //   seam, it is not taken)
       {kSquare, {{"5.96,0", "5.46,7.94", "0.54"}, {"11.82,0", "9.59,6.47", "1.38"}, {"14.04,0", "15.31,9.36", "0.83"}}, "3.85", true},
+      // The third typed by the second's far end takes it: no side between
+      // their mouths, whose way crosses both from the side before the
+      // second to the side after the third.
+      {kSquare, {{"3.72,0", "7.54,7.02", "1.42"}, {"11.98,0", "14.80,11.02", "1.12"}, {"13.50,0", "16.87,12.08", "0.58"}}, "1.57", true},
   };
   for (const DartCase& c : threeInAnEdge) {
     SCOPED_TRACE(Name(c));
