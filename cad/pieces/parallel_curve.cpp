@@ -1148,7 +1148,8 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
   // are gone over again while a sweep bridges any.
   for (int sweep = 0, bridges = 1; bridges > 0 && sweep < count; ++sweep) {
     bridges = 0;
-    for (int k = 0; k < count; ++k) {
+    for (int apex = 0; apex < count; ++apex) {
+      int k = apex;  // the row's first dart's apex
       std::vector<Dart> row(1);
       // A dart sharing its mouth's first end with a bridged dart before it
       // is bridged in that one's row.
@@ -1178,35 +1179,47 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
         darted = opensAt(dir > 0 ? t + 1 : f - 1);
         return true;
       };
-      for (;;) {
-        Dart& d = row[0];
-        const double reach0 = reach(d.F0, d.T0, d.w0);
-        auto onSide0 = [&](size_t i) {
-          const double t0 = along(ring[i], d.F0, d.T0);
-          return onLine(d.side0, ring[i].x, ring[i].y) && t0 > -reach0 && t0 < 1;
-        };
-        for (size_t i = 0; i < r; ++i)
-          if (const double t0 = along(ring[i], d.F0, d.T0); onSide0(i) && t0 > best0) best0 = t0, i0 = i;
-        // The ring leaves the side's offset at the last of the points it
-        // runs on along it by: where another dart's points end a hair off
-        // the line, the farthest along may come a hair before the ring
-        // reaches it. (Running back along the line, it goes into a loop.)
-        const double side0Length = std::hypot(pt(d.T0).x - pt(d.F0).x, pt(d.T0).y - pt(d.F0).y);
-        for (size_t steps = 0; i0 != r && steps < r && onSide0((i0 + 1) % r) &&
-                               (along(ring[(i0 + 1) % r], d.F0, d.T0) - along(ring[i0], d.F0, d.T0)) * side0Length > -2e-3;
-             ++steps)
-          i0 = (i0 + 1) % r;
-        // A bridge before may leave the side no point of its own, its run
-        // ending where the side's offset meets the far leg's, crossed past
-        // the mouth: past the mouth's end when the dart leans back over the
-        // side. The run starts there.
-        const Off legB = offset(d.P, d.B, width(k));
-        for (size_t i = 0; i < r && i0 == r && d.T0 == d.A; ++i)
-          if (onLine(d.side0, ring[i].x, ring[i].y) && onLine(legB, ring[i].x, ring[i].y) &&
-              along(ring[i], d.F0, d.T0) >= 1)
-            i0 = i;
-        if (i0 != r || ext0 != 0 || d.darted0 || !beyond(k - 2, -1, d.F0, d.T0, d.w0, d.side0, d.darted0, d.swallowed0)) break;
-        ext0 = 1;
+      auto startRun = [&] {
+        for (;;) {
+          Dart& d = row[0];
+          const double reach0 = reach(d.F0, d.T0, d.w0);
+          auto onSide0 = [&](size_t i) {
+            const double t0 = along(ring[i], d.F0, d.T0);
+            return onLine(d.side0, ring[i].x, ring[i].y) && t0 > -reach0 && t0 < 1;
+          };
+          for (size_t i = 0; i < r; ++i)
+            if (const double t0 = along(ring[i], d.F0, d.T0); onSide0(i) && t0 > best0) best0 = t0, i0 = i;
+          // The ring leaves the side's offset at the last of the points it
+          // runs on along it by: where another dart's points end a hair off
+          // the line, the farthest along may come a hair before the ring
+          // reaches it. (Running back along the line, it goes into a loop.)
+          const double side0Length = std::hypot(pt(d.T0).x - pt(d.F0).x, pt(d.T0).y - pt(d.F0).y);
+          for (size_t steps = 0; i0 != r && steps < r && onSide0((i0 + 1) % r) &&
+                                 (along(ring[(i0 + 1) % r], d.F0, d.T0) - along(ring[i0], d.F0, d.T0)) * side0Length > -2e-3;
+               ++steps)
+            i0 = (i0 + 1) % r;
+          // A bridge before may leave the side no point of its own, its run
+          // ending where the side's offset meets the far leg's, crossed past
+          // the mouth: past the mouth's end when the dart leans back over the
+          // side. The run starts there.
+          const Off legB = offset(d.P, d.B, width(k));
+          for (size_t i = 0; i < r && i0 == r && d.T0 == d.A; ++i)
+            if (onLine(d.side0, ring[i].x, ring[i].y) && onLine(legB, ring[i].x, ring[i].y) &&
+                along(ring[i], d.F0, d.T0) >= 1)
+              i0 = i;
+          if (i0 != r || ext0 != 0 || d.darted0 || !beyond(k - 2, -1, d.F0, d.T0, d.w0, d.side0, d.darted0, d.swallowed0)) break;
+          ext0 = 1;
+        }
+      };
+      startRun();
+      // The dart before leaning over the side between the two: its leg's
+      // offset reaches past this mouth's near end, so the side has no point
+      // of its own before the mouth. The run starts before that dart, which
+      // joins the row.
+      if (Dart before; i0 == r && dartAt(k - 3, before)) {
+        row.insert(row.begin(), before);
+        k = before.k, ext0 = 0, best0 = -1e30;
+        startRun();
       }
       // The bridge over the row's mouths: 1 made, 0 nothing to bridge, -1
       // none made (no way fits, or the run reaches past the row's last dart).

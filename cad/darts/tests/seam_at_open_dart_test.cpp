@@ -492,6 +492,11 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
       //   (where that way would come nearer a leg between them than the
       //   seam, it is not taken)
       {kSquare, {{"5.96,0", "5.46,7.94", "0.54"}, {"11.82,0", "9.59,6.47", "1.38"}, {"14.04,0", "15.31,9.36", "0.83"}}, "3.85", true},
+      // The second leaning over the side after it, its leg's offset past
+      // the third's near end: that side's offset has no point before the
+      // third's mouth, and the run over it starts before the second.
+      {kSquare, {{"5.71,0", "6.78,12.86", "1.45"}, {"11.97,0", "12.52,11.06", "0.92"}, {"14.13,0", "15.58,13.13", "1.49"}}, "2.51", false},
+      {kSquare, {{"5.66,0", "6.15,13.35", "0.57"}, {"8.00,0", "7.13,11.34", "1.40"}, {"14.45,0", "16.41,7.13", "1.02"}}, "2.75", true},
       // The third typed by the second's far end takes it: no side between
       // their mouths, whose way crosses both from the side before the
       // second to the side after the third.
