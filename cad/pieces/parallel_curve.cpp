@@ -1066,7 +1066,17 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
   // it). A turn that nearly doubles back gives only a square corner's.
   struct Way {
     std::vector<P2> at;
-    std::vector<double> mitre;  // the farthest each point may stand from the sew line
+    std::vector<double> mitre;                 // the farthest each point may stand from the sew line
+    std::vector<std::pair<Off, Off>> joins;  // the two offsets each point joins, in order
+  };
+  // The farthest a point joining the offsets p and q may stand, the widest
+  // seam there `most`.
+  auto mitreOf = [](const Off& p, const Off& q, double most) {
+    // The offsets' directions, as their sides run.
+    const double ux = p.ny, uy = -p.nx, vx = q.ny, vy = -q.nx;
+    const double turn = std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy);
+    const double own = turn < kSharpestMouthTurn ? most / std::cos(turn / 2) : 0.0;
+    return std::max(most * std::sqrt(2.0), own) + 1e-3;
   };
   auto waysOver = [&](const Dart& d) {
     std::vector<Way> ways;
@@ -1080,12 +1090,9 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
           if (all) return false;
           continue;
         }
-        // The offsets' directions, as their sides run.
-        const double ux = lines[i].ny, uy = -lines[i].nx, vx = lines[i + 1].ny, vy = -lines[i + 1].nx;
-        const double turn = std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy);
         way.at.push_back(J);
-        const double own = turn < kSharpestMouthTurn ? most / std::cos(turn / 2) : 0.0;
-        way.mitre.push_back(std::max(most * std::sqrt(2.0), own) + 1e-3);
+        way.mitre.push_back(mitreOf(lines[i], lines[i + 1], most));
+        way.joins.push_back({lines[i], lines[i + 1]});
       }
       return !way.at.empty();
     };
@@ -1290,6 +1297,7 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
         for (size_t choice = 0; choice < choices && !bridged; ++choice) {
           joined.clear();
           bridged = true;
+          Off lastOut{};  // the offset the way before ends along
           for (size_t j = 0, rest = choice; j < row.size() && bridged; ++j) {
             const Dart& d = row[j];
             const Way& taken = ways[j][rest % ways[j].size()];
@@ -1313,15 +1321,25 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
                    (f1 == i1 || onLine(d.side1, ring[f1].x, ring[f1].y));
                    ++steps)
                 f1 = (f1 + 1) % r;
+            // The side between this mouth and the one before folding away
+            // under the seam (this way starts behind where that one ended):
+            // the offset the way before ends along meets the one this way
+            // goes on along, as the two would with the side gone.
+            P2 folded;
+            const bool fold = !firstDart && way.size() > 1 &&
+                              along(joined.back(), d.F0, d.T0) >= along(way.front(), d.F0, d.T0) &&
+                              meet(lastOut, taken.joins[0].second, folded);
             std::vector<P2> path{firstDart ? ring[f0] : joined.back()};
-            path.insert(path.end(), way.begin(), way.end());
+            if (fold) path = {joined.size() > 1 ? joined[joined.size() - 2] : ring[e0], folded};
+            path.insert(path.end(), way.begin() + (fold ? 1 : 0), way.end());
             if (lastDart) path.push_back(ring[f1]);
-            bool fits = onLine(d.side0, path.front().x, path.front().y) &&
-                        along(path.front(), d.F0, d.T0) < along(way.front(), d.F0, d.T0);
+            bool fits = fold ? fromSew(folded) <= mitreOf(lastOut, taken.joins[0].second, most)
+                             : onLine(d.side0, path.front().x, path.front().y) &&
+                                   along(path.front(), d.F0, d.T0) < along(way.front(), d.F0, d.T0);
             if (lastDart)
               fits = fits && onLine(d.side1, path.back().x, path.back().y) &&
                      along(path.back(), d.F1, d.T1) > along(way.back(), d.F1, d.T1);
-            for (size_t q = 0; q < way.size(); ++q)
+            for (size_t q = fold ? 1 : 0; q < way.size(); ++q)
               fits = fits && fromSew(way[q]) <= taken.mitre[q];
             for (size_t s = 0; fits && s + 1 < path.size(); ++s) {
               fits = sewGap(path[s], path[s + 1],
@@ -1329,11 +1347,14 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
               if (fits && s == 0 && !firstDart) {
                 const Dart& e = row[j - 1];
                 fits = sewGap(path[0], path[1], {{e.A, e.P}, {e.P, e.B}}) >= least - 1e-3;
+                if (fits && fold) fits = sewGap(path[0], path[1], {{e.F0, e.T0}, {e.S0, e.A}}) >= least - 1e-3;
               }
             }
             if (firstDart) e0 = f0;
             if (lastDart) e1 = f1;
-            joined.insert(joined.end(), way.begin(), way.end());
+            if (fold) joined.back() = folded;
+            joined.insert(joined.end(), way.begin() + (fold ? 1 : 0), way.end());
+            lastOut = taken.joins.back().first;
             bridged = fits;
           }
         }

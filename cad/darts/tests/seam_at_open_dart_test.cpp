@@ -497,6 +497,10 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
       // third's mouth, and the run over it starts before the second.
       {kSquare, {{"5.71,0", "6.78,12.86", "1.45"}, {"11.97,0", "12.52,11.06", "0.92"}, {"14.13,0", "15.58,13.13", "1.49"}}, "2.51", false},
       {kSquare, {{"5.66,0", "6.15,13.35", "0.57"}, {"8.00,0", "7.13,11.34", "1.40"}, {"14.45,0", "16.41,7.13", "1.02"}}, "2.75", true},
+      // The side between the last two so short under the seam that the
+      // way over the third starts behind where the way over the second
+      // ends: the two mouths' offsets meet with that side gone.
+      {kSquare, {{"4.28,0", "5.86,9.09", "0.63"}, {"11.66,0", "9.09,10.43", "1.32"}, {"14.15,0", "16.64,6.30", "0.64"}}, "3.99", false},
       // The third typed by the second's far end takes it: no side between
       // their mouths, whose way crosses both from the side before the
       // second to the side after the third.
