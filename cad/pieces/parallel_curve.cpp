@@ -859,9 +859,22 @@ void Builder::KeepCutLineSimple() {
     return r;
   };
   if (aux_.Count < 4 || !geomutil::RingCrossesItself(ring())) return;
-  if (level_ != 1 && level_ != 3 && level_ != 4)
+  if (level_ != 1 && level_ != 3 && level_ != 4) {
+    const store::AuxPointBuffer line = aux_;
+    const int32_t removed = removed_;
+    const std::vector<geomutil::RingPoint> whole = ring();
     for (int guard = 0; guard < kParallelCurveCapacity && GlobalPass(); ++guard) {
     }
+    // The loop pass keeps the larger part at each crossing: a spike that
+    // holds more area than the piece (narrow darts' legs' offsets crossing
+    // far below them) may stay and the part round the sew line go. The
+    // line as it was then goes to the union, which keeps that part.
+    auto held = [this](const std::vector<geomutil::RingPoint>& r) {
+      return std::count_if(enclose_.begin(), enclose_.end(),
+                           [&](const geomutil::RingPoint& q) { return geomutil::RingWindsRound(r, q); });
+    };
+    if (held(ring()) < held(whole)) aux_ = line, removed_ = removed, cleanBelow_ = changedAt_ = 0;
+  }
   const std::vector<geomutil::RingPoint> given = ring();
   if (!geomutil::RingCrossesItself(given)) return;
   std::vector<geomutil::RingPoint> out;

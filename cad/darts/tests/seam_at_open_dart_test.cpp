@@ -501,6 +501,11 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
       // way over the third starts behind where the way over the second
       // ends: the two mouths' offsets meet with that side gone.
       {kSquare, {{"4.28,0", "5.86,9.09", "0.63"}, {"11.66,0", "9.09,10.43", "1.32"}, {"14.15,0", "16.64,6.30", "0.64"}}, "3.99", false},
+      // Narrow darts under a wide seam: their legs' offsets cross far
+      // below, and the spikes hold more area than the piece. The loop pass
+      // kept a spike and cut out the part round the sew line; the union
+      // of the whole line keeps that part.
+      {kSquare, {{"4.67,0", "6.00,10.90", "1.32"}, {"9.21,0", "6.45,13.51", "0.73"}, {"13.53,0", "11.43,13.50", "0.55"}}, "3.91", false},
       // The third typed by the second's far end takes it: no side between
       // their mouths, whose way crosses both from the side before the
       // second to the side after the third.
