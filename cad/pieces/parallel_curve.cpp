@@ -1381,7 +1381,6 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
           const Dart& last = row.back();
           whole.B = last.B, whole.S1 = last.S1, whole.w1 = last.w1, whole.side1 = last.side1;
           whole.darted1 = last.darted1, whole.F1 = last.F1, whole.T1 = last.T1, whole.swallowed1 = last.swallowed1;
-          whole.shares1 = last.shares1, whole.k = last.k;
           std::vector<std::pair<int, int>> edges{{whole.F0, whole.T0}, {whole.S0, whole.A}, {last.F1, last.T1}};
           for (const Dart& d : row) edges.insert(edges.end(), {{d.A, d.P}, {d.P, d.B}, {d.B, d.S1}});
           for (const Way& taken : waysOver(whole)) {
