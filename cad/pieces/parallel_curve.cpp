@@ -859,9 +859,22 @@ void Builder::KeepCutLineSimple() {
     return r;
   };
   if (aux_.Count < 4 || !geomutil::RingCrossesItself(ring())) return;
-  if (level_ != 1 && level_ != 3 && level_ != 4)
+  if (level_ != 1 && level_ != 3 && level_ != 4) {
+    const store::AuxPointBuffer line = aux_;
+    const int32_t removed = removed_;
+    const std::vector<geomutil::RingPoint> whole = ring();
     for (int guard = 0; guard < kParallelCurveCapacity && GlobalPass(); ++guard) {
     }
+    // The loop pass keeps the larger part at each crossing: a spike that
+    // holds more area than the piece (narrow darts' legs' offsets crossing
+    // far below them) may stay and the part round the sew line go. The
+    // line as it was then goes to the union, which keeps that part.
+    auto held = [this](const std::vector<geomutil::RingPoint>& r) {
+      return std::count_if(enclose_.begin(), enclose_.end(),
+                           [&](const geomutil::RingPoint& q) { return geomutil::RingWindsRound(r, q); });
+    };
+    if (held(ring()) < held(whole)) aux_ = line, removed_ = removed, cleanBelow_ = changedAt_ = 0;
+  }
   const std::vector<geomutil::RingPoint> given = ring();
   if (!geomutil::RingCrossesItself(given)) return;
   std::vector<geomutil::RingPoint> out;
@@ -1007,6 +1020,10 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
     double w0, w1;        // the sides' signed widths
     Off side0, side1;     // the sides' offsets
     bool darted0 = false, darted1 = false;  // another dart's mouth at the sides' far ends
+    // The mouth's end is the next (or the last) dart's own, typed on it: no
+    // side stands between the two, and S1 (S0) is that dart's apex.
+    bool shares0 = false, shares1 = false;
+    int k = 0;  // the apex's distinct vertex
     // The sides the cut line comes along and goes on along: S0-A and B-S1,
     // or the side beyond one that the seam swallows at a corner.
     int F0 = 0, T0 = 0, F1 = 0, T1 = 0;
@@ -1034,9 +1051,13 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
     P2 X;
     if (!meet(legA, legB, X)) return false;
     if ((cross(a, b, X) > 0) == (cross(a, b, p) > 0)) return false;  // the legs' offsets meet inside the dart
-    d = {S0, A, P, B, S1, w0, w1, offset(S0, A, w0), offset(B, S1, w1), opensAt(k - 3), opensAt(k + 3), S0, A, B, S1, {}, {}};
+    const bool shares0 = opensAt(k - 2), shares1 = opensAt(k + 2);
+    d = {S0, A, P, B, S1, w0, w1, offset(S0, A, w0), offset(B, S1, w1), shares0 || opensAt(k - 3),
+         shares1 || opensAt(k + 3), shares0, shares1, k, S0, A, B, S1, {}, {}};
     return true;
   };
+  // The apex of the dart after d's.
+  auto nextApex = [](const Dart& d) { return d.k + (d.shares1 ? 2 : 3); };
   if (crossedLegs != nullptr) {
     for (int k = 0; k < count; ++k)
       if (Dart d; dartAt(k, d)) crossedLegs->insert(crossedLegs->end(), {d.P, d.B});
@@ -1058,7 +1079,17 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
   // it). A turn that nearly doubles back gives only a square corner's.
   struct Way {
     std::vector<P2> at;
-    std::vector<double> mitre;  // the farthest each point may stand from the sew line
+    std::vector<double> mitre;                 // the farthest each point may stand from the sew line
+    std::vector<std::pair<Off, Off>> joins;  // the two offsets each point joins, in order
+  };
+  // The farthest a point joining the offsets p and q may stand, the widest
+  // seam there `most`.
+  auto mitreOf = [](const Off& p, const Off& q, double most) {
+    // The offsets' directions, as their sides run.
+    const double ux = p.ny, uy = -p.nx, vx = q.ny, vy = -q.nx;
+    const double turn = std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy);
+    const double own = turn < kSharpestMouthTurn ? most / std::cos(turn / 2) : 0.0;
+    return std::max(most * std::sqrt(2.0), own) + 1e-3;
   };
   auto waysOver = [&](const Dart& d) {
     std::vector<Way> ways;
@@ -1072,12 +1103,9 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
           if (all) return false;
           continue;
         }
-        // The offsets' directions, as their sides run.
-        const double ux = lines[i].ny, uy = -lines[i].nx, vx = lines[i + 1].ny, vy = -lines[i + 1].nx;
-        const double turn = std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy);
         way.at.push_back(J);
-        const double own = turn < kSharpestMouthTurn ? most / std::cos(turn / 2) : 0.0;
-        way.mitre.push_back(std::max(most * std::sqrt(2.0), own) + 1e-3);
+        way.mitre.push_back(mitreOf(lines[i], lines[i + 1], most));
+        way.joins.push_back({lines[i], lines[i + 1]});
       }
       return !way.at.empty();
     };
@@ -1140,9 +1168,12 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
   // are gone over again while a sweep bridges any.
   for (int sweep = 0, bridges = 1; bridges > 0 && sweep < count; ++sweep) {
     bridges = 0;
-    for (int k = 0; k < count; ++k) {
+    for (int apex = 0; apex < count; ++apex) {
+      int k = apex;  // the row's first dart's apex
       std::vector<Dart> row(1);
-      if (!dartAt(k, row[0])) continue;
+      // A dart sharing its mouth's first end with a bridged dart before it
+      // is bridged in that one's row.
+      if (Dart before; !dartAt(k, row[0]) || (row[0].shares0 && dartAt(k - 2, before))) continue;
       // The run of the cut line from its last point on the first side's offset
       // before the mouth to its first point on the second's after it. Where
       // the seams of darts close together swallow the side between them, the
@@ -1168,35 +1199,47 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
         darted = opensAt(dir > 0 ? t + 1 : f - 1);
         return true;
       };
-      for (;;) {
-        Dart& d = row[0];
-        const double reach0 = reach(d.F0, d.T0, d.w0);
-        auto onSide0 = [&](size_t i) {
-          const double t0 = along(ring[i], d.F0, d.T0);
-          return onLine(d.side0, ring[i].x, ring[i].y) && t0 > -reach0 && t0 < 1;
-        };
-        for (size_t i = 0; i < r; ++i)
-          if (const double t0 = along(ring[i], d.F0, d.T0); onSide0(i) && t0 > best0) best0 = t0, i0 = i;
-        // The ring leaves the side's offset at the last of the points it
-        // runs on along it by: where another dart's points end a hair off
-        // the line, the farthest along may come a hair before the ring
-        // reaches it. (Running back along the line, it goes into a loop.)
-        const double side0Length = std::hypot(pt(d.T0).x - pt(d.F0).x, pt(d.T0).y - pt(d.F0).y);
-        for (size_t steps = 0; i0 != r && steps < r && onSide0((i0 + 1) % r) &&
-                               (along(ring[(i0 + 1) % r], d.F0, d.T0) - along(ring[i0], d.F0, d.T0)) * side0Length > -2e-3;
-             ++steps)
-          i0 = (i0 + 1) % r;
-        // A bridge before may leave the side no point of its own, its run
-        // ending where the side's offset meets the far leg's, crossed past
-        // the mouth: past the mouth's end when the dart leans back over the
-        // side. The run starts there.
-        const Off legB = offset(d.P, d.B, width(k));
-        for (size_t i = 0; i < r && i0 == r && d.T0 == d.A; ++i)
-          if (onLine(d.side0, ring[i].x, ring[i].y) && onLine(legB, ring[i].x, ring[i].y) &&
-              along(ring[i], d.F0, d.T0) >= 1)
-            i0 = i;
-        if (i0 != r || ext0 != 0 || d.darted0 || !beyond(k - 2, -1, d.F0, d.T0, d.w0, d.side0, d.darted0, d.swallowed0)) break;
-        ext0 = 1;
+      auto startRun = [&] {
+        for (;;) {
+          Dart& d = row[0];
+          const double reach0 = reach(d.F0, d.T0, d.w0);
+          auto onSide0 = [&](size_t i) {
+            const double t0 = along(ring[i], d.F0, d.T0);
+            return onLine(d.side0, ring[i].x, ring[i].y) && t0 > -reach0 && t0 < 1;
+          };
+          for (size_t i = 0; i < r; ++i)
+            if (const double t0 = along(ring[i], d.F0, d.T0); onSide0(i) && t0 > best0) best0 = t0, i0 = i;
+          // The ring leaves the side's offset at the last of the points it
+          // runs on along it by: where another dart's points end a hair off
+          // the line, the farthest along may come a hair before the ring
+          // reaches it. (Running back along the line, it goes into a loop.)
+          const double side0Length = std::hypot(pt(d.T0).x - pt(d.F0).x, pt(d.T0).y - pt(d.F0).y);
+          for (size_t steps = 0; i0 != r && steps < r && onSide0((i0 + 1) % r) &&
+                                 (along(ring[(i0 + 1) % r], d.F0, d.T0) - along(ring[i0], d.F0, d.T0)) * side0Length > -2e-3;
+               ++steps)
+            i0 = (i0 + 1) % r;
+          // A bridge before may leave the side no point of its own, its run
+          // ending where the side's offset meets the far leg's, crossed past
+          // the mouth: past the mouth's end when the dart leans back over the
+          // side. The run starts there.
+          const Off legB = offset(d.P, d.B, width(k));
+          for (size_t i = 0; i < r && i0 == r && d.T0 == d.A; ++i)
+            if (onLine(d.side0, ring[i].x, ring[i].y) && onLine(legB, ring[i].x, ring[i].y) &&
+                along(ring[i], d.F0, d.T0) >= 1)
+              i0 = i;
+          if (i0 != r || ext0 != 0 || d.darted0 || !beyond(k - 2, -1, d.F0, d.T0, d.w0, d.side0, d.darted0, d.swallowed0)) break;
+          ext0 = 1;
+        }
+      };
+      startRun();
+      // The dart before leaning over the side between the two: its leg's
+      // offset reaches past this mouth's near end, so the side has no point
+      // of its own before the mouth. The run starts before that dart, which
+      // joins the row.
+      if (Dart before; i0 == r && dartAt(k - 3, before)) {
+        row.insert(row.begin(), before);
+        k = before.k, ext0 = 0, best0 = -1e30;
+        startRun();
       }
       // The bridge over the row's mouths: 1 made, 0 nothing to bridge, -1
       // none made (no way fits, or the run reaches past the row's last dart).
@@ -1205,6 +1248,10 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
       size_t e0 = 0, e1 = 0;  // the points the bridge runs between, which stay
       auto bridgeRow = [&]() -> int {
         i1 = r;
+        // Darts that share a mouth's end have no side between them: the
+        // run goes on to the side after the last of them.
+        for (Dart next; row.back().shares1 && row.size() < kDartsInARow && dartAt(nextApex(row.back()), next);)
+          row.push_back(next);
         for (;;) {
           Dart& d = row.back();
           double best1 = 1e30;
@@ -1214,12 +1261,11 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
             if (onLine(d.side1, ring[i].x, ring[i].y) && t1 > 0 && t1 < reach1 && t1 < best1) best1 = t1, i1 = i;
           }
           if (i1 != r || row.size() == kDartsInARow || ext1 != 0) break;
-          const int kLast = k + 3 * static_cast<int>(row.size() - 1);
           Dart next;
-          if (dartAt(kLast + 3, next)) {
+          if (dartAt(nextApex(d), next)) {
             row.push_back(next);
           } else {
-            if (d.darted1 || !beyond(kLast + 2, 1, d.F1, d.T1, d.w1, d.side1, d.darted1, d.swallowed1)) break;
+            if (d.darted1 || !beyond(d.k + 2, 1, d.F1, d.T1, d.w1, d.side1, d.darted1, d.swallowed1)) break;
             ext1 = 1;
           }
         }
@@ -1227,7 +1273,7 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
         gap = (i1 + r - i0) % r;
         // The run goes round the mouths, not round the piece: none of its points
         // lies on the offset of a side away from the row.
-        const int rowEnd = k + 3 * static_cast<int>(row.size() - 1) + 2 + ext1;  // the last side's far end
+        const int rowEnd = row.back().k + 2 + ext1;  // the last side's far end
         bool round = gap > 64;
         for (size_t g = 1; g < gap && !round; ++g)
           for (int e = rowEnd; e < k - 2 - ext0 + count && !round; ++e) round = onSide(ring[(i0 + g) % r], e);
@@ -1252,15 +1298,19 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
         // forwards: never past the next corner and back. The first choice that
         // fits every mouth of the row is taken.
         std::vector<std::vector<Way>> ways;
+        // (None where two of them share a mouth's end: the side beside
+        // such a mouth is the other dart's leg.)
         size_t choices = 1;
-        for (const Dart& d : row) {
-          ways.push_back(waysOver(d));
-          choices *= ways.back().size();
+        for (size_t j = 0; j < row.size(); ++j) {
+          ways.push_back(waysOver(row[j]));
+          const bool shares = (j > 0 && row[j].shares0) || (j + 1 < row.size() && row[j].shares1);
+          choices *= shares ? 0 : ways.back().size();
         }
         bool bridged = false;
         for (size_t choice = 0; choice < choices && !bridged; ++choice) {
           joined.clear();
           bridged = true;
+          Off lastOut{};  // the offset the way before ends along
           for (size_t j = 0, rest = choice; j < row.size() && bridged; ++j) {
             const Dart& d = row[j];
             const Way& taken = ways[j][rest % ways[j].size()];
@@ -1284,15 +1334,25 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
                    (f1 == i1 || onLine(d.side1, ring[f1].x, ring[f1].y));
                    ++steps)
                 f1 = (f1 + 1) % r;
+            // The side between this mouth and the one before folding away
+            // under the seam (this way starts behind where that one ended):
+            // the offset the way before ends along meets the one this way
+            // goes on along, as the two would with the side gone.
+            P2 folded;
+            const bool fold = !firstDart && way.size() > 1 &&
+                              along(joined.back(), d.F0, d.T0) >= along(way.front(), d.F0, d.T0) &&
+                              meet(lastOut, taken.joins[0].second, folded);
             std::vector<P2> path{firstDart ? ring[f0] : joined.back()};
-            path.insert(path.end(), way.begin(), way.end());
+            if (fold) path = {joined.size() > 1 ? joined[joined.size() - 2] : ring[e0], folded};
+            path.insert(path.end(), way.begin() + (fold ? 1 : 0), way.end());
             if (lastDart) path.push_back(ring[f1]);
-            bool fits = onLine(d.side0, path.front().x, path.front().y) &&
-                        along(path.front(), d.F0, d.T0) < along(way.front(), d.F0, d.T0);
+            bool fits = fold ? fromSew(folded) <= mitreOf(lastOut, taken.joins[0].second, most)
+                             : onLine(d.side0, path.front().x, path.front().y) &&
+                                   along(path.front(), d.F0, d.T0) < along(way.front(), d.F0, d.T0);
             if (lastDart)
               fits = fits && onLine(d.side1, path.back().x, path.back().y) &&
                      along(path.back(), d.F1, d.T1) > along(way.back(), d.F1, d.T1);
-            for (size_t q = 0; q < way.size(); ++q)
+            for (size_t q = fold ? 1 : 0; q < way.size(); ++q)
               fits = fits && fromSew(way[q]) <= taken.mitre[q];
             for (size_t s = 0; fits && s + 1 < path.size(); ++s) {
               fits = sewGap(path[s], path[s + 1],
@@ -1300,11 +1360,14 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
               if (fits && s == 0 && !firstDart) {
                 const Dart& e = row[j - 1];
                 fits = sewGap(path[0], path[1], {{e.A, e.P}, {e.P, e.B}}) >= least - 1e-3;
+                if (fits && fold) fits = sewGap(path[0], path[1], {{e.F0, e.T0}, {e.S0, e.A}}) >= least - 1e-3;
               }
             }
             if (firstDart) e0 = f0;
             if (lastDart) e1 = f1;
-            joined.insert(joined.end(), way.begin(), way.end());
+            if (fold) joined.back() = folded;
+            joined.insert(joined.end(), way.begin() + (fold ? 1 : 0), way.end());
+            lastOut = taken.joins.back().first;
             bridged = fits;
           }
         }
@@ -1356,7 +1419,7 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
       // all but one line) and no way over the one mouth fits it. The two
       // mouths are bridged as one row.
       for (Dart next; made < 0 && ext1 == 0 && row.size() < kDartsInARow &&
-                      dartAt(k + 3 * static_cast<int>(row.size()), next);) {
+                      dartAt(nextApex(row.back()), next);) {
         row.push_back(next);
         made = bridgeRow();
       }

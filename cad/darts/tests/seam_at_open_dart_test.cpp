@@ -111,38 +111,44 @@ std::vector<Pt> Vertices(const std::vector<Pt>& sew) {
 
 // An opened dart of the sew line: its mouth's first end A (where it was
 // opened), its apex P and the mouth's other end B; whether the offsets of
-// its legs, w wide (a counter-clockwise ring), cross outside its mouth.
+// its legs, w wide, cross outside its mouth.
 struct Mouth {
   Pt a, p, b;
   bool legsCross;
   double turn;  // the sharper of the turns the mouth makes with the sides beside it, in radians
 };
-// The n-th dart of a sew line that starts at the corner before them all.
-Mouth DartAt(const std::vector<Pt>& v, size_t n, double w) {
-  const size_t i = 1 + 3 * n;
-  if (i + 2 >= v.size()) {
-    ADD_FAILURE() << "no dart " << n;
-    return {};
+// The opened darts of a sew line, in order round it: each apex is a corner
+// where the line turns back against its way round between legs meeting at
+// an acute angle. Read from the outline as it is: two darts may share a
+// mouth's end (one typed by the other's), and a mouth may take a corner.
+std::vector<Mouth> DartsOf(const std::vector<Pt>& v, double w) {
+  double area = 0;
+  const size_t n = v.size();
+  for (size_t i = 0; i < n; ++i) area += v[i].x * v[(i + 1) % n].y - v[(i + 1) % n].x * v[i].y;
+  std::vector<Mouth> out;
+  for (size_t i = 0; i < n && n >= 5; ++i) {
+    const Pt before = v[(i + n - 2) % n], a = v[(i + n - 1) % n], p = v[i], b = v[(i + 1) % n], after = v[(i + 2) % n];
+    if ((Cross(a, p, b) > 0) == (area > 0) || (a.x - p.x) * (b.x - p.x) + (a.y - p.y) * (b.y - p.y) <= 0) continue;
+    // Each leg's line moved w to its outer side, and where the two meet.
+    const double outward = area > 0 ? 1 : -1;
+    auto moved = [w, outward](Pt f, Pt t, Pt& o, Pt& d) {
+      const double l = std::hypot(t.x - f.x, t.y - f.y);
+      d = {(t.x - f.x) / l, (t.y - f.y) / l};
+      o = {f.x + outward * d.y * w, f.y - outward * d.x * w};
+    };
+    Pt oa, da, ob, db;
+    moved(a, p, oa, da);
+    moved(p, b, ob, db);
+    const double den = da.x * db.y - da.y * db.x;
+    const double s = ((ob.x - oa.x) * db.y - (ob.y - oa.y) * db.x) / den;
+    const Pt x{oa.x + s * da.x, oa.y + s * da.y};
+    auto turn = [](Pt f, Pt c, Pt t) {
+      const double ux = c.x - f.x, uy = c.y - f.y, vx = t.x - c.x, vy = t.y - c.y;
+      return std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy);
+    };
+    out.push_back({a, p, b, (Cross(a, b, x) > 0) != (Cross(a, b, p) > 0), std::max(turn(before, a, b), turn(a, b, after))});
   }
-  const Pt a = v[i], p = v[i + 1], b = v[i + 2];
-  // Each leg's line moved w to its right, and where the two meet.
-  auto moved = [w](Pt f, Pt t, Pt& o, Pt& d) {
-    const double l = std::hypot(t.x - f.x, t.y - f.y);
-    d = {(t.x - f.x) / l, (t.y - f.y) / l};
-    o = {f.x + d.y * w, f.y - d.x * w};
-  };
-  Pt oa, da, ob, db;
-  moved(a, p, oa, da);
-  moved(p, b, ob, db);
-  const double den = da.x * db.y - da.y * db.x;
-  const double s = ((ob.x - oa.x) * db.y - (ob.y - oa.y) * db.x) / den;
-  const Pt x{oa.x + s * da.x, oa.y + s * da.y};
-  auto turn = [](Pt f, Pt c, Pt t) {
-    const double ux = c.x - f.x, uy = c.y - f.y, vx = t.x - c.x, vy = t.y - c.y;
-    return std::atan2(std::fabs(ux * vy - uy * vx), ux * vx + uy * vy);
-  };
-  const Pt before = v[i - 1], after = v[(i + 3) % v.size()];
-  return {a, p, b, (Cross(a, b, x) > 0) != (Cross(a, b, p) > 0), std::max(turn(before, a, b), turn(a, b, after))};
+  return out;
 }
 
 // The cut line of the piece, w wide, round darts opened at `opened`.
@@ -159,9 +165,11 @@ void ExpectCleanCutLine(const SeamAtOpenDartTest& t, double w, const std::vector
     return a;
   };
   EXPECT_EQ(turn(cut) > 0, turn(sew) > 0) << "the cut line runs the sew line's way round";
-  std::vector<Mouth> darts;
+  // The darts in the order they were opened, which is their order along
+  // the edge from the corner before them all.
+  std::vector<Mouth> darts = DartsOf(v, w);
+  ASSERT_EQ(darts.size(), opened.size()) << "the opened darts' apexes";
   for (size_t n = 0; n < opened.size(); ++n) {
-    darts.push_back(DartAt(v, n, w));
     // Opened on the edge, or where a dart before it moved the edge.
     EXPECT_LT(std::hypot(darts[n].a.x - opened[n].x, darts[n].a.y - opened[n].y), 3) << "dart " << n;
   }
@@ -484,6 +492,24 @@ TEST_F(SeamAtOpenDartTest, TheCutLineKeepsItsWidthAtDartsAnywhere) {
       //   (where that way would come nearer a leg between them than the
       //   seam, it is not taken)
       {kSquare, {{"5.96,0", "5.46,7.94", "0.54"}, {"11.82,0", "9.59,6.47", "1.38"}, {"14.04,0", "15.31,9.36", "0.83"}}, "3.85", true},
+      // The second leaning over the side after it, its leg's offset past
+      // the third's near end: that side's offset has no point before the
+      // third's mouth, and the run over it starts before the second.
+      {kSquare, {{"5.71,0", "6.78,12.86", "1.45"}, {"11.97,0", "12.52,11.06", "0.92"}, {"14.13,0", "15.58,13.13", "1.49"}}, "2.51", false},
+      {kSquare, {{"5.66,0", "6.15,13.35", "0.57"}, {"8.00,0", "7.13,11.34", "1.40"}, {"14.45,0", "16.41,7.13", "1.02"}}, "2.75", true},
+      // The side between the last two so short under the seam that the
+      // way over the third starts behind where the way over the second
+      // ends: the two mouths' offsets meet with that side gone.
+      {kSquare, {{"4.28,0", "5.86,9.09", "0.63"}, {"11.66,0", "9.09,10.43", "1.32"}, {"14.15,0", "16.64,6.30", "0.64"}}, "3.99", false},
+      // Narrow darts under a wide seam: their legs' offsets cross far
+      // below, and the spikes hold more area than the piece. The loop pass
+      // kept a spike and cut out the part round the sew line; the union
+      // of the whole line keeps that part.
+      {kSquare, {{"4.67,0", "6.00,10.90", "1.32"}, {"9.21,0", "6.45,13.51", "0.73"}, {"13.53,0", "11.43,13.50", "0.55"}}, "3.91", false},
+      // The third typed by the second's far end takes it: no side between
+      // their mouths, whose way crosses both from the side before the
+      // second to the side after the third.
+      {kSquare, {{"3.72,0", "7.54,7.02", "1.42"}, {"11.98,0", "14.80,11.02", "1.12"}, {"13.50,0", "16.87,12.08", "0.58"}}, "1.57", true},
   };
   for (const DartCase& c : threeInAnEdge) {
     SCOPED_TRACE(Name(c));
