@@ -327,6 +327,26 @@ TEST_F(CommandTest, ReplayedJournalWordsActWithoutJournaling) {
   EXPECT_EQ(Journal(), "");
 }
 
+// A replayed command may turn the re-issue off while it writes (a curve's
+// generated points go unnumbered): the replay's next line is re-issued all
+// the same, so a journal word after it is carried out.
+TEST_F(CommandTest, TheLineAfterAReplayedCommandIsReissuedAsWell) {
+  RegisterExecutor(*p_, ExecutorId::RunGeoPatCommand, [](Program& p) {
+    p.command.ReplayState[1] = 0;
+    p.command.record.CommandDone = 1;
+  });
+  auto& c = p_->command;
+  c.MacroLayer = c.JournalLayer = 0;
+  c.ReplayState = {1, 1};
+  c.record.CommandName = "Pt_Test";
+  BeginCommand(*p_);
+  ExecuteCommand(*p_);
+  CurrentObject() = 104;
+  c.record.CommandName = "UsPcs=0 [2026/12/26]";
+  BeginCommand(*p_);
+  EXPECT_EQ(CurrentObject(), 0) << "the piece is released";
+}
+
 // Leaving a pattern's family recomputes the pattern's extent before it is
 // released, so the nearest-element search and the redraw see its true box.
 TEST_F(CommandTest, AReleasedPatternGetsItsExtent) {
