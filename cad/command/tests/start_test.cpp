@@ -282,10 +282,20 @@ TEST_F(CommandTest, BusyModeRefusesWithItsMessage) {
   for (const auto& m : kModes) {
     messages_.clear();
     p_->command.BusyMode = m.mode;
-    Define("Dat_OpenDart", {{kStepPoint}, {kStepValue}});
+    ClearCommand(*p_);
+    auto& r = p_->command.record;
+    r.CommandName = "Dat_OpenDart";
+    r.StepCount = 2;
+    r.StepKinds[0] = kStepPoint;
+    r.StepKinds[1] = kStepValue;
+    r.ExtraPrompts = {"First", "Second"};
+    r.ExtraPromptCount = 2;  // as the palette's words give them
+    StartCommand(*p_);
     ASSERT_EQ(messages_.size(), 1u) << m.mode;
     EXPECT_EQ(messages_[0].first, m.message);
-    EXPECT_EQ(p_->command.record.StepCount, 0) << "no step input is taken";
+    EXPECT_EQ(r.StepCount, 0) << "no step input is taken";
+    ShowStepPrompts(*p_);
+    EXPECT_FALSE(p_->command.display.PromptItemVisible[0]) << "the refused command's lines are never shown";
   }
   EXPECT_EQ(calls_, std::vector<std::string>{"Load CreateCrvFrm"}) << "the curve window is shown again";
   EXPECT_EQ(executed_, 0);
@@ -323,6 +333,41 @@ TEST_F(CommandTest, PromptsOfTheStepsAndTheExtraLines) {
   r.StepCount = 0;
 }
 
+// A step whose prompt the answer to an earlier step gives waits for that
+// answer: the last earlier step that rewrites the steps after it, else the
+// step just before.
+TEST_F(CommandTest, APromptNotYetGivenNamesTheStepThatGivesIt) {
+  const fs::path menu = drive / "ProTamsu" / "DazEdev" / "Menu";
+  fs::create_directories(menu);
+  fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / "eTamsu.Mnu", menu / "eTamsu.Mnu");
+  const struct {
+    std::vector<const char*> modes;
+    std::vector<std::string> items;
+  } kCases[] = {
+      {{"", "", "", ""}, {"1' Tip", "2' Leg", "3' Asked once step 2 is answered", "4' Asked once step 3 is answered"}},
+      {{"Mirror Angle", "", "", ""},
+       {"1' Tip", "2' Leg", "3' Asked once step 1 is answered", "4' Asked once step 1 is answered"}},
+      {{"Mirror Line", "Arc Section", "", ""},
+       {"1' Tip", "2' Leg", "3' Asked once step 2 is answered", "4' Asked once step 2 is answered"}},
+  };
+  auto& r = p_->command.record;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.modes[0] + std::string("/") + c.modes[1]);
+    r.StepCount = 4;
+    r.CurrentStep = 1;
+    r.StepPrompts = {};
+    r.StepPrompts[0] = "Tip";
+    r.StepPrompts[1] = "Leg";
+    for (size_t i = 0; i < c.modes.size(); ++i) r.StepPickModes[i] = c.modes[i];
+    ShowStepPrompts(*p_);
+    std::vector<std::string> items;
+    for (int i = 0; i < kMaxSteps; ++i)
+      if (p_->command.display.PromptItemVisible[i]) items.push_back(p_->command.display.PromptItems[i]);
+    EXPECT_EQ(items, c.items);
+  }
+  r.StepCount = 0;
+}
+
 TEST_F(CommandTest, ARefusalBringsBackThePaletteOfThePieceUnderConstruction) {
   const struct {
     const char* building;  // the command that began the construction
@@ -352,8 +397,12 @@ TEST_F(CommandTest, ARefusalBringsBackThePaletteOfThePieceUnderConstruction) {
   p_->command.BusyMode = kBusyNone;
   p_->command.FontDialogOpen = 1;  // the font choice is open: ignored without a message
   messages_.clear();
-  Define("Pt_Absolute", {{kStepPoint}});
+  static int opened;
+  opened = 0;
+  RegisterStepOperation(*p_, 21, [](Program&, int16_t) { ++opened; });
+  Define("Pt_Absolute", {{kStepPoint, 21}});
   EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(opened, 0) << "not even the first step's entry operation";
   EXPECT_EQ(p_->command.display.StatusPrompt, "");
   EXPECT_EQ(p_->command.record.CommandPrefix, "Dat") << "not begun";
 }
