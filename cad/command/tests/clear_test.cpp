@@ -35,6 +35,18 @@ TEST_F(CommandTest, NameWithoutPrefixGetsNoFamilyAndKeepsTheColour) {
   EXPECT_EQ(p_->command.record.FamilyColour, 222) << "piece commands draw in the pattern colour";
   Define("Grd_Rule", {{kStepPoint}});
   EXPECT_EQ(p_->command.record.FamilyColour, 222) << "grading keeps the colour";
+  // Each drafting family draws in its own colour.
+  p_->shell.layout.DimensionColour = 333;
+  p_->shell.layout.TextColour = 444;
+  p_->shell.layout.HatchColour = 555;
+  const struct {
+    const char* name;
+    int32_t colour;
+  } kColours[] = {{"Dim_Length", 333}, {"Txt_Add", 444}, {"Hat_Fill", 555}, {"Pt_Absolute", 111}};
+  for (const auto& c : kColours) {
+    Define(c.name, {{kStepPoint}});
+    EXPECT_EQ(p_->command.record.FamilyColour, c.colour) << c.name;
+  }
 }
 
 TEST_F(CommandTest, LeavingThePatternFamilyReleasesItsObject) {
@@ -117,6 +129,41 @@ TEST_F(CommandTest, PreselectionStepRunsFirstAndResumesTheHeldCommand) {
   EXPECT_EQ(r.StepPrompts[0], "Seam point");
   EXPECT_EQ(r.PreselectKind, 0);
   EXPECT_EQ(CurrentObject(), 104) << "same family: the picked piece stays selected";
+}
+
+// Each kind of pre-selection asks for its own object, with its own prompt.
+TEST_F(CommandTest, EachPreselectionKindAsksForItsObject) {
+  const struct {
+    int16_t kind;
+    const char* name;
+    int16_t stepKind;
+    const char* pickMode;
+    const char* words;  // the words' domain
+    int16_t group, item;
+  } kCases[] = {
+      {4, "Tex_SelTex", kStepElementPair, "12 Sm Sgm Box", "Ann", 1, 1},
+      {6, "Pcs_SelPcs", kStepElementPair, "06 Sm Sgm", "Pcs", 2, 1},
+      {7, "Pdg_SelPdg", kStepDigiPieceSelection, "", "Pdg", 2, 1},
+  };
+  auto& r = p_->command.record;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ClearCommand(*p_);
+    words_.clear();
+    r.CommandName = "Sem_AddSeam";
+    r.StepCount = 1;
+    r.StepKinds[0] = kStepValue;
+    r.PreselectKind = c.kind;
+    StartCommand(*p_);
+    EXPECT_EQ(r.CommandName, c.name);
+    EXPECT_EQ(r.StepKinds[0], c.stepKind);
+    EXPECT_EQ(r.StepPickModes[0], c.pickMode);
+    ASSERT_EQ(words_.size(), 1u);
+    EXPECT_EQ(words_[0].loader, c.words);
+    EXPECT_EQ(words_[0].group, c.group);
+    EXPECT_EQ(words_[0].item, c.item);
+  }
+  ClearCommand(*p_);
 }
 
 TEST_F(CommandTest, PreselectionIsSkippedWhenAlreadyMetOrAutomatic) {
@@ -296,6 +343,12 @@ TEST_F(CommandTest, ClearKeepsTheDigitizingDisplayAndContinuesAnInsertedPoint) {
       EXPECT_EQ(r.StepOps[1], done ? 141 : 0);
     }
   }
+  // Given up before the point is inserted, right after one that was: no
+  // move follows.
+  Define("Mod_IsrCtrlsPt", {{kStepControlPoint}});
+  ClearCommand(*p_);
+  EXPECT_EQ(r.CommandName, "");
+  EXPECT_EQ(r.StepCount, 0);
 }
 
 TEST_F(CommandTest, ClearingAPieceSelectionStepJournalsTheRelease) {
@@ -325,6 +378,26 @@ TEST_F(CommandTest, ReplayedJournalWordsActWithoutJournaling) {
   EXPECT_TRUE(BufferMarkersErased());
   EXPECT_EQ(p_->work.Aux.Count, 0);
   EXPECT_EQ(Journal(), "");
+}
+
+// A replayed command may turn the re-issue off while it writes (a curve's
+// generated points go unnumbered): the replay's next line is re-issued all
+// the same, so a journal word after it is carried out.
+TEST_F(CommandTest, TheLineAfterAReplayedCommandIsReissuedAsWell) {
+  RegisterExecutor(*p_, ExecutorId::RunGeoPatCommand, [](Program& p) {
+    p.command.ReplayState[1] = 0;
+    p.command.record.CommandDone = 1;
+  });
+  auto& c = p_->command;
+  c.MacroLayer = c.JournalLayer = 0;
+  c.ReplayState = {1, 1};
+  c.record.CommandName = "Pt_Test";
+  BeginCommand(*p_);
+  ExecuteCommand(*p_);
+  CurrentObject() = 104;
+  c.record.CommandName = "UsPcs=0 [2026/12/26]";
+  BeginCommand(*p_);
+  EXPECT_EQ(CurrentObject(), 0) << "the piece is released";
 }
 
 // Leaving a pattern's family recomputes the pattern's extent before it is

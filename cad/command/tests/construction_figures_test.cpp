@@ -111,6 +111,32 @@ TEST_F(FigureTest, EveryFigureGuideAndMarkIsInvertedTwice) {
   }
 }
 
+// Where the figures of the anchor stand: the half rectangles from anchor 0
+// to the cursor, and the segment copied across at 0 and 90 degrees.
+TEST_F(FigureTest, AnchoredFiguresRunFromTheirAnchorToTheCursor) {
+  const struct {
+    int16_t code;
+    float value;
+    std::vector<int> box;  // pixels: x0, y0, x1, y1 (x = X + 100, y = 50 - Y)
+  } kCases[] = {
+      {101, 15, {60, 30, 110, 70}},   // (-40, -20) along x to 10, then up to 20
+      {102, 15, {60, 30, 110, 70}},   // up first, then along x
+      {98, 0, {60, 30, 130, 30}},     // P0-P1 moved to the cursor's y
+      {98, 90, {110, 70, 110, 75}},   // upright through the cursor's x
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.code) + " at " + std::to_string(c.value));
+    Code(c.code);
+    p.command.rubber.RubberBandValues[0] = c.value;
+    const std::vector<uint32_t> before = Raster();
+    Show(10, 20);
+    const std::vector<int> box = Changed(before);
+    ASSERT_EQ(box.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(box[i], c.box[i], 2) << i;  // a line's last pixels may go unlit
+    EraseRubberBand(p);
+  }
+}
+
 TEST_F(FigureTest, SnappedAnglesReadOutTheirDirection) {
   const struct {
     int16_t code;

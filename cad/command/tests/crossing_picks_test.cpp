@@ -10,6 +10,7 @@
 #include "cad/command/command.h"
 #include "cad/command/view.h"
 #include "cad/geomutil/tests/pick_fixture.h"
+#include "cad/geomutil/view_scale.h"
 #include "cad/store/chains.h"
 #include "cad/store/layers.h"
 #include "platform/ui_model.h"
@@ -57,9 +58,11 @@ struct CrossingPickTest : geomutiltest::PickFixture {
 
 TEST_F(CrossingPickTest, TwoSegmentPicksThenTheSnapCarriesThem) {
   auto& in = p.command.input;
+  in.StepPickLayer[11] = 6;
   in.StepPickObject[11] = 7;
   in.StepPickElement[11] = 8;
   in.StepPickObject2[11] = 9;
+  in.StepPickElement2[11] = 10;
   const int16_t outline = p.drawing.TempPoints.Count;
   const std::vector<int16_t> vertices(&p.drawing.TempPoints.VertexElement[1], &p.drawing.TempPoints.VertexElement[1] + outline);
 
@@ -79,6 +82,9 @@ TEST_F(CrossingPickTest, TwoSegmentPicksThenTheSnapCarriesThem) {
   EXPECT_EQ(First().Number, t.VertexNumber[First().Index]);
   EXPECT_EQ(First().X, t.X[First().Index]);
   EXPECT_EQ(p.shell.InfoPanels[1], " Pt No:" + std::to_string(First().Number));
+  const auto& info = tamsu::geomutil::MainWindowControl(p, "InfoMess")->panels;
+  EXPECT_EQ(info[0].text, "PatNo:" + std::to_string(p.store.ElemNumber[a]));
+  EXPECT_EQ(info[1].text, " Pt No:" + std::to_string(First().Number));
 
   run.Click(110.2f, 5);  // on the other piece, whose outline is loaded for the look-up only
   EXPECT_EQ(Second().Pattern, b);
@@ -91,14 +97,30 @@ TEST_F(CrossingPickTest, TwoSegmentPicksThenTheSnapCarriesThem) {
   EXPECT_EQ(para->Button(16).value, 1);
   EXPECT_EQ(p.command.record.StepCount, 1);
   EXPECT_EQ(p.command.display.StatusPrompt, "1' a point");
+  EXPECT_EQ(in.StepPickLayer[11], 6);
   EXPECT_EQ(in.StepPickObject[11], 7);
   EXPECT_EQ(in.StepPickElement[11], 8);
   EXPECT_EQ(in.StepPickObject2[11], 9);
+  EXPECT_EQ(in.StepPickElement2[11], 10);
 
   run.Click(50, 50);
   const std::vector<std::string> journal = run.Journal();
   ASSERT_FALSE(journal.empty());
   EXPECT_EQ(journal.back().rfind("122,", 0), 0u) << journal.back();  // the point journaled as crossing snap 122
+}
+
+// The point picked shows in the status bar only while it shows pick details;
+// with no piece current the outline left loaded is no piece of its own.
+TEST_F(CrossingPickTest, WithoutPickDetailsOrACurrentPieceTheOutlineSearchStillFindsThePiece) {
+  p.shell.MessToolbarMode = 0;
+  p.shell.InfoPanels = {"kept", "kept too"};
+  p.store.CurrentObject = 0;  // a's outline stays loaded
+  RunViewCommand(p, 108);
+  run.Click(5, 0.2f);
+  EXPECT_EQ(p.command.ViewState, 109);
+  EXPECT_EQ(First().Pattern, a);
+  EXPECT_EQ(p.shell.InfoPanels[0], "kept");
+  EXPECT_EQ(p.shell.InfoPanels[1], "kept too");
 }
 
 TEST_F(CrossingPickTest, AnotherSnapChoiceEndsWaitingPicks) {

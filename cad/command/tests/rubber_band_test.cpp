@@ -101,6 +101,39 @@ TEST_F(RubberBandTest, TheSnapMarkStaysWhileTheSnappedPointStays) {
   EXPECT_EQ(p.command.rubber.SnapMarkShown, 0);
 }
 
+// The zoom window's box runs from its first corner to the cursor, all four
+// sides; the dimension guide of a base point out of the view draws nothing.
+TEST_F(RubberBandTest, TheZoomBoxAndTheGuideLieWhereTheyBelong) {
+  const std::vector<uint32_t> before = Raster();
+  // Whether a pixel within one of drawing point (x, y) differs from before.
+  auto drawnNear = [&](const std::vector<uint32_t>& now, float x, float y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const size_t i = static_cast<size_t>(50 - y + dy) * 200 + static_cast<size_t>(x + 100 + dx);
+        if (now[i] != before[i]) return true;
+      }
+    return false;
+  };
+  p.command.ViewState = 4;
+  p.command.ZoomCorner = {-50, 20};
+  Show(30, -10);
+  const std::vector<uint32_t> box = Raster();
+  const struct {
+    float x, y;
+    bool drawn;
+  } kPlaces[] = {{-10, 20, true}, {30, -5, true}, {-10, -10, true}, {-50, 15, true}, {-10, 35, false}, {-10, 5, false}};
+  for (const auto& c : kPlaces) EXPECT_EQ(drawnNear(box, c.x, c.y), c.drawn) << c.x << "," << c.y;
+  EraseRubberBand(p);
+  EXPECT_EQ(Raster(), before);
+  p.command.ViewState = 0;
+
+  p.shell.layout.CursorShape = 2;
+  p.viewScale.LastPointX = 150, p.viewScale.LastPointY = 0;
+  Show(10, 10);
+  EXPECT_EQ(Raster(), before);
+  EraseRubberBand(p);
+}
+
 TEST_F(RubberBandTest, TheCursorFollowsTheStepKindUnderGuideThree) {
   platform::ui::Register(t.ui, std::string(tamsu::geomutil::kMainWindow),
                          [](platform::ui::Form& f) { f.Add(platform::ui::Kind::PictureBox, "CadPict"); });

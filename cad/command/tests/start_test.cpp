@@ -117,6 +117,9 @@ TEST_F(CommandTest, SizeCopiesStayInsideTheTable) {
       {3, 3, 5, false, 109, 3},
       {7, 2, 6, false, 104, 2},           // beyond SizeCount
       {2.5f, 4, 5, false, 104, 4},        // 2.5 is size 2 (half to even)
+      {2, 0, 5, true, 104, 2},            // no size 0: nothing written
+      {2, 40000, 5, false, 104, 2},       // no Integer: nothing written
+      {40000, 2, 5, false, 104, 2},
   };
   static int grids;
   grids = 0;
@@ -129,10 +132,16 @@ TEST_F(CommandTest, SizeCopiesStayInsideTheTable) {
     t.SizeExtrapolate = c.extrapolate ? 1 : 0;
     for (int16_t code = 1; code <= 2; ++code)
       for (int16_t size = 1; size <= 6; ++size) t.Value(code, size) = float(code * 100 + size * size);
+    const std::vector<float> before = t.values;
     Define("Siz_CpyCode", {{kStepValue}, {kStepValue}});
     Type(c.a);
     Type(c.b);
     SCOPED_TRACE(std::to_string(c.a) + " -> " + std::to_string(c.b));
+    ASSERT_EQ(t.values.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+      if (i % grading::kMaxSizes == static_cast<size_t>(c.target - 1)) continue;
+      EXPECT_EQ(t.values[i], before[i]) << "only the target size is written";
+    }
     EXPECT_EQ(t.Value(1, c.target), c.want4);
     EXPECT_EQ(t.Value(2, c.target) - t.Value(1, c.target), 100) << "every code is written alike";
   }
@@ -141,21 +150,34 @@ TEST_F(CommandTest, SizeCopiesStayInsideTheTable) {
   EXPECT_EQ(p_->command.MacroLayer, 8);
 }
 
-TEST_F(CommandTest, CodeCopyRefusesCodesBelowOne) {
+TEST_F(CommandTest, CodeCopiesStayInsideTheTable) {
+  const struct {
+    float a, b;
+    int16_t target;  // the code written; 0 none
+  } kCases[] = {
+      {2, 1, 1}, {2.5f, 3, 3},  // 2.5 is code 2 (half to even)
+      {0, 1, 0}, {2, 0, 0},     // no code 0
+      {4, 1, 0}, {2, 4, 0},     // beyond CodeCount
+      {2, 2, 0}, {2, 40000, 0}, {40000, 2, 0},
+  };
   auto& t = p_->sizeTable;
-  t.SizeCount = 2;
-  t.CodeCount = 3;
-  t.Value(1, 1) = 1;
-  t.Value(2, 2) = 22;
-  Define("Siz_CpySize", {{kStepValue}, {kStepValue}});
-  Type(2);
-  Type(1);
-  EXPECT_EQ(t.Value(1, 2), 22);
-  EXPECT_EQ(t.Value(1, 1), 0);
-  Define("Siz_CpySize", {{kStepValue}, {kStepValue}});
-  Type(0);
-  Type(1);
-  EXPECT_EQ(t.Value(1, 2), 22);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.a) + " -> " + std::to_string(c.b));
+    t = {};
+    t.SizeCount = 2;
+    t.CodeCount = 3;
+    for (int16_t code = 1; code <= 3; ++code)
+      for (int16_t size = 1; size <= 2; ++size) t.Value(code, size) = float(code * 10 + size);
+    const std::vector<float> before = t.values;
+    Define("Siz_CpySize", {{kStepValue}, {kStepValue}});
+    Type(c.a);
+    Type(c.b);
+    ASSERT_EQ(t.values.size(), before.size()) << "no code past the table is written";
+    for (int16_t code = 1; code <= 3; ++code)
+      for (int16_t size = 1; size <= 2; ++size)
+        EXPECT_EQ(t.Value(code, size), code == c.target ? float(2 * 10 + size) : float(code * 10 + size))
+            << code << "," << size;
+  }
 }
 
 TEST_F(CommandTest, GarmentDivisionAndDxfKind) {
@@ -181,12 +203,72 @@ TEST_F(CommandTest, GarmentDivisionAndDxfKind) {
   imports.clear();
   RegisterExecutor(*p_, ExecutorId::ImportAcadDxf, [](Program&) { imports.push_back("AutoCAD"); });
   RegisterExecutor(*p_, ExecutorId::ImportAamaDxf, [](Program&) { imports.push_back("AAMA"); });
-  for (float kind : {1.4f, 1.6f}) {
+  const struct {
+    float typed;
+    const char* import;
+    int16_t kind;
+  } kKinds[] = {
+      {1.4f, "AutoCAD", 1}, {1.6f, "AAMA", 2},
+      {32767, "AAMA", 32767},  // the largest Integer is a kind as any other
+      {32768, "AutoCAD", 0},   // no Integer: no kind
+  };
+  for (const auto& k : kKinds) {
+    imports.clear();
     Define("Fil_LoadACAD", {{kStepValue}});
-    Type(kind);
+    Type(k.typed);
+    EXPECT_EQ(imports, std::vector<std::string>{k.import}) << k.typed;
+    EXPECT_EQ(p_->command.DxfImportKind, k.kind) << k.typed;
   }
-  EXPECT_EQ(imports, (std::vector<std::string>{"AutoCAD", "AAMA"}));
-  EXPECT_EQ(p_->command.DxfImportKind, 2);
+}
+
+// The picture command saves through the print window's saver; without one
+// it is refused, and no other command of the empty family saves.
+TEST_F(CommandTest, ThePictureIsSavedByItsSaverOnly) {
+  static int saved;
+  saved = 0;
+  Define("Lpt_SavePict", {{kStepPoint}});
+  Pick(1, 5, 5);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].first, 1000);
+  EXPECT_NE(messages_[0].second.find("Lpt_SavePict"), std::string::npos);
+  RegisterExecutor(*p_, ExecutorId::SavePrintPicture, [](Program&) { ++saved; });
+  messages_.clear();
+  Define("Lpt_SavePict", {{kStepPoint}});
+  Pick(1, 5, 5);
+  EXPECT_EQ(saved, 1);
+  EXPECT_TRUE(messages_.empty());
+  Define("Lpt_InputPictLw", {{kStepValue}, {kStepValue}});
+  Type(40);
+  Type(30);
+  Define("Lpt_Unknown", {{kStepValue}});
+  Type(1);
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(Journal(), "");
+}
+
+// The seam watch sees the outline before every piece command that runs and
+// follows it after; the other families' commands leave it alone.
+TEST_F(CommandTest, EveryPieceCommandRunsInsideTheSeamWatch) {
+  static std::vector<std::string> calls;
+  RegisterPieceEditWatch(
+      *p_, [](Program&) { calls.push_back("before"); }, [](Program&) { calls.push_back("after"); });
+  RegisterExecutor(*p_, ExecutorId::RunPcsCommand, [](Program&) { calls.push_back("run"); });
+  RegisterExecutor(*p_, ExecutorId::RunDimCommand, [](Program&) { calls.push_back("run"); });
+  RegisterExecutor(*p_, ExecutorId::RunDartCommand, [](Program&) { calls.push_back("run"); });
+  const struct {
+    const char* name;
+    std::vector<std::string> want;
+  } kCases[] = {
+      {"Pcs_Test", {"before", "run", "after"}},
+      {"Dat_Test", {"before", "run", "after"}},
+      {"Dim_Test", {"run"}},
+  };
+  for (const auto& c : kCases) {
+    calls.clear();
+    Define(c.name, {{kStepValue}});
+    Type(1);
+    EXPECT_EQ(calls, c.want) << c.name;
+  }
 }
 
 // ---- Refusals ------------------------------------------------------------------
@@ -200,10 +282,20 @@ TEST_F(CommandTest, BusyModeRefusesWithItsMessage) {
   for (const auto& m : kModes) {
     messages_.clear();
     p_->command.BusyMode = m.mode;
-    Define("Dat_OpenDart", {{kStepPoint}, {kStepValue}});
+    ClearCommand(*p_);
+    auto& r = p_->command.record;
+    r.CommandName = "Dat_OpenDart";
+    r.StepCount = 2;
+    r.StepKinds[0] = kStepPoint;
+    r.StepKinds[1] = kStepValue;
+    r.ExtraPrompts = {"First", "Second"};
+    r.ExtraPromptCount = 2;  // as the palette's words give them
+    StartCommand(*p_);
     ASSERT_EQ(messages_.size(), 1u) << m.mode;
     EXPECT_EQ(messages_[0].first, m.message);
-    EXPECT_EQ(p_->command.record.StepCount, 0) << "no step input is taken";
+    EXPECT_EQ(r.StepCount, 0) << "no step input is taken";
+    ShowStepPrompts(*p_);
+    EXPECT_FALSE(p_->command.display.PromptItemVisible[0]) << "the refused command's lines are never shown";
   }
   EXPECT_EQ(calls_, std::vector<std::string>{"Load CreateCrvFrm"}) << "the curve window is shown again";
   EXPECT_EQ(executed_, 0);
@@ -241,6 +333,41 @@ TEST_F(CommandTest, PromptsOfTheStepsAndTheExtraLines) {
   r.StepCount = 0;
 }
 
+// A step whose prompt the answer to an earlier step gives waits for that
+// answer: the last earlier step that rewrites the steps after it, else the
+// step just before.
+TEST_F(CommandTest, APromptNotYetGivenNamesTheStepThatGivesIt) {
+  const fs::path menu = drive / "ProTamsu" / "DazEdev" / "Menu";
+  fs::create_directories(menu);
+  fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / "eTamsu.Mnu", menu / "eTamsu.Mnu");
+  const struct {
+    std::vector<const char*> modes;
+    std::vector<std::string> items;
+  } kCases[] = {
+      {{"", "", "", ""}, {"1' Tip", "2' Leg", "3' Asked once step 2 is answered", "4' Asked once step 3 is answered"}},
+      {{"Mirror Angle", "", "", ""},
+       {"1' Tip", "2' Leg", "3' Asked once step 1 is answered", "4' Asked once step 1 is answered"}},
+      {{"Mirror Line", "Arc Section", "", ""},
+       {"1' Tip", "2' Leg", "3' Asked once step 2 is answered", "4' Asked once step 2 is answered"}},
+  };
+  auto& r = p_->command.record;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.modes[0] + std::string("/") + c.modes[1]);
+    r.StepCount = 4;
+    r.CurrentStep = 1;
+    r.StepPrompts = {};
+    r.StepPrompts[0] = "Tip";
+    r.StepPrompts[1] = "Leg";
+    for (size_t i = 0; i < c.modes.size(); ++i) r.StepPickModes[i] = c.modes[i];
+    ShowStepPrompts(*p_);
+    std::vector<std::string> items;
+    for (int i = 0; i < kMaxSteps; ++i)
+      if (p_->command.display.PromptItemVisible[i]) items.push_back(p_->command.display.PromptItems[i]);
+    EXPECT_EQ(items, c.items);
+  }
+  r.StepCount = 0;
+}
+
 TEST_F(CommandTest, ARefusalBringsBackThePaletteOfThePieceUnderConstruction) {
   const struct {
     const char* building;  // the command that began the construction
@@ -270,8 +397,12 @@ TEST_F(CommandTest, ARefusalBringsBackThePaletteOfThePieceUnderConstruction) {
   p_->command.BusyMode = kBusyNone;
   p_->command.FontDialogOpen = 1;  // the font choice is open: ignored without a message
   messages_.clear();
-  Define("Pt_Absolute", {{kStepPoint}});
+  static int opened;
+  opened = 0;
+  RegisterStepOperation(*p_, 21, [](Program&, int16_t) { ++opened; });
+  Define("Pt_Absolute", {{kStepPoint, 21}});
   EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(opened, 0) << "not even the first step's entry operation";
   EXPECT_EQ(p_->command.display.StatusPrompt, "");
   EXPECT_EQ(p_->command.record.CommandPrefix, "Dat") << "not begun";
 }

@@ -1,6 +1,7 @@
 // The steps' own behaviour: pick-mode rewrites, the entry-operation table,
 // the rubber-band preview and the value-entry form.
 #include "cad/command/tests/command_fixture.h"
+#include "cad/words/not_built.h"
 #include "cad/store/output_device.h"
 
 namespace tamsu::command {
@@ -161,7 +162,15 @@ TEST_F(CommandTest, StepOperationTableAndThePlainPreview) {
   p_->command.ReplayState[0] = 1;  // during a replay nothing runs
   RunStepOperation(*p_);
   EXPECT_EQ(seen.size(), 2u);
+  p_->command.ReplayState[0] = 0;
   p_->drawing.devices.CadPict = nullptr;
+
+  // An operation no part of the program registered is refused, by its code.
+  messages_.clear();
+  Define("Ln_Test", {{kStepPoint, 195}});
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].first, words::kMsgNotBuilt);
+  EXPECT_NE(messages_[0].second.find("195"), std::string::npos) << messages_[0].second;
 }
 
 // The owner's undo of an operation runs when the command is cleared, once per

@@ -198,6 +198,15 @@ TEST_F(ViewTest, TypedZoomFactors) {
     EXPECT_FLOAT_EQ((View().XMin + View().XMax) / 2, 1);
     ExpectCommandBack();
   }
+  // While the centre is awaited a typed line is no centre: the zoom waits on.
+  PointCommandAtStepTwo();
+  View() = {-4, 4, -2, 2};
+  RunViewCommand(p, 2);
+  run.Type("2");
+  ASSERT_EQ(p.command.display.StatusPrompt, "2' Pick the centre of the new view");
+  run.Type("3");
+  EXPECT_EQ(p.command.display.StatusPrompt, "2' Pick the centre of the new view");
+  ExpectView(View(), -4, 4, -2, 2);
 }
 
 TEST_F(ViewTest, FixedFactorsLifeSizeAndTheRing) {

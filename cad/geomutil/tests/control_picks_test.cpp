@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -188,6 +189,16 @@ TEST_F(ControlPicks, SelectingAPieceOnAJournaledLayerRecordsTheDeselection) {
   std::stringstream text;
   text << f.rdbuf();
   EXPECT_THAT(text.str(), ::testing::HasSubstr("\"UsPcs=0 [26.12.2026]\",0,0,0"));
+  // None selected before: nothing to release, and no release is journaled.
+  std::filesystem::remove(platform::HostPath("C:\\ProTamsu\\Temp\\Layer7.Mac"));
+  p.store.CurrentObject = 0;
+  Steps(kStepPieceSelection, 2, 1, "", "06 Sm Sgm");
+  run.Click(4, 2);
+  EXPECT_EQ(p.store.CurrentObject, a);
+  std::ifstream again(platform::HostPath("C:\\ProTamsu\\Temp\\Layer7.Mac"), std::ios::binary);
+  std::stringstream written;
+  written << again.rdbuf();
+  EXPECT_THAT(written.str(), ::testing::Not(::testing::HasSubstr("UsPcs=0")));
 }
 
 TEST_F(ControlPicks, TheNestSearchTakesTheNearestPlacedPiece) {

@@ -89,6 +89,47 @@ TEST_F(InputRoadTest, AMouseMoveOnlyPreviews) {
   EXPECT_EQ(p.command.record.CurrentStep, 2);
   EXPECT_EQ(p.command.input.StepX, kept.StepX);
   EXPECT_EQ(Written(), "");
+  // Moves along one line: each new place is previewed.
+  for (auto [x, y] : {std::pair{3.0f, 5.0f}, {5.0f, 5.0f}, {5.0f, 3.0f}}) {
+    command::OnMouseMove(p, x, y);
+    EXPECT_EQ(p.command.rubber.RubberBandPoint[0], x);
+    EXPECT_EQ(p.command.rubber.RubberBandPoint[1], y);
+  }
+}
+
+// A step answered by typing takes the command line's focus when it comes up:
+// a value or a text, and a point while points are typed as coordinates.
+TEST_F(InputRoadTest, ATypedStepTakesTheCommandLine) {
+  p.shell.AutoFocus = 1;
+  const struct {
+    int16_t kind, snap;
+    bool typed;
+    int16_t step = 1, view = 0;
+  } kCases[] = {
+      {command::kStepValue, 0, true},
+      {command::kStepString, 0, true},
+      {command::kStepValue, 0, true, command::kMaxSteps},  // the last step a command has room for
+      {command::kStepPoint, tamsu::geomutil::kSnapTypedCoordinates, true},
+      {command::kStepPoint, 0, false},
+      {command::kStepPoint, 0, true, 1, 1},  // a zoom factor is awaited
+      {command::kStepControlPoint, tamsu::geomutil::kSnapTypedCoordinates, false},
+  };
+  ui::Control& kbd = Main().Get("Kbd");
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.kind) + " snap " + std::to_string(c.snap));
+    ui::SetFocus(t.ui, Main().Get("CadPict"));
+    ui::DeliverPending(t.ui);
+    p.viewScale.SnapMode = c.snap;
+    p.command.ViewState = c.view;
+    auto& r = p.command.record;
+    r.StepCount = c.step;
+    r.StepKinds[static_cast<size_t>(c.step - 1)] = c.kind;
+    command::FocusInputForStep(p, c.step);
+    EXPECT_EQ(t.ui.focus == &kbd, c.typed);
+  }
+  p.viewScale.SnapMode = 0;
+  p.command.ViewState = 0;
+  p.command.record.StepCount = 0;
 }
 
 }  // namespace
