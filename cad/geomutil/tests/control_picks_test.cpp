@@ -46,6 +46,7 @@ struct ControlPicks : PickFixture {
       t.X[i] = static_cast<float>(i);
       t.Y[i] = 0;
       t.PenCode[i] = 2;
+      t.VertexNumber[i] = static_cast<int16_t>(10 + i);
     }
   }
   int16_t Index(int step) { return In().StepElement[static_cast<size_t>(step - 1)]; }
@@ -63,6 +64,7 @@ TEST_F(ControlPicks, NeighboursOnAPiecesControlPoints) {
       {0, 1, 5, false},  // 1 and n are the same place
       {0, 2, 4, false},
       {kBusyPieceConstruction, 1, 5, true},  // an open outline: n is followed by 1
+      {kBusyPieceConstruction, 1, 2, true},  // and 1 by 2
   };
   for (const auto& c : kCases) {
     Steps(kStepControlPoint, 2, 2, "Neighbor");
@@ -92,6 +94,7 @@ TEST_F(ControlPicks, ControlPointRules) {
       {"Not Same Prev. Sel. & > 1", "", 1, 1, kMsgPickRuleBroken},  // entry 1 first
       {"Not Same Prev. Sel. & > 1", "", 2, 2, kMsgSameControlPoint},
       {"Not Same Prev. 2 Sel.", "", 1, 2, 0},
+      {"Not Same Prev. 1Pt", "", 2, 1, 0},  // a rule of point steps leaves list picks alone
   };
   for (const auto& c : kCases) {
     Steps(kStepControlPoint, 3, 3, c.check, c.pickMode);
@@ -99,16 +102,27 @@ TEST_F(ControlPicks, ControlPointRules) {
     In().StepElement[1] = c.previous;
     messages.clear();
     Cursor(c.x, 0);
-    PickTempPoint(p);
-    if (c.message == 0)
+    EXPECT_EQ(PickTempPoint(p), c.message == 0) << c.check;
+    if (c.message == 0) {
       EXPECT_THAT(messages, ElementsAre()) << c.check;
-    else
+      EXPECT_EQ(In().StepElementNumber[2], 10 + static_cast<int>(c.x)) << "the entry's vertex number";
+    } else {
       EXPECT_THAT(messages, ElementsAre(c.message)) << c.check;
+    }
   }
   // The rule against two earlier steps sees the step before the previous one.
   Steps(kStepControlPoint, 3, 3, "Not Same Prev. 2 Sel.");
   In().StepElement[0] = 3;
   In().StepElement[1] = 1;
+  messages.clear();
+  Cursor(3, 0);
+  EXPECT_FALSE(PickTempPoint(p));
+  EXPECT_THAT(messages, ElementsAre(kMsgSameControlPoint));
+  // The rule against three sees the step just before too.
+  Steps(kStepControlPoint, 4, 4, "Not Same Prev. 3 Sel.");
+  In().StepElement[0] = 1;
+  In().StepElement[1] = 2;
+  In().StepElement[2] = 3;
   messages.clear();
   Cursor(3, 0);
   EXPECT_FALSE(PickTempPoint(p));
@@ -125,11 +139,25 @@ TEST_F(ControlPicks, ClosingAChainStoresTheLastPair) {
   ASSERT_TRUE(PickChainPoint(p));
   EXPECT_EQ(Index(1), 4);
   EXPECT_EQ(Index(2), 5);
+  EXPECT_EQ(p.shell.CursorX, 5) << "the point taken is the last";
   EXPECT_EQ(p.shell.InfoPanels[0], "Pts:5");
   In().StepElement[0] = 1;
   Cursor(3, 0);
   EXPECT_FALSE(PickChainPoint(p));
   EXPECT_THAT(messages, ElementsAre(kMsgPickRuleBroken));
+  // The shortest chain that closes: four points, the first and the third.
+  c.Count = 4;
+  messages.clear();
+  In().StepElement[0] = 1;
+  Cursor(3, 0);
+  EXPECT_TRUE(PickChainPoint(p));
+  EXPECT_EQ(Index(2), 4);
+  // Without a rule the first point is a pick like any other.
+  Steps(8, 1, 1, "");
+  Cursor(1.2f, 0);
+  EXPECT_TRUE(PickChainPoint(p));
+  EXPECT_EQ(Index(1), 1);
+  EXPECT_EQ(p.shell.CursorX, 1);
 }
 
 TEST_F(ControlPicks, PieceVerticesBySection) {

@@ -208,9 +208,10 @@ TEST_F(KeyboardTest, CrossingAndTraceCurveRules) {
     Enter("1.5");
     EXPECT_EQ(Step(), c.accepted ? 5 : 4);
     EXPECT_EQ(messages.empty(), c.accepted);
-    if (!c.accepted)
+    if (!c.accepted) {
       EXPECT_EQ(messages, std::vector<int16_t>{std::string_view(c.rule) == "Ino > 1" ? kMsgEntryCrossingRefused
                                                                                      : kMsgEntryRefused});
+    }
   }
   EXPECT_EQ(asked, (std::vector<float>{31, 1, 2, 3, 1.5f}));  // the points of steps 1 to 3, the typed offset
 }
