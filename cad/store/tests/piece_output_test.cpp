@@ -96,13 +96,20 @@ TEST_F(PieceOutput, NestedPieceIsNotDrawnAtItsPlace) {
 TEST_F(PieceOutput, AnEntryAtItsOwnPlacePlotsWhatTheDrawingPlots) {
   auto& sw = p.shell.layout.switches;
   sw.ShowSymbols = sw.ShowNotches = sw.ShowLabels = 1;
-  const int16_t h = Piece(0, 0, 100, 80, 90, 11);  // a notch tick at every corner, the closing one too
+  const int16_t h = Piece(0, 0, 100, 80, 90, 11);  // a notch tick at every outline corner, the closing one too
+  for (int16_t e = Service(h, 4); e != ObjectEnd(p.store, h);) {  // and at the seam's
+    e = p.store.ElemNext[e];
+    if (p.store.ElemType[e] == ElemSeamVertex && p.store.ElemValue[e] == 1) p.store.ElemValue[e] = 11;
+  }
+  p.pieces.ViewPatternControls = p.pieces.ViewSeamControls = 1;  // markers on the numbered vertices
   for (const auto& [x, digit] : {std::pair{20.f, 3.f}, {40.f, 7.f}, {60.f, 9.f}}) {
     Vertex(ElemNotchVertex, x, 20, 0);
     Vertex(ElemNotchVertex, x + 4, 20, digit);
   }
-  // An open symbol line with a tick at each end, then a square figure for
-  // each way of hatching.
+  // A pen-down symbol vertex behind the notches (joined to nothing), an open
+  // symbol line with a tick at each end, then a square figure for each way
+  // of hatching.
+  Vertex(ElemSymbolVertex, 90, 60, 1);
   Vertex(ElemSymbolVertex, 20, 60, 10);
   Vertex(ElemSymbolVertex, 40, 60, 11);
   Vertex(ElemSymbolVertex, 60, 66, 11);
