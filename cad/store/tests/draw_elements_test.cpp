@@ -297,6 +297,14 @@ TEST_F(DrawElements, VertexRowsByType) {
   DrawElement(p, seam, kWhite);
   EXPECT_TRUE(Segments().empty());
 
+  // Easy segment vertices hidden: the segment alone, no vertex squares.
+  p.pieces.ViewEasyVertices = 0;
+  Point(ElemEasySegmentVertex, 0, 0, 0);
+  const int16_t easy = Point(ElemEasySegmentVertex, 10, 0, 1);
+  Plot();
+  DrawElement(p, easy, kWhite);
+  EXPECT_EQ(Segments(), (std::vector<PlotSegmentCall>{{0, 0, 10, 0}}));
+
   // While molds are output, only mold elements are drawn: the point draws
   // nothing, the mold text its record at the record's own placement.
   tamsu::geomutil::WriteTextRecord(p, 1, "A'`5'`0'`10'`20");

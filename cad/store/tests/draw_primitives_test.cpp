@@ -118,6 +118,15 @@ TEST_F(DrawPrimitives, PrintModesChooseTheDeviceAndBlack) {
   ASSERT_EQ(printer.Pages().size(), 1u);
   ASSERT_EQ(printer.Pages()[0].shapes.size(), 2u);
   for (const auto& s : printer.Pages()[0].shapes) EXPECT_FALSE(std::get<platform::PrintedArc>(s).whole);
+  // An arc is printed as itself, its angles in radians.
+  printer.KillDoc();
+  DrawArc(p, 0, 0, 20, 0, 90, red);
+  ASSERT_EQ(printer.Pages().size(), 1u);
+  ASSERT_EQ(printer.Pages()[0].shapes.size(), 1u);
+  const auto& arc = std::get<platform::PrintedArc>(printer.Pages()[0].shapes[0]);
+  EXPECT_NEAR(arc.start, 0, 1e-6);
+  EXPECT_NEAR(arc.end, 3.14159265 / 2, 1e-6);
+  EXPECT_EQ(arc.colour, red);
 }
 
 // The visible pieces of arcs and circles, as plotted (degrees).
@@ -133,6 +142,7 @@ TEST_F(DrawPrimitives, ArcsAreSplitIntoTheirVisiblePieces) {
       {"negative start", 0, 0, 10, -30, 30, {{0, 0, 10, 0, 30}, {0, 0, 10, 330, 360}}},
       {"zero sweep", 0, 0, 10, 30, 30.0004f, {}},
       {"box outside", 300, 0, 10, 0, 360, {}},
+      {"touching the view's left edge from outside", -220, 0, 20, 0, 360, {}},
       {"encloses the view", 0, 0, 1000, 0, 360, {}},
   };
   for (const auto& c : kCases) {
@@ -186,6 +196,13 @@ TEST_F(DrawPrimitives, CirclesCrossingAnEdgeKeepTheirVisibleSide) {
   ASSERT_EQ(arcs.size(), 2u);
   EXPECT_TRUE(near(arcs[0], 0, 120)) << arcs[0].end;
   EXPECT_TRUE(near(arcs[1], 240, 360)) << arcs[1].start;
+  // The top edge crossed 10 above the centre: 0 to 30 and 150 to 360.
+  Plot();
+  DrawArc(p, 0, 140, 20, 0, 360, 0xFFFFFF);
+  arcs = Arcs();
+  ASSERT_EQ(arcs.size(), 2u);
+  EXPECT_TRUE(near(arcs[0], 0, 30)) << arcs[0].end;
+  EXPECT_TRUE(near(arcs[1], 150, 360)) << arcs[1].start;
 }
 
 TEST_F(DrawPrimitives, SmallestRadiusDiffersOnScreenAndInThePlot) {
@@ -247,6 +264,12 @@ TEST_F(DrawPrimitives, ScreenSegmentsContinueWithoutMovingThePen) {
   EXPECT_NE(canvas.PixelColour(400, 300), 0);
   EXPECT_NE(canvas.PixelColour(410, 300), 0);
   EXPECT_EQ(canvas.PixelColour(410, 290), 0);  // the end pixel is left out
+  EXPECT_EQ(Lit(), 20);
+  // A stroke starting elsewhere in the same pixel column moves to its start.
+  canvas.Cls();
+  tamsu::store::DrawScreenSegment(p, 20, 0, 25, 0);  // ends at pixel (450, 300)
+  tamsu::store::DrawScreenSegment(p, 25, 10, 30, 10);
+  EXPECT_EQ(canvas.PixelColour(450, 290), 0) << "nothing drawn up the column";
   EXPECT_EQ(Lit(), 20);
   // A stroke within one pixel draws nothing but moves the cache.
   p.drawing.ScreenPenValid = 0;
@@ -332,6 +355,13 @@ TEST_F(DrawPrimitives, TempPointsShowAndEraseToTheBackground) {
   EXPECT_EQ(t.Count, 0);
   EXPECT_EQ(t.VertexNumber[2], 0);
   EXPECT_EQ(t.X[2], 20);  // coordinates are kept
+  // Filled again, the list shows no point fixed that was fixed before the clearing.
+  t.Count = 3;
+  Plot();
+  tamsu::store::DrawTempPoints(p, 1);
+  EXPECT_EQ(Arcs().size(), 1u) << "entry 1 alone";
+  tamsu::geomutil::ToggleLastPointMarker(p, 0, 0, -1);
+  p.drawing.output.PlotState = 1;
 
   // Mode 0 empties the list also when nothing may be drawn.
   t.Count = 2;

@@ -95,6 +95,7 @@ TEST_F(ElementTextTest, RecordsSplitIntoTextAndPlacement) {
       {Record({"FRONT", "big", "90", "5", "6"}), {"FRONT", 0, 90, 5, 6, -7}},  // no number reads 0
       {Record({"FRONT", "1E99", "90", "5", "6", "1E99"}), {"FRONT", 0, 90, 5, 6, 0}},  // beyond range: 0
       {Record({"FRONT", "1E999", "90", "5", "6"}), {"FRONT", 0, 90, 5, 6, -7}},
+      {Record({"FRONT", "10", "90", "5", "6", "1E20"}), {"FRONT", 10, 90, 5, 6, 0}},  // a float, but no Long
       {Record({"", "10", "0", "1", "2"}), {"", 0, 0, 0, 0, -7}},  // no text: nothing
       {Record({"  ", "10", "0", "1", "2"}), {"  ", 0, 0, 0, 0, -7}},
       {"   ", {"   ", 0, 0, 0, 0, -7}},
@@ -183,6 +184,8 @@ TEST_F(ElementTextTest, EachCharacterAdvancesByItsFont) {
       {1, 1028, "A\xA4\xA4", 1.5f},        // a Big5 character: a whole height in any font
       {0, 1028, "\xA4\xA4\xA4\xA4", 2},
       {1, 1033, "\xE9t\xE9", 2.5f},        // codes from 128 in a single-byte code page: a height each
+      {1, 1028, "\x8A\x40", 1},          // a lead below 0xA1 with a trail below 0x7F: one character
+      {1, 1028, "\xA4" "1", 1.5f},        // a lead with no trail after it is a character of its own
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -225,11 +228,31 @@ TEST_F(ElementTextTest, StrokeTextIsDrawnCharacterByCharacterOnTheDevice) {
   EXPECT_GT(drawn, 0);
 }
 
+TEST_F(ElementTextTest, OutlineTextIsDrawnInItsFaceOnTheDevice) {
+  platform::Canvas canvas(100, 100);
+  p.drawing.devices.CadPict = &canvas;
+  p.drawing.output.ViewProcessMode = 2;  // collect the strokes
+  p.settings.PieceFont.FaceName = "DejaVu Sans";
+  p.settings.PieceTextFont = 0;
+  Run(kTextSplitAndDraw, Record({"L", "22", "0", "1", "2"}));
+  ASSERT_GT(strokes.Count, 2);
+  for (const auto& [x, y, pen] : Collected()) {  // within the character's cell
+    EXPECT_GE(x, 0.5f);
+    EXPECT_LE(x, 1 + 22);
+    EXPECT_GE(y, 1.5f);
+    EXPECT_LE(y, 2 + 22);
+  }
+}
+
 TEST_F(ElementTextTest, TheTextCommandsFontIsPutBackAfterDrawing) {
   p.settings.PieceFont.FaceName = "DejaVu Sans";
   p.settings.PieceFont.Weight = 700;
+  p.settings.PieceFont.PitchAndFamily = 34;
+  p.settings.OutlineFont.Width = 40;  // left by a condensed text before
   p.settings.PieceTextFont = tamsu::settings::kPieceTextsInStrokeFont;
   Run(kTextSplitAndDraw, Record({"A", "10", "0", "0", "0"}));
+  EXPECT_EQ(p.settings.OutlineFont.Width, 0) << "piece texts keep their own proportions";
+  EXPECT_EQ(p.settings.OutlineFont.PitchAndFamily, 34);
   EXPECT_EQ(platform::FaceNameOf(p.settings.OutlineFont), "DejaVu Sans");  // no font of their own: the piece font stays
   EXPECT_EQ(std::string(p.settings.OutlineFont.FaceName.data(), 32), "DejaVu Sans" + std::string(21, ' '));
   EXPECT_EQ(p.settings.OutlineFont.Height, -2000);

@@ -96,7 +96,9 @@ TEST_F(FormulaTest, ChangedFormulasAreWrittenBackIntoTheJournal) {
   Entries()[3] = "@4:3,4";        // a coordinate pair
   Entries()[4] = "@4:7 8";        // a list of two: the rest of the six are 0
   Entries()[5] = "@4:2.5+1";      // a 12 line stays 12
+  p.settings.EighthsDisplayOff = 0;
   SaveFormulaList(p);
+  EXPECT_EQ(p.settings.EighthsDisplayOff, 0) << "inches still shown in eighths after the decimal formula";
   std::vector<std::string> want(std::begin(kJournal), std::end(kJournal));
   want[3] = "2,0,\"*\"";
   want[5] = "3,8";
@@ -110,6 +112,51 @@ TEST_F(FormulaTest, ChangedFormulasAreWrittenBackIntoTheJournal) {
   // The journal is ready for the next command.
   AppendJournalLines(p, kLayerJournalFile, {"0,\"Pt_Absolute\",2,0,5"});
   EXPECT_EQ(Lines().back(), "0,\"Pt_Absolute\",2,0,5");
+}
+
+TEST_F(FormulaTest, AListOfOneValueIsWrittenBack) {
+  LoadFormulaList(p);
+  Entries()[4] = "@4:9";
+  SaveFormulaList(p);
+  EXPECT_EQ(Lines()[13], "4,9,0,0,0,0,0,\"9\"");
+}
+
+// Saved again after more edits, without listing anew, the list is read from its first entry.
+TEST_F(FormulaTest, ASecondSaveWritesTheEntriesChangedSince) {
+  LoadFormulaList(p);
+  Entries()[1] = "@2:5";
+  SaveFormulaList(p);
+  Entries()[5] = "@4:7.5";
+  SaveFormulaList(p);
+  EXPECT_EQ(Lines()[5], "3,5");
+  EXPECT_EQ(Lines()[14], "12,7.5,\"7.5\"");
+}
+
+// A value ahead of every command record belongs to no command: number 0.
+TEST_F(FormulaTest, AValueBeforeAnyCommandIsListedUnderNone) {
+  {
+    std::ofstream f(temp / "Layer7.Mac", std::ios::binary | std::ios::trunc);
+    f << "-1,0,0\r\n3,5\r\n0,\"Pt_Absolute\",2,0,1\r\n3,6\r\n";
+  }
+  LoadFormulaList(p);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"0:5", "1:6"}));
+}
+
+// A journal cut short inside a digitized block is listed and rewritten up to its last line, no further.
+TEST_F(FormulaTest, AJournalEndingInsideADigitizedBlockIsRewrittenWhole) {
+  const std::vector<std::string> lines = {"-1,0,0", "0,\"Pt_Absolute\",2,0,1", "3,4", "0,\"Dgt_Begin\",1,0,2",
+                                          "2,7,\"7\""};
+  {
+    std::ofstream f(temp / "Layer7.Mac", std::ios::binary | std::ios::trunc);
+    for (const std::string& line : lines) f << line << "\r\n";
+  }
+  LoadFormulaList(p);
+  ASSERT_EQ(Entries(), std::vector<std::string>{"1:4"});
+  Entries()[0] = "@1:5";
+  SaveFormulaList(p);
+  std::vector<std::string> want = lines;
+  want[2] = "3,5";
+  EXPECT_EQ(Lines(), want);
 }
 
 TEST_F(FormulaTest, UnchangedAndEmptyEntriesLeaveTheJournalAsItWas) {
@@ -138,10 +185,13 @@ TEST_F(FormulaTest, ADamagedLineIsToldWithItsLayerCommandAndLine) {
     const char* damaged;
     size_t listed;
     std::string command;  // field 2 of the message's extra starts so
+    const char* shown = nullptr;  // the line as told, when not the whole of it
   } kCases[] = {
       {"a value that is no number", 5, "3,\"not a number\"", 1, "2 "},
       {"a formula record cut short", 3, "2,12.5", 0, "1 "},
       {"a damaged line before any command", 1, "2,x,\"A\"", 0, "-"},
+      {"a long line is told by its first 40 characters", 5, "3,\"abcdefghijklmnopqrstuvwxyz0123456789ABCDEF\"", 1, "2 ",
+       "3,\"abcdefghijklmnopqrstuvwxyz0123456789A..."},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -162,7 +212,7 @@ TEST_F(FormulaTest, ADamagedLineIsToldWithItsLayerCommandAndLine) {
     ASSERT_NE(tab2, std::string::npos) << extra;
     EXPECT_EQ(extra.substr(0, tab1), "1") << "layer 7 as the user counts it";
     EXPECT_EQ(extra.substr(tab1 + 1, c.command.size()), c.command) << extra;
-    EXPECT_EQ(extra.substr(tab2 + 1), c.damaged);
+    EXPECT_EQ(extra.substr(tab2 + 1), c.shown ? c.shown : c.damaged);
     EXPECT_EQ(Read("Layer7.Mac"), before);
   }
 }

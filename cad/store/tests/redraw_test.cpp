@@ -113,6 +113,10 @@ TEST_F(Redraw, GridDotsOnlyAboveFourPixelsAndOnlyOnce) {
     RedrawAll(p);  // no clearing in between: no second set of dots
     tamsu::geomutil::ToggleLastPointMarker(p, 0, 0, -1);
     EXPECT_EQ(Lit(), 0) << c.step;
+    ClearDrawingArea(p);  // a clearing takes them off: the next redraw puts them back
+    RedrawAll(p);
+    tamsu::geomutil::ToggleLastPointMarker(p, 0, 0, -1);
+    EXPECT_EQ(Lit() > 0, c.dots) << c.step << " after a clearing";
   }
   // A plot or print pass never receives them.
   ClearDrawingArea(p);

@@ -253,6 +253,32 @@ TEST_F(Cache, FullPoolRefusesTheSaveAndKeepsWhatIsSaved) {
   EXPECT_EQ(Ring(), "");
 }
 
+// A restore into a store that fills up half-way through a piece's header
+// gives the elements it took back: the layer keeps what fitted, the store
+// stays whole and its free count is what it was.
+TEST_F(Cache, ARestoreThatFillsTheStoreMidHeaderGivesItsElementsBack) {
+  AddPoint(p, ElemPoint, 1, 1, 0, 0);
+  BeginObject(p, KindPiece);
+  float v = 1;
+  AddObjectVertex(p, ElemOutlineVertex, 2, 2, v, 0);
+  Save(1);
+  Restore(2);
+  // Other layers fill the store until the point and three more elements fit.
+  for (int16_t l = 8; l <= 10; ++l) {
+    UseLayer(l);
+    while (p.store.FreeElementCount > kFreeCountFloor + 3 && AddPoint(p, ElemPoint, 0, 0, 0, 0) != 0) {
+    }
+  }
+  ASSERT_EQ(p.store.FreeElementCount, kFreeCountFloor + 3);
+  UseLayer(7);
+  const int32_t free = p.store.FreeElementCount;
+  Restore(1);
+  EXPECT_NE(p.layers.LayerPointFirst[7], 0) << "the point fitted";
+  EXPECT_EQ(p.layers.LayerObjectFirst[7], 0) << "the header did not";
+  EXPECT_EQ(p.store.FreeElementCount, free - 1);
+  EXPECT_EQ(Ring(), "");
+}
+
 }  // namespace
 
 namespace {
@@ -275,8 +301,15 @@ TEST_F(Cache, SizesSetAsideKeepTheResetNeededAfterEverythingIsDeleted) {
 }
 
 // A slot noted in bounds mode holds element ids, some negative: read back in
-// pool mode it brings nothing back and reads no record out of range.
+// pool mode it brings nothing back and reads no record out of range, nor
+// the records of a pool copy that its ids happen to name.
 TEST_F(Cache, BoundsSlotReadInPoolModeRestoresNothing) {
+  for (int16_t size = 2; size <= 4; ++size) {  // pool copies in the first records of the chain
+    Restore(size);
+    Fill(static_cast<float>(size) * 100);
+    Save(size);
+  }
+  Restore(1);
   p.sizeCache.VirtualData = 0;
   Fill(0);
   SizeCacheSlot& slot = CacheSlot(p, 1, 7);
@@ -320,6 +353,37 @@ TEST_F(Cache, ChainEndsAreFoundAgainByNumberAfterARestore) {
   Restore(3);  // never saved: nothing to find
   EXPECT_EQ(chain.ChainFirstElement, 0);
   EXPECT_EQ(chain.ChainLastElement, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Temp.Mac notes which journaled layers are in use: a size brought back into
+// a layer that stood empty puts the layer's flag up, whatever its lists begin
+// with, and a size without geometry takes it down again.
+TEST_F(Cache, ASizeBroughtIntoAnEmptyLayerMarksItInUse) {
+  const struct {
+    const char* what;
+    bool points, piece;
+  } kCases[] = {{"points alone", true, false}, {"a piece alone", false, true}, {"points and a piece", true, true}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ResetElementStore(p, 0);
+    UseLayer(7);
+    p.sizeTable.CurrentSize = 1;
+    if (c.points) AddPoint(p, ElemPoint, 1, 1, 0, 0);
+    if (c.piece) {
+      BeginObject(p, KindPiece);
+      float v = 1;
+      AddObjectVertex(p, ElemOutlineVertex, 2, 2, v, 0);
+    }
+    Save(1);
+    Restore(2);  // never saved: the layer is emptied
+    EXPECT_THAT(Read("Temp.Mac"), testing::EndsWith("\r\n0,0,0,0,0,0\r\n"));
+    Restore(1);
+    EXPECT_THAT(Read("Temp.Mac"), testing::EndsWith("\r\n1,0,0,0,0,0\r\n"));
+  }
 }
 
 }  // namespace

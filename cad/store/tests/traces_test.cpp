@@ -129,6 +129,12 @@ TEST_F(Traces, NewPointsAndVerticesAreTraced) {
 
 TEST_F(Traces, RecomposeValuesComeBackOnReplay) {
   p.command.ReplayState[0] = 1;
+  BeginRecomposeRecording(p);  // an earlier recording: the next one starts afresh
+  float ox = 9, oy = 9;
+  int16_t oa = 9, ob = 9;
+  int32_t oc = 9;
+  TraceRecomposePoint(p, ox, oy, oa, ob, oc);
+  EndRecomposeRecording(p, 1);
   BeginRecomposeRecording(p);
   float x = 1.5f, y = -2.25f;
   int16_t a = 7, b = -8;
