@@ -30,29 +30,28 @@ struct ConversionTest : ObjectTest {
     float x, y, value;
     bool operator==(const V&) const = default;
   };
-  std::vector<V> Outline(int16_t h) const {
-    std::vector<V> out;
+  // The outline vertices of h, in ring order.
+  std::vector<int16_t> OutlineVertices(int16_t h) const {
+    std::vector<int16_t> out;
     const store::ElementStore& s = p.store;
     const int16_t last = store::SectionEnd(s, h, 1);
     if (last == 0) return out;
     for (int16_t e = store::ServiceElement(s, h, 4);;) {
       e = s.ElemNext[e];
-      out.push_back({s.ElemX[e], s.ElemY[e], s.ElemValue[e]});
+      out.push_back(e);
       if (e == last) break;
     }
+    return out;
+  }
+  std::vector<V> Outline(int16_t h) const {
+    std::vector<V> out;
+    for (const int16_t e : OutlineVertices(h)) out.push_back({p.store.ElemX[e], p.store.ElemY[e], p.store.ElemValue[e]});
     return out;
   }
   // Which outline vertices of h carry a number.
   std::vector<bool> Numbered(int16_t h) const {
     std::vector<bool> out;
-    const store::ElementStore& s = p.store;
-    const int16_t last = store::SectionEnd(s, h, 1);
-    if (last == 0) return out;
-    for (int16_t e = store::ServiceElement(s, h, 4);;) {
-      e = s.ElemNext[e];
-      out.push_back(s.ElemNumber[e] != 0);
-      if (e == last) break;
-    }
+    for (const int16_t e : OutlineVertices(h)) out.push_back(p.store.ElemNumber[e] != 0);
     return out;
   }
   int Count(int16_t h, int16_t type) const {
