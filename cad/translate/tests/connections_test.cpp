@@ -4,7 +4,9 @@
 // replay making the same in the base size and in another.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,60 @@ TEST_F(MirrorConnection, TheSeamIsTrimmedAtTheFoldAndMirroredOnlyWhenKept) {
     cmd::ClearCommand(p);
     const auto o = replay.LiveAgainstReplay();
     EXPECT_EQ(o.replayed, o.live);
+  }
+  p.pieces.KeepSeamOn = 0;
+}
+
+// A kept seam changed by hand (one vertex pulled out) on a half whose top
+// side crosses the fold on a slant: the seam is cut where it crosses the
+// fold, keeps the hand-made vertex and gains its mirror image; nothing of
+// it is built anew from the outline.
+TEST_F(MirrorConnection, AnEditedSeamIsCutWhereItCrossesASlantFoldAndMirrored) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, int16_t>> outline;
+    std::vector<std::string> picks;
+  } kCases[] = {
+      {"outline starting on the fold", {{"0,0", 1}, {"20,0", 1}, {"20,30", 1}, {"0,40", 1}}, {"@0,0", "@0,40"}},
+      {"outline starting off the fold", {{"20,0", 1}, {"20,30", 1}, {"0,40", 1}, {"0,0", 1}}, {"@0,40", "@0,0"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    cmd::ClearCommand(p);
+    store::ResetElementStore(p, 0);
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+    Build(c.outline);
+    Select();
+    run.Define("Sem_SeamVal", {{cmd::kStepValue}});
+    run.Type("1");
+    run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
+    run.Type("Y");
+    Select();
+    const int16_t h = Last();
+    // The seam's corner by (20, 30) pulled out by hand to x = 22.
+    for (int16_t e = store::SectionEnd(p.store, h, 1); e != store::SectionEnd(p.store, h, 2);) {
+      e = p.store.ElemNext[e];
+      if (std::fabs(p.store.ElemX[e] - 21) < 0.01f && p.store.ElemY[e] > 20) p.store.ElemX[e] = 22;
+    }
+    const Points before = Run(h, store::ElemSeamVertex);
+    Points expected;
+    for (size_t i = 0; i + 1 < before.size(); ++i) {
+      const auto [ax, ay] = before[i];
+      const auto [bx, by] = before[i + 1];
+      if (ax > 0) expected.emplace_back(ax, ay), expected.emplace_back(-ax, ay);
+      if ((ax > 0) != (bx > 0))  // the crossing with the fold
+        expected.emplace_back(0, std::round((ay + (by - ay) * (0 - ax) / (bx - ax)) * 1000) / 1000);
+    }
+    p.pieces.KeepSeamOn = 1;
+    Connect("MirrConn2", c.picks);
+    Points seam = Run(h, store::ElemSeamVertex);
+    ASSERT_GE(seam.size(), 2u);
+    EXPECT_EQ(seam.front(), seam.back()) << "the seam stays closed";
+    for (auto& [x, y] : seam) x = x == 0 ? 0 : x;  // -0 stands as 0
+    std::sort(seam.begin(), seam.end());
+    seam.erase(std::unique(seam.begin(), seam.end()), seam.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(seam, expected);  // (the hand edit is no command: no replay to compare)
   }
   p.pieces.KeepSeamOn = 0;
 }
