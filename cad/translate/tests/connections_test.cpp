@@ -200,34 +200,71 @@ TEST_F(MirrorConnection, MarksAndTextsFollowTheKeepOption) {
 }
 
 // A symbol line from a fold point into the half: one line with its mirror
-// image under "MirrConn2", two lines under "MirrConn1".
+// image under "MirrConn2", two lines under "MirrConn1"; a line after it,
+// off the fold, is mirrored once as a line of its own.
 TEST_F(MirrorConnection, MirrConn2JoinsASymbolLineEndingOnTheFold) {
   p.pieces.KeepNotchUnits = 2;
-  for (const char* verb : {"MirrConn1", "MirrConn2"}) {
-    SCOPED_TRACE(verb);
-    cmd::ClearCommand(p);
-    store::ResetElementStore(p, 0);
-    Build({{"0,0", 1}, {"20,0", 1}, {"20,30", 1}, {"0,30", 1}});
-    const int16_t h = Last();
-    p.store.CurrentObject = h;
-    {
-      store::NumberingSuspended off(p);
-      float v0 = 0, v1 = 1, v2 = 1;
-      store::AddObjectVertexCarryingNumber(p, store::ElemSymbolVertex, 0, 10, v0, 25001);
-      store::AddObjectVertexCarryingNumber(p, store::ElemSymbolVertex, 10, 10, v1, 25002);
-      store::AddObjectVertexCarryingNumber(p, store::ElemSymbolVertex, 10, 20, v2, 25003);
+  for (bool another : {false, true})
+    for (const char* verb : {"MirrConn1", "MirrConn2"}) {
+      SCOPED_TRACE(std::string(verb) + (another ? " with a line after it" : ""));
+      cmd::ClearCommand(p);
+      store::ResetElementStore(p, 0);
+      Build({{"0,0", 1}, {"20,0", 1}, {"20,30", 1}, {"0,30", 1}});
+      const int16_t h = Last();
+      p.store.CurrentObject = h;
+      {
+        store::NumberingSuspended off(p);
+        float v0 = 0, v1 = 1, v2 = 1;
+        store::AddObjectVertexCarryingNumber(p, store::ElemSymbolVertex, 0, 10, v0, 25001);
+        store::AddObjectVertexCarryingNumber(p, store::ElemSymbolVertex, 10, 10, v1, 25002);
+        store::AddObjectVertexCarryingNumber(p, store::ElemSymbolVertex, 10, 20, v2, 25003);
+        if (another) {
+          float w0 = 0, w1 = 1;
+          store::AddObjectVertexCarryingNumber(p, store::ElemSymbolVertex, 15, 5, w0, 25004);
+          store::AddObjectVertexCarryingNumber(p, store::ElemSymbolVertex, 18, 5, w1, 25005);
+        }
+      }
+      store::LoadCurveToTempPoints(p, h);
+      Connect(verb, {"@0,0", "@0,30"});
+      std::vector<int16_t> pens;
+      for (const V& v : Vertices(h))
+        if (v.type == store::ElemSymbolVertex) pens.push_back(static_cast<int16_t>(std::lround(v.value) % 10));
+      int starts = 0;
+      for (int16_t pen : pens) starts += pen == 0 ? 1 : 0;
+      const bool join = std::string(verb) == "MirrConn2";
+      EXPECT_EQ(starts, (join ? 2 : 3) + (another ? 2 : 0)) << "the line and the fold line, or three";
+      EXPECT_EQ(pens.size(), (join ? 7u : 8u) + (another ? 4u : 0u));
+      if (another) {
+        const Points at = Run(h, store::ElemSymbolVertex);
+        EXPECT_EQ(std::count(at.begin(), at.end(), std::pair<float, float>{15, 5}), 1);
+        EXPECT_EQ(std::count(at.begin(), at.end(), std::pair<float, float>{-18, 5}), 1);
+      }
     }
-    store::LoadCurveToTempPoints(p, h);
-    Connect(verb, {"@0,0", "@0,30"});
-    std::vector<int16_t> pens;
-    for (const V& v : Vertices(h))
-      if (v.type == store::ElemSymbolVertex) pens.push_back(static_cast<int16_t>(std::lround(v.value) % 10));
-    int starts = 0;
-    for (int16_t pen : pens) starts += pen == 0 ? 1 : 0;
-    EXPECT_EQ(starts, std::string(verb) == "MirrConn2" ? 2 : 3) << "the line and the fold line, or three";
-    EXPECT_EQ(pens.size(), std::string(verb) == "MirrConn2" ? 7u : 8u);
-  }
   p.pieces.KeepNotchUnits = 0;
+}
+
+// A vertex drawn in another line type and colour (set by hand here) gives
+// its mirror image the same.
+TEST_F(MirrorConnection, EachMirrorImageKeepsItsVertexLineTypeAndColour) {
+  Half(false);
+  const int16_t h = Last();
+  store::ElementStore& s = p.store;
+  const auto find = [&](float x, float y) -> int16_t {
+    for (int16_t e = Service(h, 4); e != store::ObjectEnd(s, h);) {
+      e = s.ElemNext[e];
+      if (s.ElemType[e] == store::ElemOutlineVertex && s.ElemX[e] == x && s.ElemY[e] == y) return e;
+    }
+    return 0;
+  };
+  const int16_t corner = find(20, 30);
+  ASSERT_NE(corner, 0);
+  s.ElemAttr[corner] = 7 * 10 + 3;  // colour 7, line type 3
+  Connect("MirrConn2", {"@0,0", "@0,30"});
+  const int16_t image = find(-20, 30);
+  ASSERT_NE(image, 0);
+  EXPECT_EQ(s.ElemAttr[image] % 10, 3) << "line type";
+  EXPECT_EQ(s.ElemAttr[image] / 10, 7) << "colour";
+  EXPECT_EQ(s.ElemAttr[find(-20, 0)] % 10, s.ElemAttr[find(20, 0)] % 10);
 }
 
 TEST_F(MirrorConnection, RefusalsChangeNothing) {
@@ -242,6 +279,16 @@ TEST_F(MirrorConnection, RefusalsChangeNothing) {
   EXPECT_EQ(p.command.record.CommandDone, 0);
   p.store.CurrentObject = 0;
   Connect("MirrConn2", {"@0,0", "@0,30"});
+  EXPECT_EQ(run.Journal(), journal);
+  p.store.CurrentObject = Last();
+  EXPECT_EQ(store::DumpStore(p), before);
+  // No room in the element store for the mirror half: said, and nothing done.
+  const auto free = p.store.FreeElementCount;
+  p.store.FreeElementCount = store::kFreeCountFloor + 4;
+  messages.clear();
+  Connect("MirrConn2", {"@0,0", "@0,30"});
+  p.store.FreeElementCount = free;
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), store::kMsgStoreFull), 1);
   EXPECT_EQ(run.Journal(), journal);
   p.store.CurrentObject = Last();
   EXPECT_EQ(store::DumpStore(p), before);
