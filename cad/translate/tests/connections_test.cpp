@@ -4,7 +4,9 @@
 // replay making the same in the base size and in another.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -112,6 +114,60 @@ TEST_F(MirrorConnection, TheSeamIsTrimmedAtTheFoldAndMirroredOnlyWhenKept) {
   p.pieces.KeepSeamOn = 0;
 }
 
+// A kept seam changed by hand (one vertex pulled out) on a half whose top
+// side crosses the fold on a slant: the seam is cut where it crosses the
+// fold, keeps the hand-made vertex and gains its mirror image; nothing of
+// it is built anew from the outline.
+TEST_F(MirrorConnection, AnEditedSeamIsCutWhereItCrossesASlantFoldAndMirrored) {
+  const struct {
+    const char* what;
+    std::vector<std::pair<std::string, int16_t>> outline;
+    std::vector<std::string> picks;
+  } kCases[] = {
+      {"outline starting on the fold", {{"0,0", 1}, {"20,0", 1}, {"20,30", 1}, {"0,40", 1}}, {"@0,0", "@0,40"}},
+      {"outline starting off the fold", {{"20,0", 1}, {"20,30", 1}, {"0,40", 1}, {"0,0", 1}}, {"@0,40", "@0,0"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    cmd::ClearCommand(p);
+    store::ResetElementStore(p, 0);
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+    Build(c.outline);
+    Select();
+    run.Define("Sem_SeamVal", {{cmd::kStepValue}});
+    run.Type("1");
+    run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
+    run.Type("Y");
+    Select();
+    const int16_t h = Last();
+    // The seam's corner by (20, 30) pulled out by hand to x = 22.
+    for (int16_t e = store::SectionEnd(p.store, h, 1); e != store::SectionEnd(p.store, h, 2);) {
+      e = p.store.ElemNext[e];
+      if (std::fabs(p.store.ElemX[e] - 21) < 0.01f && p.store.ElemY[e] > 20) p.store.ElemX[e] = 22;
+    }
+    const Points before = Run(h, store::ElemSeamVertex);
+    Points expected;
+    for (size_t i = 0; i + 1 < before.size(); ++i) {
+      const auto [ax, ay] = before[i];
+      const auto [bx, by] = before[i + 1];
+      if (ax > 0) expected.emplace_back(ax, ay), expected.emplace_back(-ax, ay);
+      if ((ax > 0) != (bx > 0))  // the crossing with the fold
+        expected.emplace_back(0, std::round((ay + (by - ay) * (0 - ax) / (bx - ax)) * 1000) / 1000);
+    }
+    p.pieces.KeepSeamOn = 1;
+    Connect("MirrConn2", c.picks);
+    Points seam = Run(h, store::ElemSeamVertex);
+    ASSERT_GE(seam.size(), 2u);
+    EXPECT_EQ(seam.front(), seam.back()) << "the seam stays closed";
+    for (auto& [x, y] : seam) x = x == 0 ? 0 : x;  // -0 stands as 0
+    std::sort(seam.begin(), seam.end());
+    seam.erase(std::unique(seam.begin(), seam.end()), seam.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(seam, expected);  // (the hand edit is no command: no replay to compare)
+  }
+  p.pieces.KeepSeamOn = 0;
+}
+
 // The laid piece's run 4 mirrored with "Kp.Noc.Sym.": symbol values 2 and
 // 3 exchanged, the piece text on a new record; "MirrConn" removes the seam
 // even with the option set; "BeginDigi" adds no fold line and is not done.
@@ -144,34 +200,71 @@ TEST_F(MirrorConnection, MarksAndTextsFollowTheKeepOption) {
 }
 
 // A symbol line from a fold point into the half: one line with its mirror
-// image under "MirrConn2", two lines under "MirrConn1".
+// image under "MirrConn2", two lines under "MirrConn1"; a line after it,
+// off the fold, is mirrored once as a line of its own.
 TEST_F(MirrorConnection, MirrConn2JoinsASymbolLineEndingOnTheFold) {
   p.pieces.KeepNotchUnits = 2;
-  for (const char* verb : {"MirrConn1", "MirrConn2"}) {
-    SCOPED_TRACE(verb);
-    cmd::ClearCommand(p);
-    store::ResetElementStore(p, 0);
-    Build({{"0,0", 1}, {"20,0", 1}, {"20,30", 1}, {"0,30", 1}});
-    const int16_t h = Last();
-    p.store.CurrentObject = h;
-    {
-      store::NumberingSuspended off(p);
-      float v0 = 0, v1 = 1, v2 = 1;
-      store::AddObjectVertexCarryingNumber(p, store::ElemSymbolVertex, 0, 10, v0, 25001);
-      store::AddObjectVertexCarryingNumber(p, store::ElemSymbolVertex, 10, 10, v1, 25002);
-      store::AddObjectVertexCarryingNumber(p, store::ElemSymbolVertex, 10, 20, v2, 25003);
+  for (bool another : {false, true})
+    for (const char* verb : {"MirrConn1", "MirrConn2"}) {
+      SCOPED_TRACE(std::string(verb) + (another ? " with a line after it" : ""));
+      cmd::ClearCommand(p);
+      store::ResetElementStore(p, 0);
+      Build({{"0,0", 1}, {"20,0", 1}, {"20,30", 1}, {"0,30", 1}});
+      const int16_t h = Last();
+      p.store.CurrentObject = h;
+      {
+        store::NumberingSuspended off(p);
+        float v0 = 0, v1 = 1, v2 = 1;
+        store::AddObjectVertexCarryingNumber(p, store::ElemSymbolVertex, 0, 10, v0, 25001);
+        store::AddObjectVertexCarryingNumber(p, store::ElemSymbolVertex, 10, 10, v1, 25002);
+        store::AddObjectVertexCarryingNumber(p, store::ElemSymbolVertex, 10, 20, v2, 25003);
+        if (another) {
+          float w0 = 0, w1 = 1;
+          store::AddObjectVertexCarryingNumber(p, store::ElemSymbolVertex, 15, 5, w0, 25004);
+          store::AddObjectVertexCarryingNumber(p, store::ElemSymbolVertex, 18, 5, w1, 25005);
+        }
+      }
+      store::LoadCurveToTempPoints(p, h);
+      Connect(verb, {"@0,0", "@0,30"});
+      std::vector<int16_t> pens;
+      for (const V& v : Vertices(h))
+        if (v.type == store::ElemSymbolVertex) pens.push_back(static_cast<int16_t>(std::lround(v.value) % 10));
+      int starts = 0;
+      for (int16_t pen : pens) starts += pen == 0 ? 1 : 0;
+      const bool join = std::string(verb) == "MirrConn2";
+      EXPECT_EQ(starts, (join ? 2 : 3) + (another ? 2 : 0)) << "the line and the fold line, or three";
+      EXPECT_EQ(pens.size(), (join ? 7u : 8u) + (another ? 4u : 0u));
+      if (another) {
+        const Points at = Run(h, store::ElemSymbolVertex);
+        EXPECT_EQ(std::count(at.begin(), at.end(), std::pair<float, float>{15, 5}), 1);
+        EXPECT_EQ(std::count(at.begin(), at.end(), std::pair<float, float>{-18, 5}), 1);
+      }
     }
-    store::LoadCurveToTempPoints(p, h);
-    Connect(verb, {"@0,0", "@0,30"});
-    std::vector<int16_t> pens;
-    for (const V& v : Vertices(h))
-      if (v.type == store::ElemSymbolVertex) pens.push_back(static_cast<int16_t>(std::lround(v.value) % 10));
-    int starts = 0;
-    for (int16_t pen : pens) starts += pen == 0 ? 1 : 0;
-    EXPECT_EQ(starts, std::string(verb) == "MirrConn2" ? 2 : 3) << "the line and the fold line, or three";
-    EXPECT_EQ(pens.size(), std::string(verb) == "MirrConn2" ? 7u : 8u);
-  }
   p.pieces.KeepNotchUnits = 0;
+}
+
+// A vertex drawn in another line type and colour (set by hand here) gives
+// its mirror image the same.
+TEST_F(MirrorConnection, EachMirrorImageKeepsItsVertexLineTypeAndColour) {
+  Half(false);
+  const int16_t h = Last();
+  store::ElementStore& s = p.store;
+  const auto find = [&](float x, float y) -> int16_t {
+    for (int16_t e = Service(h, 4); e != store::ObjectEnd(s, h);) {
+      e = s.ElemNext[e];
+      if (s.ElemType[e] == store::ElemOutlineVertex && s.ElemX[e] == x && s.ElemY[e] == y) return e;
+    }
+    return 0;
+  };
+  const int16_t corner = find(20, 30);
+  ASSERT_NE(corner, 0);
+  s.ElemAttr[corner] = 7 * 10 + 3;  // colour 7, line type 3
+  Connect("MirrConn2", {"@0,0", "@0,30"});
+  const int16_t image = find(-20, 30);
+  ASSERT_NE(image, 0);
+  EXPECT_EQ(s.ElemAttr[image] % 10, 3) << "line type";
+  EXPECT_EQ(s.ElemAttr[image] / 10, 7) << "colour";
+  EXPECT_EQ(s.ElemAttr[find(-20, 0)] % 10, s.ElemAttr[find(20, 0)] % 10);
 }
 
 TEST_F(MirrorConnection, RefusalsChangeNothing) {
@@ -186,6 +279,16 @@ TEST_F(MirrorConnection, RefusalsChangeNothing) {
   EXPECT_EQ(p.command.record.CommandDone, 0);
   p.store.CurrentObject = 0;
   Connect("MirrConn2", {"@0,0", "@0,30"});
+  EXPECT_EQ(run.Journal(), journal);
+  p.store.CurrentObject = Last();
+  EXPECT_EQ(store::DumpStore(p), before);
+  // No room in the element store for the mirror half: said, and nothing done.
+  const auto free = p.store.FreeElementCount;
+  p.store.FreeElementCount = store::kFreeCountFloor + 4;
+  messages.clear();
+  Connect("MirrConn2", {"@0,0", "@0,30"});
+  p.store.FreeElementCount = free;
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), store::kMsgStoreFull), 1);
   EXPECT_EQ(run.Journal(), journal);
   p.store.CurrentObject = Last();
   EXPECT_EQ(store::DumpStore(p), before);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,7 @@ TEST_F(Grain, ATypedAngleForOneOrEveryPiece) {
   cmd::ClearCommand(p);
   const auto o = replay.LiveAgainstReplay();
   EXPECT_EQ(o.replayed, o.live);
+  h = p.layers.LayerObjectFirst[8];  // the replay built the piece anew
   // Scope 2: only pieces without a grain line get one.
   Build({{"100,0", 1}, {"140,0", 1}, {"140,30", 1}, {"100,30", 1}});
   const int16_t second = Last();
@@ -89,6 +91,20 @@ TEST_F(Grain, ATypedAngleForOneOrEveryPiece) {
   EXPECT_EQ(Line(h), first);
   EXPECT_NEAR(Line(second)[4], 0, 1e-4);
   EXPECT_NEAR(std::fabs(Line(second)[2] - Line(second)[0]), 20, 1e-3) << "40 across, a quarter off each end";
+  // In a store just emptied the piece drawn first is its first element; it
+  // gets its grain line like any other.
+  cmd::ClearCommand(p);
+  store::ResetElementStore(p, 0);
+  std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+  Rectangle();
+  ASSERT_EQ(p.layers.LayerObjectFirst[8], h);
+  {
+    const int16_t g2 = Service(h, 2);
+    p.store.ElemX[p.store.ElemNext[g2]] = p.store.ElemX[g2], p.store.ElemY[p.store.ElemNext[g2]] = p.store.ElemY[g2];
+  }
+  Run("GrainAng1", {{N}, {N}, {N}}, {"2", "90", "2"});
+  EXPECT_NEAR(Line(h)[4], 90, 1e-4);
+  EXPECT_NEAR(std::fabs(Line(h)[3] - Line(h)[1]), 15, 1e-3) << "30 high, a quarter off each end";
 }
 
 // A typed angle for the selected piece: in degrees, or in radians where the

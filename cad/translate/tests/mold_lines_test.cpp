@@ -193,14 +193,24 @@ TEST_F(MoldLines, EndValuesLengthenShortenOrReachTheSeam) {
   Width(0, 0);
   const struct {
     const char* end;
-    float x;
-  } kCases[] = {{"2", -2}, {"-2", 2}, {"*", -1}, {"0", 0}};
+    const char *from, *to;
+    float x, y;     // the first end
+    float bx, by;  // the other end, as picked
+  } kCases[] = {
+      {"2", "@0,0", "@20,0", -2, 0, 20, 0},
+      {"-2", "@0,0", "@20,0", 2, 0, 20, 0},
+      {"*", "@0,0", "@20,0", -1, 0, 20, 0},
+      {"0", "@0,0", "@20,0", 0, 0, 20, 0},
+      {"*", "@40,0", "@40,30", 40, -1, 40, 30},  // an upright stretch meets the seam below it
+  };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.end);
-    Mold2Pts("@0,0", "@20,0", c.end, "0");
+    SCOPED_TRACE(std::string(c.end) + " " + c.from);
+    Mold2Pts(c.from, c.to, c.end, "0");
     ASSERT_FALSE(Lines().empty());
     EXPECT_NEAR(Lines().back().front().x, c.x, 2e-4);
-    EXPECT_NEAR(Lines().back().back().x, 20, 2e-4);
+    EXPECT_NEAR(Lines().back().front().y, c.y, 2e-4);
+    EXPECT_NEAR(Lines().back().back().x, c.bx, 2e-4);
+    EXPECT_NEAR(Lines().back().back().y, c.by, 2e-4);
   }
   ExpectReplay();
 }

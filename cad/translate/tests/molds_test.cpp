@@ -577,14 +577,17 @@ TEST_F(Molds, MoldFrameAroundTheMoldsGrownByTheDistancesAndReplayed) {
 }
 
 // Distances of nought leave the frame on the two points picked; one
-// distance alone grows the box of the molds taken in on its own side only.
+// distance alone grows the box of the molds taken in on its own side only;
+// a frame that takes in no mold stands on its picks, whatever the distances.
 TEST_F(Molds, AMoldFrameWithoutDistancesStandsOnItsPicksAndOneDistanceGrowsOneSide) {
   const struct {
     const char* distances;
+    const char *from, *to;
     std::vector<float> corners;  // lower left, upper right
   } kCases[] = {
-      {"0,0,0,0", {30, 20, 50, 50}},
-      {"0,2,0,0", {0, 0, 40, 32}},
+      {"0,0,0,0", "30,20", "50,50", {30, 20, 50, 50}},
+      {"0,2,0,0", "30,20", "50,50", {0, 0, 40, 32}},
+      {"0,2,0,0", "100,100", "120,120", {100, 100, 120, 120}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.distances);
@@ -596,7 +599,7 @@ TEST_F(Molds, AMoldFrameWithoutDistancesStandsOnItsPicksAndOneDistanceGrowsOneSi
     Width("0");
     Now("Mld_BringMold");
     Command("Mld_MoldFrameDis", {{cmd::kStepValueList}}, {c.distances});
-    Frame("30,20", "50,50");
+    Frame(c.from, c.to);
     const auto molds = MoldList();
     ASSERT_EQ(molds.size(), 2u);
     const std::vector<V>& f = molds[1];
@@ -622,6 +625,15 @@ TEST_F(Molds, APolygonClosesOnItsFirstPointAndReplaysAfterItsCorners) {
   ASSERT_GE(j.size(), 6u);
   EXPECT_EQ(j[j.size() - 6], "-11,4");
   EXPECT_EQ(j[j.size() - 5].rfind("0,\"Mld_MoldPolygon\",1,1,", 0), 0u);
+  // A first side upright closes as well.
+  run.Define("Mld_MoldPolygon", {{P, "", "", 197}}, 1);
+  store::ReopenSideJournal(p);
+  Answer({"40,0", "40,20", "60,20", "40.5,0.5"});
+  molds = MoldList();
+  ASSERT_EQ(molds.size(), 2u);
+  ASSERT_EQ(molds[1].size(), 4u);
+  EXPECT_EQ(molds[1][3].x, 40);
+  EXPECT_EQ(molds[1][3].y, 0);
   // A replay finds the OutlineBuffer holding something else.
   p.outline.Count = 3;
   ExpectReplay();

@@ -99,7 +99,14 @@ TEST_F(PieceArea, InchEighthsShowOnlyInThePerimeter) {
   ShowPieceAreaTable(p);
   EXPECT_EQ(Cell(1, 2), "1.25");
   EXPECT_EQ(Cell(1, 3), "4.4");
+  EXPECT_EQ(Cell(2, 2), "1.25") << "the total area in decimals too";
+  EXPECT_EQ(Cell(2, 3), "4.4");
   EXPECT_EQ(p.settings.EighthsDisplayOff, 0);
+  // The table's own switching leaves the display setting as it found it.
+  p.settings.EighthsDisplayOff = 1;
+  ShowPieceAreaTable(p);
+  EXPECT_EQ(Cell(2, 3), "4.4");
+  EXPECT_EQ(p.settings.EighthsDisplayOff, 1);
 }
 
 TEST_F(PieceArea, ThirtyThreePiecesGrowThePictureByACellRow) {
