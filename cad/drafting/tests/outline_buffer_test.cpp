@@ -78,6 +78,7 @@ TEST_F(OutlineBufferTest, ScanLineCrossesChainsOnceWherePassingThrough) {
        {{{0, 0}, {4, 5}, {8, 5}, {12, 10}, {0, 10}, {0, 0}}}, 5, {8, 0}, 5},
       {"horizontal run, back to the same side", {{{0, 0}, {4, 5}, {8, 5}, {12, 0}, {0, 0}}}, 5, {}, 5},
       {"open chain: an odd count after the retry stands", {{{0, 0}, {10, 10}}}, 5, {5.001f}, 5.001f},
+      {"a slanted side one unit high", {{{0, 0}, {0, 1}, {4, 1}, {0, 0}}}, 0.5f, {0, 2}, 0.5f},
   };
   for (const auto& k : kCases) {
     SCOPED_TRACE(k.name);
