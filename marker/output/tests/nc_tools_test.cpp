@@ -325,6 +325,75 @@ TEST_F(NcOverlapTest, InsideTestCountsTheOutline) {
     EXPECT_EQ(PointInsideCutOutline(p, c.piece, c.x, c.y), c.inside) << c.piece << ":" << c.x << "," << c.y;
 }
 
+// Where more than two crossings bound the overlap (a bar across a square, a
+// plus of two bars), the turns decide only between stretches that truly lie
+// inside the other piece: afterwards nothing cut outside the other piece is
+// lost, and of the two shares of the overlap's outline (each piece's cut
+// inside the other) one stays whole and the other goes whole, so the
+// overlap is cut along one boundary.
+TEST_F(NcOverlapTest, TheTurnsCutAnOverlapOfFourCrossingsAlongOneBoundary) {
+  // Where a point lies against an original piece: -1 outside, 0 on its
+  // outline, 1 inside.
+  const auto where = [](const Piece& q, float x, float y) {
+    bool in = false;
+    for (size_t k = 1; k < q.size(); ++k) {
+      const float x1 = q[k - 1].X, y1 = q[k - 1].Y, x2 = q[k].X, y2 = q[k].Y;
+      const float dx = x2 - x1, dy = y2 - y1, l = dx * dx + dy * dy;
+      const float s = l > 0 ? std::clamp(((x - x1) * dx + (y - y1) * dy) / l, 0.f, 1.f) : 0;
+      if (std::hypot(x1 + s * dx - x, y1 + s * dy - y) < 1e-3f) return 0;
+      if ((y1 > y) != (y2 > y) && x < x1 + (y - y1) * dx / dy) in = !in;
+    }
+    return in ? 1 : -1;
+  };
+  const auto cutAt = [](const Piece& q, float x, float y) {
+    for (size_t k = 1; k < q.size(); ++k) {
+      if (q[k].Code < 1 || q[k].Code > 9) continue;
+      const float dx = q[k].X - q[k - 1].X, dy = q[k].Y - q[k - 1].Y, l = dx * dx + dy * dy;
+      const float s = l > 0 ? std::clamp(((x - q[k - 1].X) * dx + (y - q[k - 1].Y) * dy) / l, 0.f, 1.f) : 0;
+      if (std::hypot(q[k - 1].X + s * dx - x, q[k - 1].Y + s * dy - y) < 1e-3f) return true;
+    }
+    return false;
+  };
+  const Piece square = kSquare10, bar = {{-5, 4, 0}, {15, 4, 1}, {15, 6, 1}, {-5, 6, 1}, {-5, 4, 1}};
+  const Piece upright = {{4, -5, 0}, {6, -5, 1}, {6, 15, 1}, {4, 15, 1}, {4, -5, 1}};
+  const Piece squareFromItsSide = {{10, 5, 0}, {10, 10, 1}, {0, 10, 1}, {0, 0, 1}, {10, 0, 1}, {10, 5, 1}};
+  struct Case {
+    const char* name;
+    Piece f, g;
+  } cases[] = {
+      {"a square, then a bar across it", square, bar},
+      {"a bar, then a square across it", bar, square},
+      {"a square starting inside the bar, then the bar", squareFromItsSide, bar},
+      {"a bar, then a square starting inside it", bar, squareFromItsSide},
+      {"a plus of two bars", bar, upright},
+      {"the plus the other way round", upright, bar},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Table({c.f, c.g});
+    ASSERT_TRUE(RemoveOverlapCutLines(p, 1, 0, 1));
+    ASSERT_TRUE(NcTableConsistent(p.output.NcCutPath));
+    const Piece was[2] = {c.f, c.g}, now[2] = {Points(1), Points(2)};
+    bool keepsAll[2] = {true, true}, keepsNone[2] = {true, true};
+    for (int i = 0; i < 2; ++i) {
+      const Piece& other = was[1 - i];
+      SCOPED_TRACE(testing::Message() << "piece " << i + 1 << " " << Text(now[i]));
+      for (size_t k = 1; k < was[i].size(); ++k)
+        for (int s = 1; s < 32; ++s) {
+          const float x = was[i][k - 1].X + (was[i][k].X - was[i][k - 1].X) * s / 32;
+          const float y = was[i][k - 1].Y + (was[i][k].Y - was[i][k - 1].Y) * s / 32;
+          const int w = where(other, x, y);
+          if (w < 0) {
+            EXPECT_TRUE(cutAt(now[i], x, y)) << "the cut outside the other piece is lost at " << x << "," << y;
+          }
+          if (w > 0) (cutAt(now[i], x, y) ? keepsNone : keepsAll)[i] = false;
+        }
+    }
+    EXPECT_TRUE((keepsAll[0] && keepsNone[1]) || (keepsAll[1] && keepsNone[0]))
+        << "the overlap's outline is cut in part or twice: " << Text(now[0]) << " / " << Text(now[1]);
+  }
+}
+
 }  // namespace
 
 namespace {
