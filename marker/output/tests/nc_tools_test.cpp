@@ -330,7 +330,8 @@ TEST_F(NcOverlapTest, InsideTestCountsTheOutline) {
 // inside the other piece: afterwards nothing cut outside the other piece is
 // lost, and around each overlap, of the two pieces' stretches inside the
 // other (which meet end to end around it) one piece's stay whole and the
-// other's go whole, so the overlap is cut along one boundary.
+// other's go whole, so the overlap is cut along one boundary: the piece that
+// turns back more, or on equal turns the later one, loses.
 TEST_F(NcOverlapTest, TheTurnsCutAnOverlapOfFourCrossingsAlongOneBoundary) {
   // Where a point lies against an original piece: -1 outside, 0 on its
   // outline, 1 inside.
@@ -358,23 +359,26 @@ TEST_F(NcOverlapTest, TheTurnsCutAnOverlapOfFourCrossingsAlongOneBoundary) {
   const Piece upright = {{4, -5, 0}, {6, -5, 1}, {6, 15, 1}, {4, 15, 1}, {4, -5, 1}};
   const Piece squareFromItsSide = {{10, 5, 0}, {10, 10, 1}, {0, 10, 1}, {0, 0, 1}, {10, 0, 1}, {10, 5, 1}};
   // Two teeth dipping into the square's top: two overlaps of two crossings
-  // each, where the teeth turn back and so lose.
+  // each, where the teeth turn back.
   const Piece comb = {{2, 15, 0}, {2, 8, 1}, {4, 8, 1}, {4, 12, 1}, {6, 12, 1}, {6, 8, 1}, {8, 8, 1}, {8, 15, 1}, {2, 15, 1}};
   const Piece combFromATooth = {{3, 8, 0},  {4, 8, 1},  {4, 12, 1}, {6, 12, 1}, {6, 8, 1},
                                 {8, 8, 1},  {8, 15, 1}, {2, 15, 1}, {2, 8, 1},  {3, 8, 1}};
   struct Case {
     const char* name;
     Piece f, g;
+    const char* losers;  // the piece losing around each overlap, in the first piece's path order
   } cases[] = {
-      {"a square, then a bar across it", square, bar},
-      {"a bar, then a square across it", bar, square},
-      {"a square starting inside the bar, then the bar", squareFromItsSide, bar},
-      {"a bar, then a square starting inside it", bar, squareFromItsSide},
-      {"a plus of two bars", bar, upright},
-      {"the plus the other way round", upright, bar},
-      {"a comb, then a square its teeth dip into", comb, square},
-      {"the comb starting inside a tooth", combFromATooth, square},
-      {"a square, then the comb", square, comb},
+      {"a square, then a bar across it", square, bar, "2"},
+      {"a bar, then a square across it", bar, square, "2"},
+      {"a square starting inside the bar, then the bar", squareFromItsSide, bar, "2"},
+      {"a bar, then a square starting inside it", bar, squareFromItsSide, "2"},
+      {"a plus of two bars", bar, upright, "2"},
+      {"the plus the other way round", upright, bar, "2"},
+      {"a comb, then a square its teeth dip into", comb, square, "11"},
+      // The second tooth's crossings, collected anew on the comb's path now
+      // open, are one short there: the square's side goes instead.
+      {"the comb starting inside a tooth", combFromATooth, square, "12"},
+      {"a square, then the comb", square, comb, "22"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -435,6 +439,7 @@ TEST_F(NcOverlapTest, TheTurnsCutAnOverlapOfFourCrossingsAlongOneBoundary) {
     for (size_t k = 0; k < runs.size(); ++k)
       for (size_t l = k + 1; l < runs.size(); ++l)
         if (runs[k].piece != runs[l].piece && meet(runs[k], runs[l])) group[root(l)] = root(k);
+    std::string losers;
     for (size_t k = 0; k < runs.size(); ++k) {
       if (root(k) != k) continue;
       bool all[2] = {true, true}, none[2] = {true, true}, seen[2] = {false, false};
@@ -446,7 +451,9 @@ TEST_F(NcOverlapTest, TheTurnsCutAnOverlapOfFourCrossingsAlongOneBoundary) {
       EXPECT_TRUE(seen[0] && seen[1] && ((all[0] && none[1]) || (all[1] && none[0])))
           << "an overlap near " << runs[k].x0 << "," << runs[k].y0 << " is cut in part or twice: " << Text(now[0])
           << " / " << Text(now[1]);
+      losers += none[0] ? '1' : '2';
     }
+    EXPECT_EQ(losers, c.losers) << Text(now[0]) << " / " << Text(now[1]);
   }
 }
 
