@@ -4,6 +4,7 @@
 // overlap is cut along one boundary only.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "marker/output/nc_cut.h"
@@ -236,9 +237,13 @@ struct Overlap {
     return {c, Inside(poly, F, mx, my)};
   }
 
-  void Trim(const std::vector<Crossing>& crossings) {
+  // through: set when the crossings are two of several on G's path and bound
+  // one stretch; it says whether that stretch runs through G's start, so
+  // that the trim takes that stretch away and nothing else.
+  void Trim(const std::vector<Crossing>& crossings, std::optional<bool> through = std::nullopt) {
     const auto poly = Polygon(F);
-    const Prepared pr = Prepare(crossings, poly);
+    Prepared pr = Prepare(crossings, poly);
+    if (through) pr.startInside = *through;
     const std::vector<Crossing>& c = pr.c;
     const int32_t sg = S(G), eg = S(G + 1);
     std::vector<NcPoint> out;
@@ -299,7 +304,7 @@ struct Overlap {
     }
     // A closed path's tail joins its start; an open path's tail is inside
     // or not by itself (its first stretch of some length decides).
-    if (!(X(eg - 1) == X(sg) && Y(eg - 1) == Y(sg)))
+    if (!through && !(X(eg - 1) == X(sg) && Y(eg - 1) == Y(sg)))
       for (int32_t k = c.back().Point + 1; k < eg; ++k)
         if (!Same(X(k), c.back().X) || !Same(Y(k), c.back().Y)) {
           keepTail = Inside(poly, F, (c.back().X + X(k)) / 2, (c.back().Y + Y(k)) / 2);
@@ -357,36 +362,114 @@ struct Overlap {
       if (Same(c[i].X, q.X) && Same(c[i].Y, q.Y)) found = static_cast<int32_t>(i);
     return found;
   }
-  void Resolve(Crossing p1, Crossing p2) {
+  /* With the roles exchanged, of all the pair's crossings c on G's path: the
+     stretch of G that crossings i1 and i2 bound with no other crossing on it,
+     when it lies inside F; whether it runs through G's start (closed paths
+     only). Nothing when no such stretch lies inside F: around a bar across
+     a square, two crossings the bar's stretch joins bound the square's cap
+     outside the bar. */
+  std::optional<bool> StretchInside(const std::vector<Crossing>& c, size_t i1, size_t i2) {
+    const int32_t sg = S(G), eg = S(G + 1);
+    const auto before = [&](const Crossing& a, const Crossing& b) {  // the trim's order along the path
+      if (a.Point != b.Point) return a.Point < b.Point;
+      return std::hypot(a.X - X(a.Point), a.Y - Y(a.Point)) < std::hypot(b.X - X(b.Point), b.Y - Y(b.Point));
+    };
+    Crossing e0 = c[i1], e1 = c[i2];
+    if (before(e1, e0)) std::swap(e0, e1);
+    bool between = true, through = X(eg - 1) == X(sg) && Y(eg - 1) == Y(sg);
+    for (size_t k = 0; k < c.size(); ++k) {
+      const Crossing& q = c[k];
+      if (k == i1 || k == i2 || (Same(q.X, e0.X) && Same(q.Y, e0.Y)) || (Same(q.X, e1.X) && Same(q.Y, e1.Y))) continue;
+      if (before(e0, q) && before(q, e1)) between = false;
+      else through = false;
+    }
+    // Every piece of the stretch, from one path point to the next, inside F
+    // (a crossing collected anew may miss one next to a knife-up gap, so
+    // the stretch itself is looked at).
+    const auto poly = Polygon(F);
+    const auto inside = [&](const std::vector<std::pair<float, float>>& v) {
+      for (size_t k = 1; k < v.size(); ++k)
+        if (v[k] != v[k - 1] && !Inside(poly, F, (v[k - 1].first + v[k].first) / 2, (v[k - 1].second + v[k].second) / 2))
+          return false;
+      return v.size() > 1;
+    };
+    if (between) {
+      std::vector<std::pair<float, float>> v = {{e0.X, e0.Y}};
+      for (int32_t k = e0.Point + 1; k <= e1.Point; ++k) v.emplace_back(X(k), Y(k));
+      v.emplace_back(e1.X, e1.Y);
+      if (inside(v)) return false;
+    }
+    if (through) {
+      std::vector<std::pair<float, float>> v = {{e1.X, e1.Y}};
+      for (int32_t k = e1.Point + 1; k < eg; ++k) v.emplace_back(X(k), Y(k));
+      for (int32_t k = sg + 1; k <= e0.Point; ++k) v.emplace_back(X(k), Y(k));
+      v.emplace_back(e0.X, e0.Y);
+      if (inside(v)) return true;
+    }
+    return std::nullopt;
+  }
+
+  // gThrough: set when G's path crosses F more than twice, p1 and p2
+  // bounding one stretch of G inside F; whether that stretch runs through
+  // G's start.
+  void Resolve(Crossing p1, Crossing p2, std::optional<bool> gThrough = std::nullopt) {
     const float vg = Turn(p1.Point, p2.Point);
+    const bool more = gThrough.has_value();
     std::swap(F, G);
     Collect();
     std::vector<Crossing> c = Crossings();
     const auto restore = [&] { std::swap(F, G); };
-    if (c.size() < 2) {
-      restore();
-      return;
-    }
-    if (c.size() > 2) {
-      const int32_t i1 = LastEqual(c, p1), i2 = LastEqual(c, p2);
-      if (i1 < 0 || i2 < 0) {
-        restore();
-        return;
-      }
-      c = {c[U(i1)], c[U(i2)]};
-    }
-    const float vf = Turn(c[0].Point, c[1].Point);
-    if (vg <= vf) {
+    const auto gLoses = [&] {
       // G's stretch goes; the crossings on G's path are collected again so
       // that the spurs are G's.
       PutBackSpurs();
       spurs.clear();
       restore();
-      Trim({p1, p2});
+      Trim({p1, p2}, gThrough);
+    };
+    // Where G's stretch is known to lie inside F it goes when F's path has
+    // no stretch to give instead; else the pair stays as it is.
+    const auto noTrim = [&] {
+      if (more) gLoses();
+      else restore();
+    };
+    if (c.size() < 2) {
+      noTrim();
       return;
     }
-    Trim(c);
+    std::optional<bool> fThrough;
+    bool fMayLose = true;
+    if (c.size() > 2 || more) {
+      const int32_t i1 = LastEqual(c, p1), i2 = LastEqual(c, p2);
+      if (i1 < 0 || i2 < 0) {
+        noTrim();
+        return;
+      }
+      // With more crossings than the two, F's path may lose only the one
+      // stretch they bound inside G.
+      fThrough = StretchInside(c, U(i1), U(i2));
+      fMayLose = fThrough.has_value();
+      c = {c[U(i1)], c[U(i2)]};
+    }
+    const float vf = Turn(c[0].Point, c[1].Point);
+    if (!fMayLose || vg <= vf) {
+      gLoses();
+      return;
+    }
+    Trim(c, fThrough);
     restore();
+  }
+
+  // Whether crossing q still lies on G's path where its point index says.
+  bool OnG(const Crossing& q) const {
+    const int32_t k = q.Point;
+    if (k < S(G) || k >= S(G + 1)) return false;
+    if (Same(q.X, X(k)) && Same(q.Y, Y(k))) return true;
+    if (k + 1 >= S(G + 1)) return false;
+    const double dx = X(k + 1) - X(k), dy = Y(k + 1) - Y(k), l = dx * dx + dy * dy;
+    if (l == 0) return false;
+    const double s = ((q.X - X(k)) * dx + (q.Y - Y(k)) * dy) / l;
+    return s >= 0 && s <= 1 && std::hypot(X(k) + s * dx - q.X, Y(k) + s * dy - q.Y) < Tg;
   }
 
   void TurnRule(std::vector<Crossing> c) {
@@ -412,15 +495,29 @@ struct Overlap {
       if (!pr.startInside) pairs[k - 1] = pr.c[n - k];
       else pairs[k - 1] = k < n ? pr.c[n - k - 1] : pr.c[n - 1];
     }
-    Resolve(pairs[0], pairs[1]);
+    // Each pair bounds one stretch of G inside F; with G starting inside,
+    // the last one runs through G's start.
+    // The stretches go last first, so G's path before the one at hand is
+    // as it was: a crossing the collection anew does not find again (it
+    // drops one next to a knife-up gap left on the outline) is still where
+    // it lay, at the same place from G's start.
+    const int32_t sg = S(G);
+    Resolve(pairs[0], pairs[1], false);
     for (size_t m = 3; m + 1 <= n; m += 2) {
       Crossing e1 = pairs[m - 1], e2 = pairs[m];
       Collect();
       const std::vector<Crossing> now = Crossings();
       const int32_t i1 = LastEqual(now, e1), i2 = LastEqual(now, e2);
-      if (i1 < 0 || i2 < 0) continue;
-      e1.Point = now[U(i1)].Point, e2.Point = now[U(i2)].Point;
-      Resolve(e1, e2);
+      const auto place = [&](Crossing& e, int32_t i) {
+        if (i >= 0) {
+          e.Point = now[U(i)].Point;
+          return true;
+        }
+        e.Point += S(G) - sg;
+        return OnG(e);
+      };
+      if (!place(e1, i1) || !place(e2, i2)) continue;
+      Resolve(e1, e2, pr.startInside && m + 1 == n);
     }
   }
 };

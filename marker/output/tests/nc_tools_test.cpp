@@ -325,6 +325,138 @@ TEST_F(NcOverlapTest, InsideTestCountsTheOutline) {
     EXPECT_EQ(PointInsideCutOutline(p, c.piece, c.x, c.y), c.inside) << c.piece << ":" << c.x << "," << c.y;
 }
 
+// Where more than two crossings bound the overlap (a bar across a square, a
+// plus of two bars), the turns decide only between stretches that truly lie
+// inside the other piece: afterwards nothing cut outside the other piece is
+// lost, and around each overlap, of the two pieces' stretches inside the
+// other (which meet end to end around it) one piece's stay whole and the
+// other's go whole, so the overlap is cut along one boundary: the piece that
+// turns back more, or on equal turns the later one, loses.
+TEST_F(NcOverlapTest, TheTurnsCutAnOverlapOfFourCrossingsAlongOneBoundary) {
+  // Where a point lies against an original piece: -1 outside, 0 on its
+  // outline, 1 inside.
+  const auto where = [](const Piece& q, float x, float y) {
+    bool in = false;
+    for (size_t k = 1; k < q.size(); ++k) {
+      const float x1 = q[k - 1].X, y1 = q[k - 1].Y, x2 = q[k].X, y2 = q[k].Y;
+      const float dx = x2 - x1, dy = y2 - y1, l = dx * dx + dy * dy;
+      const float s = l > 0 ? std::clamp(((x - x1) * dx + (y - y1) * dy) / l, 0.f, 1.f) : 0;
+      if (std::hypot(x1 + s * dx - x, y1 + s * dy - y) < 1e-3f) return 0;
+      if ((y1 > y) != (y2 > y) && x < x1 + (y - y1) * dx / dy) in = !in;
+    }
+    return in ? 1 : -1;
+  };
+  const auto cutAt = [](const Piece& q, float x, float y) {
+    for (size_t k = 1; k < q.size(); ++k) {
+      if (q[k].Code < 1 || q[k].Code > 9) continue;
+      const float dx = q[k].X - q[k - 1].X, dy = q[k].Y - q[k - 1].Y, l = dx * dx + dy * dy;
+      const float s = l > 0 ? std::clamp(((x - q[k - 1].X) * dx + (y - q[k - 1].Y) * dy) / l, 0.f, 1.f) : 0;
+      if (std::hypot(q[k - 1].X + s * dx - x, q[k - 1].Y + s * dy - y) < 1e-3f) return true;
+    }
+    return false;
+  };
+  const Piece square = kSquare10, bar = {{-5, 4, 0}, {15, 4, 1}, {15, 6, 1}, {-5, 6, 1}, {-5, 4, 1}};
+  const Piece upright = {{4, -5, 0}, {6, -5, 1}, {6, 15, 1}, {4, 15, 1}, {4, -5, 1}};
+  const Piece squareFromItsSide = {{10, 5, 0}, {10, 10, 1}, {0, 10, 1}, {0, 0, 1}, {10, 0, 1}, {10, 5, 1}};
+  // Two teeth dipping into the square's top: two overlaps of two crossings
+  // each, where the teeth turn back.
+  const Piece comb = {{2, 15, 0}, {2, 8, 1}, {4, 8, 1}, {4, 12, 1}, {6, 12, 1}, {6, 8, 1}, {8, 8, 1}, {8, 15, 1}, {2, 15, 1}};
+  const Piece combFromATooth = {{3, 8, 0},  {4, 8, 1},  {4, 12, 1}, {6, 12, 1}, {6, 8, 1},
+                                {8, 8, 1},  {8, 15, 1}, {2, 15, 1}, {2, 8, 1},  {3, 8, 1}};
+  struct Case {
+    const char* name;
+    Piece f, g;
+    const char* losers;  // the piece losing around each overlap, in the first piece's path order
+  } cases[] = {
+      {"a square, then a bar across it", square, bar, "2"},
+      {"a bar, then a square across it", bar, square, "2"},
+      {"a square starting inside the bar, then the bar", squareFromItsSide, bar, "2"},
+      {"a bar, then a square starting inside it", bar, squareFromItsSide, "2"},
+      {"a plus of two bars", bar, upright, "2"},
+      {"the plus the other way round", upright, bar, "2"},
+      {"a comb, then a square its teeth dip into", comb, square, "11"},
+      // The second tooth's crossings, collected anew on the comb's path now
+      // open, are one short there: the square's side goes instead.
+      {"the comb starting inside a tooth", combFromATooth, square, "12"},
+      {"a square, then the comb", square, comb, "22"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Table({c.f, c.g});
+    ASSERT_TRUE(RemoveOverlapCutLines(p, 1, 0, 1));
+    ASSERT_TRUE(NcTableConsistent(p.output.NcCutPath));
+    const Piece was[2] = {c.f, c.g}, now[2] = {Points(1), Points(2)};
+    // The runs of samples inside the other piece, along each path.
+    struct Run {
+      int piece;
+      float x0, y0, x1, y1;
+      bool all = true, none = true;
+    };
+    std::vector<Run> runs;
+    for (int i = 0; i < 2; ++i) {
+      const Piece& other = was[1 - i];
+      SCOPED_TRACE(testing::Message() << "piece " << i + 1 << " " << Text(now[i]));
+      const size_t first = runs.size();
+      bool in = false;
+      for (size_t k = 1; k < was[i].size(); ++k)
+        for (int s = 1; s < 32; ++s) {
+          const float x = was[i][k - 1].X + (was[i][k].X - was[i][k - 1].X) * s / 32;
+          const float y = was[i][k - 1].Y + (was[i][k].Y - was[i][k - 1].Y) * s / 32;
+          const int w = where(other, x, y);
+          if (w < 0) {
+            EXPECT_TRUE(cutAt(now[i], x, y)) << "the cut outside the other piece is lost at " << x << "," << y;
+          }
+          if (w > 0) {
+            if (!in) runs.push_back({i, x, y, x, y});
+            runs.back().x1 = x, runs.back().y1 = y;
+            (cutAt(now[i], x, y) ? runs.back().none : runs.back().all) = false;
+          }
+          if (w != 0) in = w > 0;
+        }
+      // A run through a closed path's start is one run.
+      if (in && runs.size() > first + 1 && where(other, was[i][1].X / 32 + was[i][0].X * 31 / 32,
+                                                 was[i][1].Y / 32 + was[i][0].Y * 31 / 32) > 0) {
+        Run& r = runs[first];
+        r.x0 = runs.back().x0, r.y0 = runs.back().y0;
+        r.all = r.all && runs.back().all, r.none = r.none && runs.back().none;
+        runs.pop_back();
+      }
+    }
+    // Runs meeting end to end go round one overlap.
+    std::vector<size_t> group(runs.size());
+    for (size_t k = 0; k < runs.size(); ++k) group[k] = k;
+    const auto root = [&](size_t k) {
+      while (group[k] != k) k = group[k];
+      return k;
+    };
+    const auto meet = [](const Run& a, const Run& b) {
+      const float ax[2] = {a.x0, a.x1}, ay[2] = {a.y0, a.y1}, bx[2] = {b.x0, b.x1}, by[2] = {b.y0, b.y1};
+      for (int u = 0; u < 2; ++u)
+        for (int v = 0; v < 2; ++v)
+          if (std::hypot(ax[u] - bx[v], ay[u] - by[v]) < 1.5f) return true;
+      return false;
+    };
+    for (size_t k = 0; k < runs.size(); ++k)
+      for (size_t l = k + 1; l < runs.size(); ++l)
+        if (runs[k].piece != runs[l].piece && meet(runs[k], runs[l])) group[root(l)] = root(k);
+    std::string losers;
+    for (size_t k = 0; k < runs.size(); ++k) {
+      if (root(k) != k) continue;
+      bool all[2] = {true, true}, none[2] = {true, true}, seen[2] = {false, false};
+      for (size_t l = 0; l < runs.size(); ++l)
+        if (root(l) == k) {
+          const int i = runs[l].piece;
+          seen[i] = true, all[i] = all[i] && runs[l].all, none[i] = none[i] && runs[l].none;
+        }
+      EXPECT_TRUE(seen[0] && seen[1] && ((all[0] && none[1]) || (all[1] && none[0])))
+          << "an overlap near " << runs[k].x0 << "," << runs[k].y0 << " is cut in part or twice: " << Text(now[0])
+          << " / " << Text(now[1]);
+      losers += none[0] ? '1' : '2';
+    }
+    EXPECT_EQ(losers, c.losers) << Text(now[0]) << " / " << Text(now[1]);
+  }
+}
+
 }  // namespace
 
 namespace {
