@@ -54,7 +54,9 @@ void ExpectDialogIn(VudoWindow& w, const std::string& folder) {
   EXPECT_EQ(fs::path(w.FileDialogs().back().folder), w.Drive() / folder) << w.FileDialogs().back().title;
   // A dialog the program gives no title of its own is titled in its language.
   const std::string& title = w.FileDialogs().back().title;
-  if (w.language() == VudoWindow::Chinese) EXPECT_TRUE(title != "Open" && title != "Save As") << title;
+  if (w.language() == VudoWindow::Chinese) {
+    EXPECT_TRUE(title != "Open" && title != "Save As") << title;
+  }
   EXPECT_FALSE(title.empty());
 }
 

@@ -467,7 +467,9 @@ const Case kCases[] = {
        const double side = std::hypot(st.PlacedX[b] - st.PlacedX[a], st.PlacedY[b] - st.PlacedY[a]);
        // The side whichever corner is clicked first, not the rest of the outline.
        for (const auto& [first, second] : {std::pair{a, b}, std::pair{b, a}}) {
-         if (first == b) ASSERT_TRUE(w.ClickControl("MeasureFrm", "MeasItv"));
+         if (first == b) {
+           ASSERT_TRUE(w.ClickControl("MeasureFrm", "MeasItv"));
+         }
          w.ClickFabric(w.FabricPixel(st.PlacedX[first], st.PlacedY[first]));
          w.ClickFabric(w.FabricPixel(st.PlacedX[second], st.PlacedY[second]));
          const std::string shown = w.MessageField();

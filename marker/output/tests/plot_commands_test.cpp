@@ -197,7 +197,9 @@ TEST_F(PlotCommandsTest, ThePaperFrameIsDrawnWholeAboutTheCursorAndOnlyThere) {
       // Only the frame at the cursor: moved with it, the same size.
       EXPECT_NEAR(across, first.right - first.left, 1);
       EXPECT_NEAR(down, first.bottom - first.top, 1);
-      if (cx != 30) EXPECT_GT(f.left, first.left);
+      if (cx != 30) {
+        EXPECT_GT(f.left, first.left);
+      }
     }
     platform::ui::test::PressKey(p.os->windows, run->Window().Get("FabricPict"), 27);
   }

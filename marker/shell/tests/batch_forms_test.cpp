@@ -132,7 +132,9 @@ TEST_F(BatchFormsTest, TheListKeepsThirtyTwoFilesAndIsSharedByBothWindows) {
   EXPECT_EQ(t.windows.log.back().file.initDir, "C:\\Marks\\");
   EXPECT_EQ(t.windows.log.back().file.filter, "Vudo File|*.Mak|All File|*.*|");
   for (const auto& shown : t.windows.log)
-    if (shown.kind == "file") EXPECT_TRUE(shown.file.fileMustExist) << shown.file.fileName;
+    if (shown.kind == "file") {
+      EXPECT_TRUE(shown.file.fileMustExist) << shown.file.fileName;
+    }
   // Without a marker in work the first dialog opens in the marker folder.
   p.pieces.MarkerFileName.clear();
   p.shell.settings.MarkerFolder = "C:\\ProTamsu\\Marker\\";

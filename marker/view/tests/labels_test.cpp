@@ -320,7 +320,9 @@ TEST_F(LabelDrawing, TheLinesStandAboutTheChordOrTheGrain) {
     int inColour = 0;
     for (int32_t y = 0; y < 60; ++y)
       for (int32_t x = 0; x < 80; ++x) inColour += fabric.PixelColour(x, y) == 0x00FF00;
-    if (c.h >= 1) EXPECT_GT(inColour, 0) << "the name in its own colour";  // a smaller one falls within pixels
+    if (c.h >= 1) {  // a smaller one falls within pixels
+      EXPECT_GT(inColour, 0) << "the name in its own colour";
+    }
   }
 }
 

@@ -622,7 +622,9 @@ TEST_F(RedrawTest, EachFootHasItsArrowHeadOnTheLineThatLeadsToIt) {
       const float along = (lx * ux + ly * uy) / len * (end == 0 ? 1 : -1);
       EXPECT_NEAR(std::fabs(along), lead[end], 1e-3f);
       EXPECT_EQ(along > 0, c.longLayout);
-      if (!c.longLayout) EXPECT_NEAR(lead[end], 2 * h, 1e-3f);
+      if (!c.longLayout) {
+        EXPECT_NEAR(lead[end], 2 * h, 1e-3f);
+      }
       int strokes = 0;
       for (const S& s : v) {
         if (!near(s.x1, s.y1, foot) || &s == &*to) continue;
