@@ -832,6 +832,65 @@ TEST_F(GradeDataTest, TheGradePointToolbarNamesEachPickedPoint) {
   }
 }
 
+// With "Sel. Pt / Pdg" a grade point put on another digitized piece makes
+// that piece current and marks its slot alone, in the tablet frame that
+// holds it; without it only the current piece's points are taken.
+TEST_F(GradeDataTest, SelPtPdgPutsOnAnotherPieceInItsOwnFrame) {
+  const auto& slots = d.ArrDigiSlots;
+  const auto slotOf = [&](int16_t frame, int16_t h) {
+    for (int16_t s = 1; s <= digitizer::kArrDigiSlots; ++s)
+      if (slots.SlotPiece[static_cast<size_t>(frame)][static_cast<size_t>(s)] == p.store.ElemNumber[h]) return s;
+    return int16_t{0};
+  };
+  Piece(1, -300, 0);  // left of the origin: tablet frame 1
+  const int16_t left = piece;
+  Piece(1, 0, 0);  // right of it: frame 2
+  const int16_t middle = piece;
+  Piece(1, 300, 0);  // frame 2's next slot, current
+  ASSERT_EQ(slots.CurrentFrame, 2);
+  const int16_t leftSlot = slotOf(1, left), middleSlot = slotOf(2, middle), rightSlot = d.CurrentArrDigiSlot;
+  ASSERT_NE(leftSlot, 0);
+  ASSERT_NE(middleSlot, 0);
+  ASSERT_NE(rightSlot, middleSlot);
+  ASSERT_NE(rightSlot, leftSlot);
+  ui::Form& arr = *ui::FindForm(t.ui, "ArrDigi");
+  const auto colours = [&] {
+    std::vector<int32_t> out;
+    for (int16_t s : {leftSlot, middleSlot, rightSlot}) out.push_back(arr.Get("ArrP", s).backColor);
+    return out;
+  };
+  constexpr int32_t kFace = 0xC0C0C0, kMarked = 0xFF0000;
+  const std::string leftCode = digitizer::FormatGradePieceCode(p.store.ElemNumber[left]);
+  Rule(leftCode + "02", {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4});
+
+  // Unchecked: the other piece's point is out of reach of the current piece's.
+  Press("FixGrd");
+  run.Click(-100, 0);
+  EXPECT_EQ(p.store.CurrentObject, piece);
+  EXPECT_EQ(Row("X" + leftCode + "02"), (V{0, 1, 2, 3, 4}));
+  command::ClearCommand(p);
+
+  Press("SelPtPdgChk");
+  ASSERT_EQ(d.SelectPointAndPiece, 1);
+  // A piece of the same frame.
+  Press("FixGrd");
+  run.Click(200, 0);
+  EXPECT_EQ(p.store.CurrentObject, middle);
+  EXPECT_EQ(d.CurrentArrDigiSlot, middleSlot);
+  EXPECT_EQ(colours()[1], kMarked);
+  EXPECT_EQ(colours()[2], kFace) << "the slot let go";
+  command::ClearCommand(p);
+  // A piece of the other frame: that frame is shown, only its slot marked.
+  Press("FixGrd");
+  run.Click(-100, 0);
+  EXPECT_EQ(p.store.CurrentObject, left);
+  EXPECT_EQ(Row("X" + leftCode + "02"), (V{0, 0, 0, 0, 0})) << "the point of the piece clicked";
+  EXPECT_EQ(slots.CurrentFrame, 1);
+  EXPECT_EQ(arr.Get("FrameOp", 1).value, 1);
+  EXPECT_EQ(d.CurrentArrDigiSlot, leftSlot);
+  EXPECT_EQ(colours(), (std::vector<int32_t>{kMarked, leftSlot == middleSlot ? kMarked : kFace, kFace}));
+}
+
 TEST_F(GradeDataTest, CopyReleaseAndFixCommands) {
   Piece();
   const std::string code = Code();
