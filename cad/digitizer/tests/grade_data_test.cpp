@@ -837,58 +837,49 @@ TEST_F(GradeDataTest, TheGradePointToolbarNamesEachPickedPoint) {
 // holds it; without it only the current piece's points are taken.
 TEST_F(GradeDataTest, SelPtPdgPutsOnAnotherPieceInItsOwnFrame) {
   const auto& slots = d.ArrDigiSlots;
-  const auto slotOf = [&](int16_t frame, int16_t h) {
-    for (int16_t s = 1; s <= digitizer::kArrDigiSlots; ++s)
-      if (slots.SlotPiece[static_cast<size_t>(frame)][static_cast<size_t>(s)] == p.store.ElemNumber[h]) return s;
-    return int16_t{0};
-  };
-  Piece(1, -300, 0);  // left of the origin: tablet frame 1
-  const int16_t left = piece;
-  Piece(1, 0, 0);  // right of it: frame 2
-  const int16_t middle = piece;
-  Piece(1, 300, 0);  // frame 2's next slot, current
+  // Two pieces left of the origin (tablet frame 1), two right of it (frame 2).
+  std::vector<int16_t> pieces;
+  for (const float x0 : {-600.0f, -300.0f, 0.0f, 300.0f}) {
+    Piece(1, x0, 0);
+    pieces.push_back(piece);
+  }
+  const int16_t a = pieces[0], b = pieces[1], last = pieces[3];
   ASSERT_EQ(slots.CurrentFrame, 2);
-  const int16_t leftSlot = slotOf(1, left), middleSlot = slotOf(2, middle), rightSlot = d.CurrentArrDigiSlot;
-  ASSERT_NE(leftSlot, 0);
-  ASSERT_NE(middleSlot, 0);
-  ASSERT_NE(rightSlot, middleSlot);
-  ASSERT_NE(rightSlot, leftSlot);
+  ASSERT_EQ(d.CurrentArrDigiSlot, 2);
+  ASSERT_EQ(slots.SlotPiece[1][1], p.store.ElemNumber[a]);
+  ASSERT_EQ(slots.SlotPiece[1][2], p.store.ElemNumber[b]);
   ui::Form& arr = *ui::FindForm(t.ui, "ArrDigi");
-  const auto colours = [&] {
-    std::vector<int32_t> out;
-    for (int16_t s : {leftSlot, middleSlot, rightSlot}) out.push_back(arr.Get("ArrP", s).backColor);
-    return out;
-  };
+  const auto colours = [&] { return std::vector<int32_t>{arr.Get("ArrP", 1).backColor, arr.Get("ArrP", 2).backColor}; };
   constexpr int32_t kFace = 0xC0C0C0, kMarked = 0xFF0000;
-  const std::string leftCode = digitizer::FormatGradePieceCode(p.store.ElemNumber[left]);
-  Rule(leftCode + "02", {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4});
+  const std::string aCode = digitizer::FormatGradePieceCode(p.store.ElemNumber[a]);
+  Rule(aCode + "02", {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4});
 
   // Unchecked: the other piece's point is out of reach of the current piece's.
   Press("FixGrd");
-  run.Click(-100, 0);
-  EXPECT_EQ(p.store.CurrentObject, piece);
-  EXPECT_EQ(Row("X" + leftCode + "02"), (V{0, 1, 2, 3, 4}));
+  run.Click(-400, 0);
+  EXPECT_EQ(p.store.CurrentObject, last);
+  EXPECT_EQ(Row("X" + aCode + "02"), (V{0, 1, 2, 3, 4}));
   command::ClearCommand(p);
 
   Press("SelPtPdgChk");
   ASSERT_EQ(d.SelectPointAndPiece, 1);
-  // A piece of the same frame.
+  // From slot 2 of frame 2 onto slot 1 of frame 1: that frame is shown, and
+  // its slot 2 (another piece) is not left marked.
   Press("FixGrd");
-  run.Click(200, 0);
-  EXPECT_EQ(p.store.CurrentObject, middle);
-  EXPECT_EQ(d.CurrentArrDigiSlot, middleSlot);
-  EXPECT_EQ(colours()[1], kMarked);
-  EXPECT_EQ(colours()[2], kFace) << "the slot let go";
-  command::ClearCommand(p);
-  // A piece of the other frame: that frame is shown, only its slot marked.
-  Press("FixGrd");
-  run.Click(-100, 0);
-  EXPECT_EQ(p.store.CurrentObject, left);
-  EXPECT_EQ(Row("X" + leftCode + "02"), (V{0, 0, 0, 0, 0})) << "the point of the piece clicked";
+  run.Click(-400, 0);
+  EXPECT_EQ(p.store.CurrentObject, a);
+  EXPECT_EQ(Row("X" + aCode + "02"), (V{0, 0, 0, 0, 0})) << "the point of the piece clicked";
   EXPECT_EQ(slots.CurrentFrame, 1);
   EXPECT_EQ(arr.Get("FrameOp", 1).value, 1);
-  EXPECT_EQ(d.CurrentArrDigiSlot, leftSlot);
-  EXPECT_EQ(colours(), (std::vector<int32_t>{kMarked, leftSlot == middleSlot ? kMarked : kFace, kFace}));
+  EXPECT_EQ(d.CurrentArrDigiSlot, 1);
+  EXPECT_EQ(colours(), (std::vector<int32_t>{kMarked, kFace}));
+  command::ClearCommand(p);
+  // A piece of the same frame: the slot let go shows the button face.
+  Press("FixGrd");
+  run.Click(-100, 0);
+  EXPECT_EQ(p.store.CurrentObject, b);
+  EXPECT_EQ(d.CurrentArrDigiSlot, 2);
+  EXPECT_EQ(colours(), (std::vector<int32_t>{kFace, kMarked}));
 }
 
 TEST_F(GradeDataTest, CopyReleaseAndFixCommands) {
