@@ -85,6 +85,17 @@ TEST_F(RegradeTest, TwoLayersFollowTheCodeValuesInEverySize) {
             "0,1,1,0,0,0\r\n");
 }
 
+// Grading every layer from one that is not the last in use brings the user
+// back to that layer, its journal the one written to.
+TEST_F(RegradeTest, GradeAllLayersReturnsToALayerBeforeTheLast) {
+  DrawTwoLayers();
+  command::SelectLayer(p, 8, 0);
+  GradeAllLayers(p);
+  EXPECT_EQ(p.layers.CurrentLayer, 8);
+  EXPECT_EQ(p.command.MacroLayer, 8);
+  EXPECT_EQ(KeptPoint(9, 5), std::make_pair(52.0f, 0.0f)) << "the later layer graded too";
+}
+
 TEST_F(RegradeTest, UseCodeOptionSkipsTheSizesNotMarked) {
   DrawTwoLayers();
   auto& s = p.sizeTable;
