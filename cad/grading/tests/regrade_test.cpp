@@ -130,6 +130,13 @@ TEST_F(RegradeTest, RegenerateSizeRebuildsOneSizeAndReturnsToTheBase) {
   EXPECT_EQ(p.sizeTable.CurrentSize, 3);
   EXPECT_EQ(store::DumpStore(p), base);
   EXPECT_EQ(run.Journal(), journal);
+  // The first and the last size are sizes of the table like any other.
+  p.command.BusyMode = command::kBusyReplay;
+  for (int16_t size : {int16_t{1}, int16_t{5}}) RegenerateSize(p, size);
+  p.command.BusyMode = command::kBusyNone;
+  EXPECT_EQ(KeptPoint(9, 1), std::make_pair(12.0f, 0.0f));
+  EXPECT_EQ(KeptPoint(9, 5), std::make_pair(52.0f, 0.0f));
+  EXPECT_EQ(p.sizeTable.CurrentSize, 3);
 }
 
 // Switching back onto a layer with data regenerates its current size.
