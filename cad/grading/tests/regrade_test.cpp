@@ -70,6 +70,7 @@ TEST_F(RegradeTest, TwoLayersFollowTheCodeValuesInEverySize) {
   // Back where the user was: the base size in the store, layer 9 current,
   // the undo counters the layer switches cleared.
   EXPECT_EQ(p.sizeTable.CurrentSize, 3);
+  EXPECT_EQ(p.sizeTable.CurrentSizePosition, 3) << "the size window's list shows the base size";
   EXPECT_EQ(p.layers.CurrentLayer, 9);
   EXPECT_EQ(store::DumpStore(p), base);
   EXPECT_EQ(g.UndoTarget, 4);
