@@ -395,6 +395,15 @@ TEST_F(RedrawTest, AnAlignedTextsJustificationMovesItsStart) {
     EXPECT_NEAR(p.pieces.ImportBuffer.X[0], 102 - k.x * allX, 1e-3);
     EXPECT_NEAR(p.pieces.ImportBuffer.Y[0], 103 - k.y * allY, 1e-3);
   }
+  // Record 1 is a text as any other.
+  p.texts.MkCurrentText = "AAA";
+  MkTextRecord(p, -1);
+  SquareWithInner(100, 100, {{{2, 3, 51}}, {{h, w, 0}}, {{1, angle, 0}}, {{1, 0, 0}}});
+  p.pieces.ImportBuffer.Count = 0;
+  p.texts.TextToBufferFlag = 1;
+  DrawMarkerPiece(p, 1, 1);
+  p.texts.TextToBufferFlag = 0;
+  EXPECT_GT(p.pieces.ImportBuffer.Count, 0);
 }
 
 // A cut of 4-pixel steps gets its arrow on the step where the run reaches
