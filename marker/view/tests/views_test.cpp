@@ -42,6 +42,10 @@ TEST_F(ViewTest, StartUpShowsTheFrameOfTheFabricWidth) {
   EXPECT_FLOAT_EQ(v.FrameBase.XMax, v.FabricViewAspect * 150);
   EXPECT_FLOAT_EQ(v.FabricUnitsPerPixel, 150 / v.FabricPictHeightPx);
   EXPECT_EQ(p.pieces.MarkerPieceTable[0].OutlineCount, 5);
+  // The overview shows the fabric's width from its bottom edge.
+  EXPECT_FLOAT_EQ(v.OverviewWindow.YMax, 150);
+  EXPECT_NEAR(v.OverviewWindow.YMin, 0, 1e-3);
+  EXPECT_EQ(v.FabricScrollValue, 0);  // at the fabric's start
   // The ruler ticks stand on the fabric's bottom edge (y 0), two pixels above
   // the picture's bottom; the view shows no edge of its own frame.
   platform::Canvas& c = fabric;
@@ -99,17 +103,37 @@ TEST_F(ViewTest, FrameCases) {
   FitMarkerView(p);
   EXPECT_FLOAT_EQ(p.view.MarkerViewWindow.XMax, 1500);
   EXPECT_FLOAT_EQ(p.view.MarkerViewWindow.YMax, 300);
+  // A slant shown takes its offset into the length.
+  const struct {
+    float slant;
+    int16_t viewSlant;
+    float xmax;
+  } kSlantedFits[] = {{-5, 1, 1525}, {-5, 0, 1500}, {1, 1, 1505}};
+  for (const auto& c : kSlantedFits) {
+    p.fabric.SlantMode = 1, p.fabric.SlantValue = c.slant;
+    p.view.ViewSlantOption = c.viewSlant;
+    BuildFabricFramePiece(p);
+    FitMarkerView(p);
+    EXPECT_FLOAT_EQ(p.view.MarkerViewWindow.XMax, c.xmax) << c.slant << " " << c.viewSlant;
+  }
+  p.fabric.SlantValue = 0, p.view.ViewSlantOption = 0;
+  BuildFabricFramePiece(p);
   // A laid piece above the window raises it, and x follows by the aspect.
   p.fabric.UsedLength = 80;
   p.pieces.MarkerPieceCount = 1;
   auto& piece = p.pieces.MarkerPieceTable[1];
   piece.LaidFlag = 1;
   piece.PlacedYMax = 130;
-  piece.PlacedYMin = -10;
+  piece.PlacedYMin = 10;
+  FitMarkerView(p);
+  EXPECT_FLOAT_EQ(p.view.MarkerViewWindow.YMax, 130);
+  EXPECT_FLOAT_EQ(p.view.MarkerViewWindow.XMax, 650);
+  piece.PlacedYMin = -10;  // and one reaching below lowers it
   FitMarkerView(p);
   EXPECT_FLOAT_EQ(p.view.MarkerViewWindow.YMax, 130);
   EXPECT_FLOAT_EQ(p.view.MarkerViewWindow.YMin, -10);
   EXPECT_FLOAT_EQ(p.view.MarkerViewWindow.XMax, 700);
+  EXPECT_FLOAT_EQ(p.view.FabricUnitsPerPixel, 140.0f / 100);  // the view's height on the picture's 100 pixels
 
   // The palette's pixels; with no scale the outputs stay.
   p.view.RotMirLeft = 10;
