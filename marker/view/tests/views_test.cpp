@@ -186,6 +186,7 @@ TEST_F(DrawTest, LinesAreClippedToTheViewWindow) {
       {"one end inside", 50, 70, 150, 70, {{60, 70}, {98, 70}}, {{40, 70}}},
       {"wholly left", -50, -50, -10, 150, {}, {{1, 50}}},
       {"diagonal in and out", -10, -10, 50, 50, {{10, 10}, {49, 49}}, {{60, 60}}},
+      {"steep, one unit across the start", -0.5f, 0, 0.5f, 100, {{0.2f, 75}}, {}},
   };
   for (const auto& k : kCases) {
     c.Cls();
@@ -237,6 +238,13 @@ TEST_F(DrawTest, TheOverviewEchoRepeatsTheDrawingInItsWindow) {
   EXPECT_EQ(over.PixelColour(px.x, px.y), 0xFFFFFF);
   EXPECT_EQ(p.view.OverviewPass, 0);
   EXPECT_EQ(p.view.MarkerViewWindow.XMax, 100);
+  // A whole circle too.
+  over.Cls();
+  MkDrawArc(p, 50, 50, 30, 0, 360, 0xFFFFFF);
+  int lit = 0;
+  for (int32_t y = 0; y < over.Height(); ++y)
+    for (int32_t x = 0; x < over.Width(); ++x) lit += over.PixelColour(x, y) == 0xFFFFFF ? 1 : 0;
+  EXPECT_GT(lit, 0);
 }
 
 TEST_F(DrawTest, TheGdiLineMeetsThePixelsAndSkipsOnePixel) {
@@ -250,6 +258,12 @@ TEST_F(DrawTest, TheGdiLineMeetsThePixelsAndSkipsOnePixel) {
   MkGdiClippedLine(p, -100, 20, 50, 20);
   EXPECT_EQ(c.PixelColour(20, 80), 0xFFFFFF);
   EXPECT_EQ(c.PixelColour(60, 80), 0);
+  // A view from 20 along: the pixels count from its start.
+  p.view.MarkerViewWindow = {20, 120, 0, 100};
+  c.Cls();
+  MkGdiPixelLine(p, 30, 30, 80, 30);
+  EXPECT_EQ(c.PixelColour(10, 70), 0xFFFFFF);
+  EXPECT_EQ(c.PixelColour(65, 70), 0);
 }
 
 TEST_F(DrawTest, ThePrinterGetsTwoHalvesForAFullCircle) {
@@ -268,6 +282,10 @@ TEST_F(DrawTest, ThePrinterGetsTwoHalvesForAFullCircle) {
   EXPECT_NEAR(second.start, 3.14159265358979, 1e-9);
   const auto& line = std::get<platform::PrintedLine>(shapes[2]);
   EXPECT_NEAR(line.x1, 0, 1e-6);  // from the window's left edge
+  MkDrawArc(p, 50, 50, 20, 0, 90, 0);  // a quarter: one arc
+  const auto& after = printer->Pages()[0].shapes;
+  ASSERT_EQ(after.size(), 4u);
+  EXPECT_TRUE(std::holds_alternative<platform::PrintedArc>(after[3]));
 }
 
 TEST_F(DrawTest, APlotPassDrawsIntoThePlotStreamAndNotOnTheScreen) {
