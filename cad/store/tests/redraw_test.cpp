@@ -212,9 +212,12 @@ TEST_F(Redraw, SelectionModeFiveRecoloursByKindThenEmpties) {
   const int16_t h = Piece(-100, -80, 100, 80);
   const int16_t notchBase = p.store.ElemPrev[ObjectEnd(p.store, h)];
   tamsu::workspace::WorkspaceSelection& w = p.workspace.Selection;
-  w.SelCount = 2;
+  const int16_t dimension = Annotation(KindDimension, 0, 50), hatch = Annotation(KindHatch, 0, -50);
+  w.SelCount = 4;
   w.SelNode[1] = pt, w.SelOwner[1] = 0;
   w.SelNode[2] = 0, w.SelOwner[2] = h, w.SelTag[2] = 2;
+  w.SelNode[3] = 0, w.SelOwner[3] = dimension, w.SelTag[3] = 2;
+  w.SelNode[4] = 0, w.SelOwner[4] = hatch, w.SelTag[4] = 2;
   p.work.Chain.Count = 3;
   p.command.ReplayState[0] = 1;  // recoloured even while nothing can be drawn
   DrawSelectedElements(p, 5);
@@ -224,6 +227,9 @@ TEST_F(Redraw, SelectionModeFiveRecoloursByKindThenEmpties) {
   EXPECT_EQ(colour(p.store.ElemNext[s4]), 0x20) << "outline";
   EXPECT_EQ(colour(SectionEnd(p.store, h, 2)), 0x30) << "seam inside a selected object";
   EXPECT_EQ(colour(notchBase), 0x40) << "notch";
+  // A dimension keeps its colour in service elements 2 to 4, a hatch in 2.
+  for (int16_t k = 2; k <= 4; ++k) EXPECT_EQ(colour(ServiceElement(p.store, dimension, k)), 0x30) << "dimension " << k;
+  EXPECT_EQ(colour(ServiceElement(p.store, hatch, 2)), 0x50) << "hatch";
   EXPECT_EQ(w.SelCount, 0);
   EXPECT_EQ(p.work.Chain.Count, 0);
 }
