@@ -205,6 +205,38 @@ TEST_F(Redraw, SelectionModeTwoKeepsOnlyObjects) {
   EXPECT_EQ(PenOf(-52.5f, 0, -47.5f, 0), kPointColour) << "the points in their own colour";
 }
 
+// Mode 3 shows the selected vertices in their own colours, as mode 0 does,
+// and keeps only what is no vertex.
+TEST_F(Redraw, SelectionModeThreeShowsVerticesInTheirOwnColours) {
+  const int16_t h = Piece(-100, -80, 100, 80);
+  const int16_t v1 = p.store.ElemNext[ServiceElement(p.store, h, 4)], v2 = p.store.ElemNext[v1];
+  tamsu::workspace::WorkspaceSelection& w = p.workspace.Selection;
+  const auto select = [&] {
+    w.SelCount = 2;
+    w.SelNode[1] = v1, w.SelOwner[1] = h;
+    w.SelNode[2] = v2, w.SelOwner[2] = h;
+  };
+  const auto lastPen = [&] {  // of the run's first segment as drawn last
+    int32_t pen = -1;
+    for (const PenSegment& s : PenSegments())
+      if (Same(s.s, -100, -80, 100, -80)) pen = s.pen;
+    return pen;
+  };
+  Plot();
+  p.plot.PlotRelativePenFlag = 0;
+  select();
+  DrawSelectedElements(p, 0);
+  const int32_t own = lastPen();
+  ASSERT_NE(own, -1);
+  select();
+  DrawSelectedElements(p, 1);  // red between
+  ASSERT_NE(lastPen(), own);
+  select();
+  DrawSelectedElements(p, 3);
+  EXPECT_EQ(lastPen(), own);
+  EXPECT_EQ(w.SelCount, 0);
+}
+
 TEST_F(Redraw, SelectionModeFiveRecoloursByKindThenEmpties) {
   p.shell.layout.GeometryColour = 0x10, p.shell.layout.PatternColour = 0x20, p.shell.layout.DimensionColour = 0x30,
   p.shell.layout.TextColour = 0x40, p.shell.layout.HatchColour = 0x50;
