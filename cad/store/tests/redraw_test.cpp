@@ -118,6 +118,12 @@ TEST_F(Redraw, GridDotsOnlyAboveFourPixelsAndOnlyOnce) {
     tamsu::geomutil::ToggleLastPointMarker(p, 0, 0, -1);
     EXPECT_EQ(Lit() > 0, c.dots) << c.step << " after a clearing";
   }
+  // Without a drawing picture (none made yet) the dots are skipped.
+  platform::Canvas* const picture = p.drawing.devices.CadPict;
+  p.drawing.devices.CadPict = nullptr;
+  p.drawing.GridShown = 0;
+  RedrawAll(p);
+  p.drawing.devices.CadPict = picture;
   // A plot or print pass never receives them.
   ClearDrawingArea(p);
   Plot();
