@@ -430,6 +430,24 @@ TEST_F(PatternTest, AChainPastTheWorkBufferIsRefused) {
   EXPECT_EQ(p.work.Aux.Count, 0);
 }
 
+// A pattern of circles alone has no run or arc to chain into an outline: it
+// is kept as it was, with the message, and no piece without an outline is made.
+TEST_F(PatternTest, APatternOfCirclesAloneIsKept) {
+  float v = 0;
+  store::AddObjectVertex(p, C, 0, 0, v = 5, 0);
+  store::AddObjectVertex(p, C, 20, 0, v = 3, 0);
+  const int16_t h = p.store.CurrentObject;
+  geomutil::UpdateObjectBounds(p, h);
+  const std::vector<Vx> before = Elements(h);
+  messages.clear();
+  p.command.input.StepPickObject[0] = h;
+  EXPECT_FALSE(ConvertPatternToPiece(p, h));
+  EXPECT_EQ(messages, (std::vector<int16_t>{words::kMsgPatternNoOutline}));
+  EXPECT_TRUE(Objects(store::KindPiece).empty());
+  ASSERT_EQ(Objects(store::KindPattern).size(), 1u);
+  EXPECT_EQ(Elements(h), before);
+}
+
 TEST_F(PatternTest, DividingTakesThePartsInsideTheFrame) {
   Run({"0,0", "10,0", "20,0", "30,0"});
   const int16_t h = p.store.CurrentObject;
