@@ -200,6 +200,7 @@ TEST_F(DragPointTest, TheNearestSegmentAndTheLengthToTheFoot) {
     float length, snapX, snapY;
   } kCases[] = {
       {"on the joint of two segments: the first keeps it", 10, 0, 1, 10, 10, 0},
+      {"beside the middle of segment 1", 5, 1, 1, 5, 5, 0},
       {"on the middle of segment 2", 11, 5, 2, 15, 10, 5},
       {"feet outside both segments: measured from segment 2's first point", 13, -4, 2, 10, 10, 0},
       {"farther than 16 pixels: nothing", 50, 50, 0, 0, -1, -1},
