@@ -454,4 +454,43 @@ TEST_F(CarryTest, Version4DrawingsCarryTheNotchesAsReadIntoTheOuterPartOnly) {
   EXPECT_NE(p.store.ElemNumber[p.store.ElemNext[store::ServiceElement(p.store, later, 4)]], 1);
 }
 
+// A mark level with a corner of the part that points across the ray the
+// inside test casts (+x): the ray passes through that corner, and the mark
+// still lies inside the part, not outside it.
+TEST_F(CarryTest, AMarkLevelWithACornerOfThePartStaysInIt) {
+  src = Piece({{0, 0}, {10, 0}, {12, 1}, {10, 6}, {0, 6}, {0, 0}});
+  Mark(store::ElemSymbolVertex, {{5, 1}, {6, 1}});
+  p.pieces.KeepNotchUnits = 2, p.pieces.KeepNotchTens = 4;
+  // The cut at y = 4 from the slanted right edge to the left edge.
+  p.crossings.Count = 2;
+  p.crossings.X[1] = 10.8f, p.crossings.Y[1] = 4;
+  p.crossings.X[2] = 0, p.crossings.Y[2] = 4;
+  p.pieces.CrossingVertex[0] = Vertex(src, 3);
+  p.pieces.CrossingVertex[1] = Vertex(src, 5);
+  p.pieces.DirectionFlag = -1;
+  p.work.Aux.Count = 0;
+  const int16_t lower = Split(1);
+  EXPECT_EQ(Marks(lower, store::ElemSymbolVertex), (Pts{{5, 1}, {6, 1}}));
+  const int16_t upper = Split(2);
+  EXPECT_TRUE(Marks(upper, store::ElemSymbolVertex).empty());
+}
+
+// A version-4 drawing's notches go into the outer part with their numbers
+// as read, and what the command adds after them is numbered again.
+TEST_F(CarryTest, Version4NotchesKeepTheirNumbersAndTheNumberingGoesOnAfter) {
+  p.files.GraphFileVersion = 4;
+  Rectangle();
+  Mark(store::ElemNotchVertex, {{5, 0}, {5, 1}});
+  Mark(store::ElemNotchVertex, {{6, 5}, {6, 6}});
+  p.pieces.KeepNotchUnits = 2, p.pieces.KeepNotchTens = 4;
+  CutAtY(2);
+  const auto read = MarkValues(src, store::ElemNotchVertex);
+  ASSERT_EQ(read.size(), 4u);
+  const int16_t lower = Split(1);
+  EXPECT_EQ(MarkValues(lower, store::ElemNotchVertex), read);
+  float v = 1;
+  const int16_t next = store::AddObjectVertex(p, store::ElemSymbolVertex, 1, 1, v, 0);
+  EXPECT_NE(p.store.ElemNumber[next], 0);
+}
+
 }  // namespace
