@@ -61,7 +61,9 @@ class Chainer {
     p_.drafting.TextPointBuffer.clear();
     p_.workspace.Selection.SelCount = 0;
     if (!Collect(h)) return Fail(words::kMsgChainTooLong);
-    if (parts_.empty()) return true;
+    // Circles and marks alone give no outline: a piece without one would
+    // be made and the pattern's circles lost.
+    if (parts_.empty()) return Fail(words::kMsgPatternNoOutline);
     Part q = parts_.front();
     parts_.erase(parts_.begin());
     const Point start = EndPoint(s_, q, 0);

@@ -23,8 +23,9 @@ struct Program;
 namespace tamsu::drafting {
 
 // Fills the three buffers from pattern h. False, with a message and the
-// buffers emptied, when the chain would pass a buffer's points or when no
-// free end lies within 10,000 drawing units of the chain's end.
+// buffers emptied, when the chain would pass a buffer's points, when no
+// free end lies within 10,000 drawing units of the chain's end, or when the
+// pattern holds no run or arc at all.
 bool BuildPatternChain(Program& p, int16_t h);
 
 // Turns pattern h into a piece, which becomes the CurrentObject, and deletes

@@ -356,6 +356,7 @@ class Splitter {
     const int16_t last = store::SectionEnd(s_, source_, 2);
     for (int16_t a = s_.ElemNext[store::SectionEnd(s_, source_, 1)]; a != last; a = s_.ElemNext[a]) {
       const int16_t b = s_.ElemNext[a];
+      int foundHere = 0;
       for (int k = 1; k <= 2; ++k) {
         int16_t& found = p_.pieces.CrossingVertex[k - 1];
         if (found != 0) continue;
@@ -365,7 +366,16 @@ class Splitter {
         };
         if (!on(s_.ElemX[a], s_.ElemX[b], x) || !on(s_.ElemY[a], s_.ElemY[b], y)) continue;
         found = Coincides(k, b) ? b : a;
+        ++foundHere;
         if (flag == 1) flag = k == 1 ? int16_t{0} : int16_t{-1};
+      }
+      // Both on this segment (a notch cut from one edge): the one nearer
+      // its start comes first, whichever was looked for first.
+      if (foundHere == 2) {
+        const auto from = [&](int k) {
+          return std::hypot(p_.crossings.X[k] - s_.ElemX[a], p_.crossings.Y[k] - s_.ElemY[a]);
+        };
+        flag = from(1) <= from(2) ? int16_t{0} : int16_t{-1};
       }
     }
     return p_.pieces.CrossingVertex[0] != 0 && p_.pieces.CrossingVertex[1] != 0;

@@ -309,6 +309,8 @@ const std::vector<Row>& Catalogue() {
       {176, kError, {R(375), LB, V(Item::Extra)}},  // a print job the printer did not take, and why
       {kMsgChainTooLong, kExclamation, {R(words::kWordChainTooLong), LB, R(words::kWordChainTooLong + 1)}},
       {kMsgChainGap, kExclamation, {R(words::kWordChainGap), LB, R(words::kWordChainGap + 1)}},
+      {kMsgPatternNoOutline, kExclamation,
+       {R(words::kWordPatternNoOutline), LB, R(words::kWordPatternNoOutline + 1)}},
       {217, kPlain, {V(Item::Extra)}},  // a seam line dropped points: the words come from the piece file
       {kMsgPreparedError, kError, {V(Item::Prepared)}, {}, {}, false},
       {kMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},

@@ -112,7 +112,9 @@ TEST_F(FigureTest, EveryFigureGuideAndMarkIsInvertedTwice) {
 }
 
 // Where the figures of the anchor stand: the half rectangles from anchor 0
-// to the cursor, and the segment copied across at 0 and 90 degrees.
+// to the cursor, the segment copied across at 0, 90 and any other angle, the
+// parallel and the orthogonal up to the cursor's foot, and the foot on the
+// nearest easy segment from the step-1 point.
 TEST_F(FigureTest, AnchoredFiguresRunFromTheirAnchorToTheCursor) {
   const struct {
     int16_t code;
@@ -123,7 +125,14 @@ TEST_F(FigureTest, AnchoredFiguresRunFromTheirAnchorToTheCursor) {
       {102, 15, {60, 30, 110, 70}},   // up first, then along x
       {98, 0, {60, 30, 130, 30}},     // P0-P1 moved to the cursor's y
       {98, 90, {110, 70, 110, 75}},   // upright through the cursor's x
+      // P0 (-40, -20) and P1 (30, -25) dropped onto 0.6 x + 0.8 y = 22, the
+      // line through the cursor: (-2.8, 29.6) and (44.4, -5.8).
+      {98, 30, {97, 20, 144, 56}},
+      {64, 15, {60, 70, 110, 70}},    // along y = 5 from P0 to the cursor's x
+      {65, 15, {60, 30, 60, 70}},     // across y = 5 from P0 to the cursor's y
+      {93, 15, {80, 45, 110, 45}},    // from the step-1 point (-20, 5) to the foot on y = 5
   };
+  p.command.rubber.CurvePickElement = {300, 301};
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::to_string(c.code) + " at " + std::to_string(c.value));
     Code(c.code);

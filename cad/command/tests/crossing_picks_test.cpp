@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/command/command.h"
@@ -121,6 +122,30 @@ TEST_F(CrossingPickTest, WithoutPickDetailsOrACurrentPieceTheOutlineSearchStillF
   EXPECT_EQ(First().Pattern, a);
   EXPECT_EQ(p.shell.InfoPanels[0], "kept");
   EXPECT_EQ(p.shell.InfoPanels[1], "kept too");
+}
+
+// A seam runs inside the outline; a click nearer the seam than the outline
+// still picks the outline segment, on the current piece as on another.
+TEST_F(CrossingPickTest, ASeamBesideTheOutlineIsNoSegmentToPick) {
+  const int16_t c = Piece({{200, 0}, {210, 0}, {210, 10}, {200, 10}});
+  float code = 0;
+  for (auto [x, y] : {std::pair{201.0f, 1.0f}, {209, 1}, {209, 9}, {201, 9}, {201, 1}}) {
+    Vertex(tamsu::store::ElemSeamVertex, x, y, code);
+    code = 1;
+  }
+  tamsu::geomutil::UpdateObjectBounds(p, c);
+  for (const int16_t current : {c, a}) {
+    SCOPED_TRACE(current == c ? "current" : "another");
+    p.store.CurrentObject = current;
+    tamsu::store::LoadCurveToTempPoints(p, current);
+    RunViewCommand(p, 108);
+    run.Click(205, 1.2f);  // 0.2 off the seam, 1.2 off the outline's bottom edge
+    EXPECT_EQ(p.command.ViewState, 109);
+    EXPECT_EQ(First().Pattern, c);
+    EXPECT_EQ(First().X, 200);
+    EXPECT_EQ(First().Y, 0);
+    SelectSnap(p, 3);
+  }
 }
 
 TEST_F(CrossingPickTest, AnotherSnapChoiceEndsWaitingPicks) {

@@ -38,12 +38,16 @@ TEST_F(CommandTest, PickModeRewritesReshapeTheFollowingSteps) {
       {"Arc Section", 1, 2, kStepValue, kStepValue, "", ">= 1", 0, "", kAnnotation, 2, 21, false},
       {"Arc Section", 2, 2, kStepValue, kStepValue, "", ">= 1", 0, "", kAnnotation, 2, 22, false},
       {"Arc Section", 0, 1, kStepValue, kStepValue, "", "", 0, "", "", 0, 0, true},
-      {"Mirror", 0, 3, kStepValue, kStepValue, "", "", 0, "", "", 0, 0, false},  // not a rewriting mode
+      // Not rewriting modes: the four steps stay.
+      {"Mirror", 0, 4, kStepValue, kStepValue, "", "", 0, "", "", 0, 0, false},
+      {"Not A Trace Id1", 0, 4, kStepValue, kStepValue, "", "", 0, "", "", 0, 0, false},
+      {"Check Trace Id12", 0, 4, kStepValue, kStepValue, "", "", 0, "", "", 0, 0, false},
   };
   for (const auto& c : kCases) {
     words_.clear();
     executed_ = 0;
-    Define("Dat_Choose", {{kStepValue, 0, c.mode}, {kStepValue}, {kStepValue}});
+    // Four steps: each rewrite sets the count it leaves.
+    Define("Dat_Choose", {{kStepValue, 0, c.mode}, {kStepValue}, {kStepValue}, {kStepValue}});
     Type(c.value);
     const auto& r = p_->command.record;
     SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.value));

@@ -104,6 +104,9 @@ TEST_F(ViewTest, AZoomWindowInTheMiddleOfACommandLeavesItAtItsStep) {
   EXPECT_FLOAT_EQ(p.geomutil.UnitsPerPixel, 10.0f / 400);
   EXPECT_FLOAT_EQ(static_cast<float>(canvas.ScaleLeft), 10);
   EXPECT_FLOAT_EQ(static_cast<float>(canvas.ScaleTop), 20);
+  // The picture spans the view and one pixel more, y running down.
+  EXPECT_FLOAT_EQ(static_cast<float>(canvas.ScaleWidth), 20 + 10.0f / 400);
+  EXPECT_FLOAT_EQ(static_cast<float>(canvas.ScaleHeight), -10 - 10.0f / 400);
   ExpectCommandBack();
 
   // The command finishes and journals as it does without the zoom.
@@ -144,6 +147,20 @@ TEST_F(ViewTest, ZoomWindowCornersOrderAndDrawingAreaOption) {
   run.Click(30, 20);
   ExpectView(View(), 0, 40, 5, 25);
 
+  // Off the picture's aspect (2:1) the window grows across its short side.
+  p.shell.layout.DrawAreaOption = 0;
+  const struct {
+    float x1, y1, x2, y2;
+    tamsu::store::ViewRect view;
+  } kShapes[] = {{0, 0, 40, 2, {0, 40, -9, 11}}, {0, 0, 2, 40, {-39, 41, 0, 40}}};
+  for (const auto& c : kShapes) {
+    RunViewCommand(p, 0);
+    RunViewCommand(p, 1);
+    run.Click(c.x1, c.y1);
+    run.Click(c.x2, c.y2);
+    ExpectView(View(), c.view.XMin, c.view.XMax, c.view.YMin, c.view.YMax);
+  }
+
   // A window without width or height changes nothing.
   p.shell.layout.DrawAreaOption = 0;
   RunViewCommand(p, 0);
@@ -159,6 +176,9 @@ TEST_F(ViewTest, ZoomWindowCornersOrderAndDrawingAreaOption) {
   run.Click(0.5f, 0.25f);
   EXPECT_EQ(messages, std::vector<int16_t>{kMsgZoomTooLarge});
   EXPECT_EQ(p.viewScale.CurrentZoom, 512);
+  // The home view's 1/512 about the window's middle (0.25, 0.125).
+  ExpectView(View(), 0.25f - 800.0f / 512 / 2, 0.25f + 800.0f / 512 / 2, 0.125f - 400.0f / 512 / 2,
+             0.125f + 400.0f / 512 / 2);
 }
 
 TEST_F(ViewTest, TypedZoomFactors) {
@@ -226,6 +246,10 @@ TEST_F(ViewTest, FixedFactorsLifeSizeAndTheRing) {
   EXPECT_EQ(p.viewScale.CurrentZoom, 64);
   for (int k = 0; k < 5; ++k) RunViewCommand(p, 9);
   ExpectView(View(), last.XMin, last.XMax, last.YMin, last.YMax);
+  RunViewCommand(p, 9);
+  EXPECT_EQ(p.viewScale.CurrentZoom, 64);
+  RunViewCommand(p, 10);  // on from the ring's last entry: round to its first
+  ExpectView(View(), last.XMin, last.XMax, last.YMin, last.YMax);
   RunViewCommand(p, 10);
   EXPECT_EQ(p.viewScale.CurrentZoom, 4);  // the oldest entry kept, the second zoom
 
@@ -240,6 +264,12 @@ TEST_F(ViewTest, FixedFactorsLifeSizeAndTheRing) {
   EXPECT_EQ(p.command.ViewState, 2);
   run.Click(0, 0);
   EXPECT_FLOAT_EQ(p.viewScale.CurrentZoom, 3);
+  // Without a life-size ratio the factor is typed.
+  p.viewScale.LifeSizeRatio = 0;
+  RunViewCommand(p, 2);
+  EXPECT_EQ(p.command.ViewState, 1);
+  EXPECT_EQ(p.command.display.StatusPrompt, "1' Type the zoom factor");
+  RunViewCommand(p, 5);
 
   // Fit on an empty layer is the home view.
   RunViewCommand(p, 8);
@@ -258,10 +288,30 @@ TEST_F(ViewTest, FitTakesTheObjectsOfTheLayers) {
   s.ElemAttr[h] = end;
   L.LayerObjectFirst[L.CurrentLayer] = h;
   L.LayerObjectLast[L.CurrentLayer] = h;
-  RunViewCommand(p, 8);
-  // x -1000..400 (the home view only grows), y -200..900; the aspect widens x by 800.
-  ExpectView(View(), -1400, 800, -200, 900);
-  EXPECT_EQ(p.command.ViewState, 0);
+  const struct {
+    int16_t option;
+    tamsu::store::ViewRect view;
+  } kCases[] = {
+      // x -1000..400 (the home view only grows), y -200..900; the aspect widens x by 800.
+      {0, {-1400, 800, -200, 900}},
+      // The picture twice the area: the home view's middle half (x -200..200,
+      // y -100..100) grows to x -1000..200, y -100..900, which becomes the
+      // middle half of the picture, widened to the aspect.
+      {1, {-2400, 1600, -600, 1400}},
+      // Three times: the middle third, x -133..133, y -67..67, to x
+      // -1000..200, y -67..900, as the middle third.
+      {2, {-3300, 2500, -1000 - 100.0f / 3, 1800 + 200.0f / 3}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.option);
+    p.shell.layout.DrawAreaOption = c.option;
+    RunViewCommand(p, 8);
+    EXPECT_NEAR(View().XMin, c.view.XMin, 0.01);
+    EXPECT_NEAR(View().XMax, c.view.XMax, 0.01);
+    EXPECT_NEAR(View().YMin, c.view.YMin, 0.01);
+    EXPECT_NEAR(View().YMax, c.view.YMax, 0.01);
+    EXPECT_EQ(p.command.ViewState, 0);
+  }
 }
 
 TEST_F(ViewTest, ViewOperationsNeverLeaveSavedStepsBehind) {
@@ -293,6 +343,24 @@ TEST_F(ViewTest, ViewOperationsNeverLeaveSavedStepsBehind) {
     }
     ExpectCommandBack();
   }
+
+  // With no command running and the record at step 0, as a grading replay
+  // leaves it, the zoom window's steps go with it.
+  ClearCommand(p);
+  p.command.record.CurrentStep = 0;
+  RunViewCommand(p, 1);
+  run.Click(10, 10);
+  run.Click(30, 20);
+  ExpectView(View(), 10, 30, 10, 20);
+  EXPECT_EQ(p.command.record.StepCount, 0);
+  EXPECT_EQ(p.command.record.StepPrompts[0], "");
+  EXPECT_EQ(p.command.savedView.CurrentStep, 0);
+
+  // The digitizer's halving keeps the view's middle.
+  View() = {-4, 4, -2, 2};
+  p.command.ViewState = 7;
+  RunViewCommand(p, 6);
+  ExpectView(View(), -2, 2, -1, 1);
 
   // Clearing the command drops the saved steps: nothing comes back later.
   PointCommandAtStepTwo();

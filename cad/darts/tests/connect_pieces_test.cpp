@@ -67,7 +67,7 @@ struct ConnectTest : darttest::DartFixture {
   }
   // The button, piece A (a click on its side x = 10), its two seam points,
   // piece B (its side x = 40), its two, the typed curve (none: the proposed
-  // one), the answer.
+  // one), the answer (none: the preview stays waiting for it).
   void Connect(const char* control, std::vector<std::pair<float, float>> seamA,
                std::vector<std::pair<float, float>> seamB, const std::vector<std::string>& curve,
                const std::string& answer) {
@@ -85,7 +85,7 @@ struct ConnectTest : darttest::DartFixture {
     }
     drafting::PressCurveWindowButton(p, "ExitPoly");
     if (p.command.record.StepOps[0] != -27 && p.command.record.StepOps[0] != -127) return;
-    run.Type(answer);
+    if (!answer.empty()) run.Type(answer);
   }
   // The two pieces are compared whole through the store, not by one outline.
   void ReplaysAlike() { DartFixture::ReplaysAlike(false); }
@@ -227,6 +227,45 @@ TEST_F(ConnectTest, AJournaledConnPcsRJoinsAtTheFirstPointsWithNewNumbers) {
   replay.Regenerate();
   EXPECT_EQ(store::CheckRing(p), "");
   EXPECT_EQ(store::DumpStore(p), kept);
+}
+
+// While the answer is awaited the preview shows the curve cut where it
+// crosses B's seam: from A's curve end, A's part carried onto A up to A's
+// seam, pen up at the crossing on B's seam, B's part on to B's curve end.
+// The curve drawn from either end gives the same preview.
+TEST_F(ConnectTest, ThePreviewShowsEachPartOnItsPieceWhicheverWayTheCurveRuns) {
+  const struct {
+    const char* what;
+    std::vector<std::string> curve;
+  } kCases[] = {
+      {"from A's end", {"10,22", "15,23", "20,24", "30,25", "40,24", "45,23", "50,21"}},
+      {"from B's end", {"50,21", "45,23", "40,24", "30,25", "20,24", "15,23", "10,22"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    Pieces();
+    Connect("ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, c.curve, "");
+    ASSERT_EQ(p.command.record.StepOps[0], -27);
+    const drafting::OutlineBuffer& g = p.redraw.PolylineBufferA;
+    ASSERT_GE(g.Count, 4);
+    std::vector<int16_t> lifts;
+    for (int16_t i = 2; i <= g.Count; ++i)
+      if (g.Pen[i] == 0) lifts.push_back(i);
+    ASSERT_EQ(lifts.size(), 1u) << "A's part, then B's";
+    EXPECT_NEAR(g.X[1], 0, 1e-3) << "A's curve end";
+    EXPECT_NEAR(g.Y[1], 20, 1e-3);
+    const int16_t x = lifts[0];
+    EXPECT_NEAR(g.X[x - 1], 20, 1e-3) << "A's part ends on A's seam";
+    EXPECT_NEAR(g.X[x], 30, 1e-3) << "B's part starts on B's seam";
+    EXPECT_NEAR(g.Y[x - 1], g.Y[x], 1e-3) << "at the one crossing";
+    EXPECT_GT(g.Y[x], 20);
+    for (int16_t i = 2; i < x; ++i) EXPECT_LE(g.X[i], 20 + 1e-3) << i;
+    for (int16_t i = x; i <= g.Count; ++i) EXPECT_GE(g.X[i], 30 - 1e-3) << i;
+    EXPECT_NEAR(g.X[g.Count], 50, 1e-3) << "B's curve end";
+    EXPECT_NEAR(g.Y[g.Count], 20, 1e-3);
+    run.Type("N");
+  }
 }
 
 // "N" and a curve whose ends are far from every control point change

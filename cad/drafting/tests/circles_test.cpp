@@ -3,6 +3,7 @@
 // no circle, and the deletions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -66,6 +67,8 @@ TEST_F(CircleTest, EachConstructionMakesItsCircle) {
       {"RadPosPos", {"1", "0,0", "3,0"}, false, {}, {}},
       {"RadPosPos", {"1.41421356", "0,0", "2,0"}, true, {1, 1, 1.41421356f}, {}},  // left of the direction
       {"RadPosPos", {"1.41421356", "2,0", "0,0"}, true, {1, -1, 1.41421356f}, {}},
+      {"RadPosPos", {"1.41421356", "1,0", "3,0"}, true, {2, 1, 1.41421356f}, {}},  // both ends off the origin
+      {"RadPosPos", {"1", "0,0", "1,0"}, true, {0.5f, 0.8660254f, 1}, {}},          // points one apart
       // The circle about (30, 0) of radius 2 is picked near its left or right side.
       {"CntTan", {"20,0", "@28.1,0"}, true, {20, 0, 8}, {"-11,-1"}},
       {"CntTan", {"20,0", "@31.9,0"}, true, {20, 0, 12}, {"-11,1"}},
@@ -73,6 +76,10 @@ TEST_F(CircleTest, EachConstructionMakesItsCircle) {
       {"RadPosTan", {"5", "20,0", "@30,2"}, true, {23.8f, 3.25f, 5}, {"-11,-1"}},
       {"RadPosTan", {"5", "20,0", "@30,-2"}, true, {23.8f, -3.25f, 5}, {"-11,1"}},
       {"RadPosTan", {"1", "0,0", "@3,1"}, false, {}, {}},  // the line y = 1 is not there
+      // From (31, 0) inside the circle, one from its centre: touching it inside.
+      {"RadPosTan", {"1", "31,0", "@30,2"}, true, {30.5f, 0.8660254f, 1}, {"-11,1"}},
+      // Through (3, 0) touching the line x = 5 above, off the foot's height.
+      {"RadPosTan", {"1.5", "3,0", "@5,3"}, true, {3.5f, 1.4142136f, 1.5f}, {"-11,-1"}},
   };
   for (const auto& c : kCases) {
     Reset();
@@ -113,6 +120,25 @@ TEST_F(CircleTest, TouchingALineOrACircleFromAPoint) {
     ASSERT_EQ(got.size(), 1u) << c.pickX;
     EXPECT_NEAR(got[0].x, c.want.x, 1e-4);
     EXPECT_NEAR(got[0].y, c.want.y, 1e-4);
+  }
+  // The circle about (30, 10) of radius 2, off the axes: from outside on
+  // the side picked, and from inside (30, 11) touching it within.
+  const struct {
+    std::string_view radius, point, pick;
+    Circle want;
+  } kCircle[] = {
+      {"5", "20,10", "@30,12", {23.8f, 13.25f, 5}},
+      {"5", "20,10", "@30,8", {23.8f, 6.75f, 5}},
+      {"1", "30,11", "@30,12", {30.8660254f, 10.5f, 1}},
+  };
+  for (const auto& c : kCircle) {
+    Reset();
+    Element(store::ElemCircle, 30, 10, 2);
+    Run(LineCirclePalette(), "RadPosTan", {c.radius, c.point, c.pick});
+    const std::vector<Circle> got = CirclesMade(1);
+    ASSERT_EQ(got.size(), 1u) << c.point << " " << c.pick;
+    EXPECT_NEAR(got[0].x, c.want.x, 0.01) << c.point << " " << c.pick;
+    EXPECT_NEAR(got[0].y, c.want.y, 0.01) << c.point << " " << c.pick;
   }
   // A point on the line, or inside the circle with R not below its radius: no circle.
   const struct {
@@ -159,9 +185,14 @@ TEST_F(CircleTest, DeletingOneCircleOrAllOfTheLayer) {
   Element(store::ElemCircle, 0, 0, 5);
   Element(store::ElemCircle, 50, 0, 5);
   Element(store::ElemPoint, 70, 0, 0);
+  const size_t beforeDelete = run.Journal().size();
   Run(LineCirclePalette(), "DelCr", {"@5,0"});
   ASSERT_EQ(CirclesMade(0).size(), 1u);
   EXPECT_EQ(CirclesMade(0)[0].x, 50);
+  const std::vector<std::string> all = run.Journal();
+  EXPECT_TRUE(std::any_of(all.begin() + static_cast<std::ptrdiff_t>(beforeDelete), all.end(),
+                          [](const std::string& l) { return l.rfind("0,\"Cr_DelCr\",", 0) == 0; }))
+      << "the deletion is journaled for the replay";
   messageRecorder.answer = 7;
   Run(LineCirclePalette(), "ScrAllCrs", {});
   EXPECT_EQ(CirclesMade(0).size(), 1u);

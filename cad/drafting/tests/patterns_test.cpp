@@ -428,6 +428,78 @@ TEST_F(PatternTest, AChainPastTheWorkBufferIsRefused) {
   EXPECT_EQ(messages, (std::vector<int16_t>{words::kMsgChainTooLong}));
   EXPECT_EQ(p.store.ElemType[h], store::KindPattern) << "the pattern is kept";
   EXPECT_EQ(p.work.Aux.Count, 0);
+  // A closed run one point past the buffer needs no closing point, and is
+  // refused all the same.
+  store::ResetElementStore(p, 0);
+  command::SelectLayer(p, 8, 0);
+  for (int i = 0; i <= store::kWorkBufferSize; ++i) {
+    const bool last = i == store::kWorkBufferSize;
+    store::AddObjectVertex(p, O, last ? 0.0f : static_cast<float>(i % 100), last ? 0.0f : static_cast<float>(i / 100),
+                           v = i == 0 ? 0.0f : 1.0f, 0);
+  }
+  const int16_t closed = p.store.CurrentObject;
+  geomutil::UpdateObjectBounds(p, closed);
+  messages.clear();
+  p.command.input.StepPickObject[0] = closed;
+  EXPECT_FALSE(ConvertPatternToPiece(p, closed));
+  EXPECT_EQ(messages, (std::vector<int16_t>{words::kMsgChainTooLong}));
+  EXPECT_EQ(p.store.ElemType[closed], store::KindPattern) << "the closed pattern is kept";
+}
+
+// A pattern holding a run of three corners, a notch and a piece text becomes
+// a closed piece: every corner a numbered vertex, the closing one too; the
+// notch and the text carried over where they were with their pens; the
+// piece's curve style kept in its header.
+TEST_F(PatternTest, APatternsNotchesAndTextsGoWithItsPiece) {
+  float v = 0;
+  store::AddObjectVertex(p, O, 1, 2, v = 0, 0);
+  store::AddObjectVertex(p, O, 11, 2, v = 1, 0);
+  store::AddObjectVertex(p, O, 11, 12, v = 1, 0);
+  store::AddObjectVertex(p, store::ElemNotchVertex, 6, 2, v = 3, 0);
+  store::AddObjectVertex(p, store::ElemPieceTextVertex, 6, 7, v = 4, 0);
+  const int16_t h = p.store.CurrentObject;
+  geomutil::UpdateObjectBounds(p, h);
+  p.work.CurveModeFlag = 1;
+  p.command.input.StepPickObject[0] = h;
+  ASSERT_TRUE(ConvertPatternToPiece(p, h));
+  const std::vector<int16_t> pieces = Objects(store::KindPiece);
+  ASSERT_EQ(pieces.size(), 1u);
+  const int16_t piece = pieces[0];
+  EXPECT_EQ(p.store.ElemValue[piece], 10.0f * p.settings.CurveSectionCount + 1) << "the curve style";
+  const std::vector<Vx> want = {{O, 1, 2, 0},
+                                {O, 11, 2, 2},
+                                {O, 11, 12, 2},
+                                {O, 1, 2, 2},
+                                {store::ElemNotchVertex, 6, 2, 3},
+                                {store::ElemPieceTextVertex, 6, 7, 4}};
+  std::vector<Vx> got;
+  for (const Vx& e : Elements(piece))
+    if (e.type == O || e.type == store::ElemNotchVertex || e.type == store::ElemPieceTextVertex) got.push_back(e);
+  EXPECT_EQ(got, want);
+  const store::ElementStore& s = p.store;
+  int16_t e = s.ElemNext[store::ServiceElement(s, piece, 4)];
+  for (int i = 0; i < 4; ++i, e = s.ElemNext[e]) EXPECT_NE(s.ElemNumber[e], 0) << "corner " << i;
+  EXPECT_EQ(p.work.Aux.Count, 0) << "the work buffers are left empty";
+  EXPECT_EQ(p.outline.Count, 0);
+  EXPECT_TRUE(p.drafting.TextPointBuffer.empty());
+}
+
+// A pattern of circles alone has no run or arc to chain into an outline: it
+// is kept as it was, with the message, and no piece without an outline is made.
+TEST_F(PatternTest, APatternOfCirclesAloneIsKept) {
+  float v = 0;
+  store::AddObjectVertex(p, C, 0, 0, v = 5, 0);
+  store::AddObjectVertex(p, C, 20, 0, v = 3, 0);
+  const int16_t h = p.store.CurrentObject;
+  geomutil::UpdateObjectBounds(p, h);
+  const std::vector<Vx> before = Elements(h);
+  messages.clear();
+  p.command.input.StepPickObject[0] = h;
+  EXPECT_FALSE(ConvertPatternToPiece(p, h));
+  EXPECT_EQ(messages, (std::vector<int16_t>{words::kMsgPatternNoOutline}));
+  EXPECT_TRUE(Objects(store::KindPiece).empty());
+  ASSERT_EQ(Objects(store::KindPattern).size(), 1u);
+  EXPECT_EQ(Elements(h), before);
 }
 
 TEST_F(PatternTest, DividingTakesThePartsInsideTheFrame) {

@@ -72,6 +72,14 @@ TEST_F(StepOpTest, CurveChainsForTheNextStep) {
   EXPECT_EQ(c.SectionEnd[3], 0);
   EXPECT_EQ(c.Fixed[3], 0);
   EXPECT_EQ(c.Fixed[5], 1);
+  EXPECT_EQ(c.SectionEnd[1] + c.Fixed[1], 2) << "the entries before the opened one keep their flags";
+
+  // The picked curve as it stands, no entry opened.
+  p.command.input.StepPickElement[0] = second;
+  RunOp(95);
+  ASSERT_EQ(c.Count, 4);
+  const float loadedX[] = {0, 10, 20, 30};
+  for (int i = 1; i <= 4; ++i) EXPECT_EQ(c.X[i], loadedX[i - 1]) << i;
 
   p.command.input.StepPickElement[0] = second;
   RunOp(96);
@@ -83,8 +91,10 @@ TEST_F(StepOpTest, CurveChainsForTheNextStep) {
   in.StepX[0] = 1, in.StepY[0] = 2, in.StepX[1] = 7, in.StepY[1] = 8;
   RunOp(99, 3);
   ASSERT_EQ(c.Count, 3);
-  EXPECT_EQ(c.X[3], 7);
+  EXPECT_EQ(c.X[1], 1);
   EXPECT_EQ(c.Y[1], 2);
+  EXPECT_EQ(c.X[3], 7);
+  EXPECT_EQ(c.Y[3], 8);
   EXPECT_EQ(c.X[2], 10) << "the middle entry keeps its position";
   EXPECT_EQ(c.SectionEnd[2], 0);
   EXPECT_EQ(c.Fixed[1] + c.Fixed[3], 2);

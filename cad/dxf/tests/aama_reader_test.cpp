@@ -248,6 +248,17 @@ TEST(AamaHeader, LimitsOfSizesAndNumbersFail) {
     EXPECT_EQ(e.line, 226);
   }
   EXPECT_THROW(Read(DxfText().Section("ENTITIES").Pair(0, "INSERT").Pair(10, "x").Bytes()), ImportFailure);
+  // A run past 500 files is refused as a whole, naming the first file past them.
+  std::vector<DxfSource> run;
+  for (int k = 1; k <= kMaxFiles + 1; ++k) run.push_back({"F" + std::to_string(k) + ".DXF", ""});
+  try {
+    AamaHeader h;
+    ReadAamaHeader(run, {}, {}, h);
+    ADD_FAILURE() << "a run of 501 files is refused";
+  } catch (const ImportFailure& e) {
+    EXPECT_EQ(e.file, "F501.DXF");
+    EXPECT_EQ(e.line, 0) << "no line of the file is at fault";
+  }
 }
 
 TEST(AamaRuleHeader, TheSizeListIsReadAcrossLines) {
@@ -325,6 +336,22 @@ TEST(AamaEntities, SewStrokesJoinOnlyExactlyAndWithSewIntoPiece) {
   // The first sew stroke did not join (0.05 apart) and became the grain line.
   EXPECT_EQ(r.pieces[0].grain, (std::vector<float>{1, 1, 0, 5, 1, 0}));
   EXPECT_EQ(Xy(r.pieces[0].Code(2)), (XyList{{5.05f, 1}, {5, 5}, {1, 5}, {5.05f, 1}})) << "the sew line is the piece";
+  // Sew polylines drawn tail to tail join as one line, the second turned.
+  const PassResult poly = Read(OneBlock([](DxfText& d) {
+                          d.Poly("1", {{0, 0}, {9, 0}, {9, 9}, {0, 9}}, true);
+                          d.Poly("14", {{1, 1}, {5, 1}, {5, 5}}, false).Poly("14", {{1, 5}, {5, 5}}, false);
+                        }),
+                        o);
+  EXPECT_EQ(Xy(poly.pieces[0].Code(2)), (XyList{{1, 1}, {5, 1}, {5, 5}, {1, 5}, {1, 1}}));
+  // A lone sew stroke is no piece: the boundary stays the piece.
+  const PassResult lone = Read(OneBlock([](DxfText& d) {
+                          d.Poly("1", {{0, 0}, {9, 0}, {9, 9}, {0, 9}}, true);
+                          d.Line("14", 1, 1, 5, 1);
+                        }),
+                        o);
+  EXPECT_EQ(Xy(lone.pieces[0].Code(2)), (XyList{{0, 0}, {9, 0}, {9, 9}, {0, 9}, {0, 0}}));
+  EXPECT_EQ(Xy(lone.pieces[0].Code(1)), (XyList{{1, 1}, {5, 1}}));
+  EXPECT_EQ(lone.pieces[0].options[3], 0) << "the sew line not applied";
 }
 
 TEST(AamaEntities, ClosingAndTheBoundaryEnd) {
@@ -445,6 +472,119 @@ TEST(AamaEntities, ABlockWithoutAPieceLeavesNoCommandRecord) {
   EXPECT_EQ(r.pieces[0].command, 1);
   EXPECT_EQ(r.pieces[1].command, 2);
   EXPECT_EQ(r.pieces[1].number, 2);
+}
+
+TEST(AamaEntities, RuleNumbersAreTakenUpToTheLargestAndRefusedPastIt) {
+  const struct {
+    const char* text;
+    int32_t rule;         // the rule the corner takes; 0: the file is refused
+    const char* refusal;  // what the refusal says
+  } kCases[] = {
+      {"#2147483647", 2147483647, ""},
+      {"#-2147483647", -2147483647, ""},
+      {"#1000000000,2", -1000000000, ""},
+      {"#2147483648", 0, "out of range"},
+      {"#12345678901", 0, "no whole number"},
+  };
+  for (const auto& c : kCases) {
+    const std::string bytes = OneBlock([&](DxfText& d) {
+      d.Poly("1", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+      d.Text("1", c.text, 10, 10, 1);
+    });
+    if (c.rule != 0) {
+      const PassResult r = Read(bytes);
+      EXPECT_EQ(r.pieces[0].Code(2)[2].rule, c.rule) << c.text;
+      continue;
+    }
+    try {
+      Read(bytes);
+      ADD_FAILURE() << c.text << " is refused";
+    } catch (const ImportFailure& e) {
+      EXPECT_NE(std::string(e.what()).find(c.refusal), std::string::npos) << c.text << ": " << e.what();
+    }
+  }
+}
+
+// A notch drawn as a vertex of a layer-4 polyline points where its vertex says.
+TEST(AamaEntities, ANotchVertexKeepsItsDirection) {
+  const PassResult r = Read(OneBlock([](DxfText& d) {
+    d.Poly("1", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+    d.Pair(0, "POLYLINE").Pair(8, "4").Pair(66, "1").Num(70, 0);
+    d.Pair(0, "VERTEX").Pair(8, "4").Num(10, 10).Num(20, 0).Num(50, 45);
+    d.Pair(0, "VERTEX").Pair(8, "4").Num(10, 3).Num(20, 3).Num(50, 120);
+    d.Pair(0, "SEQEND").Pair(8, "4");
+  }));
+  const Piece& p = r.pieces[0];
+  ASSERT_EQ(p.notches.size(), 2u);
+  EXPECT_FLOAT_EQ(p.notches[0].angle, 45);
+  EXPECT_FLOAT_EQ(p.notches[1].angle, 120);
+}
+
+TEST(AamaEntities, MirrorAndGrainLinesDrawnAsPolylinesKeepBothEnds) {
+  const PassResult r = Read(OneBlock([](DxfText& d) {
+    d.Poly("1", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+    d.Poly("6", {{2, 0}, {2, 10}}, false);
+    d.Poly("7", {{5, 1}, {5, 9}}, false);
+  }));
+  const Piece& p = r.pieces[0];
+  // The mirror line is kept end first, the grain line start first.
+  EXPECT_EQ(p.mirror, (std::vector<float>{2, 10, 0, 2, 0, 0}));
+  EXPECT_EQ(p.grain, (std::vector<float>{5, 1, 0, 5, 9, 0}));
+}
+
+// A block without a boundary takes the first run of three points or more of
+// its internal lines as its outline, closed, and keeps the rest as internal
+// lines.
+TEST(AamaEntities, APieceWithoutABoundaryTakesItsFirstLongRunAsItsOutline) {
+  const PassResult r = Read(OneBlock([](DxfText& d) {
+    d.Poly("8", {{0, 0}, {1, 0}}, false);
+    d.Poly("8", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, false);
+    d.Poly("8", {{2, 2}, {4, 2}, {4, 4}}, false);
+  }));
+  ASSERT_EQ(r.pieces.size(), 1u);
+  EXPECT_EQ(Xy(r.pieces[0].Code(2)), (XyList{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}));
+  EXPECT_EQ(Xy(r.pieces[0].Code(5)), (XyList{{2, 2}, {4, 2}, {4, 4}}));
+}
+
+// A rule text on the notch layer grades the notch standing where it stands,
+// whichever notch of the piece that is, or adds a notch of its own.
+TEST(AamaEntities, ARuleTextOnTheNotchLayerFindsEveryNotchOfThePiece) {
+  const PassResult r = Read(OneBlock([](DxfText& d) {
+    d.Poly("1", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+    d.Point("4", 3, 3);
+    d.Text("4", "#7", 5, 5, 1);
+    d.Text("4", "#8", 3, 3, 1);
+  }));
+  const Piece& p = r.pieces[0];
+  ASSERT_EQ(p.notches.size(), 2u);
+  EXPECT_EQ(std::make_pair(p.notches[0].x, p.notches[0].rule), std::make_pair(3.0f, 8));
+  EXPECT_EQ(std::make_pair(p.notches[1].x, p.notches[1].rule), std::make_pair(5.0f, 7));
+}
+
+// A notch drawn as a short stroke stands where the stroke meets the outline
+// and points along it; a stroke that meets it at neither end or at both
+// stands at its start.
+TEST(AamaEntities, ANotchStrokeStandsWhereItMeetsTheOutline) {
+  const struct {
+    const char* what;
+    std::array<double, 4> stroke;
+    float x, y, angle;
+  } kCases[] = {
+      {"begins on the outline", {10, 0, 9, 0}, 10, 0, 180},
+      {"ends on the outline", {9, 0, 10, 0}, 10, 0, 180},
+      {"meets it nowhere", {3, 3, 3, 4}, 3, 3, 90},
+      {"runs from corner to corner", {0, 0, 10, 0}, 0, 0, 0},
+  };
+  for (const auto& c : kCases) {
+    const PassResult r = Read(OneBlock([&](DxfText& d) {
+      d.Poly("1", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+      d.Line("4", c.stroke[0], c.stroke[1], c.stroke[2], c.stroke[3]);
+    }));
+    ASSERT_EQ(r.pieces[0].notches.size(), 1u) << c.what;
+    const NotchRecord& n = r.pieces[0].notches[0];
+    EXPECT_EQ(std::make_pair(n.x, n.y), std::make_pair(c.x, c.y)) << c.what;
+    EXPECT_NEAR(n.angle, c.angle, 1e-3) << c.what;
+  }
 }
 
 // ---- The piece writer ------------------------------------------------------------------

@@ -32,7 +32,9 @@ TEST_F(FilesTest, ADxfBlockOfMorePointsThanTheStoreIsToldBeforeTheFileIsRead) {
     bool split;          // another block ends before, its entities counted apart
     int64_t padding;     // comment lines before the block, to cross the megabyte pieces
     const char* told;  // in the reason: the block named, "together", "outside"; nullptr: let through
-    bool straddle = false;  // "VER" at the end of the first megabyte, "TEX" in the next
+    // Where a VERTEX begins against the first megabyte's end: -3, "VER" before
+    // it and "TEX" after; 1, the CR of its code line the megabyte's last byte.
+    int straddle = 0;
     bool merge = false;     // Same Sample
   } kCases[] = {
       {"the store's count", "\r\n", kRoom, 0, false, false, 0, nullptr},
@@ -46,11 +48,12 @@ TEST_F(FilesTest, ADxfBlockOfMorePointsThanTheStoreIsToldBeforeTheFileIsRead) {
       {"no BLOCKS section, the store's count", "\r\n", kMostStoredElements, 0, true, false, 0, nullptr},
       {"two blocks that each fit", "\r\n", kRoom + 1, 0, false, true, 0, "together"},
       {"a VERTEX across a megabyte's end", "\r\n", kRoom + 1, 0, false, false, 0, "the block \"Front-M\"",
-       true},
-      {"Same Sample: two blocks that each fit", "\r\n", kRoom + 1, 0, false, true, 0, nullptr, false, true},
+       -3},
+      {"a CR LF across a megabyte's end", "\r\n", kRoom + 1, 0, false, false, 0, "the block \"Front-M\"", 1},
+      {"Same Sample: two blocks that each fit", "\r\n", kRoom + 1, 0, false, true, 0, nullptr, 0, true},
       {"Same Sample: one block past the store", "\r\n", kRoom + 1, 0, false, false, 0,
-       "the block \"Front-M\"", false, true},
-      {"Same Sample: no BLOCKS section", "\r\n", kMostStoredElements + 1, 0, true, false, 0, "outside any block", false,
+       "the block \"Front-M\"", 0, true},
+      {"Same Sample: no BLOCKS section", "\r\n", kMostStoredElements + 1, 0, true, false, 0, "outside any block", 0,
        true},
   };
   for (const auto& c : kCases) {
@@ -71,10 +74,10 @@ TEST_F(FilesTest, ADxfBlockOfMorePointsThanTheStoreIsToldBeforeTheFileIsRead) {
     for (int64_t k = 0; k < c.points; ++k) bytes += pair("  0", "POINT") + pair(" 10", "2");
     if (!c.elsewhere) bytes += pair("  0", "ENDBLK");
     bytes += pair("  0", "ENDSEC") + pair("  0", "EOF");
-    if (c.straddle) {
-      // A comment after the section's head moves a VERTEX to begin three
-      // bytes before the first megabyte's end.
-      const size_t want = (size_t{1} << 20) - 3, head = pair("  0", "SECTION").size() + pair("  2", "BLOCKS").size();
+    if (c.straddle != 0) {
+      // A comment after the section's head moves a VERTEX to begin where
+      // the row says.
+      const size_t want = (size_t{1} << 20) + c.straddle, head = pair("  0", "SECTION").size() + pair("  2", "BLOCKS").size();
       const size_t at = bytes.find("VERTEX", want - 400);
       bytes.insert(head, "999" + e + std::string(want - at - 3 - 2 * e.size(), 'x') + e);
       ASSERT_EQ(bytes.compare(want, 6, "VERTEX"), 0);
@@ -265,6 +268,70 @@ TEST_F(FilesTest, TheAamaBlockCheckCountsWhatTheReaderKeepsByItsLayers) {
         EXPECT_NE(why.find("store can take"), std::string::npos) << why;
       }
     }
+  }
+}
+
+// The elements a small file brings, counted exactly: what the header and
+// tables hold is no piece's, every group code is read as one, and a notch POINT standing where a notch
+// vertex just stood moves that notch, taking no mark of its own.
+TEST_F(FilesTest, TheBlockCheckCountsOnlyWhatTheReaderStores) {
+  const auto pair = [](const std::string& code, const std::string& value) { return code + "\r\n" + value + "\r\n"; };
+  const auto at = [&](const char* entity, const char* layer, const char* x, const char* y) {
+    return pair("  0", entity) + pair("  8", layer) + pair(" 10", x) + pair(" 20", y);
+  };
+  // One block: an outline of 11 vertices, 16 elements with its piece's.
+  const auto block = [&](const std::string& inside) {
+    std::string b = pair("  0", "SECTION") + pair("  2", "BLOCKS") + pair("  0", "BLOCK") + pair("  8", "1") +
+                    pair("  2", "Front") + pair("  0", "POLYLINE") + pair("  8", "1");
+    for (int k = 0; k < 11; ++k) b += at("VERTEX", "1", std::to_string(k).c_str(), "0");
+    return b + pair("  0", "SEQEND") + inside + pair("  0", "ENDBLK") + pair("  0", "ENDSEC");
+  };
+  const struct {
+    const char* name;
+    std::string bytes;
+    int64_t elements;
+  } kCases[] = {
+      {"points in the header and tables",
+       pair("  0", "SECTION") + pair("  2", "HEADER") + at("POINT", "1", "1", "1") + pair("  0", "ENDSEC") +
+           pair("  0", "SECTION") + pair("  2", "TABLES") + at("VERTEX", "1", "1", "1") + at("LINE", "1", "1", "1") +
+           pair("  0", "ENDSEC") + block("") + pair("  0", "EOF"),
+       16},
+      // The notch at (10, 0): its point and its mark; the notch vertex at
+      // (3, 3): one (a stroke from there: two); the notch POINT on it: its
+      // point alone.
+      {"a notch POINT on the notch vertex before it",
+       block(at("POINT", "4", "10", "0") + at("VERTEX", "4", "3", "3") + at("POINT", "4", "3", "3")) +
+           pair("  0", "EOF"),
+       20},
+      {"a notch POINT on the notch stroke before it",
+       block(at("POINT", "4", "10", "0") + at("LINE", "4", "3", "3") + pair(" 11", "3") + pair(" 21", "4") +
+             at("POINT", "4", "3", "3")) +
+           pair("  0", "EOF"),
+       21},
+      // What stands on the chart layer touches no notch: the second notch
+      // takes its mark.
+      {"a chart POINT between two notches",
+       block(at("POINT", "4", "10", "0") + at("CIRCLE", "1", "5", "5") + at("POINT", "0", "5", "5") +
+             at("POINT", "4", "3", "3")) +
+           pair("  0", "EOF"),
+       21},
+      // A group code holding a 9 is one like any other: a thickness of 0
+      // on each vertex loses none of them.
+      {"vertices of a thickness 0", [&] {
+         std::string b = pair("  0", "SECTION") + pair("  2", "BLOCKS") + pair("  0", "BLOCK") + pair("  8", "1") +
+                         pair("  2", "Front") + pair("  0", "POLYLINE") + pair("  8", "1");
+         for (int k = 0; k < 11; ++k) b += at("VERTEX", "1", std::to_string(k).c_str(), "0") + pair(" 39", "0");
+         return b + pair("  0", "SEQEND") + pair("  0", "ENDBLK") + pair("  0", "ENDSEC") + pair("  0", "EOF");
+       }(),
+       16},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    tempDrive.Put(drive / "ProTamsu" / "Small.dxf", c.bytes);
+    exchange::StoreTally tally;
+    tally.aamaNotches = true;
+    EXPECT_EQ(exchange::DxfPastTheStore("C:\\ProTamsu\\Small.dxf", tally), "");
+    EXPECT_EQ(tally.elements, c.elements);
   }
 }
 

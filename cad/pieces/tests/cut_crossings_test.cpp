@@ -49,6 +49,8 @@ TEST_F(PieceTest, LinesAcrossARectangleAndAU) {
   }
   pieces::IntersectLineWithPiece(p, 0, 0, 1, 0, 5, 40);
   EXPECT_EQ(p.crossings.Count, 0) << "a line that misses";
+  pieces::IntersectAngleLineWithOutline(p, 0, 180, 5, 10);
+  EXPECT_EQ(p.crossings.Count, 0) << "no piece: none, though the buffer still holds the last outline";
 }
 
 TEST_F(PieceTest, GrainLineAtTheBoxCentre) {
@@ -102,6 +104,10 @@ TEST_F(PieceTest, TheDefaultGrainLineUsesTheSameCrossing) {
   EXPECT_NEAR(p.store.ElemY[s2], 5, 1e-4);
   EXPECT_NEAR(p.store.ElemY[s3], 1, 1e-4);
   EXPECT_FALSE(pieces::SetDefaultGrainLine(p, h)) << "a piece with a grain line keeps it";
+  p.store.ElemX[s2] = 11, p.store.ElemY[s2] = 2, p.store.ElemX[s3] = 1, p.store.ElemY[s3] = 4;
+  EXPECT_FALSE(pieces::SetDefaultGrainLine(p, h)) << "nor does one the user placed";
+  EXPECT_EQ(p.store.ElemX[s2], 11);
+  EXPECT_EQ(p.store.ElemY[s3], 4);
   EXPECT_TRUE(messages.empty());
 }
 
@@ -118,6 +124,8 @@ TEST_F(PieceTest, SnapCutEndPointsOrdersTheEndsAlongTheOutline) {
       {"one segment, the nearer to its point first", 8, 0, 3, 0, 1, 1, 0, 3, 0, 8, 0},
       {"one segment, already so", 3, 0, 8, 0, 1, 1, -1, 3, 0, 8, 0},
       {"on a vertex within 0.001: its exact point", 12.0004f, 0, 0, 3, 2, 4, -1, 12, 0, 0, 3},
+      {"one segment away from the origin, the nearer to its point first", 3, 6, 9, 6, 3, 3, 0, 9, 6, 3, 6},
+      {"one upright segment away from the origin", 0, 1, 0, 4, 4, 4, 0, 0, 4, 0, 1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -195,6 +203,26 @@ TEST_F(PieceTest, TrimPieceCornerKeepsItsDistanceForTheReplay) {
   EXPECT_EQ(p.crossings.Count, 0) << "version 4: the distance made positive, the element not below the vertex: above the piece";
   pieces::TrimPieceCorner(p, 0, 0, 0, 0);
   EXPECT_EQ(p.crossings.Count, 0) << "no reference vertex";
+}
+
+// The corner a trim is measured from: "TrimCnr1" takes the outline corner
+// nearest the picked seam vertex, the other trims the corner of its number.
+TEST_F(PieceTest, TrimPieceCornerMeasuresFromTheCornerItsCommandTakes) {
+  const Pts seam = {{12, 0}, {12, 6}, {0, 6}, {0, 0}, {12, 0}};  // seam vertex 10003 lies on outline corner 4
+  const struct {
+    const char* command;
+    float trim;  // of the upright trim line at x = 10, kept for the replay
+  } kCases[] = {{"Sem_TrimCnr", 2}, {"Sem_TrimCnr1", -10}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.command);
+    const int16_t h = Piece(kRect, seam);
+    int16_t picked = store::SectionEnd(p.store, h, 1);
+    for (int i = 0; i < 3; ++i) picked = p.store.ElemNext[picked];
+    ASSERT_EQ(p.store.ElemNumber[picked], 10003);
+    p.command.record.CommandName = c.command;
+    pieces::TrimPieceCorner(p, 90, 10, 3, picked);
+    EXPECT_NEAR(p.pieces.TrimDistance, c.trim, 1e-4);
+  }
 }
 
 }  // namespace

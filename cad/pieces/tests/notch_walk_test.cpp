@@ -113,6 +113,10 @@ TEST_F(NotchWalkTest, WalksMayLieOnOnePiece) {
   Prepare();
   EXPECT_EQ(WalkPolyline(), (std::vector<XY>{{10, 10}, {0, 10}}));
   EXPECT_EQ(p.outline.Count, 6);
+  Pick(1, square, 3), Pick(2, square, 4), Pick(3, other, 1), Pick(4, other, 2);
+  Prepare();
+  EXPECT_EQ(p.work.Chain.X[1], 10) << "the pivot is pick 1";
+  EXPECT_EQ(p.work.Chain.Y[1], 10);
 }
 
 TEST_F(NotchWalkTest, OnlyOutlineAndSeamVerticesAfterTheWalkJoinTheOutline) {
@@ -167,19 +171,23 @@ TEST_F(NotchWalkTest, TheCurrentPieceIsLetGoInItsOwnColours) {
 struct DragPointTest : NotchWalkTest {};
 
 TEST_F(DragPointTest, AQuarterTurnMapsRightToDown) {
-  p.outline.Count = 2;
+  p.outline.Count = 3;
   p.outline.X[1] = 3, p.outline.Y[1] = 4;
-  p.outline.X[2] = 4, p.outline.Y[2] = 4;
+  p.outline.X[2] = 4, p.outline.Y[2] = 4;  // right of the pivot
+  p.outline.X[3] = 3, p.outline.Y[3] = 5;  // above it
   p.work.Chain.X[1] = 3, p.work.Chain.Y[1] = 4;
   auto& l = p.command.rubber.RubberBandLine;
-  for (const auto& [scale, turn, x, y] : {std::tuple{1.f, 90.f, 0.f, -1.f}, std::tuple{2.f, 90.f, 0.f, -2.f},
-                                          std::tuple{1.f, 0.f, 1.f, 0.f}, std::tuple{1.f, -90.f, 0.f, 1.f}}) {
+  for (const auto& [scale, turn, x, y, upX, upY] :
+       {std::tuple{1.f, 90.f, 0.f, -1.f, 1.f, 0.f}, std::tuple{2.f, 90.f, 0.f, -2.f, 2.f, 0.f},
+        std::tuple{1.f, 0.f, 1.f, 0.f, 0.f, 1.f}, std::tuple{1.f, -90.f, 0.f, 1.f, -1.f, 0.f}}) {
     l[0] = scale, l[1] = turn;
     pieces::RotateDragPoints(p);
     EXPECT_NEAR(p.work.Aux.X[1], 0, 1e-6);
     EXPECT_NEAR(p.work.Aux.Y[1], 0, 1e-6);
     EXPECT_NEAR(p.work.Aux.X[2], x, 1e-6) << turn;
     EXPECT_NEAR(p.work.Aux.Y[2], y, 1e-6) << turn;
+    EXPECT_NEAR(p.work.Aux.X[3], upX, 1e-6) << turn;
+    EXPECT_NEAR(p.work.Aux.Y[3], upY, 1e-6) << turn;
   }
 }
 
@@ -192,6 +200,7 @@ TEST_F(DragPointTest, TheNearestSegmentAndTheLengthToTheFoot) {
     float length, snapX, snapY;
   } kCases[] = {
       {"on the joint of two segments: the first keeps it", 10, 0, 1, 10, 10, 0},
+      {"beside the middle of segment 1", 5, 1, 1, 5, 5, 0},
       {"on the middle of segment 2", 11, 5, 2, 15, 10, 5},
       {"feet outside both segments: measured from segment 2's first point", 13, -4, 2, 10, 10, 0},
       {"farther than 16 pixels: nothing", 50, 50, 0, 0, -1, -1},
@@ -225,6 +234,7 @@ TEST_F(NotchWalkTest, TheOutlineRollsAlongThePolylineAndLeavesNoTrace) {
   } kCases[] = {
       {"10 along: the corner of the square on the cursor, its side laid along", 0, 30, 0, 10, 0, 90},
       {"5 further along the outline", 5, 30, 0, 10, 5, 90},
+      {"1 along", 0, 21, 0, 1, 0, 0},
       {"2 along: on the square's first side", 0, 22, 0, 2, 0, 0},
   };
   for (const auto& c : kCases) {

@@ -565,6 +565,34 @@ TEST_F(SeamStartTest, SlotAndVNotchGiveOneSeamFromEveryStart) {
 }
 
 
+// The slot's loop running round the curve's start: the loop goes, the
+// meeting point starts the seam with the number of the last numbered point
+// cut out, and the closing copy keeps the closing vertex's, as a seam
+// started elsewhere numbers it.
+TEST_F(SeamStartTest, ALoopRoundTheStartGivesItsNumbersToTheMeetingPoint) {
+  const std::vector<Pt> slotted = {{11, 10}, {11, 4}, {9, 4}, {9, 10}, {0, 10}, {0, 0}, {20, 0}, {20, 10}};
+  for (int16_t level : {1, 3}) {
+    SCOPED_TRACE(level);
+    for (const bool cutLine : {false, true}) {
+      SCOPED_TRACE(cutLine ? "a seam's cut line" : "a parallel curve");
+      tamsu::store::ResetElementStore(p, 0);
+      Piece(slotted, false);  // numbered 1 to 8, the closing copy 9
+      Widths(3);
+      p.settings.PendingEliminateMode = level;
+      int16_t mode = 1, first = 0, last = 0;
+      ASSERT_TRUE(cutLine ? tamsu::pieces::BuildCutLine(p, mode, first, last) : Build(1));
+      const auto& a = p.work.Aux;
+      ASSERT_GE(a.Count, 5);
+      EXPECT_NEAR(a.X[1], 12, 1e-3f);
+      EXPECT_NEAR(a.Y[1], 13, 1e-3f);
+      EXPECT_EQ(a.PointMark[1], 4) << "the slot's last numbered point";
+      EXPECT_EQ(a.X[a.Count], a.X[1]);
+      EXPECT_EQ(a.Y[a.Count], a.Y[1]);
+      EXPECT_EQ(a.PointMark[a.Count], 9) << "the closing vertex's";
+    }
+  }
+}
+
 TEST_F(SeamStartTest, RandomNotchedOutlinesGiveOneSeamFromEveryStart) {
   // A round piece of 5 to 12 edges with a V notch or a slot cut into one or
   // two of its edges, narrower than twice the width, so its offset crosses

@@ -22,6 +22,7 @@
 #include "cad/grading/size_table.h"
 #include "cad/pieces/piece_commands.h"
 #include "cad/pieces/piece_marks.h"
+#include "cad/pieces/modify_form.h"
 #include "cad/pieces/piece_measure.h"
 #include "cad/pieces/piece_modify.h"
 #include "cad/pieces/piece_select.h"
@@ -535,6 +536,142 @@ TEST_F(MeasureTest, DivItvPlacesOneLessThanAWholeCountAndRoundsAFraction) {
       if (p.store.ElemType[e] == store::ElemPoint) got.push_back(p.store.ElemX[e]);
     ASSERT_EQ(got.size(), c.x.size()) << c.parts;
     for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.x[i], 1e-4) << c.parts << " " << i;
+  }
+}
+
+// AlongItv from control point 2 towards 4 of the rectangle: the stretch
+// 10,0 - 10,6 - 0,6, 16 long; the point at the distance along it, at a
+// vertex on the vertex, before the start and past the end on the extension
+// of the end segment.
+TEST_F(MeasureTest, APointAlongAStretchOfSeveralSegments) {
+  const struct {
+    const char* distance;
+    float x, y;
+  } kCases[] = {
+      {"0", 10, 0}, {"4", 10, 4}, {"6", 10, 6}, {"8", 8, 6}, {"16", 0, 6}, {"18", -2, 6}, {"-1", 10, -1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.distance);
+    store::ResetElementStore(p, 0);
+    command::SelectLayer(p, 8, 0);
+    Rectangle();
+    Select();
+    run.Define("Mea_AlongItv", {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}});
+    run.Click(10, 0);
+    run.Click(0, 6);
+    run.Type(c.distance);
+    std::vector<std::pair<float, float>> got;
+    for (int e = 1; e <= decltype(p.store.ElemType)::kHi; ++e)
+      if (p.store.ElemType[e] == store::ElemPoint) got.emplace_back(p.store.ElemX[e], p.store.ElemY[e]);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_NEAR(got[0].first, c.x, 1e-5);
+    EXPECT_NEAR(got[0].second, c.y, 1e-5);
+  }
+}
+
+// DivAng on the bisector inside a corner of the rectangle 2..12 x 1..7; the
+// first and the closing control point are one corner.
+TEST_F(MeasureTest, APointOnTheBisectorOfEachCornerAndOfTheClosingPoint) {
+  const float h = std::sqrt(0.5f);
+  const struct {
+    int16_t point;
+    float x, y;
+  } kCases[] = {{1, 2 + h, 1 + h}, {5, 2 + h, 1 + h}, {2, 12 - h, 1 + h}, {3, 12 - h, 7 - h}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.point);
+    Fresh();
+    Build({{"2,1", 1}, {"12,1", 1}, {"12,7", 1}, {"2,7", 1}});
+    Select();
+    ASSERT_EQ(p.drawing.TempPoints.Count, 5);
+    auto& in = p.command.input;
+    in.StepElement[0] = c.point;  // the list position a replayed step holds
+    in.StepValue[1] = 1;
+    p.command.record.CommandVerb = "DivAng";
+    pieces::RunMeaCommand(p);
+    std::vector<std::pair<float, float>> got;
+    for (int e = 1; e <= decltype(p.store.ElemType)::kHi; ++e)
+      if (p.store.ElemType[e] == store::ElemPoint) got.emplace_back(p.store.ElemX[e], p.store.ElemY[e]);
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_NEAR(got[0].first, c.x, 1e-5);
+    EXPECT_NEAR(got[0].second, c.y, 1e-5);
+  }
+}
+
+// At a close zoom a click's reach is under one drawing unit: a click a
+// hair beside each corner still takes it, and the grade measures the same
+// corners.
+TEST_F(MeasureTest, AtACloseZoomAClickAHairBesideACornerTakesIt) {
+  ThreeSizesOfA(200, 20);
+  Build({{"0,0", 1}, {"200,0", 1}, {"200,300", 1}, {"0,300", 1}});
+  Select();
+  run.Define("Mod_Range", {{kStepValue}, {kStepValue}});
+  run.Type("A");
+  run.Type("300");
+  Select();
+  NewSiNa("Hem");
+  p.viewScale.SnapMode = 0;
+  p.geomutil.UnitsPerPixel = 0.01f;  // a reach of 0.32 units
+  run.Define("Mea_MeasLeng", {{kStepPoint}, {kStepPoint}});
+  run.Click(0.1f, -0.1f);
+  run.Click(199.9f, 0.1f);
+  EXPECT_NEAR(p.pieces.LastMeasure, 200, 1e-3);
+  const int16_t hem = p.sizeTable.TargetCode;
+  command::CancelCommand(p);
+  p.sizeTable.CurrentSize = 2;
+  replay.Regenerate();
+  EXPECT_NEAR(Cell(hem, 2), 220, 1e-3);
+}
+
+// A measure on the seam line ends its record as the seam-line commands do,
+// saying that the seam line is in hand.
+TEST_F(MeasureTest, AMeasureOnTheSeamLineJournalsThatTheSeamLineIsInHand) {
+  Rectangle();
+  Select();
+  pieces::SetModifySeamOption(p, 1);
+  NewSiNa("Bust");
+  run.Define("Mea_MeasLeng", {{kStepPoint}, {kStepPoint}});
+  run.Type("0,0");
+  run.Type("3,4");
+  const std::vector<std::string> lines = run.Journal();
+  // The command's own records come before its command line.
+  const auto starts = [&](const char* head) {
+    return std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(head, 0) == 0; });
+  };
+  const auto named = starts("0,\"Mea_NewSiNa\""), measured = starts("0,\"Mea_MeasLeng\"");
+  ASSERT_NE(measured, lines.end());
+  ASSERT_LT(named, measured);
+  EXPECT_NE(std::find(named, measured, "-71,1"), measured);
+}
+
+// The chord fit at any slant of the chord: the roof turned about its first
+// corner keeps its ends and its apex is drawn towards the chord's middle
+// along the chord's normal, as the level roof's.
+TEST_F(FixItvTest, TheChordFitIsTheSameAtAnySlantOfTheChord) {
+  const struct {
+    const char* what;
+    float c, s;  // the turn's cosine and sine
+  } kTurns[] = {{"rising", 0.8f, 0.6f}, {"upright", 0, 1}, {"falling", 0.6f, -0.8f}, {"turned back", -1, 0}};
+  for (const auto& turn : kTurns) {
+    SCOPED_TRACE(turn.what);
+    Fresh();
+    const auto turned = [&](float x, float y) { return std::pair{x * turn.c - y * turn.s, x * turn.s + y * turn.c}; };
+    std::vector<std::pair<std::string, int16_t>> corners;
+    for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {4.0f, 3.0f}, {8.0f, 0.0f}, {8.0f, -5.0f}, {0.0f, -5.0f}}) {
+      const auto [u, v] = turned(x, y);
+      corners.emplace_back(vb::CStr(u) + "," + vb::CStr(v), 1);
+    }
+    Build(corners);
+    Select();
+    ASSERT_EQ(p.drawing.TempPoints.Count, 6);
+    const auto first = At(1), end = At(3);
+    Fix("FixItv", {1, 3}, "9");
+    EXPECT_EQ(p.command.record.CommandDone, 1);
+    EXPECT_NEAR(Length(1, 3), 9, 0.0005);
+    EXPECT_EQ(At(1), first);
+    EXPECT_EQ(At(3), end);
+    const auto apex = turned(4, std::sqrt(17.0f) / 2);
+    EXPECT_NEAR(At(2).first, apex.first, 1e-4);
+    EXPECT_NEAR(At(2).second, apex.second, 1e-4);
   }
 }
 

@@ -14,6 +14,8 @@
 #include "cad/pieces/tests/piece_builder.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
+#include "cad/words/messages.h"
+#include "testing/full_disk.h"
 
 namespace {
 
@@ -88,6 +90,30 @@ TEST_F(SplitTest, StraightCutMakesBothParts) {
   // Copied vertices keep their numbers, the crossings get new ones.
   EXPECT_EQ(p.store.ElemNumber[Vertex(lower, 2)], 2);
   EXPECT_GT(p.store.ElemNumber[Vertex(lower, 3)], 5);
+}
+
+// Each end of the cut stands in both parts under one number, so that the
+// parts' grade rules match there, and both parts draw their cut edges in
+// the pattern colour; the copied vertices keep their colours.
+TEST_F(SplitTest, TheCutEndsTakeOneNumberAndThePatternColourInBothParts) {
+  Rectangle();
+  p.shell.layout.PatternColour = 0x102030;
+  for (int i = 1; i <= 5; ++i) p.store.ElemAttr[Vertex(src, i)] = 0x405060 * 10;
+  CutAtY(2);
+  const int16_t lower = Split(1);
+  const int16_t upper = Split(2);
+  // lower: (0,0) (10,0) [10,2] [0,2] (0,0); upper: [10,2] (10,6) (0,6) [0,2] [10,2]
+  const auto number = [&](int16_t h, int i) { return p.store.ElemNumber[Vertex(h, i)]; };
+  const auto colour = [&](int16_t h, int i) { return p.store.ElemAttr[Vertex(h, i)] / 10; };
+  EXPECT_EQ(number(upper, 1), number(lower, 3));
+  EXPECT_EQ(number(upper, 4), number(lower, 4));
+  EXPECT_NE(number(lower, 3), number(lower, 4));
+  for (auto [h, i] : {std::pair{lower, 3}, {lower, 4}, {upper, 1}, {upper, 4}, {upper, 5}}) {
+    EXPECT_EQ(colour(h, i), 0x102030) << "a cut end of part " << h << ", vertex " << i;
+  }
+  for (auto [h, i] : {std::pair{lower, 1}, {lower, 2}, {upper, 2}, {upper, 3}}) {
+    EXPECT_EQ(colour(h, i), 0x405060) << "a copied vertex of part " << h << ", vertex " << i;
+  }
 }
 
 TEST_F(SplitTest, CutLineIsInsertedOnceEachWayAndPutBack) {
@@ -167,14 +193,40 @@ TEST_F(SplitTest, KeptSeamRunsAlongTheCut) {
   const int16_t lower = Split(1);
   EXPECT_EQ(Section(lower, 2), (Pts{{-1, -1}, {11, -1}, {11, 3}, {-1, 3}, {-1, -1}}));
   EXPECT_EQ(Values(lower, 2).front(), 0);
+  EXPECT_EQ(p.work.Aux.Count, 0) << "the cut line put back";
   const int16_t upper = Split(2);
-  // The upper part's seam is closed and runs at y = 1 along the cut.
-  const Pts seam = Section(upper, 2);
-  ASSERT_GE(seam.size(), 5u);
-  EXPECT_EQ(seam.front(), seam.back());
-  int atCut = 0;
-  for (auto [x, y] : seam) atCut += y == 1;
-  EXPECT_GE(atCut, 2);
+  // The upper part's seam runs at y = 1 along the cut, round the upper part
+  // only; its outline takes the cut line as given, not the seam's line.
+  EXPECT_EQ(Section(upper, 2), (Pts{{11, 1}, {11, 7}, {-1, 7}, {-1, 1}, {11, 1}}));
+  EXPECT_EQ(Section(upper, 1), (Pts{{10, 2}, {10, 6}, {0, 6}, {0, 2}, {10, 2}}));
+}
+
+// A notch cut from the bottom edge with the seam kept: the whole part's seam
+// dips into the notch, the notch's own seam goes round the notch alone (the
+// source's seam under it and the seam along the cut), set apart with it.
+TEST_F(SplitTest, ANotchCutWithAKeptSeamGetsASeamRoundItselfOnly) {
+  for (int16_t apart : {int16_t{0}, int16_t{1}}) {
+    SCOPED_TRACE(apart);
+    store::ResetElementStore(p, 0);
+    Rectangle(true);
+    p.pieces.KeepSeamOn = 1;
+    p.pieces.KeepSeamWidth = 1;
+    p.pieces.SetApartOption = apart;
+    CutAtY(0);
+    p.crossings.X[1] = 3, p.crossings.X[2] = 7;
+    p.pieces.CrossingVertex[0] = p.pieces.CrossingVertex[1] = Vertex(src, 1);
+    auto& a = p.work.Aux;
+    a.Count = 2;
+    a.X[1] = 3, a.Y[1] = 2, a.PointMark[1] = 1, a.SectionMark[1] = 1;
+    a.X[2] = 7, a.Y[2] = 2, a.PointMark[2] = 1, a.SectionMark[2] = 1;
+    const int16_t whole = Split(1);
+    EXPECT_EQ(Section(whole, 2),
+              (Pts{{-1, -1}, {4, -1}, {4, 1}, {6, 1}, {6, -1}, {11, -1}, {11, 7}, {-1, 7}, {-1, -1}}));
+    const int16_t notch = Split(2);
+    const float dy = apart ? -2.0f : 0.0f;
+    EXPECT_EQ(Section(notch, 1), (Pts{{3, dy}, {7, dy}, {7, 2 + dy}, {3, 2 + dy}, {3, dy}}));
+    EXPECT_EQ(Section(notch, 2), (Pts{{2, -1 + dy}, {8, -1 + dy}, {8, 3 + dy}, {2, 3 + dy}, {2, -1 + dy}}));
+  }
 }
 
 TEST_F(SplitTest, SeamGivenUpWhenTheParallelLineMissesTheSourceSeam) {
@@ -211,6 +263,28 @@ TEST_F(SplitTest, LabelsGetTextRecordsOfTheirOwn) {
   EXPECT_EQ(p.geomutil.Texts.TextStoreCount, 2);
   EXPECT_EQ(tamsu::geomutil::ReadTextRecord(p, record), "Front");
   EXPECT_EQ(p.store.ElemY[store::ServiceElement(p.store, lower, 4)], 0);
+}
+
+// A text store that cannot take the label's new record (the disk full):
+// the fault is shown and the part has no label, never one pointing at
+// another record; the source keeps its own.
+TEST_F(SplitTest, ALabelTheTextStoreCannotTakeIsLeftOffThePartAndSaysSo) {
+  Rectangle();
+  tamsu::geomutil::OpenTextStore(p);
+  tamsu::geomutil::WriteTextRecord(p, 1, "Front'`2'`0'`1'`1");
+  p.geomutil.Texts.TextStoreCount = 1;
+  p.store.ElemX[store::ServiceElement(p.store, src, 4)] = 1;
+  CutAtY(2);
+  messages.clear();
+  int16_t lower = 0;
+  {
+    const protamsu::testing::FullDisk full(tamsu::geomutil::kTextRecordLength);
+    lower = Split(1);
+  }
+  EXPECT_EQ(p.store.ElemX[store::ServiceElement(p.store, lower, 4)], 0);
+  EXPECT_EQ(messages, (std::vector<int16_t>{tamsu::words::kMsgPreparedError}));
+  EXPECT_EQ(p.store.ElemX[store::ServiceElement(p.store, src, 4)], 1);
+  EXPECT_EQ(tamsu::geomutil::ReadTextRecord(p, 1), "Front'`2'`0'`1'`1");
 }
 
 // ---- Carried marks -----------------------------------------------------------------
@@ -378,6 +452,45 @@ TEST_F(CarryTest, Version4DrawingsCarryTheNotchesAsReadIntoTheOuterPartOnly) {
   const int16_t later = Split(2);
   EXPECT_EQ(Marks(later, store::ElemNotchVertex), (Pts{{6, 5}, {6, 6}}));
   EXPECT_NE(p.store.ElemNumber[p.store.ElemNext[store::ServiceElement(p.store, later, 4)]], 1);
+}
+
+// A mark level with a corner of the part that points across the ray the
+// inside test casts (+x): the ray passes through that corner, and the mark
+// still lies inside the part, not outside it.
+TEST_F(CarryTest, AMarkLevelWithACornerOfThePartStaysInIt) {
+  src = Piece({{0, 0}, {10, 0}, {12, 1}, {10, 6}, {0, 6}, {0, 0}});
+  Mark(store::ElemSymbolVertex, {{5, 1}, {6, 1}});
+  p.pieces.KeepNotchUnits = 2, p.pieces.KeepNotchTens = 4;
+  // The cut at y = 4 from the slanted right edge to the left edge.
+  p.crossings.Count = 2;
+  p.crossings.X[1] = 10.8f, p.crossings.Y[1] = 4;
+  p.crossings.X[2] = 0, p.crossings.Y[2] = 4;
+  p.pieces.CrossingVertex[0] = Vertex(src, 3);
+  p.pieces.CrossingVertex[1] = Vertex(src, 5);
+  p.pieces.DirectionFlag = -1;
+  p.work.Aux.Count = 0;
+  const int16_t lower = Split(1);
+  EXPECT_EQ(Marks(lower, store::ElemSymbolVertex), (Pts{{5, 1}, {6, 1}}));
+  const int16_t upper = Split(2);
+  EXPECT_TRUE(Marks(upper, store::ElemSymbolVertex).empty());
+}
+
+// A version-4 drawing's notches go into the outer part with their numbers
+// as read, and what the command adds after them is numbered again.
+TEST_F(CarryTest, Version4NotchesKeepTheirNumbersAndTheNumberingGoesOnAfter) {
+  p.files.GraphFileVersion = 4;
+  Rectangle();
+  Mark(store::ElemNotchVertex, {{5, 0}, {5, 1}});
+  Mark(store::ElemNotchVertex, {{6, 5}, {6, 6}});
+  p.pieces.KeepNotchUnits = 2, p.pieces.KeepNotchTens = 4;
+  CutAtY(2);
+  const auto read = MarkValues(src, store::ElemNotchVertex);
+  ASSERT_EQ(read.size(), 4u);
+  const int16_t lower = Split(1);
+  EXPECT_EQ(MarkValues(lower, store::ElemNotchVertex), read);
+  float v = 1;
+  const int16_t next = store::AddObjectVertex(p, store::ElemSymbolVertex, 1, 1, v, 0);
+  EXPECT_NE(p.store.ElemNumber[next], 0);
 }
 
 }  // namespace

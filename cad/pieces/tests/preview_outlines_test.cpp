@@ -185,6 +185,7 @@ TEST_F(OutlinePreviewTest, ATurnedOutlineTurnsAboutStepOneByTheCursorsAngle) {
     AtStep(183, 3, 3);
     auto& in = p.command.input;
     in.StepX[0] = 0, in.StepY[0] = 0, in.StepX[1] = 10, in.StepY[1] = 0;
+    in.StepX[2] = -4, in.StepY[2] = 7;  // the step under way: left from before, not read
     Buffer({{10, 0, 0}, {20, 0, 9}, {20, 10, 9}});
     const std::vector<uint32_t> before = Raster();
     Draw(c.cx, c.cy);
@@ -292,6 +293,10 @@ TEST_F(OutlinePreviewTest, ANestedPieceIsTurnedAboutItsCentreByItsQuarterTurns) 
     EXPECT_EQ(in.StepX[0], 10);
     EXPECT_EQ(in.StepY[0], 5);
   }
+  // Nothing picked: no outline, and none left from the piece before.
+  in.StepPickObject[0] = 0;
+  Enter(178);
+  EXPECT_TRUE(Outline().empty());
 }
 
 TEST_F(OutlinePreviewTest, ThePieceToNestLeavesTheScreenAndTurnsByTheNestAngle) {
@@ -440,6 +445,23 @@ TEST_F(OutlinePreviewTest, SelectedMoldsAreRunsWithTextsAsFramesUpToAFullBuffer)
   Enter(195);
   EXPECT_EQ(p.outline.Count, drafting::kOutlineBufferSize);
   EXPECT_TRUE(messages.empty());
+}
+
+// A text however small gets its frame; only one of no height stands for
+// itself by its anchor.
+TEST_F(OutlinePreviewTest, ASmallMoldTextStillGetsItsFrame) {
+  geomutil::WriteTextRecord(p, 1, "EF'`0.4'`0'`10'`20");
+  const int16_t t = store::AddPoint(p, store::ElemMoldText, 10, 20, 1, 0);
+  auto& w = p.workspace.Selection;
+  w.SelCount = 1;
+  w.SelNode[1] = t, w.SelOwner[1] = 0, w.SelTag[1] = t;
+  Enter(195);
+  const std::vector<Point> got = Outline();
+  ASSERT_EQ(got.size(), 5u);
+  EXPECT_EQ(std::get<2>(got[0]), 9);
+  EXPECT_EQ(std::get<0>(got[4]), std::get<0>(got[0]));
+  EXPECT_EQ(std::get<1>(got[4]), std::get<1>(got[0]));
+  EXPECT_NE(std::get<1>(got[1]), std::get<1>(got[2])) << "a frame with a height";
 }
 
 // ---- Clearing ----------------------------------------------------------------

@@ -89,6 +89,19 @@ TEST_F(SeamPreviewTest, WidthsAreSetUpOncePerPieceAndKeptAfter) {
   EXPECT_TRUE(messages.empty());
 }
 
+// A side journal that cannot be begun (its file stands as a folder): the
+// fault is shown and the seam line is still built and shown.
+TEST_F(SeamPreviewTest, ASideJournalThatCannotBeBegunIsToldAndTheSeamStillShows) {
+  Piece(kSquare, kInnerSquare);
+  std::filesystem::create_directory(temp / "Layer0.Mac");
+  Run("Sem_FinishSeam", -51);
+  std::filesystem::remove(temp / "Layer0.Mac");
+  EXPECT_EQ(messages, (std::vector<int16_t>{words::kMsgPreparedError}));
+  EXPECT_GT(p.work.Aux.Count, 4);
+  EXPECT_GT(Count(kRed), 0);
+  EXPECT_EQ(p.command.record.StepCount, 1) << "the command goes on";
+}
+
 TEST_F(SeamPreviewTest, TheSeamLineLiesOnItsSide) {
   Piece(kSquare, kInnerSquare);
   Run("Sem_SwapPatSeam1", -52);

@@ -214,6 +214,17 @@ TEST_F(DigitizerTraceTest, KeysTakeSmoothPointsAndCornersStartAgainAndEnd) {
   EXPECT_EQ(Lines("Poly2.Cuv").back(), "8,0,-1");
 }
 
+TEST_F(DigitizerTraceTest, ATraceStartsWithNoneOfTheLastTracesPoints) {
+  auto& c = p.work.Chain;
+  c.Count = 2, c.X[1] = 50, c.Y[1] = 50, c.X[2] = 60, c.Y[2] = 50;  // the trace before
+  device.Answer("0100,0100,1\r\n0400,0300,1\r\n0800,0000,1\r\n0800,0000,3\r\n");
+  pieces::StartTrace(p);
+  ASSERT_EQ(c.Count, 3);
+  EXPECT_EQ(c.X[1], 1);
+  EXPECT_EQ(c.Y[1], 1);
+  EXPECT_EQ(c.X[3], 8);
+}
+
 TEST_F(DigitizerTraceTest, RecordThatHoldsNoNumberEndsTheTraceWithAMessage) {
   device.Answer("0100,0100,1\r\n0a00,0100,1\r\n");
   pieces::StartTrace(p);
@@ -304,6 +315,18 @@ TEST_F(TraceRecordTest, StretchOfOutlineAndTheWholeOutline) {
   Verb("PartPcs", "N", 3);
   EXPECT_EQ(p.command.record.CommandDone, 0);
   EXPECT_EQ(run.Journal(), before);
+  for (const auto& [a, b] : {std::pair<int16_t, int16_t>{0, 2}, {2, 6}, {-1, 3}}) {
+    SCOPED_TRACE(std::to_string(a) + " " + std::to_string(b));
+    in.StepElement[0] = a, in.StepElement[1] = b;  // a step that holds no control point
+    Verb("PartPcs", "Y", 3);
+    EXPECT_EQ(p.command.record.CommandDone, 0);
+    EXPECT_EQ(Count(2), 5) << "the slot keeps its curve";
+  }
+  p.pieces.CurrentTraceSlot = pieces::kTraceSlots;  // the last slot
+  in.StepElement[0] = 3, in.StepElement[1] = 2;
+  Verb("PartPcs", "Y", 3);
+  EXPECT_EQ(p.command.record.CommandDone, 1);
+  EXPECT_EQ(Lines("Poly" + std::to_string(pieces::kTraceSlots) + ".Cuv"), (std::vector<std::string>{"10,0,-1", "10,6,-1"}));
 }
 
 struct SymbolTest : TraceRecordTest {
@@ -336,6 +359,10 @@ TEST_F(SymbolTest, AnyVertexOfASymbolCopiesTheWholeSymbol) {
   Verb("TraPcsSym");
   EXPECT_EQ(p.command.record.CommandDone, 1);
   EXPECT_EQ(Lines("Poly2.Cuv"), (std::vector<std::string>{"2,2,-1", "3,3,1", "4,2,0"}));
+  p.command.input.StepElement[0] = p.store.ElemNext[store::ServiceElement(p.store, p.store.CurrentObject, 4)];
+  Verb("TraPcsSym");
+  EXPECT_EQ(p.command.record.CommandDone, 0) << "an outline vertex is no symbol";
+  EXPECT_EQ(Lines("Poly2.Cuv").size(), 3u);
 }
 
 TEST_F(SymbolTest, FrameTakesTheSymbolsStartingInItAndOneThatMissesEmptiesTheSlot) {
@@ -347,6 +374,13 @@ TEST_F(SymbolTest, FrameTakesTheSymbolsStartingInItAndOneThatMissesEmptiesTheSlo
   in.StepX[0] = 5, in.StepY[0] = 1, in.StepX[1] = 9, in.StepY[1] = 5;
   Verb("FrameTraPcsSym");
   EXPECT_EQ(Lines("Poly2.Cuv"), (std::vector<std::string>{"7,4,-1", "8,5,9"}));
+  in.StepX[0] = 7, in.StepY[0] = 4, in.StepX[1] = 9, in.StepY[1] = 1;  // the first vertex on the frame's corner
+  Verb("FrameTraPcsSym");
+  EXPECT_EQ(Count(2), 2);
+  EXPECT_EQ(Lines("Poly2.Cuv"), (std::vector<std::string>{"7,4,-1", "8,5,9"}));
+  in.StepX[0] = -1, in.StepY[0] = -1, in.StepX[1] = 1, in.StepY[1] = 1;  // an outline corner, no symbol
+  Verb("FrameTraPcsSym");
+  EXPECT_EQ(Count(2), 0);
   in.StepX[0] = 20, in.StepY[0] = 20, in.StepX[1] = 30, in.StepY[1] = 30;
   Verb("FrameTraPcsSym");
   EXPECT_EQ(Count(2), 0);
@@ -419,6 +453,30 @@ TEST_F(TraceRecordTest, DraggingAControlPointKeepsTheCurrentCurve) {
     }
   }
   EXPECT_EQ(pieces::CurrentTracePointCount(p), 3);
+}
+
+// A curve file that cannot be written leaves the slot and its index line as
+// they were, on disk and in memory.
+TEST_F(TraceRecordTest, ACurveThatCannotBeWrittenLeavesTheIndexAsItWas) {
+  Rectangle();
+  fs::create_directories(folder / "Poly2.Cuv");  // in the curve file's way
+  auto& in = p.command.input;
+  in.StepElement[0] = 3, in.StepElement[1] = 2;
+  Verb("PartPcs", "Y", 3);
+  EXPECT_EQ(p.command.record.CommandDone, 0);
+  EXPECT_EQ(messages, (std::vector<int16_t>{pieces::kMsgTraceWriteFailed}));
+  EXPECT_EQ(Count(2), 0);
+  EXPECT_EQ(Lines("Poly0.Cuv")[1], "0,0,0") << "the index says what the files hold";
+}
+
+// In help mode the trace button takes no point: it sets up the command a
+// trace ends in, for the help to explain.
+TEST_F(TraceRecordTest, InHelpModeTheTraceButtonOnlySetsUpTheStoringCommand) {
+  p.command.HelpWindowVisible = 1;
+  pieces::StartTrace(p);
+  EXPECT_EQ(p.command.record.CommandName, "Tra_TraCrv");
+  EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
+  EXPECT_EQ(p.shell.MouseTraceActive, 0);
 }
 
 }  // namespace

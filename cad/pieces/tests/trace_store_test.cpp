@@ -148,6 +148,8 @@ TEST_F(TraceStoreTest, PreviewScale) {
       {{{0, 0}, {10, 0}}, true, 6.0f},     // horizontal: by its width
       {{{0, 0}, {4, 3}}, true, 46.0f / 3},  // 4/3 exactly: by its height
       {{{0, 0}, {8, 3}}, true, 7.5f},      // wider: by its width
+      {{{10, 0}, {0, 0}}, true, 6.0f},     // the first point the farthest right
+      {{{0, 10}, {0, 0}}, true, 4.6f},     // the first point the highest
       {{{2, 2}, {2, 2}}, false, 0},        // all points coincide
   };
   for (const Case& c : cases) {
@@ -174,6 +176,13 @@ TEST_F(TraceStoreTest, NearestWorkSegment) {
   EXPECT_EQ(pieces::NearestWorkSegment(p), 1);
   p.pick.PickCursorX = 5, p.pick.PickCursorY = -7;
   EXPECT_EQ(pieces::NearestWorkSegment(p), 0) << "farther than 64 pixels";
+  p.pick.PickCursorX = 10.3f, p.pick.PickCursorY = 0.0005f;
+  EXPECT_EQ(pieces::NearestWorkSegment(p), 2);
+  EXPECT_EQ(p.pick.PickFoundX, 10);
+  EXPECT_EQ(p.pick.PickFoundY, 0) << "a foot within 0.001 of the segment's start is the start";
+  a.Count = 4, a.X[4] = 20, a.Y[4] = 10;
+  p.pick.PickCursorX = 25, p.pick.PickCursorY = 10;
+  EXPECT_EQ(pieces::NearestWorkSegment(p), 0) << "past the end of 10,10 - 20,10: its start is 15 away";
 }
 
 TEST_F(TraceStoreTest, ReplayRestoresTheLaidCurve) {
@@ -196,6 +205,10 @@ TEST_F(TraceStoreTest, ReplayRestoresTheLaidCurve) {
   EXPECT_EQ(a.PointMark[1], -1);
   EXPECT_EQ(a.SectionMark[1], 1);
   EXPECT_EQ(a.Y[2], 4);
+  a.Count = store::kWorkBufferSize - 1;
+  ASSERT_TRUE(read(-64, "5,6,0,0")) << "the buffer's last point";
+  EXPECT_THROW(read(-64, "7,8,0,0"), vb::Error) << "one more than the buffer holds";
+  EXPECT_EQ(a.Count, store::kWorkBufferSize);
 }
 
 TEST_F(TraceStoreTest, PreparedCurveIsLaidAtTheFirstPick) {
@@ -220,6 +233,9 @@ TEST_F(TraceStoreTest, PreparedCurveIsLaidAtTheFirstPick) {
   op(p, -84);
   EXPECT_EQ(a.X[1], 8);
   EXPECT_EQ(a.Y[3], 22);
+  p.pieces.CurrentTraceSlot = 2;  // an empty slot: no curve to lay
+  pieces::PrepareTraceCurve(p);
+  EXPECT_EQ(a.Count, 0);
 }
 
 // ---- The commands that change the store ------------------------------------------------

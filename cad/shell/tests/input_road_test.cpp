@@ -97,6 +97,25 @@ TEST_F(InputRoadTest, AMouseMoveOnlyPreviews) {
   }
 }
 
+// An answered step hands the keys on: a click that leaves a value step
+// waiting moves the focus to the command line; one that leaves a point step
+// waiting leaves it on the drawing.
+TEST_F(InputRoadTest, TheStepAfterAClickTakesTheInputItNeeds) {
+  p.shell.AutoFocus = 1;
+  ui::Control& kbd = Main().Get("Kbd");
+  ui::Control& cad = Main().Get("CadPict");
+  for (const int16_t next : {command::kStepValue, command::kStepPoint}) {
+    SCOPED_TRACE(next);
+    Define();
+    p.command.record.StepKinds[1] = next;
+    ui::SetFocus(t.ui, cad);
+    ui::DeliverPending(t.ui);
+    ui::test::ClickAt(t.ui, cad, ui::kLeftButton, 0, 16, 48);
+    ASSERT_EQ(p.command.record.CurrentStep, 2);
+    EXPECT_EQ(t.ui.focus == &kbd, next == command::kStepValue);
+  }
+}
+
 // A step answered by typing takes the command line's focus when it comes up:
 // a value or a text, and a point while points are typed as coordinates.
 TEST_F(InputRoadTest, ATypedStepTakesTheCommandLine) {

@@ -118,6 +118,12 @@ TEST_F(Redraw, GridDotsOnlyAboveFourPixelsAndOnlyOnce) {
     tamsu::geomutil::ToggleLastPointMarker(p, 0, 0, -1);
     EXPECT_EQ(Lit() > 0, c.dots) << c.step << " after a clearing";
   }
+  // Without a drawing picture (none made yet) the dots are skipped.
+  platform::Canvas* const picture = p.drawing.devices.CadPict;
+  p.drawing.devices.CadPict = nullptr;
+  p.drawing.GridShown = 0;
+  RedrawAll(p);
+  p.drawing.devices.CadPict = picture;
   // A plot or print pass never receives them.
   ClearDrawingArea(p);
   Plot();
@@ -205,6 +211,38 @@ TEST_F(Redraw, SelectionModeTwoKeepsOnlyObjects) {
   EXPECT_EQ(PenOf(-52.5f, 0, -47.5f, 0), kPointColour) << "the points in their own colour";
 }
 
+// Mode 3 shows the selected vertices in their own colours, as mode 0 does,
+// and keeps only what is no vertex.
+TEST_F(Redraw, SelectionModeThreeShowsVerticesInTheirOwnColours) {
+  const int16_t h = Piece(-100, -80, 100, 80);
+  const int16_t v1 = p.store.ElemNext[ServiceElement(p.store, h, 4)], v2 = p.store.ElemNext[v1];
+  tamsu::workspace::WorkspaceSelection& w = p.workspace.Selection;
+  const auto select = [&] {
+    w.SelCount = 2;
+    w.SelNode[1] = v1, w.SelOwner[1] = h;
+    w.SelNode[2] = v2, w.SelOwner[2] = h;
+  };
+  const auto lastPen = [&] {  // of the run's first segment as drawn last
+    int32_t pen = -1;
+    for (const PenSegment& s : PenSegments())
+      if (Same(s.s, -100, -80, 100, -80)) pen = s.pen;
+    return pen;
+  };
+  Plot();
+  p.plot.PlotRelativePenFlag = 0;
+  select();
+  DrawSelectedElements(p, 0);
+  const int32_t own = lastPen();
+  ASSERT_NE(own, -1);
+  select();
+  DrawSelectedElements(p, 1);  // red between
+  ASSERT_NE(lastPen(), own);
+  select();
+  DrawSelectedElements(p, 3);
+  EXPECT_EQ(lastPen(), own);
+  EXPECT_EQ(w.SelCount, 0);
+}
+
 TEST_F(Redraw, SelectionModeFiveRecoloursByKindThenEmpties) {
   p.shell.layout.GeometryColour = 0x10, p.shell.layout.PatternColour = 0x20, p.shell.layout.DimensionColour = 0x30,
   p.shell.layout.TextColour = 0x40, p.shell.layout.HatchColour = 0x50;
@@ -212,9 +250,12 @@ TEST_F(Redraw, SelectionModeFiveRecoloursByKindThenEmpties) {
   const int16_t h = Piece(-100, -80, 100, 80);
   const int16_t notchBase = p.store.ElemPrev[ObjectEnd(p.store, h)];
   tamsu::workspace::WorkspaceSelection& w = p.workspace.Selection;
-  w.SelCount = 2;
+  const int16_t dimension = Annotation(KindDimension, 0, 50), hatch = Annotation(KindHatch, 0, -50);
+  w.SelCount = 4;
   w.SelNode[1] = pt, w.SelOwner[1] = 0;
   w.SelNode[2] = 0, w.SelOwner[2] = h, w.SelTag[2] = 2;
+  w.SelNode[3] = 0, w.SelOwner[3] = dimension, w.SelTag[3] = 2;
+  w.SelNode[4] = 0, w.SelOwner[4] = hatch, w.SelTag[4] = 2;
   p.work.Chain.Count = 3;
   p.command.ReplayState[0] = 1;  // recoloured even while nothing can be drawn
   DrawSelectedElements(p, 5);
@@ -224,6 +265,9 @@ TEST_F(Redraw, SelectionModeFiveRecoloursByKindThenEmpties) {
   EXPECT_EQ(colour(p.store.ElemNext[s4]), 0x20) << "outline";
   EXPECT_EQ(colour(SectionEnd(p.store, h, 2)), 0x30) << "seam inside a selected object";
   EXPECT_EQ(colour(notchBase), 0x40) << "notch";
+  // A dimension keeps its colour in service elements 2 to 4, a hatch in 2.
+  for (int16_t k = 2; k <= 4; ++k) EXPECT_EQ(colour(ServiceElement(p.store, dimension, k)), 0x30) << "dimension " << k;
+  EXPECT_EQ(colour(ServiceElement(p.store, hatch, 2)), 0x50) << "hatch";
   EXPECT_EQ(w.SelCount, 0);
   EXPECT_EQ(p.work.Chain.Count, 0);
 }

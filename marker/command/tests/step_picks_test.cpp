@@ -4,6 +4,8 @@
 
 #include "command_fixture.h"
 #include "marker/command/step_picks.h"
+#include "marker/view/numeric.h"
+#include "platform/canvas.h"
 
 namespace commandtest {
 namespace {
@@ -31,10 +33,11 @@ TEST_F(StepPicks, PointStepsStoreTheSnappedClick) {
   } kCases[] = {
       {0, 12.5f, 30, 12.5f, 30},  // free
       {1, 29, 21, 30, 20},        // the nearest outline vertex
-      {9, 8, 33, 5, 30},          // lattice: x pitch 10 with offset 5, y pitch 10
+      {9, 8, 33, 5, 34},          // lattice: x pitch 10 with offset 5, y pitch 10 with offset 4
+      {9, 8, 31, 5, 30},
   };
   p.lattice.XPitch = 10, p.lattice.XOffsetCount = 1, p.lattice.XOffsets[1] = 5;
-  p.lattice.YPitch = 10;
+  p.lattice.YPitch = 10, p.lattice.YOffsetCount = 1, p.lattice.YOffsets[1] = 4;
   for (const auto& c : kCases) {
     p.steps.MarkerSnapMode = c.snap;
     run->Define("TestCmd", {{kStepPoint}, {kStepPoint}});
@@ -96,6 +99,25 @@ TEST_F(StepPicks, APieceForTheCommandAndItsNotch) {
   run->Click(27.5f, 20.5f);
   EXPECT_EQ(p.steps.CurrentStep, 3);
   EXPECT_EQ(p.steps.StepNotches[2], 2);
+  // Half-way between two notches: the first.
+  run->Define("TestCmd", {{kStepPiece}, {kStepNotch}, {kStepValue}});
+  run->Click(25, 25);
+  run->Click(25, 20.5f);
+  EXPECT_EQ(p.steps.StepNotches[2], 1);
+  // A command going round again: a piece without notches ends it at the
+  // notch step, whatever the step found the round before.
+  LayRectangle(40, 5, 10, 10);
+  run->Define("TestCmd", {{kStepPiece}, {kStepNotch}});
+  p.steps.RepeatStep = 1;
+  run->Click(25, 25);
+  run->Click(27.5f, 20.5f);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(p.steps.CurrentStep, 1);
+  run->Click(45, 10);
+  run->Click(45, 5.5f);
+  EXPECT_EQ(p.steps.StepCount, 0);
+  EXPECT_EQ(runs, 1);
+  runs = 0;
   // A copied piece is refused by "<= kMarkNum".
   const int16_t copy = LayRectangle(50, 50, 10, 10);
   p.pieces.GarmentPieceCount = copy - 1;
@@ -104,6 +126,34 @@ TEST_F(StepPicks, APieceForTheCommandAndItsNotch) {
   EXPECT_EQ(p.pieces.CurrentMarkerPiece, 0);
   EXPECT_EQ(p.steps.StepCount, 0);
   EXPECT_EQ(runs, 0);
+}
+
+// What the fabric view shows: the picked notch's cross in white, kept
+// while another piece is picked up and carried; the dropped piece in its
+// laid pen where it now lies.
+TEST_F(StepPicks, TheFabricShowsThePickedNotchAndTheDroppedPiece) {
+  for (size_t k = 0; k < 12; ++k) p.shell.screen.PenColourTable[k] = static_cast<int32_t>(0x101010 * (k + 2));
+  p.shell.layout.BackgroundColour = 0x808000;
+  p.display.MatchPickMode = 2;  // an upright cross line
+  const auto colourAt = [&](float x, float y) {
+    const platform::PixelPoint q = fabric.ToPixel(x, y);
+    return fabric.PixelColour(q.x, q.y);
+  };
+  const int16_t a = LayRectangle(20, 20, 10, 10, {{2, 0, 1}, {0, 0, 21}, {8, 0, 1}, {0, 0, 22}, {0, 0, 1}});
+  const int16_t b = LayRectangle(5, 5, 10, 10);
+  run->Define("TestCmd", {{kStepPiece}, {kStepNotch}, {kStepValue}});
+  run->Click(25, 25);
+  run->Click(27.5f, 20.5f);  // the second notch, at (28, 20)
+  ASSERT_EQ(p.steps.StepNotches[2], 2);
+  EXPECT_EQ(colourAt(28, 25), marker::view::MkPenColour(p, 1));
+  p.match.PickCount = 1, p.match.PickPiece[1] = a, p.match.PickNotch[1] = 2;
+  run->Define("TestCmd", {{kStepPickUp}, {kStepDrop}});
+  run->Click(10, 10);
+  EXPECT_EQ(p.pieces.CurrentMarkerPiece, b);
+  EXPECT_EQ(colourAt(28, 25), marker::view::MkPenColour(p, 1)) << "another piece's notch cross is kept";
+  run->Click(2, 30);  // within the marker's length
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(colourAt(7, 30), marker::view::MkPenColour(p, static_cast<int16_t>(p.pieces.Piece(b).LaidFlag + 1)));
 }
 
 }  // namespace

@@ -363,6 +363,11 @@ TEST_F(NcOverlapTest, TheTurnsCutAnOverlapOfFourCrossingsAlongOneBoundary) {
   const Piece comb = {{2, 15, 0}, {2, 8, 1}, {4, 8, 1}, {4, 12, 1}, {6, 12, 1}, {6, 8, 1}, {8, 8, 1}, {8, 15, 1}, {2, 15, 1}};
   const Piece combFromATooth = {{3, 8, 0},  {4, 8, 1},  {4, 12, 1}, {6, 12, 1}, {6, 8, 1},
                                 {8, 8, 1},  {8, 15, 1}, {2, 15, 1}, {2, 8, 1},  {3, 8, 1}};
+  // A bridge with a tooth dipping into the square's top and a slanted end
+  // cutting the square's corner: the square turns there, the bridge runs
+  // straight, and the square's top is crossed beyond the corner too.
+  const Piece slantComb = {{12, 15, 0}, {2, 15, 1}, {2, 8, 1}, {4, 8, 1},  {4, 12, 1},
+                           {7, 12, 1},  {12, 7, 1}, {12, 15, 1}};
   struct Case {
     const char* name;
     Piece f, g;
@@ -379,6 +384,7 @@ TEST_F(NcOverlapTest, TheTurnsCutAnOverlapOfFourCrossingsAlongOneBoundary) {
       // open, are one short there: the square's side goes instead.
       {"the comb starting inside a tooth", combFromATooth, square, "12"},
       {"a square, then the comb", square, comb, "22"},
+      {"a square, then a bridge cutting its corner", square, slantComb, "12"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

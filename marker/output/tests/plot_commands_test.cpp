@@ -56,6 +56,19 @@ TEST_F(PlotCommandsTest, PlotKeywordsRunTheirPlots) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+// The output commands give the redraw its information lines (the marker's
+// and garment's names, the length and width), whatever set the view's hook
+// before in this process.
+TEST_F(PlotCommandsTest, TheRedrawAfterTheOutputCommandsShowsTheInformationLines) {
+  marker::view::Hooks().BuildMarkerInfoText = nullptr;
+  marker::output::RegisterMarkerOutput(p);
+  p.pieces.MarkerFileName = "C:\\Marks\\Shirt.Mak";
+  p.output.MarkerInfoNamesText.clear();
+  p.view.MarkerOutputMode = 2;  // the marker saved as a picture
+  marker::view::RedrawMarker(p);
+  EXPECT_EQ(p.output.MarkerInfoNamesText.rfind("M=Shirt.Mak ", 0), 0u) << p.output.MarkerInfoNamesText;
+}
+
 TEST_F(PlotCommandsTest, ContinuedPlotShowsItsNumberedPagesAndTheFrameFollowsTheCursor) {
   const int32_t back = fabric.PixelColour(10, 10);
   run->Define("ContiPlot", {{kStepValue, "Integer > 0", 20}});

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -157,6 +158,15 @@ TEST_F(PieceDrawing, StockPiecesAndPiecesOutsideTheViewAreNotDrawn) {
   p->view.MarkerViewWindow = {40, 104, 0, 48};  // the piece's right edge only touches it
   view::DrawMarkerPiece(*p, 1, 1);
   EXPECT_TRUE(Same(fabric, Reference({})));
+  // Laid with only one coordinate 0 it is on the fabric and drawn.
+  for (const bool alongZero : {true, false}) {
+    SetUp();
+    Make(Rectangle(), {});
+    (alongZero ? p->pieces.Piece(1).PosX : p->pieces.Piece(1).PosY) = 0;
+    marker::placement::PlacePieceGeometry(*p, 1);
+    view::DrawMarkerPiece(*p, 1, 1);
+    EXPECT_FALSE(Same(fabric, Reference({}))) << (alongZero ? "x 0" : "y 0");
+  }
 }
 
 TEST_F(PieceDrawing, TheOverviewGetsTheOutlineWhenEchoed) {
@@ -244,6 +254,107 @@ TEST_F(PieceDrawing, ScanCrossingsSkipTouchingVerticesAndStayInSegmentOrder) {
   view::DrawRotatedPoints(*p, 0, 3, 0);
   EXPECT_TRUE(Same(fabric, Reference({})) == false);
   EXPECT_EQ(fabric.PixelColour(10, 38), Pen(3));  // (10, 10) inside the diamond
+  // Two flat sides in a row on the scan line, the outline going on above
+  // them on one side only: the scan crosses the two upright sides there.
+  const float step[][2] = {{0, 0}, {20, 0}, {20, 20}, {10, 20}, {10, 10}, {5, 10}, {0, 10}, {0, 0}};
+  b.Count = 8;
+  for (int i = 0; i < 8; ++i) b.X[static_cast<size_t>(i + 1)] = step[i][0], b.Y[static_cast<size_t>(i + 1)] = step[i][1];
+  p->steps.MarkerPickPoint[1] = 10;
+  view::DrawRotatedPoints(*p, 1, 1, 0);
+  ASSERT_EQ(p->crossings.Count, 2);
+  EXPECT_FLOAT_EQ(p->crossings.Y[0], 10);
+  EXPECT_FLOAT_EQ(p->crossings.X[0], 20);
+  EXPECT_FLOAT_EQ(p->crossings.X[1], 0);
+}
+
+// A hatched symbol region: kind 42 hatches across its closing side's
+// direction less 45 degrees, 43 plus 45, 44 each in one half; a corner of kind 49 is
+// the region's without a line drawn to it.
+TEST_F(PieceDrawing, HatchesRunAsTheirKindTurnsThemAndFillTheWholeRegion) {
+  const std::vector<Pt> big = {{-30, -18, 0}, {30, -18, 1}, {30, 18, 1}, {-30, 18, 1}, {-30, -18, 1}};
+  // Lit pixels of the symbol pen in user box x0..x1, y0..y1 (about the
+  // piece's reference point at (30, 20)); the longest runs across and up.
+  struct Lit {
+    int count = 0, across = 0, up = 0;
+  };
+  const auto lit = [&](float x0, float y0, float x1, float y1) {
+    const platform::PixelPoint a = fabric.ToPixel(30 + x0, 20 + y1), b = fabric.ToPixel(30 + x1, 20 + y0);
+    Lit l;
+    for (int32_t y = a.y; y <= b.y; ++y)
+      for (int32_t x = a.x, run = 0; x <= b.x; ++x) {
+        run = fabric.PixelColour(x, y) == Pen(12) ? run + 1 : 0;
+        l.across = std::max(l.across, run), l.count += run > 0;
+      }
+    for (int32_t x = a.x; x <= b.x; ++x)
+      for (int32_t y = a.y, run = 0; y <= b.y; ++y) {
+        run = fabric.PixelColour(x, y) == Pen(12) ? run + 1 : 0;
+        l.up = std::max(l.up, run);
+      }
+    return l;
+  };
+  // A diamond closed by a side going down to the right (315 degrees).
+  const auto diamond = [](int16_t hatch) {
+    return std::vector<Pt>{{0, -8, 40}, {8, 0, 41}, {0, 8, 41}, {-8, 0, 41}, {0, -8, hatch}};
+  };
+  const struct {
+    const char* what;
+    int16_t hatch;
+    bool across, up;
+  } kDiamonds[] = {{"42: upright", 42, false, true}, {"43: level", 43, true, false}, {"44: both", 44, true, true}};
+  for (const auto& c : kDiamonds) {
+    SetUp();
+    p->display.DspSymbolOption = 1;
+    Make(big, diamond(c.hatch));
+    view::DrawMarkerPiece(*p, 1, 1);
+    const Lit l = lit(-4, -4, 4, 4);
+    EXPECT_EQ(l.across >= 6, c.across) << c.what << " longest run across " << l.across;
+    EXPECT_EQ(l.up >= 6, c.up) << c.what << " longest run up " << l.up;
+    EXPECT_EQ(lit(-8, -8, -5, -5).count, 0) << c.what << ": hatched outside the region";
+  }
+  // Both: the half along the first side upright, the other level.
+  for (const bool alongTheSplit : {false, true}) {
+    const Lit first = alongTheSplit ? lit(1, -2, 6, 0) : lit(1, -6, 6, -1);
+    const Lit other = alongTheSplit ? lit(-2, 1, 0, 6) : lit(-6, 1, -1, 6);
+    EXPECT_TRUE(first.up >= 3 && first.across < 3) << alongTheSplit << ": " << first.up << " " << first.across;
+    EXPECT_TRUE(other.across >= 3 && other.up < 3) << alongTheSplit << ": " << other.up << " " << other.across;
+  }
+  // A square whose upper right corner is of kind 49: the hatch reaches it.
+  SetUp();
+  p->display.DspSymbolOption = 1;
+  Make(big, {{-8, -8, 40}, {8, -8, 41}, {8, 8, 49}, {-8, 8, 41}, {-8, -8, 43}});
+  view::DrawMarkerPiece(*p, 1, 1);
+  EXPECT_GT(lit(2, 2, 6, 6).count, 0) << "no hatch near the corner of kind 49";
+}
+
+// A region whose upper part is narrower than the legs under it: each scan
+// line is filled between its own crossings only, on the fabric and in a
+// stock picture.
+TEST_F(PieceDrawing, AScanFillStaysWithinEachLinesOwnCrossings) {
+  const float arch[][2] = {{0, 0}, {4, 0}, {10, 12}, {16, 0}, {20, 0}, {12, 20}, {8, 20}, {0, 0}};
+  const auto load = [&] {
+    auto& b = p->outline;
+    b.Count = 8;
+    for (int i = 0; i < 8; ++i)
+      b.X[static_cast<size_t>(i + 1)] = arch[i][0] + 20, b.Y[static_cast<size_t>(i + 1)] = arch[i][1] + 10;
+  };
+  load();
+  view::DrawRotatedPoints(*p, 0, 3, 0);
+  const auto at = [](const platform::Canvas& c, float x, float y) {
+    const platform::PixelPoint q = c.ToPixel(x, y);
+    return c.PixelColour(q.x, q.y);
+  };
+  EXPECT_EQ(at(fabric, 30, 26), Pen(3)) << "inside, over the legs";
+  EXPECT_EQ(at(fabric, 34, 28), kBack) << "beside the top, over the right leg";
+  if (p->canvases.Stock.size() < 2) p->canvases.Stock.resize(2);
+  p->canvases.Stock[1] = std::make_unique<platform::Canvas>(64, 48);
+  platform::Canvas& stock = *p->canvases.Stock[1];
+  stock.Scale(0, 48, 64, 0);
+  stock.BackColor = kBack;
+  stock.Cls();
+  load();
+  view::DrawRotatedPoints(*p, -1, 3, 0);
+  EXPECT_EQ(at(stock, 30, 26), Pen(3)) << "inside, over the legs";
+  EXPECT_EQ(at(stock, 34, 28), kBack) << "beside the top, over the right leg";
 }
 
 }  // namespace

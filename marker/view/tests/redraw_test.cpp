@@ -114,6 +114,12 @@ TEST_F(RedrawTest, FrameViewLayersDrawAsTheirOptionsSay) {
   Draw();
   EXPECT_EQ(At(100, 4), Back());
   EXPECT_EQ(At(111, 150), Pen(13));  // the last line of each repeat is purple
+  // Along too: a pitch of 40 with its one line at 40.
+  p.lattice.YPitch = 40, p.lattice.YOffsetCount = 1, p.lattice.YOffsets[1] = 40;
+  Draw();
+  EXPECT_EQ(At(130, 160), Pen(13));
+  EXPECT_EQ(At(130, 150), Back());
+  p.lattice.YPitch = 0, p.lattice.YOffsetCount = 0;
   // A pitch under a pixel (a damaged file) draws no lattice and ends.
   p.lattice.XPitch = 1e-6f;
   p.lattice.YPitch = 1e-6f, p.lattice.YOffsetCount = 1;
@@ -201,6 +207,22 @@ TEST_F(RedrawTest, OnlyLaidPiecesAreDrawnAndNothingWhileAFormLoads) {
   p.work.X[1] = 40, p.work.Y[1] = 40, p.work.Pen[1] = 1;
   Draw();
   EXPECT_EQ(At(20, 20), Pen(1));
+  // A selected piece shows in white, picked since "Start Range" or not.
+  for (const int16_t rangePicks : {0, 1}) {
+    p.autoLay.RangePickCount = rangePicks;
+    p.selection.Count = 1, p.selection.Pieces[1] = 1;
+    Draw();
+    EXPECT_EQ(At(310, 150), Pen(1)) << rangePicks;
+  }
+  p.autoLay.RangePickCount = 0, p.selection.Count = 0;
+  // A stored measure across, its line at the third point's height.
+  auto& sm = p.measures;
+  sm.Mode[1] = 1;
+  const float mx[] = {0, 100, 200, 150}, my[] = {0, 100, 100, 200};
+  for (size_t j = 1; j <= 3; ++j) sm.X[1][j] = mx[j], sm.Y[1][j] = my[j];
+  Draw();
+  EXPECT_NE(At(120, 200), Back());
+  sm.Mode[1] = 0;
   const uint64_t before = fabric.ChangeCount();
   p.shell.FormLoadingFlag = 1;
   Draw();
@@ -247,6 +269,10 @@ TEST_F(RedrawTest, LayersByOutputMode) {
   for (int32_t y = 0; y < overview.Height(); ++y)
     for (int32_t x = 0; x < overview.Width(); ++x) bedPixels += overview.PixelColour(x, y) == Pen(7) ? 1 : 0;
   EXPECT_GT(bedPixels, 0);
+  // The bed's width line on the overview stands 5 of its pixels above the
+  // width, clear of the fabric's edge line.
+  const platform::PixelPoint widthLine = overview.ToPixel(50, 100 + 5 * p.view.FabricUnitsPerPixel);
+  EXPECT_EQ(overview.PixelColour(widthLine.x, widthLine.y), Pen(7));
   // Mode 4 (the print form): the fabric rectangle and the beds on the
   // printer, nothing of layer 15 and nothing on the screen.
   ResetFabricView(p);
@@ -301,6 +327,10 @@ TEST_F(RedrawTest, WithoutTheEchoTheOverviewIsNeitherClearedNorDrawn) {
   Draw();
   EXPECT_EQ(overview.PixelColour(0, 0), 0x123456);
   EXPECT_EQ(overview.PixelColour(overview.Width() / 2, overview.Height() / 2), 0x123456);
+  int32_t changed = 0;  // the beds' lines neither
+  for (int32_t y = 0; y < overview.Height(); ++y)
+    for (int32_t x = 0; x < overview.Width(); ++x) changed += overview.PixelColour(x, y) != 0x123456 ? 1 : 0;
+  EXPECT_EQ(changed, 0);
 }
 
 TEST_F(RedrawTest, TheNcViewDrawsOnlyTheCutPaths) {
@@ -395,6 +425,15 @@ TEST_F(RedrawTest, AnAlignedTextsJustificationMovesItsStart) {
     EXPECT_NEAR(p.pieces.ImportBuffer.X[0], 102 - k.x * allX, 1e-3);
     EXPECT_NEAR(p.pieces.ImportBuffer.Y[0], 103 - k.y * allY, 1e-3);
   }
+  // Record 1 is a text as any other.
+  p.texts.MkCurrentText = "AAA";
+  MkTextRecord(p, -1);
+  SquareWithInner(100, 100, {{{2, 3, 51}}, {{h, w, 0}}, {{1, angle, 0}}, {{1, 0, 0}}});
+  p.pieces.ImportBuffer.Count = 0;
+  p.texts.TextToBufferFlag = 1;
+  DrawMarkerPiece(p, 1, 1);
+  p.texts.TextToBufferFlag = 0;
+  EXPECT_GT(p.pieces.ImportBuffer.Count, 0);
 }
 
 // A cut of 4-pixel steps gets its arrow on the step where the run reaches

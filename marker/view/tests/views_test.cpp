@@ -42,6 +42,10 @@ TEST_F(ViewTest, StartUpShowsTheFrameOfTheFabricWidth) {
   EXPECT_FLOAT_EQ(v.FrameBase.XMax, v.FabricViewAspect * 150);
   EXPECT_FLOAT_EQ(v.FabricUnitsPerPixel, 150 / v.FabricPictHeightPx);
   EXPECT_EQ(p.pieces.MarkerPieceTable[0].OutlineCount, 5);
+  // The overview shows the fabric's width from its bottom edge.
+  EXPECT_FLOAT_EQ(v.OverviewWindow.YMax, 150);
+  EXPECT_NEAR(v.OverviewWindow.YMin, 0, 1e-3);
+  EXPECT_EQ(v.FabricScrollValue, 0);  // at the fabric's start
   // The ruler ticks stand on the fabric's bottom edge (y 0), two pixels above
   // the picture's bottom; the view shows no edge of its own frame.
   platform::Canvas& c = fabric;
@@ -99,17 +103,37 @@ TEST_F(ViewTest, FrameCases) {
   FitMarkerView(p);
   EXPECT_FLOAT_EQ(p.view.MarkerViewWindow.XMax, 1500);
   EXPECT_FLOAT_EQ(p.view.MarkerViewWindow.YMax, 300);
+  // A slant shown takes its offset into the length.
+  const struct {
+    float slant;
+    int16_t viewSlant;
+    float xmax;
+  } kSlantedFits[] = {{-5, 1, 1525}, {-5, 0, 1500}, {1, 1, 1505}};
+  for (const auto& c : kSlantedFits) {
+    p.fabric.SlantMode = 1, p.fabric.SlantValue = c.slant;
+    p.view.ViewSlantOption = c.viewSlant;
+    BuildFabricFramePiece(p);
+    FitMarkerView(p);
+    EXPECT_FLOAT_EQ(p.view.MarkerViewWindow.XMax, c.xmax) << c.slant << " " << c.viewSlant;
+  }
+  p.fabric.SlantValue = 0, p.view.ViewSlantOption = 0;
+  BuildFabricFramePiece(p);
   // A laid piece above the window raises it, and x follows by the aspect.
   p.fabric.UsedLength = 80;
   p.pieces.MarkerPieceCount = 1;
   auto& piece = p.pieces.MarkerPieceTable[1];
   piece.LaidFlag = 1;
   piece.PlacedYMax = 130;
-  piece.PlacedYMin = -10;
+  piece.PlacedYMin = 10;
+  FitMarkerView(p);
+  EXPECT_FLOAT_EQ(p.view.MarkerViewWindow.YMax, 130);
+  EXPECT_FLOAT_EQ(p.view.MarkerViewWindow.XMax, 650);
+  piece.PlacedYMin = -10;  // and one reaching below lowers it
   FitMarkerView(p);
   EXPECT_FLOAT_EQ(p.view.MarkerViewWindow.YMax, 130);
   EXPECT_FLOAT_EQ(p.view.MarkerViewWindow.YMin, -10);
   EXPECT_FLOAT_EQ(p.view.MarkerViewWindow.XMax, 700);
+  EXPECT_FLOAT_EQ(p.view.FabricUnitsPerPixel, 140.0f / 100);  // the view's height on the picture's 100 pixels
 
   // The palette's pixels; with no scale the outputs stay.
   p.view.RotMirLeft = 10;
@@ -162,6 +186,7 @@ TEST_F(DrawTest, LinesAreClippedToTheViewWindow) {
       {"one end inside", 50, 70, 150, 70, {{60, 70}, {98, 70}}, {{40, 70}}},
       {"wholly left", -50, -50, -10, 150, {}, {{1, 50}}},
       {"diagonal in and out", -10, -10, 50, 50, {{10, 10}, {49, 49}}, {{60, 60}}},
+      {"steep, one unit across the start", -0.5f, 0, 0.5f, 100, {{0.2f, 75}}, {}},
   };
   for (const auto& k : kCases) {
     c.Cls();
@@ -212,6 +237,13 @@ TEST_F(DrawTest, TheOverviewEchoRepeatsTheDrawingInItsWindow) {
   EXPECT_EQ(over.PixelColour(px.x, px.y), 0xFFFFFF);
   EXPECT_EQ(p.view.OverviewPass, 0);
   EXPECT_EQ(p.view.MarkerViewWindow.XMax, 100);
+  // A whole circle too.
+  over.Cls();
+  MkDrawArc(p, 50, 50, 30, 0, 360, 0xFFFFFF);
+  int lit = 0;
+  for (int32_t y = 0; y < over.Height(); ++y)
+    for (int32_t x = 0; x < over.Width(); ++x) lit += over.PixelColour(x, y) == 0xFFFFFF ? 1 : 0;
+  EXPECT_GT(lit, 0);
 }
 
 TEST_F(DrawTest, TheGdiLineMeetsThePixelsAndSkipsOnePixel) {
@@ -225,6 +257,12 @@ TEST_F(DrawTest, TheGdiLineMeetsThePixelsAndSkipsOnePixel) {
   MkGdiClippedLine(p, -100, 20, 50, 20);
   EXPECT_EQ(c.PixelColour(20, 80), 0xFFFFFF);
   EXPECT_EQ(c.PixelColour(60, 80), 0);
+  // A view from 20 along: the pixels count from its start.
+  p.view.MarkerViewWindow = {20, 120, 0, 100};
+  c.Cls();
+  MkGdiPixelLine(p, 30, 30, 80, 30);
+  EXPECT_EQ(c.PixelColour(10, 70), 0xFFFFFF);
+  EXPECT_EQ(c.PixelColour(65, 70), 0);
 }
 
 TEST_F(DrawTest, ThePrinterGetsTwoHalvesForAFullCircle) {
@@ -243,6 +281,10 @@ TEST_F(DrawTest, ThePrinterGetsTwoHalvesForAFullCircle) {
   EXPECT_NEAR(second.start, 3.14159265358979, 1e-9);
   const auto& line = std::get<platform::PrintedLine>(shapes[2]);
   EXPECT_NEAR(line.x1, 0, 1e-6);  // from the window's left edge
+  MkDrawArc(p, 50, 50, 20, 0, 90, 0);  // a quarter: one arc
+  const auto& after = printer->Pages()[0].shapes;
+  ASSERT_EQ(after.size(), 4u);
+  EXPECT_TRUE(std::holds_alternative<platform::PrintedArc>(after[3]));
 }
 
 TEST_F(DrawTest, APlotPassDrawsIntoThePlotStreamAndNotOnTheScreen) {
