@@ -129,6 +129,8 @@ void MakeCurrentDigitizedPiece(Program& p, int16_t h) {
     for (int16_t slot = 1; slot <= kArrDigiSlots; ++slot) {
       if (slots.SlotPiece[static_cast<size_t>(f)][static_cast<size_t>(slot)] != number) continue;
       if (slots.CurrentFrame != f) {
+        // The slot marked is the frame left's: the new frame's slot of that number holds another piece.
+        UnmarkArrDigiSlot(p);
         DrawArrDigiThumbnail(p, 0, 0);
         slots.CurrentFrame = f;
         ShowCurrentFrame(p, f);

@@ -203,6 +203,13 @@ bool ConvertPatternToPiece(Program& p, int16_t h) {
   if (h == 0 || s.ElemType[h] != store::KindPattern) return false;
   const int16_t s4 = store::ServiceElement(s, h, 4), last = store::ObjectEnd(s, h);
   const bool twoElements = last != s4 && last != s.ElemNext[s4];
+  // A lone circle or mark is no outline either: deleted for a piece never
+  // made, it would be lost (converting every pattern comes here without
+  // chaining first). An empty pattern is only cleared away.
+  if (last != s4 && !twoElements) {
+    words::ShowMessage(p, words::kMsgPatternNoOutline);
+    return false;
+  }
   int16_t piece = 0;
   store::DrawObject(p, h, 0);
   if (twoElements) {

@@ -745,6 +745,143 @@ TEST_F(GradeDataTest, RelativeToAControlPointFollowsItsGrading) {
   EXPECT_EQ(Row("Y" + code + "01"), (V{0, 4, 4, 4, 4}));
 }
 
+// A grade-point pick in the mark list or the grade-point list takes the
+// entry under the cursor by its own place; a mark of kind 0 is no point.
+TEST_F(GradeDataTest, APickInTheMarkOrGradePointListTakesTheEntryUnderTheCursor) {
+  Piece();
+  d.DigiMarkList = {{1000, 1000, 1}, {3000, 3000, 1}, {5000, 5000, 0}, {7000, 7000, 1}};
+  d.DigiGradePointList.assign(3, {});
+  for (size_t i = 0; i < 3; ++i) d.DigiGradePointList[i].x = d.DigiGradePointList[i].y = 1000.0f + 2000.0f * i;
+  const struct {
+    int16_t list;
+    float x, y;
+    int16_t entry;
+  } kCases[] = {{digitizer::kListDigiOutline, 3000, 3000, 2}, {digitizer::kListDigiOutline, 7000, 7000, 4},
+                {digitizer::kListDigiOutline, 5000, 5000, 0}, {digitizer::kListDigiGradePoints, 3000, 3000, 2},
+                {digitizer::kListDigiGradePoints, 1000, 1000, 1}, {digitizer::kListDigiGradePoints, 5000, 5000, 3}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.list) + " at " + std::to_string(c.x));
+    Press("FixGrd");
+    ASSERT_EQ(p.command.record.CurrentStep, 1);
+    d.GradePointLabelMode = c.list;
+    p.shell.CursorX = c.x, p.shell.CursorY = c.y;
+    EXPECT_EQ(digitizer::PickGradePoint(p), c.entry != 0);
+    EXPECT_EQ(p.command.input.StepElement[0], c.entry);
+    command::ClearCommand(p);
+  }
+}
+
+// The point a copy reads is shown at once: the grade-data window opens for
+// editing with the source's steps.
+TEST_F(GradeDataTest, TheCopySourceIsShownInTheGradeDataWindow) {
+  Piece();
+  Rule(Code() + "02", {0, 1, 2, 3, 4}, {0, 5, 6, 7, 8});
+  ui::Form* g = ui::FindForm(t.ui, "ModGrdData");
+  ASSERT_TRUE(g == nullptr || !g->visible);
+  Press("SameGrd");
+  run.Click(200, 0);
+  g = ui::FindForm(t.ui, "ModGrdData");
+  ASSERT_NE(g, nullptr);
+  EXPECT_TRUE(g->visible);
+  EXPECT_TRUE(g->Get("OkProperty").visible) << "open for editing";
+  const ui::Grid& grid = g->Get("Grid1").grid;
+  ASSERT_EQ(grid.rows, 6);
+  std::vector<std::string> x, y;
+  for (int r = 1; r < grid.rows; ++r) x.push_back(grid.TextMatrix(r, 1)), y.push_back(grid.TextMatrix(r, 2));
+  EXPECT_EQ(x, (std::vector<std::string>{"0", "1", "2", "3", "4"}));
+  EXPECT_EQ(y, (std::vector<std::string>{"0", "5", "6", "7", "8"}));
+}
+
+// The point picked for typed grade data brings its own rule into the deltas
+// the entry starts from, each pick the rule of the point under it.
+TEST_F(GradeDataTest, ThePointPickedForEntryLoadsItsOwnRule) {
+  Piece();
+  Rule(Code() + "02", {0, 1, 2, 3, 4}, {0, 5, 6, 7, 8});
+  Rule(Code() + "03", {0, 9, 9, 9, 9}, {0, 0, 1, 0, 1});
+  SetMethod(0);
+  const struct {
+    float x, y;
+    V dx, dy;
+  } kCases[] = {{200, 0, {0, 1, 2, 3, 4}, {0, 5, 6, 7, 8}}, {200, 100, {0, 9, 9, 9, 9}, {0, 0, 1, 0, 1}}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.y);
+    Press("SetGrdDa");
+    ASSERT_EQ(p.command.record.CommandName, "Gda_SetGrdDa");
+    run.Click(c.x, c.y);
+    EXPECT_EQ(V(d.GradeDeltaX.begin() + 1, d.GradeDeltaX.begin() + 6), c.dx);
+    EXPECT_EQ(V(d.GradeDeltaY.begin() + 1, d.GradeDeltaY.begin() + 6), c.dy);
+    command::ClearCommand(p);
+  }
+}
+
+// Under the message toolbar's grade-point mode the panels name the piece
+// and the point each pick takes; in another mode they are left alone.
+TEST_F(GradeDataTest, TheGradePointToolbarNamesEachPickedPoint) {
+  Piece();
+  for (const int16_t mode : {int16_t{22}, int16_t{0}}) {
+    SCOPED_TRACE(mode);
+    p.shell.MessToolbarMode = mode;
+    p.shell.InfoPanels[0] = p.shell.InfoPanels[1] = "-";
+    for (const auto& [y, point] : {std::pair{0.0f, "02"}, std::pair{100.0f, "03"}}) {
+      Press("FixGrd");
+      run.Click(200, y);
+      EXPECT_EQ(p.shell.InfoPanels[0], mode == 22 ? "PatNo:" + Code() : "-");
+      EXPECT_EQ(p.shell.InfoPanels[1], mode == 22 ? std::string(" Pt No:") + point : "-");
+    }
+    command::ClearCommand(p);
+  }
+}
+
+// With "Sel. Pt / Pdg" a grade point put on another digitized piece makes
+// that piece current and marks its slot alone, in the tablet frame that
+// holds it; without it only the current piece's points are taken.
+TEST_F(GradeDataTest, SelPtPdgPutsOnAnotherPieceInItsOwnFrame) {
+  const auto& slots = d.ArrDigiSlots;
+  // Two pieces left of the origin (tablet frame 1), two right of it (frame 2).
+  std::vector<int16_t> pieces;
+  for (const float x0 : {-600.0f, -300.0f, 0.0f, 300.0f}) {
+    Piece(1, x0, 0);
+    pieces.push_back(piece);
+  }
+  const int16_t a = pieces[0], b = pieces[1], last = pieces[3];
+  ASSERT_EQ(slots.CurrentFrame, 2);
+  ASSERT_EQ(d.CurrentArrDigiSlot, 2);
+  ASSERT_EQ(slots.SlotPiece[1][1], p.store.ElemNumber[a]);
+  ASSERT_EQ(slots.SlotPiece[1][2], p.store.ElemNumber[b]);
+  ui::Form& arr = *ui::FindForm(t.ui, "ArrDigi");
+  const auto colours = [&] { return std::vector<int32_t>{arr.Get("ArrP", 1).backColor, arr.Get("ArrP", 2).backColor}; };
+  constexpr int32_t kFace = 0xC0C0C0, kMarked = 0xFF0000;
+  const std::string aCode = digitizer::FormatGradePieceCode(p.store.ElemNumber[a]);
+  Rule(aCode + "02", {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4});
+
+  // Unchecked: the other piece's point is out of reach of the current piece's.
+  Press("FixGrd");
+  run.Click(-400, 0);
+  EXPECT_EQ(p.store.CurrentObject, last);
+  EXPECT_EQ(Row("X" + aCode + "02"), (V{0, 1, 2, 3, 4}));
+  command::ClearCommand(p);
+
+  Press("SelPtPdgChk");
+  ASSERT_EQ(d.SelectPointAndPiece, 1);
+  // From slot 2 of frame 2 onto slot 1 of frame 1: that frame is shown, and
+  // its slot 2 (another piece) is not left marked.
+  Press("FixGrd");
+  run.Click(-400, 0);
+  EXPECT_EQ(p.store.CurrentObject, a);
+  EXPECT_EQ(Row("X" + aCode + "02"), (V{0, 0, 0, 0, 0})) << "the point of the piece clicked";
+  EXPECT_EQ(slots.CurrentFrame, 1);
+  EXPECT_EQ(arr.Get("FrameOp", 1).value, 1);
+  EXPECT_EQ(d.CurrentArrDigiSlot, 1);
+  EXPECT_EQ(colours(), (std::vector<int32_t>{kMarked, kFace}));
+  command::ClearCommand(p);
+  // A piece of the same frame: the slot let go shows the button face.
+  Press("FixGrd");
+  run.Click(-100, 0);
+  EXPECT_EQ(p.store.CurrentObject, b);
+  EXPECT_EQ(d.CurrentArrDigiSlot, 2);
+  EXPECT_EQ(colours(), (std::vector<int32_t>{kFace, kMarked}));
+}
+
 TEST_F(GradeDataTest, CopyReleaseAndFixCommands) {
   Piece();
   const std::string code = Code();

@@ -11,6 +11,7 @@
 
 #include "cad/digitizer/digitizer.h"
 #include "cad/digitizer/grade_codes.h"
+#include "cad/geomutil/extents.h"
 #include "cad/grading/replay.h"
 #include "cad/grading/size_grid.h"
 #include "cad/grading/size_table.h"
@@ -114,6 +115,43 @@ TEST_F(GradeReplayTest, PointRecordsWriteTheirRuleRowsInEverySize) {
   }
 }
 
+// The old layout's element index names its piece even where another piece
+// was laid after it: the replay's fallback to the layer's last piece would
+// give the rule rows to the wrong piece.
+TEST_F(GradeReplayTest, TheOldLayoutNamesItsPieceByElementNotTheLayersLast) {
+  float v = 1;
+  p.store.CurrentObject = piece;
+  store::AddObjectVertex(p, store::ElemOutlineVertex, 10, 0, v, 0);
+  store::AddObjectVertex(p, store::ElemOutlineVertex, 10, 10, v, 0);
+  geomutil::UpdateObjectBounds(p, piece);
+  store::BeginObject(p, 7);
+  const int16_t later = p.store.CurrentObject;
+  ASSERT_EQ(p.store.ElemType[piece], 7) << "the first piece stays";
+  store::AddObjectVertex(p, store::ElemOutlineVertex, 5, 5, v, 0);
+  p.store.CurrentObject = 0;
+  // Numbers apart from the element indexes, so that no number names the wrong piece by chance.
+  p.store.ElemNumber[piece] = 5, p.store.ElemNumber[later] = 6;
+  Replay({"-91,3,0,3,2", "-92,3,0,4,4", "-90,1,0," + std::to_string(piece) + ",5,0,0,\"\",0,\"\""});
+  const std::string mine = digitizer::FormatGradePieceCode(p.store.ElemNumber[piece]);
+  const std::string other = digitizer::FormatGradePieceCode(p.store.ElemNumber[later]);
+  EXPECT_EQ(Values("X" + mine + "05"), (std::vector<float>{0, 3, 2}));
+  EXPECT_EQ(Values("Y" + mine + "05"), (std::vector<float>{0, 4, 4}));
+  EXPECT_EQ(Row("X" + other + "05"), 0);
+}
+
+// A replay with no windows (a batch grade) still writes the rule rows; the
+// size grid it would refresh is not there.
+TEST_F(GradeReplayTest, AReplayWithoutWindowsWritesTheRowsAlone) {
+  const std::string number = std::to_string(p.store.ElemNumber[piece]);
+  auto* os = p.os;
+  p.os = nullptr;
+  Replay({"-91,3,0,1,2", "-92,3,0,3,4", "-93,1,0," + number + ",1,0,0,\"\",0,\"\""});
+  p.os = os;
+  const std::string code = digitizer::FormatGradePieceCode(p.store.ElemNumber[piece]);
+  EXPECT_EQ(Values("X" + code + "01"), (std::vector<float>{0, 1, 2}));
+  EXPECT_EQ(Values("Y" + code + "01"), (std::vector<float>{0, 3, 4}));
+}
+
 TEST_F(GradeReplayTest, MoreMovesThanSizesEndTheReplayWithMessage80) {
   p.messages.Recorder = &messageRecorder;
   Replay({"-91,226", "-93,1,0,0,1,0,0,\"\",0,\"\""});
@@ -142,6 +180,25 @@ TEST_F(GradeReplayTest, WithIncrementsShownTheGridShowsOffsetsAndTheTableSteps) 
   EXPECT_EQ(Values("Y" + code + "01"), (std::vector<float>{0, 3, 4}));
   EXPECT_EQ(g.TextMatrix(2, r + 1), "3");
   EXPECT_EQ(g.TextMatrix(3, r + 1), "7") << "Y's offsets as well";
+}
+
+// With the base size in the middle the offsets run both ways: the first
+// size's row shows its offset below the base.
+TEST_F(GradeReplayTest, WithTheBaseInTheMiddleTheFirstRowShowsItsOffsetBelow) {
+  shell::ShowToolForm(p, 1300);
+  ui::Form* f = ui::FindForm(t.ui, grading::kSizeForm);
+  ASSERT_NE(f, nullptr);
+  p.sizeTable.BaseSize = p.sizeTable.CurrentSize = 2;
+  p.digitizer.GradeDisplayIncrement = 1;
+  const std::string number = std::to_string(p.store.ElemNumber[piece]);
+  Replay({"-91,3,5,1,2", "-92,3,0,3,4", "-93,1,0," + number + ",1,0,0,\"\",0,\"\""});
+  const std::string code = digitizer::FormatGradePieceCode(p.store.ElemNumber[piece]);
+  const int16_t r = Row("X" + code + "01");
+  ASSERT_GT(r, 0);
+  const ui::Grid& g = f->Get(grading::kSizeGrid).grid;
+  ASSERT_GT(g.cols, r);
+  EXPECT_EQ((std::vector<std::string>{g.TextMatrix(1, r), g.TextMatrix(2, r), g.TextMatrix(3, r)}),
+            (std::vector<std::string>{"-1", "0", "2"}));
 }
 
 }  // namespace

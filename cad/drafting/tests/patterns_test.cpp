@@ -812,6 +812,26 @@ TEST_F(PatternTest, AlterAllConvertsEveryPattern) {
   ExpectReplayGivesTheSame("alter all");
 }
 
+// A pattern of one circle has no outline to give a piece: turning every
+// pattern into a piece keeps it, with the message, and converts the rest.
+TEST_F(PatternTest, AlterAllKeepsAPatternOfOneCircle) {
+  Run({"0,0", "10,0", "10,10"});
+  NewPattern();
+  PressPaletteButton(p, "CirFrm", "RadCnt");
+  Answer({"5", "50,0"});
+  command::ClearCommand(p);
+  ASSERT_EQ(Objects(store::KindPattern).size(), 2u);
+  messageRecorder.answer = platform::ui::kAnswerYes;
+  messages.clear();
+  Del("PatAllAltPcs");
+  EXPECT_EQ(Objects(store::KindPiece).size(), 1u);
+  const std::vector<int16_t> kept = Objects(store::KindPattern);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(Elements(kept[0]), (std::vector<Vx>{{C, 50, 0, 5}}));
+  EXPECT_NE(std::find(messages.begin(), messages.end(), words::kMsgPatternNoOutline), messages.end());
+  ExpectReplayGivesTheSame("alter all with a lone circle");
+}
+
 // ---- The palette and its words --------------------------------------------------
 
 struct DeletePaletteTest : PatternTest {

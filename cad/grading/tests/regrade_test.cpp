@@ -70,6 +70,7 @@ TEST_F(RegradeTest, TwoLayersFollowTheCodeValuesInEverySize) {
   // Back where the user was: the base size in the store, layer 9 current,
   // the undo counters the layer switches cleared.
   EXPECT_EQ(p.sizeTable.CurrentSize, 3);
+  EXPECT_EQ(p.sizeTable.CurrentSizePosition, 3) << "the size window's list shows the base size";
   EXPECT_EQ(p.layers.CurrentLayer, 9);
   EXPECT_EQ(store::DumpStore(p), base);
   EXPECT_EQ(g.UndoTarget, 4);
@@ -83,6 +84,17 @@ TEST_F(RegradeTest, TwoLayersFollowTheCodeValuesInEverySize) {
   p.layers.CurrentLayer = 9;
   EXPECT_EQ(Read("Temp.Mac").substr(Read("Temp.Mac").rfind('\n', Read("Temp.Mac").size() - 3) + 1),
             "0,1,1,0,0,0\r\n");
+}
+
+// Grading every layer from one that is not the last in use brings the user
+// back to that layer, its journal the one written to.
+TEST_F(RegradeTest, GradeAllLayersReturnsToALayerBeforeTheLast) {
+  DrawTwoLayers();
+  command::SelectLayer(p, 8, 0);
+  GradeAllLayers(p);
+  EXPECT_EQ(p.layers.CurrentLayer, 8);
+  EXPECT_EQ(p.command.MacroLayer, 8);
+  EXPECT_EQ(KeptPoint(9, 5), std::make_pair(52.0f, 0.0f)) << "the later layer graded too";
 }
 
 TEST_F(RegradeTest, UseCodeOptionSkipsTheSizesNotMarked) {
@@ -119,6 +131,13 @@ TEST_F(RegradeTest, RegenerateSizeRebuildsOneSizeAndReturnsToTheBase) {
   EXPECT_EQ(p.sizeTable.CurrentSize, 3);
   EXPECT_EQ(store::DumpStore(p), base);
   EXPECT_EQ(run.Journal(), journal);
+  // The first and the last size are sizes of the table like any other.
+  p.command.BusyMode = command::kBusyReplay;
+  for (int16_t size : {int16_t{1}, int16_t{5}}) RegenerateSize(p, size);
+  p.command.BusyMode = command::kBusyNone;
+  EXPECT_EQ(KeptPoint(9, 1), std::make_pair(12.0f, 0.0f));
+  EXPECT_EQ(KeptPoint(9, 5), std::make_pair(52.0f, 0.0f));
+  EXPECT_EQ(p.sizeTable.CurrentSize, 3);
 }
 
 // Switching back onto a layer with data regenerates its current size.

@@ -282,6 +282,33 @@ TEST_F(UndoTest, DelPartCutsFromTheChosenCommandAndRetrieveAppendsTheSavedCutRen
   EXPECT_EQ(p.shell.UndoWindowOpen, 0);
 }
 
+// Grading every layer switches layers, which drops the retrieve; when the
+// grade comes back to the layer its saved cut is still there to retrieve,
+// and a layer with nothing saved keeps the button off.
+TEST_F(UndoTest, GradingEveryLayerKeepsTheSavedCutToRetrieve) {
+  for (int k = 1; k <= 3; ++k) DrawPoint(k);
+  command::SelectLayer(p, 9, 0);
+  DrawPoint(4);
+  command::SelectLayer(p, 8, 0);
+  ui::UserMenu(t.ui, Main().Menu("UndoPartMnu"));
+  ui::Form* f = ui::FindForm(t.ui, "UndoFrm");
+  ASSERT_TRUE(f && f->visible);
+  ui::Control& retrieve = f->Get("RetriUndo");
+  for (const bool saved : {false, true}) {
+    SCOPED_TRACE(saved);
+    if (saved) {
+      ui::UserClick(t.ui, f->Get("UndoSave"));
+      ui::UserSelect(t.ui, f->Get("CmmdName"), 1);
+      ui::UserClick(t.ui, f->Get("DelPart"));
+    }
+    ASSERT_EQ(retrieve.enabled, saved);
+    grading::GradeAllLayers(p);
+    EXPECT_EQ(p.layers.CurrentLayer, 8);
+    EXPECT_EQ(p.grading.RetrieveAvailable != 0, saved);
+    EXPECT_EQ(retrieve.enabled, saved);
+  }
+}
+
 // A cut from the very first command, with a command waiting at its step:
 // the command is given up, the list and its box show the journal as it now
 // is, and "Retrieve" brings the cut back. A typed text names no command:

@@ -26,10 +26,7 @@ struct MirrorConnection : TranslateFixture {
     Build({{"0,0", 1}, {"20,0", 1}, {"20,30", 1}, {"0,30", 1}});
     Select();
     if (!seam) return;
-    run.Define("Sem_SeamVal", {{cmd::kStepValue}});
-    run.Type("1");
-    run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
-    run.Type("Y");
+    Seam("1");
     Select();
   }
   void Connect(const std::string& verb, const std::vector<std::string>& picks) {
@@ -134,10 +131,7 @@ TEST_F(MirrorConnection, AnEditedSeamIsCutWhereItCrossesASlantFoldAndMirrored) {
     std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
     Build(c.outline);
     Select();
-    run.Define("Sem_SeamVal", {{cmd::kStepValue}});
-    run.Type("1");
-    run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
-    run.Type("Y");
+    Seam("1");
     Select();
     const int16_t h = Last();
     // The seam's corner by (20, 30) pulled out by hand to x = 22.

@@ -39,10 +39,7 @@ struct MoldLines : translatetest::TranslateFixture {
     Build({{"0,0", 1}, {"20,0", 1}, {"40,0", 1}, {"40,15", 1}, {"40,30", 1}, {"20,30", 1}, {"0,30", 1}, {"0,15", 1}});
     Select();
     if (!seam) return;
-    run.Define("Sem_SeamVal", {{N}});
-    run.Type("1");
-    run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
-    run.Type("Y");
+    Seam("1");
     Select();
   }
   int16_t Piece() const { return Last(); }

@@ -59,10 +59,7 @@ struct Molds : translatetest::TranslateFixture {
     Build({{"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
     Select();
     if (!seam) return;
-    run.Define("Sem_SeamVal", {{N}});
-    run.Type("1");
-    run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
-    run.Type("Y");
+    Seam("1");
     Select();
   }
   // A command without steps, executed at once.

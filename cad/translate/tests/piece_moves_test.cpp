@@ -239,10 +239,7 @@ struct JournaledMoves : TranslateFixture {
   void Rectangle() {
     Build({{"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
     Select();
-    run.Define("Sem_SeamVal", {{cmd::kStepValue}});
-    run.Type("1");
-    run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
-    run.Type("Y");
+    Seam("1");
     Select();
   }
   void ExpectReplaysAlike() {

@@ -193,10 +193,7 @@ TEST_F(SeamedShrinks, WideningByALengthKeepsTheSeamAllowance) {
     run.Define("Mod_Range", {{N}, {N}});  // the piece's grade
     Answer({"18+2*A", "29+A"});
     Select();
-    run.Define("Sem_SeamVal", {{N}});
-    run.Type("1");
-    run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
-    run.Type("Y");
+    Seam("1");
     Select();
     run.Define(wide ? "Tan_ShrinkX" : "Tan_ShrinkY", {{N}});
     run.Type("4");

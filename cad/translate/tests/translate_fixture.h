@@ -123,6 +123,13 @@ struct TranslateFixture : piecetest::JournaledPieceTest {
     std::ifstream in(platform::HostPath(geomutil::kTextStorePath), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
   }
+  // Gives the selected pieces a seam of the width typed, answering Yes to finish it.
+  void Seam(const std::string& width) {
+    run.Define("Sem_SeamVal", {{tamsu::command::kStepValue}});
+    run.Type(width);
+    run.Define("Sem_FinishSeam", {{tamsu::command::kStepString, "", "", -51}});
+    run.Type("Y");
+  }
   void Answer(const std::vector<std::string>& input) {
     for (const std::string& in : input) {
       if (!in.empty() && in[0] == '@') {
