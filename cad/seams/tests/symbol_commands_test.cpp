@@ -476,6 +476,22 @@ TEST_F(SymbolCommandTest, RefusalsLeaveStoreAndJournalUnchanged) {
       in.StepValue[1] = 0, in.StepValue[2] = 0, in.StepValue[3] = 2;
       cmd::ExecuteCommand(p);
     });
+  // Marks between typed points with no piece to put them on.
+  refused("an elastic with no piece", [&] {
+    p.store.CurrentObject = 0;
+    run.Define("Sym_Elastic", {{V}, {P}, {P}}, 2);
+    run.Type("10");
+    run.Type("0,10");
+    run.Type("30,10");
+    p.store.CurrentObject = Piece();
+  });
+  // Lines along A -> B where B is A, as a journal gives them unchecked.
+  for (const char* verb : {"Sym_Symbol5", "Sym_PressLining"})
+    refused(verb, [&] {
+      run.Define(verb, {{P}, {P}}, 1);
+      run.Type("20,10");
+      run.Type("20,10");
+    });
   refused("a curve bundle whose first segment has no length", [&] {
     seams::PressSymbolButton(p, "Curve");
     drafting::PressCurveWindowButton(p, "DigiPoly");
@@ -646,6 +662,105 @@ TEST_F(SymbolCommandTest, WaveMarksDivideTheirLength) {
   EXPECT_NEAR(s[2][0].y, 5, 1e-3);
   EXPECT_NEAR(s[2][3].y, 7.5, 1e-3);
   ExpectReplayAlike();
+}
+
+// The marks along a side between two control points: the zigzag at its
+// distance, a peak each division half a division high to either side in
+// turn; the shrink marks 5 mm inside, bumps 2.5 mm high inwards.
+TEST_F(SymbolCommandTest, ZigzagAndShrinkMarksRunBetweenTheirControlPoints) {
+  p.settings.UnitFactor = 1;
+  Build({{"0,0", 1}, {"600,0", 1}, {"600,300", 1}, {"0,300", 1}});
+  Select();
+  run.Define("Sym_ParallelCling", {{K}, {K}, {V}, {V}});
+  run.Click(0, 0);
+  run.Click(600, 0);
+  run.Type("3");
+  run.Type("10");
+  run.Define("Sym_Shrink11", {{K}, {K}}, 1);
+  run.Click(600, 0);
+  run.Click(600, 300);
+  run.Define("Sym_Shrink1", {{K}, {K}}, 1);
+  run.Click(600, 300);
+  run.Click(0, 300);
+  const struct {
+    const char* name;
+    size_t vertices;
+    const char* record;
+    std::array<float, 2> start, end, peak;  // peak: the first division's highest point
+  } kMarks[] = {
+      {"zigzag", 1 + 60 * 2, "-76,60", {0, 3}, {600, 3}, {5, 8}},
+      // 300 at 5 mm is 60, then k = 3: 20 divisions of 15
+      {"shrink, fewer", 1 + 20 * 6, "-76,20", {595, 0}, {595, 300}, {592.5f, 7.5f}},
+      {"shrink", 1 + 120 * 6, "-76,120", {600, 295}, {0, 295}, {597.5f, 292.5f}},
+  };
+  const std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), std::size(kMarks));
+  std::vector<std::string> records;
+  for (const std::string& l : Journal())
+    if (l.rfind("-76,", 0) == 0) records.push_back(l);
+  ASSERT_EQ(records.size(), std::size(kMarks));
+  for (size_t k = 0; k < s.size(); ++k) {
+    const auto& m = kMarks[k];
+    SCOPED_TRACE(m.name);
+    const Chain& c = s[k];
+    ASSERT_EQ(c.size(), m.vertices);
+    EXPECT_EQ(records[k], m.record);
+    EXPECT_NEAR(c.front().x, m.start[0], 1e-3);
+    EXPECT_NEAR(c.front().y, m.start[1], 1e-3);
+    EXPECT_NEAR(c.back().x, m.end[0], 1e-3);
+    EXPECT_NEAR(c.back().y, m.end[1], 1e-3);
+    const size_t peak = k == 0 ? 1 : 3;
+    EXPECT_NEAR(c[peak].x, m.peak[0], 1e-3);
+    EXPECT_NEAR(c[peak].y, m.peak[1], 1e-3);
+  }
+  EXPECT_NEAR(s[0][3].y, -2, 1e-3) << "the zigzag's second peak on the other side";
+  ExpectReplayAlike();
+}
+
+// One mark holds 5120 points: each wave division takes six, each zigzag
+// division two; a mark of more is refused with message 235.
+TEST_F(SymbolCommandTest, AMarkOfAsManyPointsAsOneHoldsIsDrawn) {
+  p.settings.UnitFactor = 1;
+  Build({{"0,0", 1}, {"600,0", 1}, {"600,300", 1}, {"0,300", 1}});
+  Select();
+  const struct {
+    const char* name;
+    const char* verb;
+    const char* spacing;
+    size_t vertices;  // 0: refused
+  } kCases[] = {
+      {"853 waves", "Sym_Elastic", "0.7034", 1 + 853 * 6},
+      {"854 waves", "Sym_Elastic", "0.7026", 0},
+      {"2400 zigzags", "Sym_ParallelCling", "0.25", 1 + 2400 * 2},
+  };
+  size_t marks = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    if (std::string(c.verb) == "Sym_Elastic") {
+      run.Define(c.verb, {{V}, {P}, {P}}, 2);
+      run.Type(c.spacing);
+      run.Type("0,100");
+      run.Type("600,100");
+    } else {
+      run.Define(c.verb, {{K}, {K}, {V}, {V}});
+      run.Click(0, 0);
+      run.Click(600, 0);
+      run.Type("3");
+      run.Type(c.spacing);
+    }
+    cmd::ClearCommand(p);
+    const std::vector<Chain> s = Symbols();
+    if (c.vertices == 0) {
+      EXPECT_EQ(messages, std::vector<int16_t>{seams::kMsgTooManyDivisions});
+      EXPECT_EQ(s.size(), marks);
+      continue;
+    }
+    EXPECT_EQ(messages, std::vector<int16_t>{});
+    ASSERT_EQ(s.size(), ++marks);
+    EXPECT_EQ(s.back().size(), c.vertices);
+    EXPECT_NEAR(s.back().back().x, 600, 1e-2);
+  }
 }
 
 TEST_F(SymbolCommandTest, ADivisionCountKeepsInEverySizeAndTooManyAreRefused) {
