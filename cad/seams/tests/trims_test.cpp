@@ -351,6 +351,28 @@ TEST_F(TrimTest, TrimPleatCnrCutsBackToAnApexWithAFoldMark) {
   EXPECT_EQ(o.ring, "");
 }
 
+// At the seam's first corner the seam starts and ends at the apex, closed.
+TEST_F(TrimTest, APleatAtTheSeamsStartCornerKeepsTheSeamClosed) {
+  Piece();
+  run.Define("Sem_TrimPleatCnr", {{K, "", "", -53}, {V}}, 1);
+  run.Click(-1, -1);
+  run.Type("0.5");
+  cmd::ClearCommand(p);
+  const float a = -0.5f / std::sqrt(2.0f), t = 1 - std::sqrt(2.0f) / 2;  // apex; T1, T2 on the sides
+  ExpectPoints(Seam(), {{a, a}, {t, -1}, {41, -1}, {41, 31}, {-1, 31}, {-1, t}, {a, a}});
+  const store::ElementStore& s = p.store;
+  const int16_t h = p.layers.LayerObjectLast[8];
+  Points mark;
+  for (int16_t e = store::SectionEnd(s, h, 2); e != store::SectionEnd(s, h, 4);) {
+    e = s.ElemNext[e];
+    if (s.ElemType[e] == store::ElemSymbolVertex) mark.push_back({s.ElemX[e], s.ElemY[e]});
+  }
+  ExpectPoints(mark, {{-1, 1}, {0, 0}, {1, -1}});
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.ring, "");
+}
+
 // The facing: the seam between two seam corners replaced by the mirror image
 // of the body side up to the facing edge; an edge that misses the seam
 // changes nothing.
@@ -367,6 +389,15 @@ TEST_F(TrimTest, SeamFacingMirrorsTheBodySideAcrossTheFold) {
     cmd::ClearCommand(p);
   };
   facing("100");
+  EXPECT_EQ(store::DumpStore(p), before);
+  EXPECT_EQ(Journal(), journal);
+  // Both ends on one corner: no fold to mirror across.
+  run.Define("Sem_SeamFacing", {{K, "", "", -53}, {K}, {V}, {V}}, 0);
+  run.Click(41, -1);
+  run.Click(41, -1);
+  run.Type("5");
+  run.Type("5");
+  cmd::ClearCommand(p);
   EXPECT_EQ(store::DumpStore(p), before);
   EXPECT_EQ(Journal(), journal);
   facing("5");
