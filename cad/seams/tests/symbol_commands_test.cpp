@@ -1268,20 +1268,108 @@ TEST_F(SymbolCommandTest, ACurveSymbolEditedThroughItsControlPoints) {
     if (st.ElemType[e] == store::ElemSymbolVertex && st.ElemValue[e] == 1) generated = e;
   }
   ASSERT_NE(generated, 0);
-  for (const char* verb : {"DelPtSymbol", "AlterVtxSymbol", "ModifySymbol3", "InsertSymbol"}) {
-    SCOPED_TRACE(verb);
-    cmd::ClearCommand(p);
-    auto& r = p.command.record;
-    r.CommandName = std::string("Sym_") + verb, r.CommandPrefix = "Sym", r.CommandVerb = verb, r.CommandDone = 0;
-    p.command.input.StepElement[0] = generated;
-    p.command.input.StepX[1] = 30, p.command.input.StepY[1] = 25;
-    seams::RunSeamNotchSymbolCommand(p);
-    EXPECT_EQ(r.CommandDone, 0);
-    EXPECT_EQ(store::DumpStore(p).substr(store::DumpStore(p).find('\n')), drawing.substr(drawing.find('\n')));
+  // Nor is a vertex that is no symbol's, as a journal whose symbol has gone gives it.
+  const int16_t outline = store::SectionEnd(st, Piece(), 1);
+  for (const int16_t picked : {generated, outline}) {
+    for (const char* verb : {"DelPtSymbol", "AlterVtxSymbol", "ModifySymbol3", "InsertSymbol"}) {
+      SCOPED_TRACE(verb);
+      cmd::ClearCommand(p);
+      auto& r = p.command.record;
+      r.CommandName = std::string("Sym_") + verb, r.CommandPrefix = "Sym", r.CommandVerb = verb;
+      r.CommandDone = 0;
+      p.command.input.StepElement[0] = picked;
+      p.command.input.StepX[1] = 30, p.command.input.StepY[1] = 25;
+      seams::RunSeamNotchSymbolCommand(p);
+      EXPECT_EQ(r.CommandDone, 0);
+      EXPECT_EQ(store::DumpStore(p).substr(store::DumpStore(p).find('\n')), drawing.substr(drawing.find('\n')));
+    }
   }
   cmd::ClearCommand(p);
   EXPECT_EQ(Symbols().at(0).size(), line.size());
   EXPECT_EQ(Journal(), journal);
+}
+
+// The older names of the move: "ModifySymbol" journals the symbol's two
+// ends as the reference points, the others the neighbours; "ModifySymbol2"
+// moves the vertices in place, keeping their numbers, the other two draw
+// the symbol anew, numbered anew. Each replays alike.
+TEST_F(SymbolCommandTest, TheOlderCurveEditNamesMoveThePointToo) {
+  const struct {
+    const char* verb;
+    const char* reference;
+    bool inPlace;
+  } kNames[] = {
+      {"Sym_ModifySymbol", "-3,5,10,35,20", false},
+      {"Sym_ModifySymbol1", "-3,5,10,25,10", false},
+      {"Sym_ModifySymbol2", "-3,5,10,25,10", true},
+  };
+  for (const auto& n : kNames) {
+    SCOPED_TRACE(n.verb);
+    Fresh();
+    p.settings.CurveSectionCount = 4;
+    Rectangle();
+    seams::PressSymbolButton(p, "Curve");
+    drafting::PressCurveWindowButton(p, "DigiPoly");
+    for (const char* at : {"5,10", "15,20", "25,10", "35,20"}) run.Type(at);
+    drafting::PressCurveWindowButton(p, "ExitPoly");
+    run.Type("Y");
+    const Chain was = Symbols().at(0);
+    run.Define(n.verb, {{cmd::kStepSymbolVertex}, {P}}, 1);
+    run.Click(15, 20);
+    const int16_t kept = p.viewScale.SnapMode;
+    p.viewScale.SnapMode = 0;
+    run.Click(15, 24);
+    p.viewScale.SnapMode = kept;
+    cmd::ClearCommand(p);
+    const std::vector<Chain> s = Symbols();
+    ASSERT_EQ(s.size(), 1u);
+    ASSERT_EQ(s[0].size(), was.size());
+    EXPECT_NEAR(s[0][4].x, 15, 1e-3);
+    EXPECT_NEAR(s[0][4].y, 24, 1e-3);
+    EXPECT_EQ(s[0][4].value, 5);
+    EXPECT_NEAR(s[0].back().x, 35, 1e-3) << "the ends stay";
+    EXPECT_NEAR(s[0].front().x, 5, 1e-3);
+    const auto tail = From("-3,");
+    ASSERT_FALSE(tail.empty());
+    EXPECT_EQ(tail[0], n.reference);
+    for (size_t k = 0; k < was.size(); ++k) {
+      if (n.inPlace) EXPECT_EQ(s[0][k].number, was[k].number) << k;
+      else if (was[k].number != 0) EXPECT_NE(s[0][k].number, was[k].number) << k;
+    }
+    ExpectReplayAlike();
+  }
+}
+
+// A symbol of two strokes keeps its move between them when a point of the
+// second is removed.
+TEST_F(SymbolCommandTest, AStrokesMoveStaysWhenAPointAfterItGoes) {
+  Rectangle();
+  p.store.CurrentObject = Piece();
+  const auto notch = [&](float x, float y, float value) {
+    store::AddObjectVertex(p, store::ElemNotchVertex, x, y, value, 0);
+  };
+  notch(10, 0, 0);
+  notch(10, 3, 1);
+  notch(12, 6, -1);  // the move to the second stroke
+  notch(10, 9, 1);
+  notch(12, 12, 1);
+  run.Define("Sym_ChnNotch", {{cmd::kStepNotchVertex}}, 1);
+  run.Click(10, 3);
+  cmd::ClearCommand(p);
+  ASSERT_EQ(Symbols().size(), 1u);
+  run.Define("Sym_DelPtSymbol", {{cmd::kStepSymbolVertex}}, 1);
+  run.Click(10, 9);
+  cmd::ClearCommand(p);
+  const std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), 1u);
+  const std::array<float, 3> want[] = {{10, 0, 0}, {10, 3, 6}, {12, 6, 9}, {12, 12, 6}};
+  ASSERT_EQ(s[0].size(), std::size(want));
+  for (size_t k = 0; k < std::size(want); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(s[0][k].x, want[k][0], 1e-4);
+    EXPECT_NEAR(s[0][k].y, want[k][1], 1e-4);
+    EXPECT_EQ(s[0][k].value, want[k][2]);
+  }
 }
 
 // A pattern's lines and circles become a symbol, its arcs cut into chords
