@@ -143,6 +143,34 @@ TEST_F(NotchConversionTest, AWideUIsHalfTheDepthAndAnAsymmetricUStays) {
   EXPECT_EQ(Positions(Notches()), before);
 }
 
+// On a slanted side the U stands on the I as on a straight one: its sides
+// half the width either side of the I, its bottom round the I's end.
+TEST_F(NotchConversionTest, AUOnASlantedSideStandsOnItsI) {
+  Build({{"0,0", 1}, {"40,0", 1}, {"0,30", 1}});
+  Select();
+  Place(2, "20,15");
+  const std::vector<Vertex> i = Notches();
+  ASSERT_EQ(i.size(), 2u);
+  Convert("ChnNocItoU", "1");
+  const std::vector<Vertex> u = Notches();
+  ASSERT_EQ(u.size(), 7u);
+  // Along the I (t) and across it (s), from its base.
+  const float ax = i[1].x - i[0].x, ay = i[1].y - i[0].y, d = std::hypot(ax, ay);
+  ASSERT_NEAR(d, 2, 1e-4);
+  const auto local = [&](const Vertex& v) {
+    const float x = v.x - i[0].x, y = v.y - i[0].y;
+    return std::array<float, 2>{(x * ax + y * ay) / d, (x * ay - y * ax) / d};
+  };
+  const float h = 0.5f, r = h / std::sqrt(2.0f);
+  const std::array<float, 2> want[] = {{0, h}, {d - h, h}, {d - h + r, r}, {d, 0}, {d - h + r, -r}, {d - h, -h}, {0, -h}};
+  const float side = local(u[0])[1] > 0 ? 1.0f : -1.0f;
+  for (size_t k = 0; k < 7; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(local(u[k])[0], want[k][0], 1e-3);
+    EXPECT_NEAR(side * local(u[k])[1], want[k][1], 1e-3);
+  }
+}
+
 // I to U without a width or a length says what is missing in the width
 // command's words and changes and journals nothing; scope 1 without a
 // piece likewise ends not done; scope 0 on a layer without pieces is done.
@@ -311,14 +339,33 @@ TEST_F(NotchConversionTest, ANotchWhoseCrossingsLeftTheLineKeepsItsNotch) {
 // "ChnNoc3ToSeam" from a journal acts only on "Y" and then on the current
 // piece; a U made by I to U is symmetric and cuts.
 TEST_F(NotchConversionTest, TheJournalNameAndAUMadeFromAnI) {
+  Build({{"100,0", 1}, {"140,0", 1}, {"140,30", 1}, {"100,30", 1}});
+  Select();
+  Place(3, "120,0");
+  const int16_t other = Piece();
+  const auto otherNotches = [&] {
+    const store::ElementStore& s = p.store;
+    int n = 0;
+    for (int16_t e = store::ServiceElement(s, other, 4); e != store::ObjectEnd(s, other);) {
+      e = s.ElemNext[e];
+      n += s.ElemType[e] == store::ElemNotchVertex ? 1 : 0;
+    }
+    return n;
+  };
+  ASSERT_EQ(otherNotches(), 3);
   Rectangle(false, true);
   Place(3, "20,0");
+  const std::string before = store::DumpStore(p);
+  const std::vector<std::string> journal = Journal();
   run.Define("Noc_ChnNoc3ToSeam", {{cmd::kStepString}});
   run.Type("N");
-  EXPECT_EQ(Notches().size(), 3u);
+  cmd::ClearCommand(p);
+  EXPECT_EQ(store::DumpStore(p), before) << "N changes nothing";
+  EXPECT_EQ(Journal(), journal) << "and journals nothing";
   run.Define("Noc_ChnNoc3ToSeam", {{cmd::kStepString}});
   run.Type("Y");
   EXPECT_TRUE(Notches().empty());
+  EXPECT_EQ(otherNotches(), 3) << "the current piece alone";
   Place(2, "30,0");
   Convert("ChnNocItoU", "1");
   ASSERT_EQ(Notches().size(), 7u);
@@ -347,6 +394,26 @@ TEST_F(NotchConversionTest, ACutListThatWouldOverflowKeepsTheNotchesBeyond) {
   ASSERT_EQ(left.size(), 3u) << "only the notch beyond the list stays";
   EXPECT_NEAR(left[1].x, 2 + 3.5f * (kNotches - 1), 1e-3);
   EXPECT_EQ(Run(1).size(), 5u + 3u * (kNotches - 1));
+}
+
+// Trapezoids that fill the cut list to its last entry are all cut.
+TEST_F(NotchConversionTest, ACutListFilledToItsLastEntryCutsEveryNotch) {
+  Build({{"0,0", 1}, {"6000,0", 1}, {"6000,30", 1}, {"0,30", 1}});
+  Select();
+  constexpr int kNotches = 1280;  // 5,120 entries
+  p.store.InsertAnchors[1] = 0;
+  for (int k = 0; k < kNotches; ++k) {
+    const float x = 2 + 3.5f * static_cast<float>(k);
+    for (const auto [dx, dy, pen] :
+         {std::array<float, 3>{-1, 0, 0}, {-0.5f, 1, 1}, {0.5f, 1, 1}, {1, 0, 1}}) {
+      float value = pen;
+      ASSERT_NE(store::AddObjectVertex(p, store::ElemNotchVertex, x + dx, dy, value, 0), 0);
+    }
+  }
+  ASSERT_EQ(Notches().size(), 4u * kNotches);
+  Convert("ChnNocSeam4", "1");
+  EXPECT_TRUE(Notches().empty());
+  EXPECT_EQ(Run(1).size(), 5u + 4u * kNotches);
 }
 
 }  // namespace

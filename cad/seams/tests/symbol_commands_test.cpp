@@ -21,6 +21,7 @@
 #include "cad/drafting/texts.h"
 #include "cad/drafting/curve_window.h"
 #include "cad/drafting/executor_frame.h"
+#include "cad/geomutil/glyphs.h"
 #include "cad/geomutil/text_store.h"
 #include "cad/pieces/modify_form.h"
 #include "cad/pieces/parallel_curve.h"
@@ -461,6 +462,36 @@ TEST_F(SymbolCommandTest, RefusalsLeaveStoreAndJournalUnchanged) {
     in.StepText[4] = "Y";
     cmd::ExecuteCommand(p);
   });
+  // The symbol's own commands on a vertex that is no symbol's, as a journal
+  // whose symbol has gone gives it.
+  for (const char* verb : {"Sym_MoveSymbol", "Sym_CopySymbol", "Sym_DelOneSymbol", "Sym_AlongDivSymbol"})
+    refused(verb, [&] {
+      cmd::ClearCommand(p);
+      p.command.record.CommandName = verb;
+      p.command.record.StepCount = 0;
+      cmd::BeginCommand(p);
+      auto& in = p.command.input;
+      in.StepElement[0] = store::SectionEnd(p.store, Piece(), 1);
+      in.StepX[1] = 5, in.StepY[1] = 5;
+      in.StepValue[1] = 0, in.StepValue[2] = 0, in.StepValue[3] = 2;
+      cmd::ExecuteCommand(p);
+    });
+  // Marks between typed points with no piece to put them on.
+  refused("an elastic with no piece", [&] {
+    p.store.CurrentObject = 0;
+    run.Define("Sym_Elastic", {{V}, {P}, {P}}, 2);
+    run.Type("10");
+    run.Type("0,10");
+    run.Type("30,10");
+    p.store.CurrentObject = Piece();
+  });
+  // Lines along A -> B where B is A, as a journal gives them unchecked.
+  for (const char* verb : {"Sym_Symbol5", "Sym_PressLining"})
+    refused(verb, [&] {
+      run.Define(verb, {{P}, {P}}, 1);
+      run.Type("20,10");
+      run.Type("20,10");
+    });
   refused("a curve bundle whose first segment has no length", [&] {
     seams::PressSymbolButton(p, "Curve");
     drafting::PressCurveWindowButton(p, "DigiPoly");
@@ -633,6 +664,105 @@ TEST_F(SymbolCommandTest, WaveMarksDivideTheirLength) {
   ExpectReplayAlike();
 }
 
+// The marks along a side between two control points: the zigzag at its
+// distance, a peak each division half a division high to either side in
+// turn; the shrink marks 5 mm inside, bumps 2.5 mm high inwards.
+TEST_F(SymbolCommandTest, ZigzagAndShrinkMarksRunBetweenTheirControlPoints) {
+  p.settings.UnitFactor = 1;
+  Build({{"0,0", 1}, {"600,0", 1}, {"600,300", 1}, {"0,300", 1}});
+  Select();
+  run.Define("Sym_ParallelCling", {{K}, {K}, {V}, {V}});
+  run.Click(0, 0);
+  run.Click(600, 0);
+  run.Type("3");
+  run.Type("10");
+  run.Define("Sym_Shrink11", {{K}, {K}}, 1);
+  run.Click(600, 0);
+  run.Click(600, 300);
+  run.Define("Sym_Shrink1", {{K}, {K}}, 1);
+  run.Click(600, 300);
+  run.Click(0, 300);
+  const struct {
+    const char* name;
+    size_t vertices;
+    const char* record;
+    std::array<float, 2> start, end, peak;  // peak: the first division's highest point
+  } kMarks[] = {
+      {"zigzag", 1 + 60 * 2, "-76,60", {0, 3}, {600, 3}, {5, 8}},
+      // 300 at 5 mm is 60, then k = 3: 20 divisions of 15
+      {"shrink, fewer", 1 + 20 * 6, "-76,20", {595, 0}, {595, 300}, {592.5f, 7.5f}},
+      {"shrink", 1 + 120 * 6, "-76,120", {600, 295}, {0, 295}, {597.5f, 292.5f}},
+  };
+  const std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), std::size(kMarks));
+  std::vector<std::string> records;
+  for (const std::string& l : Journal())
+    if (l.rfind("-76,", 0) == 0) records.push_back(l);
+  ASSERT_EQ(records.size(), std::size(kMarks));
+  for (size_t k = 0; k < s.size(); ++k) {
+    const auto& m = kMarks[k];
+    SCOPED_TRACE(m.name);
+    const Chain& c = s[k];
+    ASSERT_EQ(c.size(), m.vertices);
+    EXPECT_EQ(records[k], m.record);
+    EXPECT_NEAR(c.front().x, m.start[0], 1e-3);
+    EXPECT_NEAR(c.front().y, m.start[1], 1e-3);
+    EXPECT_NEAR(c.back().x, m.end[0], 1e-3);
+    EXPECT_NEAR(c.back().y, m.end[1], 1e-3);
+    const size_t peak = k == 0 ? 1 : 3;
+    EXPECT_NEAR(c[peak].x, m.peak[0], 1e-3);
+    EXPECT_NEAR(c[peak].y, m.peak[1], 1e-3);
+  }
+  EXPECT_NEAR(s[0][3].y, -2, 1e-3) << "the zigzag's second peak on the other side";
+  ExpectReplayAlike();
+}
+
+// One mark holds 5120 points: each wave division takes six, each zigzag
+// division two; a mark of more is refused with message 235.
+TEST_F(SymbolCommandTest, AMarkOfAsManyPointsAsOneHoldsIsDrawn) {
+  p.settings.UnitFactor = 1;
+  Build({{"0,0", 1}, {"600,0", 1}, {"600,300", 1}, {"0,300", 1}});
+  Select();
+  const struct {
+    const char* name;
+    const char* verb;
+    const char* spacing;
+    size_t vertices;  // 0: refused
+  } kCases[] = {
+      {"853 waves", "Sym_Elastic", "0.7034", 1 + 853 * 6},
+      {"854 waves", "Sym_Elastic", "0.7026", 0},
+      {"2400 zigzags", "Sym_ParallelCling", "0.25", 1 + 2400 * 2},
+  };
+  size_t marks = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    if (std::string(c.verb) == "Sym_Elastic") {
+      run.Define(c.verb, {{V}, {P}, {P}}, 2);
+      run.Type(c.spacing);
+      run.Type("0,100");
+      run.Type("600,100");
+    } else {
+      run.Define(c.verb, {{K}, {K}, {V}, {V}});
+      run.Click(0, 0);
+      run.Click(600, 0);
+      run.Type("3");
+      run.Type(c.spacing);
+    }
+    cmd::ClearCommand(p);
+    const std::vector<Chain> s = Symbols();
+    if (c.vertices == 0) {
+      EXPECT_EQ(messages, std::vector<int16_t>{seams::kMsgTooManyDivisions});
+      EXPECT_EQ(s.size(), marks);
+      continue;
+    }
+    EXPECT_EQ(messages, std::vector<int16_t>{});
+    ASSERT_EQ(s.size(), ++marks);
+    EXPECT_EQ(s.back().size(), c.vertices);
+    EXPECT_NEAR(s.back().back().x, 600, 1e-2);
+  }
+}
+
 TEST_F(SymbolCommandTest, ADivisionCountKeepsInEverySizeAndTooManyAreRefused) {
   Rectangle();
   run.Define("Sym_Elastic", {{V}, {P}, {P}}, 2);
@@ -803,6 +933,38 @@ TEST_F(SymbolCommandTest, DivisionPointsAlongASymbol) {
   EXPECT_EQ(points().size(), 9u);
   EXPECT_NEAR(points().back(), 100, 1e-3);
   ExpectReplayAlike();
+
+  // A slanted symbol: the points lie on it, 10 apart along it.
+  Fresh();
+  Build({{"0,0", 1}, {"100,0", 1}, {"100,100", 1}, {"0,100", 1}});
+  Select();
+  run.Define("Sym_PallLnDist", {{P}, {P}, {P}, {V}}, 4);
+  run.Type("0,0");
+  run.Type("30,40");
+  run.Type("0,0");
+  run.Type("0");
+  cmd::ClearCommand(p);
+  const std::vector<Chain> line = Symbols();
+  ASSERT_EQ(line.size(), 1u);
+  ASSERT_EQ(line[0].size(), 2u);
+  run.Define("Sym_AlongDivSymbol", {{cmd::kStepSymbolVertex}, {V}, {V}, {V}}, 1);
+  run.Click(line[0][0].x, line[0][0].y);
+  run.Type("10");
+  run.Type("0");
+  run.Type("1");
+  cmd::ClearCommand(p);
+  std::vector<std::array<float, 2>> at;
+  for (int16_t e = p.layers.LayerPointFirst[8]; e != 0; e = p.store.ElemNext[e]) {
+    if (p.store.ElemType[e] == store::ElemPoint) at.push_back({p.store.ElemX[e], p.store.ElemY[e]});
+    if (e == p.layers.LayerPointLast[8]) break;
+  }
+  ASSERT_EQ(at.size(), 2u);
+  const Vertex& a = line[0][0];
+  const float ux = (line[0][1].x - a.x) / 125, uy = (line[0][1].y - a.y) / 125;  // 0,0 to 75,100
+  EXPECT_NEAR(at[0][0], a.x + 10 * ux, 1e-3);
+  EXPECT_NEAR(at[0][1], a.y + 10 * uy, 1e-3);
+  EXPECT_NEAR(at[1][0], line[0][1].x, 1e-3);
+  EXPECT_NEAR(at[1][1], line[0][1].y, 1e-3);
 }
 
 TEST_F(SymbolCommandTest, AMirroredHalfClosesAlongTheMirrorLine) {
@@ -815,6 +977,18 @@ TEST_F(SymbolCommandTest, AMirroredHalfClosesAlongTheMirrorLine) {
   };
   mirror(0, 30);   // the left half onto the right
   mirror(40, 0);   // the right half onto the left
+  {
+    SCOPED_TRACE("a mirror line beside the piece");
+    const std::string before = store::DumpStore(p);
+    const std::vector<std::string> journal = Journal();
+    run.Define("Sym_MirrorPartPcs", {{P}, {P}, {K}});
+    run.Type("60,-5");
+    run.Type("60,35");
+    run.Click(0, 30);
+    cmd::ClearCommand(p);
+    EXPECT_EQ(store::DumpStore(p), before);
+    EXPECT_EQ(Journal(), journal);
+  }
   const std::vector<Chain> s = Symbols();
   ASSERT_EQ(s.size(), 2u);
   const auto expect = [](const Chain& c, std::vector<std::array<float, 2>> want) {
@@ -828,6 +1002,25 @@ TEST_F(SymbolCommandTest, AMirroredHalfClosesAlongTheMirrorLine) {
   expect(s[0], {{40, 0}, {20, 0}, {20, 30}, {40, 30}, {40, 0}});
   expect(s[1], {{20, 30}, {20, 0}, {0, 0}, {0, 30}, {20, 30}});
   ExpectReplayAlike();
+}
+
+// A replay whose picked side point is no longer found (a damaged journal,
+// a point gone) mirrors no half of its own choosing: it draws nothing.
+TEST_F(SymbolCommandTest, AMirrorWhosePickedPointIsGoneMirrorsNothing) {
+  Rectangle();
+  run.Define("Sym_MirrorPartPcs", {{P}, {P}, {K}});
+  run.Type("20,-5");
+  run.Type("20,35");
+  run.Click(0, 30);
+  ASSERT_EQ(Symbols().size(), 1u);
+  std::string recorded = "7,4,4";
+  for (const char* gone : {"7,0,99", "7,9,99"}) {
+    SCOPED_TRACE(gone);
+    RewriteJournal(recorded, gone);
+    recorded = gone;
+    replay.Regenerate();
+    EXPECT_EQ(Symbols().size(), 0u);
+  }
 }
 
 TEST_F(SymbolCommandTest, OtherThingsBecomeSymbols) {
@@ -886,6 +1079,43 @@ TEST_F(SymbolCommandTest, OtherThingsBecomeSymbols) {
     EXPECT_EQ(s[2][15].value, 9);
     EXPECT_NEAR(s[2][16].y, 7, 1e-4);
     EXPECT_EQ(store::SectionEnd(p.store, h, 3), 0) << "the notches are gone";
+  }
+}
+
+// A notch's strokes become the symbol's strokes: its lines drawn lines,
+// a negative code a move, whatever pen the notch drew it with.
+TEST_F(SymbolCommandTest, ANotchsLinesBecomeDrawnSymbolLines) {
+  const struct {
+    const char* name;
+    std::vector<float> notch;  // the codes after the notch's first point
+    std::vector<float> symbol;
+  } kCases[] = {
+      {"an I", {1}, {0, 6}},
+      {"a T", {1, 3}, {0, 6, 6}},
+      {"a line of code 4", {4}, {0, 6}},
+      {"a move between lines", {1, -1, 1}, {0, 6, 9, 6}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Fresh();
+    Rectangle();
+    p.store.CurrentObject = Piece();
+    const auto notch = [&](float x, float y, float value) {
+      store::AddObjectVertex(p, store::ElemNotchVertex, x, y, value, 0);
+    };
+    notch(10, 0, 0);
+    for (size_t k = 0; k < c.notch.size(); ++k)
+      notch(10 + 2 * static_cast<float>(k % 2), 3 * static_cast<float>(k + 1), c.notch[k]);
+    run.Define("Sym_ChnNotch", {{cmd::kStepNotchVertex}}, 1);
+    run.Click(10, 3);
+    const std::vector<Chain> s = Symbols();
+    ASSERT_EQ(s.size(), 1u);
+    ASSERT_EQ(s[0].size(), c.symbol.size());
+    for (size_t k = 0; k < c.symbol.size(); ++k) {
+      EXPECT_EQ(s[0][k].value, c.symbol[k]) << k;
+      EXPECT_NEAR(s[0][k].y, 3 * static_cast<float>(k), 1e-4) << k;
+    }
+    EXPECT_EQ(store::SectionEnd(p.store, Piece(), 3), 0) << "the notch is gone";
   }
 }
 
@@ -1038,20 +1268,108 @@ TEST_F(SymbolCommandTest, ACurveSymbolEditedThroughItsControlPoints) {
     if (st.ElemType[e] == store::ElemSymbolVertex && st.ElemValue[e] == 1) generated = e;
   }
   ASSERT_NE(generated, 0);
-  for (const char* verb : {"DelPtSymbol", "AlterVtxSymbol", "ModifySymbol3", "InsertSymbol"}) {
-    SCOPED_TRACE(verb);
-    cmd::ClearCommand(p);
-    auto& r = p.command.record;
-    r.CommandName = std::string("Sym_") + verb, r.CommandPrefix = "Sym", r.CommandVerb = verb, r.CommandDone = 0;
-    p.command.input.StepElement[0] = generated;
-    p.command.input.StepX[1] = 30, p.command.input.StepY[1] = 25;
-    seams::RunSeamNotchSymbolCommand(p);
-    EXPECT_EQ(r.CommandDone, 0);
-    EXPECT_EQ(store::DumpStore(p).substr(store::DumpStore(p).find('\n')), drawing.substr(drawing.find('\n')));
+  // Nor is a vertex that is no symbol's, as a journal whose symbol has gone gives it.
+  const int16_t outline = store::SectionEnd(st, Piece(), 1);
+  for (const int16_t picked : {generated, outline}) {
+    for (const char* verb : {"DelPtSymbol", "AlterVtxSymbol", "ModifySymbol3", "InsertSymbol"}) {
+      SCOPED_TRACE(verb);
+      cmd::ClearCommand(p);
+      auto& r = p.command.record;
+      r.CommandName = std::string("Sym_") + verb, r.CommandPrefix = "Sym", r.CommandVerb = verb;
+      r.CommandDone = 0;
+      p.command.input.StepElement[0] = picked;
+      p.command.input.StepX[1] = 30, p.command.input.StepY[1] = 25;
+      seams::RunSeamNotchSymbolCommand(p);
+      EXPECT_EQ(r.CommandDone, 0);
+      EXPECT_EQ(store::DumpStore(p).substr(store::DumpStore(p).find('\n')), drawing.substr(drawing.find('\n')));
+    }
   }
   cmd::ClearCommand(p);
   EXPECT_EQ(Symbols().at(0).size(), line.size());
   EXPECT_EQ(Journal(), journal);
+}
+
+// The older names of the move: "ModifySymbol" journals the symbol's two
+// ends as the reference points, the others the neighbours; "ModifySymbol2"
+// moves the vertices in place, keeping their numbers, the other two draw
+// the symbol anew, numbered anew. Each replays alike.
+TEST_F(SymbolCommandTest, TheOlderCurveEditNamesMoveThePointToo) {
+  const struct {
+    const char* verb;
+    const char* reference;
+    bool inPlace;
+  } kNames[] = {
+      {"Sym_ModifySymbol", "-3,5,10,35,20", false},
+      {"Sym_ModifySymbol1", "-3,5,10,25,10", false},
+      {"Sym_ModifySymbol2", "-3,5,10,25,10", true},
+  };
+  for (const auto& n : kNames) {
+    SCOPED_TRACE(n.verb);
+    Fresh();
+    p.settings.CurveSectionCount = 4;
+    Rectangle();
+    seams::PressSymbolButton(p, "Curve");
+    drafting::PressCurveWindowButton(p, "DigiPoly");
+    for (const char* at : {"5,10", "15,20", "25,10", "35,20"}) run.Type(at);
+    drafting::PressCurveWindowButton(p, "ExitPoly");
+    run.Type("Y");
+    const Chain was = Symbols().at(0);
+    run.Define(n.verb, {{cmd::kStepSymbolVertex}, {P}}, 1);
+    run.Click(15, 20);
+    const int16_t kept = p.viewScale.SnapMode;
+    p.viewScale.SnapMode = 0;
+    run.Click(15, 24);
+    p.viewScale.SnapMode = kept;
+    cmd::ClearCommand(p);
+    const std::vector<Chain> s = Symbols();
+    ASSERT_EQ(s.size(), 1u);
+    ASSERT_EQ(s[0].size(), was.size());
+    EXPECT_NEAR(s[0][4].x, 15, 1e-3);
+    EXPECT_NEAR(s[0][4].y, 24, 1e-3);
+    EXPECT_EQ(s[0][4].value, 5);
+    EXPECT_NEAR(s[0].back().x, 35, 1e-3) << "the ends stay";
+    EXPECT_NEAR(s[0].front().x, 5, 1e-3);
+    const auto tail = From("-3,");
+    ASSERT_FALSE(tail.empty());
+    EXPECT_EQ(tail[0], n.reference);
+    for (size_t k = 0; k < was.size(); ++k) {
+      if (n.inPlace) EXPECT_EQ(s[0][k].number, was[k].number) << k;
+      else if (was[k].number != 0) EXPECT_NE(s[0][k].number, was[k].number) << k;
+    }
+    ExpectReplayAlike();
+  }
+}
+
+// A symbol of two strokes keeps its move between them when a point of the
+// second is removed.
+TEST_F(SymbolCommandTest, AStrokesMoveStaysWhenAPointAfterItGoes) {
+  Rectangle();
+  p.store.CurrentObject = Piece();
+  const auto notch = [&](float x, float y, float value) {
+    store::AddObjectVertex(p, store::ElemNotchVertex, x, y, value, 0);
+  };
+  notch(10, 0, 0);
+  notch(10, 3, 1);
+  notch(12, 6, -1);  // the move to the second stroke
+  notch(10, 9, 1);
+  notch(12, 12, 1);
+  run.Define("Sym_ChnNotch", {{cmd::kStepNotchVertex}}, 1);
+  run.Click(10, 3);
+  cmd::ClearCommand(p);
+  ASSERT_EQ(Symbols().size(), 1u);
+  run.Define("Sym_DelPtSymbol", {{cmd::kStepSymbolVertex}}, 1);
+  run.Click(10, 9);
+  cmd::ClearCommand(p);
+  const std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), 1u);
+  const std::array<float, 3> want[] = {{10, 0, 0}, {10, 3, 6}, {12, 6, 9}, {12, 12, 6}};
+  ASSERT_EQ(s[0].size(), std::size(want));
+  for (size_t k = 0; k < std::size(want); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_NEAR(s[0][k].x, want[k][0], 1e-4);
+    EXPECT_NEAR(s[0][k].y, want[k][1], 1e-4);
+    EXPECT_EQ(s[0][k].value, want[k][2]);
+  }
 }
 
 // A pattern's lines and circles become a symbol, its arcs cut into chords
@@ -1076,6 +1394,8 @@ TEST_F(SymbolCommandTest, APatternBecomesASymbol) {
     vertex(store::ElemOutlineVertex, 100, 100, 0);
     vertex(store::ElemOutlineVertex, 110, 100, 1);
     vertex(store::ElemCircleVertex, 120, 120, 5);
+    vertex(store::ElemArcVertex, 140, 100, 10);  // a quarter from 0 to 90 degrees
+    vertex(store::ElemArcVertex, 0, 90, -1);
     geomutil::UpdateObjectBounds(p, pattern);
     p.store.CurrentObject = piece;
     p.drafting.ArcStepMode = 2;  // k chords
@@ -1084,11 +1404,15 @@ TEST_F(SymbolCommandTest, APatternBecomesASymbol) {
     run.Click(105, 100);
     cmd::ClearCommand(p);
     const std::vector<Chain> s = Symbols();
-    ASSERT_EQ(s.size(), 2u) << "the line, and the circle from its own start";
+    ASSERT_EQ(s.size(), 3u) << "the line, and the circle and the arc each from its own start";
     ASSERT_EQ(s[0].size(), 2u);
     EXPECT_EQ(s[0][1].value, 6);
     ASSERT_EQ(s[1].size(), 9u) << "eight chords";
     for (const Vertex& v : s[1]) EXPECT_NEAR(std::hypot(v.x - 120, v.y - 120), 5, 1e-4);
+    ASSERT_GE(s[2].size(), 2u);
+    for (const Vertex& v : s[2]) EXPECT_NEAR(std::hypot(v.x - 140, v.y - 100), 10, 1e-4);
+    EXPECT_NEAR(s[2].front().x, 150, 1e-4);
+    EXPECT_NEAR(s[2].back().y, 110, 1e-4) << "the arc ends at its own end";
     EXPECT_EQ(p.store.CurrentObject, piece);
     EXPECT_EQ(p.layers.LayerObjectFirst[8], p.layers.LayerObjectLast[8]) << "the pattern is gone";
     const auto tail = From("-26,");
@@ -1190,6 +1514,57 @@ TEST_F(SymbolCommandTest, ATextBecomesASymbolOfItsStrokes) {
       }
     ExpectReplayAlike();
   }
+}
+
+// A text of a single stroke (one character of a stroke font of one line
+// a character) becomes a symbol of that one line.
+TEST_F(SymbolCommandTest, AOneStrokeTextBecomesASymbolLine) {
+  drafting::RegisterDrawers(p);
+  drafting::RegisterTextRecords(p);
+  geomutil::StrokeFont& font = p.geomutil.Stroke;
+  font.Read = true;
+  font.A.assign(static_cast<size_t>(geomutil::kLastStrokeCode - geomutil::kFirstStrokeCode + 1) *
+                    geomutil::kStrokeRecordsPerCode,
+                0);
+  font.B = font.A;
+  for (size_t first = 0; first < font.A.size(); first += geomutil::kStrokeRecordsPerCode) {
+    font.A[first] = 2;  // a move to the origin, a line to (22, 18): the whole cell
+    font.A[first + 1] = -1;
+    font.A[first + 2] = 22;
+    font.B[first + 2] = 18;
+  }
+  auto& st = p.settings;
+  st.TextDirection = 0, st.TextCharSpacing = 0.2f, st.TextLineSpacing = 0.5f;
+  st.TextWidth = 5, st.TextHeight = 7, st.TextAngle = 0;
+  st.TextKind = 1;
+  drafting::PressTextButton(p, "EntTex");
+  run.Type("10,10");
+  run.Type("L");
+  cmd::ClearCommand(p);
+  const int16_t text = p.layers.LayerObjectLast[8];
+  ASSERT_EQ(p.store.ElemType[text], store::KindText);
+  Rectangle();
+  const int16_t piece = Piece();
+  cmd::ClearCommand(p);
+  auto& r = p.command.record;
+  r.CommandName = "Sym_ChnText";
+  r.StepCount = 1;
+  r.StepKinds[0] = cmd::kStepElementPair;
+  r.StepPickModes[0] = "12 Sm Sgm Box";
+  p.command.input.StepPickObject[0] = text;
+  p.command.input.StepPickElement[0] = store::ServiceElement(p.store, text, 4);
+  cmd::BeginCommand(p);
+  cmd::ExecuteCommand(p);
+  EXPECT_EQ(r.CommandDone, 1);
+  cmd::ClearCommand(p);
+  EXPECT_EQ(p.layers.LayerObjectFirst[8], piece) << "the text is gone";
+  const std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), 1u);
+  ASSERT_EQ(s[0].size(), 2u);
+  EXPECT_EQ(s[0][0].value, 0);
+  EXPECT_EQ(s[0][1].value, 6);
+  EXPECT_GT(s[0][1].x, s[0][0].x);
+  EXPECT_GT(s[0][1].y, s[0][0].y);
 }
 
 // A text of more strokes than one capture holds stays a text: message

@@ -351,10 +351,40 @@ TEST_F(TrimTest, TrimPleatCnrCutsBackToAnApexWithAFoldMark) {
   EXPECT_EQ(o.ring, "");
 }
 
+// At the seam's first corner the seam starts and ends at the apex, closed.
+TEST_F(TrimTest, APleatAtTheSeamsStartCornerKeepsTheSeamClosed) {
+  Piece();
+  run.Define("Sem_TrimPleatCnr", {{K, "", "", -53}, {V}}, 1);
+  run.Click(-1, -1);
+  run.Type("0.5");
+  cmd::ClearCommand(p);
+  const float a = -0.5f / std::sqrt(2.0f), t = 1 - std::sqrt(2.0f) / 2;  // apex; T1, T2 on the sides
+  ExpectPoints(Seam(), {{a, a}, {t, -1}, {41, -1}, {41, 31}, {-1, 31}, {-1, t}, {a, a}});
+  const store::ElementStore& s = p.store;
+  const int16_t h = p.layers.LayerObjectLast[8];
+  Points mark;
+  std::vector<float> pens;
+  for (int16_t e = store::SectionEnd(s, h, 2); e != store::SectionEnd(s, h, 4);) {
+    e = s.ElemNext[e];
+    if (s.ElemType[e] == store::ElemSymbolVertex) {
+      mark.push_back({s.ElemX[e], s.ElemY[e]});
+      pens.push_back(s.ElemValue[e]);
+    }
+  }
+  ExpectPoints(mark, {{-1, 1}, {0, 0}, {1, -1}});
+  ASSERT_FALSE(pens.empty());
+  EXPECT_EQ(pens[0], 0) << "the fold mark starts a stroke of its own";
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.ring, "");
+}
+
 // The facing: the seam between two seam corners replaced by the mirror image
 // of the body side up to the facing edge; an edge that misses the seam
 // changes nothing.
 TEST_F(TrimTest, SeamFacingMirrorsTheBodySideAcrossTheFold) {
+  canvas.BackColor = p.shell.layout.BackgroundColour;
+  canvas.Cls();
   Piece();
   const std::string before = store::DumpStore(p);
   const std::vector<std::string> journal = Journal();
@@ -369,8 +399,43 @@ TEST_F(TrimTest, SeamFacingMirrorsTheBodySideAcrossTheFold) {
   facing("100");
   EXPECT_EQ(store::DumpStore(p), before);
   EXPECT_EQ(Journal(), journal);
+  // Both ends on one corner: no fold to mirror across.
+  run.Define("Sem_SeamFacing", {{K, "", "", -53}, {K}, {V}, {V}}, 0);
+  run.Click(41, -1);
+  run.Click(41, -1);
+  run.Type("5");
+  run.Type("5");
+  cmd::ClearCommand(p);
+  EXPECT_EQ(store::DumpStore(p), before);
+  EXPECT_EQ(Journal(), journal);
   facing("5");
   ExpectPoints(Seam(), {{-1, -1}, {41, -1}, {46, -1}, {46, 31}, {41, 31}, {-1, 31}, {-1, -1}});
+  EXPECT_NEAR(p.store.ElemY[p.layers.LayerObjectLast[8]], 46, 1e-3) << "the piece's extent takes the facing in";
+  // The seam's old side along the fold is gone from the screen too: it
+  // shows what the empty drawing area beside the piece shows.
+  const platform::PixelPoint empty = canvas.ToPixel(100, 15);
+  for (float y : {5.0f, 15.0f, 25.0f}) {
+    const platform::PixelPoint at = canvas.ToPixel(41, y);
+    EXPECT_EQ(canvas.PixelColour(at.x, at.y), canvas.PixelColour(empty.x, empty.y)) << y;
+    const platform::PixelPoint edge = canvas.ToPixel(46, y);
+    EXPECT_NE(canvas.PixelColour(edge.x, edge.y), canvas.PixelColour(empty.x, empty.y)) << "the facing edge shown";
+  }
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.ring, "");
+}
+
+// A facing edge past the body side's next corners mirrors those corners too.
+TEST_F(TrimTest, AFacingDeeperThanTheNextCornersMirrorsThemToo) {
+  Piece({{"0,0", 1}, {"20,0", 1}, {"40,0", 1}, {"40,30", 1}, {"20,30", 1}, {"0,30", 1}});
+  run.Define("Sem_SeamFacing", {{K, "", "", -53}, {K}, {V}, {V}}, 0);
+  run.Click(41, -1);
+  run.Click(41, 31);
+  run.Type("25");
+  run.Type("25");
+  cmd::ClearCommand(p);
+  ExpectPoints(Seam(), {{-1, -1}, {20, -1}, {41, -1}, {62, -1}, {66, -1}, {66, 31}, {62, 31}, {41, 31}, {20, 31},
+                        {-1, 31}, {-1, -1}});
   const auto o = replay.LiveAgainstReplay();
   EXPECT_EQ(o.replayed, o.live);
   EXPECT_EQ(o.ring, "");
