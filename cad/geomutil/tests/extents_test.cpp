@@ -88,6 +88,27 @@ TEST_F(Extents, UntouchedWhenTheEndReferenceIsNoElement) {
   UpdateObjectBounds(p, 0);  // nothing for no object
 }
 
+// No object, or a header freed since: nothing is measured, neither the
+// header's box nor the area of the object last measured.
+TEST_F(Extents, NothingIsMeasuredForNoObjectOrAFreedOne) {
+  const int16_t h = Object(KindPiece);
+  Vertex(ElemOutlineVertex, 0, 0, 0);
+  Vertex(ElemOutlineVertex, 10, 0, 1);
+  Vertex(ElemOutlineVertex, 0, 10, 1);
+  Vertex(ElemOutlineVertex, 0, 0, 1);
+  UpdateObjectBounds(p, h);
+  const float area = p.drawing.DrawnObjectArea;
+  ASSERT_NE(area, 0);
+  p.store.ElemType[h] = 0;  // freed: the type is cleared, the fields stay
+  p.store.ElemX[h] = 7;
+  for (const int16_t e : {h, int16_t{0}}) {
+    SCOPED_TRACE(e);
+    UpdateObjectBounds(p, e);
+    EXPECT_EQ(p.store.ElemX[h], 7);
+    EXPECT_EQ(p.drawing.DrawnObjectArea, area);
+  }
+}
+
 TEST_F(Extents, DimensionIsMeasuredByItsOwnerAndKeepsItsArea) {
   const int16_t h = Object(KindDimension);
   const int16_t s1 = p.store.ElemNext[h], s2 = p.store.ElemNext[s1];

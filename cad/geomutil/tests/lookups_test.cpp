@@ -137,6 +137,10 @@ TEST_F(Lookups, ElementInPatternSearchesTheSectionOfItsType) {
   header = h;
   EXPECT_EQ(FindElementInPattern(p, 0, header, 20001, ElemNotchVertex), notch);
   EXPECT_EQ(header, h);
+  // Neither a pattern number nor a header: nothing.
+  header = 0;
+  EXPECT_EQ(FindElementInPattern(p, 0, header, 20001, ElemNotchVertex), 0);
+  EXPECT_EQ(header, 0);
   // An unknown pattern clears the header.
   EXPECT_EQ(FindElementInPattern(p, 9, header, 20001, ElemNotchVertex), 0);
   EXPECT_EQ(header, 0);
@@ -190,6 +194,8 @@ TEST_F(Lookups, LinkedElementAndTempPoints) {
   t.VertexNumber[3] = 4;
   EXPECT_EQ(FindTempPoint(p, 4), 2);
   EXPECT_EQ(FindTempPoint(p, 5), 0);
+  t.VertexNumber[3] = 6;
+  EXPECT_EQ(FindTempPoint(p, 6), 3) << "the list's last entry";
 }
 
 TEST_F(Lookups, ObjectInViewCountsTouching) {
@@ -200,7 +206,8 @@ TEST_F(Lookups, ObjectInViewCountsTouching) {
     float x1, x2, y1, y2;
     bool want;
   } kCases[] = {{0, 1, 0, 1, true}, {10, 20, 0, 1, true}, {10.01f, 20, 0, 1, false},
-                {-30, 30, -30, 30, true}, {0, 1, -9, -5, true}, {0, 1, -9, -5.01f, false}};
+                {-30, 30, -30, 30, true}, {0, 1, -9, -5, true}, {0, 1, -9, -5.01f, false},
+                {-20, -10, 0, 1, true}, {-20, -10.01f, 0, 1, false}, {0, 1, 5, 9, true}, {0, 1, 5.01f, 9, false}};
   for (const auto& c : kCases) {
     p.store.ElemX[h] = c.x1, p.store.ElemY[h] = c.x2, p.store.ElemX[s1] = c.y1, p.store.ElemY[s1] = c.y2;
     EXPECT_EQ(ObjectInView(p, h), c.want) << c.x1 << " " << c.y2;

@@ -41,8 +41,27 @@ TEST(MacroRenumber, MergedLinesMovePastTheNumbersInUse) {
       {"-82,0,3", "-82,0,28"},
       {"3,12.5", "3,12.5"},  // a value line names nothing
       {"-1000", "-1000"},    // no comma
+      {"11,10,1", "11,14,1"},          // a number with a zero digit
+      {"11,-32768,1", "11,-32764,1"},  // past 32767 the numbers go on below zero
+      {"11,+3,1", "11,7,1"},
   };
   for (auto c : kCases) EXPECT_EQ(Renumber(kMerging, c.in), c.out) << c.in;
+}
+
+// A merge that moves only some kinds of number: each moves by its own offset,
+// whatever the others are.
+TEST(MacroRenumber, EachOffsetAppliesWithoutTheOthers) {
+  const struct {
+    MergeOffsets offsets;
+    const char* in;
+    const char* out;
+  } kCases[] = {
+      {{-1, 1, 0, 0}, "0,\"Pt_Absolute\",2,0,7", "0,\"Pt_Absolute\",2,0,8"},
+      {{-1, 0, 4, 4}, "11,3,1", "11,7,1"},
+      {{-1, 0, 4, 4}, "6,0,5,2", "6,0,9,2"},
+      {{-1, 0, 4, 4}, "0,\"Pt_Absolute\",2,0,7", "0,\"Pt_Absolute\",2,0,7"},
+  };
+  for (auto c : kCases) EXPECT_EQ(Renumber(c.offsets, c.in), c.out) << c.in;
 }
 
 TEST(MacroRenumber, OutsideAMergeOnlySnapLinesChange) {
@@ -92,6 +111,9 @@ TEST(MacroRenumber, ADecimalCommaIsRepairedAndOfferedForConfirmation) {
     EXPECT_EQ(out, c.out);
     t.windows.log.clear();
   }
+  // An answer that is no nine-field snap line is kept as typed.
+  t.windows.ExpectInput("1,3,12,5,7.25,0,5,0,6,1");
+  EXPECT_EQ(RenumberMacroLine(kNotMerging, "1,3,12,5,7.25,0,5,0,6,1", &t.windows), "1,3,12,5,7.25,0,5,0,6,1");
   // Cancelling the box keeps the repaired line instead of losing it.
   t.windows.ExpectInput("");
   EXPECT_EQ(RenumberMacroLine(kNotMerging, "1,3,12,5,7.25,0,5,0,6,1", &t.windows), "1,3,12.5,7.25,6,0,1,0,5");
@@ -108,6 +130,9 @@ TEST(MacroRenumber, LinesThatCannotBeRenumberedFail) {
       {"11", 0},  // no comma: unchanged, no failure
       {"-93,1,2", vb::kErrSubscript},  // the object field is missing
       {"11,32767,1", vb::kErrOverflow},
+      {"11,40000,1", vb::kErrOverflow},  // beyond 16 bits before any offset
+      {"11,-,1", vb::kErrTypeMismatch},
+      {"11,-x5,1", vb::kErrTypeMismatch},
       {"1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1", vb::kErrSubscript},  // 19 fields
   };
   for (auto c : kCases) {

@@ -4,6 +4,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <utility>
+
 #include "cad/geomutil/mouse_pick.h"
 #include "cad/geomutil/tests/pick_fixture.h"
 
@@ -130,6 +133,128 @@ TEST_F(MousePick, TheStatusBarIsLeftAloneUnlessItShowsPicks) {
   Cursor(0, 0);
   HandleMousePick(p);
   EXPECT_EQ(p.shell.InfoPanels[0], "free count");
+}
+
+TEST_F(MousePick, TwoNearLinesCrossWhicheverWasDrawnFirst) {
+  // The nearer line drawn first or second: the crossing is of the two.
+  for (const bool nearerFirst : {true, false}) {
+    SCOPED_TRACE(nearerFirst);
+    ResetElementStore(p, 0);
+    p.layers.CurrentLayer = 1;
+    const int16_t a = nearerFirst ? Line(0, 1, 1.1f) : Line(1, 0, 0.8f);
+    const int16_t b = nearerFirst ? Line(1, 0, 0.8f) : Line(0, 1, 1.1f);
+    const int16_t nearer = nearerFirst ? a : b, farther = nearerFirst ? b : a;
+    Cursor(1.0f, 1.0f);
+    HandleMousePick(p);
+    EXPECT_EQ(Pt1(), nearer);
+    EXPECT_EQ(Pt2(), farther);
+    EXPECT_FLOAT_EQ(In().StepX[0], 0.8f);
+    EXPECT_FLOAT_EQ(In().StepY[0], 1.1f);
+  }
+}
+
+// An easy-curve vertex of any value but 1 is a point target of its own.
+TEST_F(MousePick, AnEasyCurveVertexIsAPointTarget) {
+  Element(ElemEasyCurveVertex, -5, 0, 0);
+  const int16_t v = Element(ElemEasyCurveVertex, 1, 1, 2);
+  Element(ElemEasyCurveVertex, 5, 0, 2);
+  Cursor(1.02f, 1);
+  HandleMousePick(p);
+  EXPECT_EQ(Pt1(), v);
+  EXPECT_FLOAT_EQ(In().StepX[0], 1);
+  EXPECT_FLOAT_EQ(In().StepY[0], 1);
+  EXPECT_EQ(p.shell.InfoPanels[0], "w4");
+}
+
+// A vertex of whichever piece lies under the cursor, worked on or not.
+TEST_F(MousePick, APieceInReachIsSearchedWhetherWorkedOnOrNot) {
+  const int16_t a = Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  const int16_t b = Piece({{20, 0}, {30, 0}, {30, 10}, {20, 10}});
+  for (const int16_t current : {a, b, int16_t{0}}) {
+    SCOPED_TRACE(current);
+    p.store.CurrentObject = current;
+    for (const auto& [x, piece] : {std::pair{0.05f, a}, std::pair{20.05f, b}}) {
+      Cursor(x, 0.05f);
+      HandleMousePick(p);
+      EXPECT_EQ(Pat1(), piece);
+      EXPECT_EQ(p.store.ElemType[Pt1()], ElemOutlineVertex);
+    }
+  }
+}
+
+// A piece's vertex is a point target only when numbered and of a target
+// kind: a curve's inner point and a piece text's hidden vertex are not.
+TEST_F(MousePick, OnlyAPiecesNumberedTargetVerticesArePointTargets) {
+  const struct {
+    const char* what;
+    int16_t type;
+    float value;
+    bool numbered, taken;
+  } kCases[] = {
+      {"a numbered outline vertex", ElemOutlineVertex, 2, true, true},
+      {"an outline vertex without a number", ElemOutlineVertex, 2, false, false},
+      {"a piece text's vertex of value 0", ElemPieceTextVertex, 0, true, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ResetElementStore(p, 0);
+    p.layers.CurrentLayer = 1;
+    const int16_t h = Object(KindPiece);
+    int16_t v = 0;
+    for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {10.0f, 0.0f}, {10.0f, 5.0f}, {10.0f, 10.0f}, {0.0f, 0.0f}}) {
+      const int16_t e = Vertex(ElemOutlineVertex, x, y, v == 0 && x == 0 ? 0.0f : 2.0f);
+      if (y == 5) v = e;
+    }
+    if (c.type != ElemOutlineVertex) v = Vertex(c.type, 10, 5, c.value);
+    if (!c.numbered) p.store.ElemNumber[v] = 0;
+    tamsu::geomutil::UpdateObjectBounds(p, h);
+    Cursor(10.02f, 5.02f);
+    HandleMousePick(p);
+    EXPECT_EQ(Pt1() == v, c.taken);
+  }
+}
+
+// A circle and a line crossing near the cursor, either of them the nearer:
+// the point is their crossing nearer the cursor.
+TEST_F(MousePick, ACircleAndALineGiveTheirNearerCrossing) {
+  const struct {
+    const char* what;
+    float x, y;
+    bool circleFirst;
+  } kCases[] = {
+      {"the circle nearer", 0.95f, 0.3f, true},
+      {"the line nearer", 0.91f, 0.3f, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    ResetElementStore(p, 0);
+    p.layers.CurrentLayer = 1;
+    const int16_t circle = Circle(0, 0, 1);
+    const int16_t line = Line(1, 0, 0.9f);  // x = 0.9
+    Cursor(c.x, c.y);
+    HandleMousePick(p);
+    EXPECT_EQ(Pt1(), c.circleFirst ? circle : line);
+    EXPECT_EQ(Pt2(), c.circleFirst ? line : circle);
+    EXPECT_NEAR(In().StepX[0], 0.9f, 1e-4);
+    EXPECT_NEAR(In().StepY[0], std::sqrt(1 - 0.81f), 1e-4);
+    EXPECT_EQ(p.shell.InfoPanels[0], c.circleFirst ? "w13, w11 w15" : "w11, w13 w15");
+  }
+}
+
+// A tie on the store's first element (the piece drawn first) is adopted too.
+TEST_F(MousePick, ATieOnTheFirstPieceDrawnIsAdopted) {
+  ResetElementStore(p, 0);
+  p.layers.CurrentLayer = 1;
+  const int16_t h = Piece({{0, 0}, {4, 0}, {4, 4}});
+  ASSERT_EQ(h, 1);
+  const int16_t a = Element(ElemEasySegmentVertex, 0, 0, 0);
+  In().StepPickObject[0] = 0;
+  In().StepPickElement[0] = a;
+  In().StepPickObject3[0] = h;
+  In().StepPickElement3[0] = static_cast<int16_t>(p.store.ElemNext[ServiceElement(p.store, h, 4)]);
+  AdoptTiePick(p, 1);
+  EXPECT_EQ(Pat2(), h);
+  EXPECT_EQ(Pt2(), In().StepPickElement3[0]);
 }
 
 TEST_F(MousePick, LineCoefficientsAndTies) {

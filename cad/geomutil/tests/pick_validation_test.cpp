@@ -296,6 +296,41 @@ TEST_F(PickValidation, TheSnapOfThePickModeAndTheOneShotOffset) {
   EXPECT_EQ(In().StepSnapKind[1], 5);
 }
 
+// A point snapped to a crossing of two pieces' segments (the two segments
+// picked before) carries both segments into its step, where the journal
+// takes them from: the first or the second of the two crossings.
+TEST_F(PickValidation, ACrossingSnapCarriesBothSegmentsIntoItsStep) {
+  const int16_t a = Piece({{0, 0}, {10, 0}, {10, 10}});
+  const int16_t b = Piece({{20, 0}, {30, 0}, {30, 10}});
+  const struct {
+    int16_t button, snapKind;
+    tamsu::command::CrossingSegment first, second;
+  } kCases[] = {
+      {2, 122, {a, 2, 7, 10, 0}, {b, 3, 9, 30, 10}},
+      {3, 121, {b, 1, 4, 20, 0}, {a, 2, 6, 10, 10}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.button);
+    p.command.CrossingSegmentFirst = c.first;
+    p.command.CrossingSegmentSecond = c.second;
+    p.viewScale.SpecialSnapButton = c.button;
+    Steps({{kStepPoint, "Snap Free", ""}, {kStepPoint, "", ""}});
+    run.Click(15, 5);
+    EXPECT_THAT(messages, ElementsAre());
+    ASSERT_EQ(p.command.record.CurrentStep, 2);
+    const auto& in = In();
+    EXPECT_EQ(in.StepSnapKind[0], c.snapKind);
+    EXPECT_EQ(Pat1(), c.first.Pattern);
+    EXPECT_EQ(Pat2(), c.second.Pattern);
+    EXPECT_THAT((std::vector<int16_t>{in.StepSegmentIndex[0], in.StepSegmentNumber[0], in.StepSegmentIndex2[0],
+                                      in.StepSegmentNumber2[0]}),
+                ElementsAre(c.first.Index, c.first.Number, c.second.Index, c.second.Number));
+    EXPECT_THAT((std::vector<float>{in.StepSegmentX1[0], in.StepSegmentY1[0], in.StepSegmentX2[0], in.StepSegmentY2[0]}),
+                ElementsAre(c.first.X, c.first.Y, c.second.X, c.second.Y));
+  }
+  p.viewScale.SpecialSnapButton = 0;
+}
+
 TEST_F(PickValidation, SamePatternBringsTwoPicksToOnePattern) {
   // Step 1 clicks where pieces a and b meet: a's vertex is the best, b's the
   // tie at the same place. Step 2 clicks a vertex of b alone: the rule takes
@@ -316,6 +351,36 @@ TEST_F(PickValidation, SamePatternBringsTwoPicksToOnePattern) {
   EXPECT_THAT(messages, ElementsAre(kMsgNoCommonPattern));
   EXPECT_EQ(p.command.record.CurrentStep, 3);
   EXPECT_EQ(Pat1(3), c);
+}
+
+// Two clicks on the side two pieces share, each at a vertex of both: the
+// side runs one way round one piece and the other way round the other, so
+// both steps take the piece round which the second click follows the first.
+TEST_F(PickValidation, SamePatternOnASharedSideTakesThePieceItRunsForwardOn) {
+  const int16_t a = Piece({{0, 0}, {4, 0}, {4, 4}, {0, 4}});
+  const int16_t b = Piece({{4, 0}, {8, 0}, {8, 4}, {4, 4}});
+  p.viewScale.SnapMode = 8;
+  const struct {
+    const char* name;
+    std::pair<float, float> first, second;
+    int16_t pattern, other;
+  } kCases[] = {
+      {"forward round the first piece", {4, 0}, {4, 4}, a, b},
+      {"backward round it", {4, 4}, {4, 0}, b, a},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    Steps({{kStepPoint, "", ""}, {kStepPoint, "", "SamePat"}});
+    run.Click(c.first.first, c.first.second);
+    ASSERT_EQ(Pat1(1), a) << "the first piece's vertex is the best pick, the other's its tie";
+    run.Click(c.second.first, c.second.second);
+    EXPECT_THAT(messages, ElementsAre());
+    EXPECT_EQ(Pat1(1), c.pattern);
+    EXPECT_EQ(Pat1(2), c.pattern);
+    EXPECT_EQ(Pat2(1), c.other);
+    EXPECT_EQ(Pat2(2), c.other);
+  }
 }
 
 }  // namespace

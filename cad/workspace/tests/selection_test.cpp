@@ -370,28 +370,40 @@ TEST_F(SelectionTest, AReplayedPointPickTakesOnlyAPointItNames) {
 
 // Each selection record of a journal adds the entry it names; one naming
 // what the drawing lacks adds nothing and asks whether the replay goes on.
+// The object named is the store's first element, the other one a mark's
+// target piece.
 TEST_F(SelectionTest, EachSelectionRecordReplaysTheEntryItNames) {
-  Point("5,5");
   Polyline({"10,0", "10,10", "20,10"});
+  Point("5,5");
+  Polyline({"30,0", "40,0"});
   protamsu::testing::ReplayHarness replay{p};
   const std::vector<std::string> drawn = replay.Journal();
   const store::ElementStore& s = p.store;
   const int16_t h = p.layers.LayerObjectFirst[8], point = p.layers.LayerPointFirst[8];
+  const int16_t other = p.layers.LayerObjectLast[8];
   const int16_t v = VertexAt(10, 10);
   ASSERT_NE(v, 0);
+  ASSERT_NE(other, h);
   const std::string object = std::to_string(s.ElemNumber[h]), vertex = std::to_string(s.ElemNumber[v]);
-  const std::map<int16_t, int16_t> numbers = {{h, s.ElemNumber[h]}, {v, s.ElemNumber[v]}, {point, s.ElemNumber[point]}};
+  const std::string target = std::to_string(s.ElemNumber[other]);
+  const std::map<int16_t, int16_t> numbers = {
+      {h, s.ElemNumber[h]}, {v, s.ElemNumber[v]}, {point, s.ElemNumber[point]}, {other, s.ElemNumber[other]}};
   const std::map<int16_t, int16_t> types = {{h, s.ElemType[h]}, {v, s.ElemType[v]}, {point, s.ElemType[point]}};
   const struct {
     std::string record;
     int16_t node, owner, tag;  // the entry; owner -1: none, message 83 instead
+    bool tagIsObject = false;  // a mark's tag: its target piece
   } kRows[] = {
       {"-82," + object + ",0", 0, h, 2},
       {"-83," + object + "," + vertex, v, h, 0},
       {"-84,0," + std::to_string(s.ElemNumber[point]), point, 0, 0},
+      {"-85," + object + "," + vertex + ",0", v, h, 0},
+      {"-85," + object + "," + vertex + "," + target, v, h, other, true},
       {"-82,9999,0", 0, -1, 0},
       {"-83," + object + ",9999", 0, -1, 0},
       {"-84,0,9999", 0, -1, 0},
+      {"-85,9999," + vertex + ",0", 0, -1, 0},
+      {"-85," + object + ",9999," + target, 0, -1, 0},
   };
   for (const auto& r : kRows) {
     SCOPED_TRACE(r.record);
@@ -399,6 +411,8 @@ TEST_F(SelectionTest, EachSelectionRecordReplaysTheEntryItNames) {
     for (const std::string& l : drawn) text += l + "\r\n";
     WriteHost(platform::HostPath(store::LayerMacroFile(8)), text + r.record + "\r\n");
     messages.clear();
+    // As a drawing opened anew: the store emptied, the journal replayed.
+    store::ResetElementStore(p, 1);
     replay.Regenerate();
     if (r.owner < 0) {
       EXPECT_EQ(messages, std::vector<int16_t>{kMsgReplayItemMissing});
@@ -414,7 +428,12 @@ TEST_F(SelectionTest, EachSelectionRecordReplaysTheEntryItNames) {
     if (node != 0) {
       EXPECT_EQ(s.ElemType[node], types.at(r.node));
     }
-    EXPECT_EQ(Sel().SelTag[1], r.tag);
+    if (r.tagIsObject) {
+      const int16_t tag = Sel().SelTag[1];
+      EXPECT_EQ(tag == 0 ? 0 : s.ElemNumber[tag], numbers.at(r.tag));
+    } else {
+      EXPECT_EQ(Sel().SelTag[1], r.tag);
+    }
   }
 }
 
