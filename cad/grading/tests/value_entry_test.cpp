@@ -57,6 +57,63 @@ TEST_F(ValueEntry, TwentyThreeNamesGiveThreeRowsAndTheGradePointCodesStayOut) {
   EXPECT_EQ(p.command.valueEntry.EntryBoxCount, 1);
 }
 
+// Ten names to a row: the rows follow the count, the first name stands in
+// the first cell; long names are listed unless they are grade-point codes of
+// either axis and case.
+TEST_F(ValueEntry, TheGridHoldsTenNamesARowFromTheFirstCell) {
+  Design();
+  const struct {
+    int names;
+    int rows;
+  } kCases[] = {{0, 1}, {1, 1}, {10, 1}, {11, 2}, {20, 2}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.names);
+    if (ui::Form* old = ui::FindForm(t.ui, "EnterFrm")) ui::Unload(t.ui, *old);
+    p.command.valueEntry.ValueEntryShown = 0;
+    auto& s = p.sizeTable;
+    s.CodeNames = {"X0102", "y0102", "Y0103", "x0104"};  // grade-point codes stay out
+    for (int k = 1; k <= c.names; ++k) s.CodeNames.push_back(k == 1 ? "Waist" : "C" + std::to_string(k));
+    s.CodeCount = static_cast<int16_t>(s.CodeNames.size());
+    tamsu::grading::ShowValueEntryForm(p, 1);
+    ui::Form* f = ui::FindForm(t.ui, "EnterFrm");
+    ASSERT_TRUE(f && f->visible);
+    const ui::Grid& g = f->Get("Grid1").grid;
+    EXPECT_EQ(g.rows, c.rows);
+    EXPECT_EQ(g.TextMatrix(0, 0), c.names > 0 ? "Waist" : "");
+    if (c.names > 1) EXPECT_EQ(g.TextMatrix((c.names - 1) / 10, (c.names - 1) % 10), "C" + std::to_string(c.names));
+  }
+}
+
+// One value: its box and prompt alone, in the middle; two: both, the first
+// at the top. The grid's type follows the words' language.
+TEST_F(ValueEntry, OneOrTwoBoxesAreShownWhereTheyBelong) {
+  Design();
+  p.command.record.StepPrompts[0] = "Length";
+  p.command.record.StepPrompts[1] = "Angle";
+  p.command.record.CurrentStep = 1;
+  for (const int16_t boxes : {int16_t{1}, int16_t{2}}) {
+    SCOPED_TRACE(boxes);
+    if (ui::Form* old = ui::FindForm(t.ui, "EnterFrm")) ui::Unload(t.ui, *old);
+    p.command.valueEntry.ValueEntryShown = 0;
+    p.settings.EnglishWords = boxes == 1;
+    tamsu::grading::ShowValueEntryForm(p, boxes);
+    ui::Form& f = *ui::FindForm(t.ui, "EnterFrm");
+    const bool two = boxes == 2;
+    for (const char* name : {"EnterImg", "OpMess", "EnterTxt"}) {
+      EXPECT_TRUE(f.Get(name, 1).visible) << name;
+      EXPECT_EQ(f.Get(name, 2).visible, two) << name;
+    }
+    EXPECT_EQ(f.Get("EnterTxt", 1).top, (two ? 22 : 45) * 15);
+    EXPECT_EQ(f.Get("EnterImg", 1).top, (two ? 1 : 23) * 15);
+    EXPECT_EQ(f.Get("OpMess", 1).caption, "Length");
+    if (two) {
+      EXPECT_EQ(f.Get("EnterImg", 2).top, 46 * 15);
+      EXPECT_EQ(f.Get("OpMess", 2).top, 45 * 15);
+    }
+    EXPECT_EQ(f.Get("Grid1").fontSize, boxes == 1 ? 10 : 12);
+  }
+}
+
 TEST_F(ValueEntry, WithoutTheWindowItRefusesVisibly) {
   tamsu::grading::ShowValueEntryForm(p, 1);
   EXPECT_EQ(ui::FindForm(t.ui, "EnterFrm"), nullptr);
