@@ -108,15 +108,46 @@ TEST_F(GradeEntryTest, AFileThatCannotBeReadShows111AndKeepsTheDeltas) {
 
 TEST_F(GradeEntryTest, TheDialogOffersTheLastFileOrTheSizeFolder) {
   Put("Rules.Siz", RuleFile(2, {"X0101", "Y0101", "X0102"}));
+  p.settings.SizeFolder = "C:\\ProTamsu\\Sizes\\";
+  const auto lastDialog = [&] {
+    for (auto it = t.windows.log.rbegin(); it != t.windows.log.rend(); ++it)
+      if (it->kind == "file") return it->file;
+    return platform::ui::FileDialogRequest{};
+  };
   t.windows.ExpectFile("C:\\ProTamsu\\Rules.Siz");
   digitizer::OpenRuleTableFile(p);
+  EXPECT_EQ(lastDialog().initDir, "C:\\ProTamsu\\Sizes\\") << "no file yet: the size folder";
+  EXPECT_EQ(lastDialog().fileName, "");
   EXPECT_EQ(d.RuleTableFileName, "C:\\ProTamsu\\Rules.Siz");
   EXPECT_EQ(d.RuleNameCount, 2);
-  // A cancelled dialog keeps the file chosen before.
+  // A cancelled dialog keeps the file chosen before, which it offered.
   t.windows.ExpectFileCancel();
   digitizer::OpenRuleTableFile(p);
+  EXPECT_EQ(lastDialog().initDir, "C:\\ProTamsu\\");
+  EXPECT_EQ(lastDialog().fileName, "Rules.Siz");
   EXPECT_EQ(d.RuleTableFileName, "C:\\ProTamsu\\Rules.Siz");
   EXPECT_EQ(t.windows.Unanswered(), 0u);
+}
+
+// The rules are counted by their point: an X and a Y row of one point are
+// one rule, points of pieces that differ in any digit two. A file that ends
+// before the codes its head counts says so.
+TEST_F(GradeEntryTest, TheRulesOfAFileAreCountedByTheirPoint) {
+  Put("Count.Siz", RuleFile(2, {"X0101", "Y0101", "X1101", "Y1101", "X0102"}));
+  d.RuleTableFileName = "C:\\ProTamsu\\Count.Siz";
+  d.RuleNameCount = 0;
+  digitizer::CountRuleFilePoints(p);
+  EXPECT_EQ(d.RuleNameCount, 3);
+  EXPECT_EQ(digitizer::ReadRuleNames("C:\\ProTamsu\\Count.Siz"),
+            (std::vector<std::string>{"X0101", "X1101", "X0102"}));
+  Put("Short.Siz", RuleFile(2, {"X0101"}, 3));
+  p.messages.Recorder = &messageRecorder;
+  messages.clear();
+  t.windows.ExpectFile("C:\\ProTamsu\\Short.Siz");
+  digitizer::OpenRuleTableFile(p);
+  ASSERT_EQ(messages, (std::vector<int16_t>{333}));
+  EXPECT_NE(messageTexts.back().find("the file ends before its codes"), std::string::npos) << messageTexts.back();
+  EXPECT_EQ(d.RuleTableFileName, "C:\\ProTamsu\\Count.Siz") << "the file before stays";
 }
 
 TEST_F(GradeEntryTest, TheGridShowsTheEntryAndTheRuleForModification) {

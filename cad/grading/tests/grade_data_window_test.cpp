@@ -46,12 +46,13 @@ struct GradeDataWindowTest : protamsu::testing::ProgramFixture {
 
 TEST_F(GradeDataWindowTest, OkTakesTheDeltasOfEverySize) {
   auto& d = p.digitizer;
-  Cells({{"1.5", "-2"}, {"", " "}, {"3", "0.25"}});
+  Cells({{"1.5", "-2"}, {"", " "}, {" 3 ", "0.25 "}});  // blanks round a number are no part of it
   ui::UserClick(t.ui, Window().Get("OkProperty"));
   EXPECT_EQ(d.GradeDeltaX[1], 1.5f);
   EXPECT_EQ(d.GradeDeltaY[1], -2);
   EXPECT_EQ(d.GradeDeltaX[2], 0) << "an empty cell is 0";
   EXPECT_EQ(d.GradeDeltaY[2], 0);
+  EXPECT_EQ(d.GradeDeltaX[3], 3);
   EXPECT_EQ(d.GradeDeltaY[3], 0.25f);
   EXPECT_EQ(p.command.record.CommandName, "Gda_ActModGrdDa");
   EXPECT_EQ(ui::FindForm(t.ui, "ModGrdData"), nullptr);
@@ -80,13 +81,41 @@ TEST_F(GradeDataWindowTest, APressInTheGridStartsTheCellEntryOnlyInTheEditView) 
   ui::UserMouse(t.ui, grid, ui::MouseAction::Down, 1, 0, 5, 5);
   EXPECT_EQ(p.command.record.CommandName, "");
   Window().Get("OkProperty").visible = true;
+  // A command waiting with a rule of its own at its first step is given up:
+  // no rule of it checks the cell's value.
+  p.command.record.CommandName = "Dgt_GrdDaTp";
+  p.command.record.StepCount = 1;
+  p.command.record.StepChecks[0] = "Integer 0~2";
   ui::UserMouse(t.ui, grid, ui::MouseAction::Down, 1, 0, 5, 5);
   const auto& r = p.command.record;
   EXPECT_EQ(r.CommandName, "Gda_ChnGrdDa");
+  EXPECT_EQ(r.StepChecks[0], "");
+  EXPECT_EQ(r.StepPrompts[0], "Value of the cell") << "without a word file the prompt's own words";
   EXPECT_EQ(r.StepKinds[0], command::kStepString);
   EXPECT_EQ(r.RepeatStep, 1);
+  // "OK" while a cell's value is asked: the deltas' command starts afresh.
+  ui::UserClick(t.ui, Window().Get("OkProperty"));
+  EXPECT_EQ(r.CommandName, "Gda_ActModGrdDa");
+  EXPECT_EQ(r.RepeatStep, 0);
+  EXPECT_EQ(r.StepKinds[0], 0);
+}
+
+// "Cancel" closes the window and the calculator open beside it.
+TEST_F(GradeDataWindowTest, CancelClosesTheCalculatorToo) {
+  ui::Register(t.ui, "Calculator", [](ui::Form&) {});
+  ui::Show(t.ui, ui::Load(t.ui, "Calculator"));
   ui::UserClick(t.ui, Window().Get("CancelProperty"));
   EXPECT_EQ(ui::FindForm(t.ui, "ModGrdData"), nullptr);
+  EXPECT_EQ(ui::FindForm(t.ui, "Calculator"), nullptr);
+}
+
+// A program without windows (a batch run) registers no window.
+TEST_F(GradeDataWindowTest, WithoutWindowsNothingIsRegistered) {
+  auto* os = p.os;
+  p.os = nullptr;
+  RegisterGradeDataWindow(p);
+  p.os = os;
+  SUCCEED();
 }
 
 }  // namespace
