@@ -588,6 +588,27 @@ TEST_F(ExpandTest, PosPosPleatFoldsTheBandAndMarksIt) {
   }
 }
 
+// A slanted pleat folds across its line: the line from (20, 35) to (10, -5)
+// meets the top at x = 18.75 and the bottom at 11.25; its edge line lies 4
+// across it towards the reference point (the piece's first corner), that is
+// sqrt(17) along the top and bottom; the part beyond moves 8 across, by
+// 8 (4, -1) / sqrt(17), carrying the edge line's ends and the folds' with it.
+TEST_F(ExpandTest, ASlantedPleatFoldsAcrossItsLine) {
+  Piece({"0,30", "0,0", "40+A,0", "40+A,30"});
+  Press("PosPosPleat", {"20,35", "10,-5", "1", "5", "5", "4", "4", "0", "Y"});
+  EXPECT_EQ(p.command.record.CommandName, "");
+  const float r17 = std::sqrt(17.0f), mx = 32 / r17, my = -8 / r17;
+  const auto at = [](float x, float y) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.2f,%.2f", static_cast<double>(x), static_cast<double>(y));
+    return std::string(b);
+  };
+  EXPECT_EQ(Ring(), (Points{"0.00,30.00", "0.00,0.00", "11.25,0.00", at(11.25f - r17 + mx, my), at(11.25f + mx, my),
+                            at(40 + mx, my), at(40 + mx, 30 + my), at(18.75f + mx, 30 + my),
+                            at(18.75f - r17 + mx, 30 + my), "18.75,30.00", "0.00,30.00"}));
+  ReplaysAlike();
+}
+
 // The parallel pleat lays its first line beside the picked direction; the
 // opposite pleat builds two pleats of one depth, the second moving the
 // piece back; an answer other than "Y" builds nothing.
