@@ -226,27 +226,32 @@ TEST_F(ClosedDartTest, ACurveDrawnEitherWayGivesTheSameOutline) {
   }
 }
 
-// "N" and picks out of order: piece,
-// journal and guide as before, the command ended without a word.
+// "N", picks out of order and a dart whose turning leg is too short to
+// turn (its end a ten-thousandth from the apex): piece, journal and guide
+// as before, the command ended; only the dart that cannot close is told
+// so (message 258).
 TEST_F(ClosedDartTest, RefusalsLeavePieceAndJournalAsTheyWere) {
   const struct {
     const char* what;
+    const char* firstLeg;
     std::vector<std::pair<float, float>> picks;
     std::vector<std::string> curve;
     const char* answer;
+    std::vector<int16_t> said;
   } kCases[] = {
-      {"N", {{0, 0}, {40, 0}, {20, 10}, {22, 0}}, {"5.4,-6.9", "15,-3", "30,-1", "40,0"}, "N"},
-      {"leg end outside the stretch", {{0, 0}, {18, 0}, {20, 10}, {22, 0}}, {}, "Y"},
+      {"N", "18,0", {{0, 0}, {40, 0}, {20, 10}, {22, 0}}, {"5.4,-6.9", "15,-3", "30,-1", "40,0"}, "N", {}},
+      {"leg end outside the stretch", "18,0", {{0, 0}, {18, 0}, {20, 10}, {22, 0}}, {}, "Y", {}},
+      {"a leg too short to turn", "20,10.0001", {{0, 0}, {40, 0}, {20, 10}, {22, 0}}, {}, "Y", {258}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     Fresh();
-    Piece();
+    Piece(c.firstLeg);
     const std::string before = store::DumpStore(p);
     const std::vector<std::string> journal = Journal();
     messages.clear();
     Redraw(c.picks, c.curve, c.answer);
-    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(messages, c.said);
     EXPECT_EQ(store::DumpStore(p), before);
     EXPECT_EQ(Journal(), journal);
     EXPECT_EQ(p.command.record.CommandName, "");

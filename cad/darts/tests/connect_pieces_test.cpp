@@ -229,6 +229,36 @@ TEST_F(ConnectTest, AJournaledConnPcsRJoinsAtTheFirstPointsWithNewNumbers) {
   EXPECT_EQ(store::DumpStore(p), kept);
 }
 
+// With A's top corners graded (to (0, 24) and (20, 24) in size L), a
+// replay in size L re-fits the curve's part from A's corner to the seam
+// onto that corner: A's new stretch lies above its corner in every size,
+// as the curve was drawn.
+TEST_F(ConnectTest, AnotherSizeRefitsTheCurveOntoItsGradedCorner) {
+  Build({{"0,0", 1}, {"20,0", 1}, {"20,20+A", 3}, {"0,20+A", 3}});
+  command::ClearCommand(p);
+  Build({{"50,0", 1}, {"50,20", 1}, {"30,20", 1}, {"30,0", 1}});
+  command::ClearCommand(p);
+  Connect("ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}},
+          {"10,22", "15,23", "20,24", "30,25", "40,24", "45,23", "50,21"}, "Y");
+  ASSERT_EQ(p.command.record.CommandName, "");
+  for (const auto [size, corner] : {std::pair<int16_t, float>{1, 20}, {3, 24}}) {
+    SCOPED_TRACE(size);
+    p.sizeTable.CurrentSize = size;
+    replay.Regenerate();
+    const std::vector<Vertex> va = Outline(p.layers.LayerObjectFirst[8]);
+    ASSERT_GE(Find(va, 0, corner), 0) << "A's graded corner";
+    int inner = 0;
+    for (const Vertex& q : va) {
+      if (q.x < 1e-3f || q.x > 20 - 1e-3f) continue;  // the corners and the seam end
+      ++inner;
+      EXPECT_GT(q.y, corner) << "(" << q.x << ", " << q.y << ")";
+    }
+    EXPECT_GE(inner, 2);
+  }
+  p.sizeTable.CurrentSize = 1;
+  EXPECT_EQ(store::CheckRing(p), "");
+}
+
 // While the answer is awaited the preview shows the curve cut where it
 // crosses B's seam: from A's curve end, A's part carried onto A up to A's
 // seam, pen up at the crossing on B's seam, B's part on to B's curve end.

@@ -50,6 +50,13 @@ struct ExpandTest : darttest::DartFixture {
     Answer(inputs);
   }
 
+  // A point as "x,y" with two decimals.
+  static std::string at(float x, float y) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.2f,%.2f", static_cast<double>(x) + 0.0, static_cast<double>(y) + 0.0);
+    return b;
+  }
+
   std::vector<uint32_t> Pixels() const { return {canvas.Pixels(), canvas.Pixels() + 800 * 400}; }
 
   // The outline as "x,y" with two decimals, in ring order.
@@ -510,9 +517,24 @@ TEST_F(ExpandTest, ThePreviewsShowTheLinesAndDropWhatCannotBeBuilt) {
   EXPECT_EQ(r.StepOps[2], -28);
   EXPECT_EQ(r.StepOps[5], -29);
   Answer({"10,-5", "10,35"});
-  EXPECT_EQ(p.work.Aux.Count, 2) << "the base line's two crossings";
-  Answer({"3", "5", "5"});
-  EXPECT_EQ(p.redraw.PolylineBufferA.Count, 6);
+  ASSERT_EQ(p.work.Aux.Count, 2) << "the base line's two crossings";
+  EXPECT_EQ((Points{at(p.work.Aux.X[1], p.work.Aux.Y[1]), at(p.work.Aux.X[2], p.work.Aux.Y[2])}),
+            (Points{"10.00,0.00", "10.00,30.00"}));
+  // Three lines, 4 apart at their first ends and 5 at their second; each
+  // further line marked by the four corners from the first line to it.
+  Answer({"3", "4", "5"});
+  const auto& guide = p.redraw.PolylineBufferA;
+  ASSERT_EQ(guide.Count, 6);
+  Points lines;
+  for (int i = 1; i <= guide.Count; ++i) lines.push_back(at(guide.X[i], guide.Y[i]));
+  EXPECT_EQ(lines, (Points{"10.00,0.00", "10.00,30.00", "14.00,0.00", "15.00,30.00", "18.00,0.00", "20.00,30.00"}));
+  const auto& marked = p.work.Chain;
+  ASSERT_EQ(marked.Count, 8);
+  Points corners;
+  for (int i = 1; i <= marked.Count; ++i)
+    corners.push_back(at(marked.X[i], marked.Y[i]) + (marked.PenFlag[i] == 0 ? " up" : ""));
+  EXPECT_EQ(corners, (Points{"10.00,0.00 up", "14.00,0.00", "15.00,30.00", "10.00,30.00", "10.00,0.00 up",
+                             "18.00,0.00", "20.00,30.00", "10.00,30.00"}));
   const std::vector<uint32_t> shown = Pixels();
   cmd::RunStepOperation(p);  // run again, as after a zoom
   EXPECT_EQ(Pixels(), shown);
@@ -526,18 +548,48 @@ TEST_F(ExpandTest, ThePreviewsShowTheLinesAndDropWhatCannotBeBuilt) {
     EXPECT_EQ(r.CommandName, "");
   }
   // The pleat lines beside the laid lines: one pair a pleat, towards the
-  // reference point for side 0.
+  // reference point for side 0, 4 from the first ends and 3 from the second.
   command::ClearCommand(p);
   darts::PressDartButton(p, "PosPosPleat");
-  Answer({"14,-5", "14,35", "2", "5", "5", "4", "4", "0"});
+  Answer({"14,-5", "14,35", "2", "5", "5", "4", "3", "0"});
   ASSERT_EQ(r.CommandName, "Dat_PosPosPleat2");
   ASSERT_EQ(p.work.Chain.Count, 4);
   EXPECT_FLOAT_EQ(p.work.Chain.X[1], 10);
+  EXPECT_FLOAT_EQ(p.work.Chain.X[2], 11);
   EXPECT_FLOAT_EQ(p.work.Chain.X[3], 15);
+  EXPECT_FLOAT_EQ(p.work.Chain.X[4], 16);
   const std::vector<uint32_t> pleats = Pixels();
   cmd::RunStepOperation(p);
   EXPECT_EQ(Pixels(), pleats);
   EXPECT_EQ(p.work.Chain.Count, 4);
+  // Slanted lines, drawn downwards: the line from (20, 35) to (10, -5) meets
+  // the top at x = 18.75 and the bottom at 11.25; across it, 5 between the
+  // folds (away from the reference point, the piece's first corner (40,
+  // 30)) and 4 to each edge line (towards it) are 5 and 4 times sqrt(17) / 4
+  // along the top and bottom.
+  Fresh();
+  Piece({"40+A,30", "0,30", "0,0", "40+A,0"});
+  darts::PressDartButton(p, "PosPosPleat");
+  Answer({"20,35", "10,-5", "2", "5", "5", "4", "4", "0"});
+  ASSERT_EQ(r.CommandName, "Dat_PosPosPleat2");
+  ASSERT_EQ(p.redraw.PolylineBufferA.Count, 4);
+  ASSERT_EQ(p.work.Chain.Count, 4);
+  const float along = std::sqrt(17.0f) / 4;
+  for (int line = 0; line < 2; ++line) {
+    SCOPED_TRACE(line);
+    const float fold = -5 * along * static_cast<float>(line), edge = fold + 4 * along;
+    const int at = 2 * line + 1;  // its end on the top, then on the bottom
+    const auto& folds = p.redraw.PolylineBufferA;
+    const auto& edges = p.work.Chain;
+    EXPECT_NEAR(folds.X[at], 18.75f + fold, 1e-3);
+    EXPECT_NEAR(folds.Y[at], 30, 1e-3);
+    EXPECT_NEAR(folds.X[at + 1], 11.25f + fold, 1e-3);
+    EXPECT_NEAR(folds.Y[at + 1], 0, 1e-3);
+    EXPECT_NEAR(edges.X[at], 18.75f + edge, 1e-3);
+    EXPECT_NEAR(edges.Y[at], 30, 1e-3);
+    EXPECT_NEAR(edges.X[at + 1], 11.25f + edge, 1e-3);
+    EXPECT_NEAR(edges.Y[at + 1], 0, 1e-3);
+  }
 }
 
 }  // namespace
@@ -586,6 +638,27 @@ TEST_F(ExpandTest, PosPosPleatFoldsTheBandAndMarksIt) {
     }
     ReplaysAlike();
   }
+}
+
+// A slanted pleat folds across its line: the line from (20, 35) to (10, -5)
+// meets the top at x = 18.75 and the bottom at 11.25; its edge line lies 4
+// across it towards the reference point (the piece's first corner), that is
+// sqrt(17) along the top and bottom; the part beyond moves 8 across, by
+// 8 (4, -1) / sqrt(17), carrying the edge line's ends and the folds' with it.
+TEST_F(ExpandTest, ASlantedPleatFoldsAcrossItsLine) {
+  Piece({"0,30", "0,0", "40+A,0", "40+A,30"});
+  Press("PosPosPleat", {"20,35", "10,-5", "1", "5", "5", "4", "4", "0", "Y"});
+  EXPECT_EQ(p.command.record.CommandName, "");
+  const float r17 = std::sqrt(17.0f), mx = 32 / r17, my = -8 / r17;
+  const auto at = [](float x, float y) {
+    char b[64];
+    std::snprintf(b, sizeof b, "%.2f,%.2f", static_cast<double>(x), static_cast<double>(y));
+    return std::string(b);
+  };
+  EXPECT_EQ(Ring(), (Points{"0.00,30.00", "0.00,0.00", "11.25,0.00", at(11.25f - r17 + mx, my), at(11.25f + mx, my),
+                            at(40 + mx, my), at(40 + mx, 30 + my), at(18.75f + mx, 30 + my),
+                            at(18.75f - r17 + mx, 30 + my), "18.75,30.00", "0.00,30.00"}));
+  ReplaysAlike();
 }
 
 // The parallel pleat lays its first line beside the picked direction; the
