@@ -289,7 +289,8 @@ TEST_F(GarmentTest, EachMarkBoxLeavesOutOnlyItsOwnMarks) {
   p.sizeTable.CurrentSize = 1;
   store::SwapSizeGeometry(p, 0);
   // The point codes of each kind: a stroke's start and its drawn point.
-  const std::vector<std::string> notches{",20", ",21", ",3020", ",3021"}, symbols{",40", ",41", ",60", ",61"}, texts{",50"};
+  const std::vector<std::string> notches{",20", ",21", ",3020", ",3021"};
+  const std::vector<std::string> symbols{",40", ",41", ",60", ",61"}, texts{",50"};
   struct Row {
     const char* unticked;
     int16_t FilesState::*box;
@@ -313,7 +314,8 @@ TEST_F(GarmentTest, EachMarkBoxLeavesOutOnlyItsOwnMarks) {
     const std::vector<std::string> gam = Lines(Garment("Marks36.Gam"));
     for (const std::vector<std::string>* kind : {&notches, &symbols, &texts})
       for (const std::string& code : *kind) {
-        const bool written = std::any_of(gam.begin(), gam.end(), [&](const std::string& l) { return l.ends_with(code); });
+        const bool written =
+            std::any_of(gam.begin(), gam.end(), [&](const std::string& l) { return l.ends_with(code); });
         EXPECT_EQ(written, std::find(r.gone.begin(), r.gone.end(), code) == r.gone.end()) << code;
       }
   }
