@@ -16,6 +16,7 @@
 #include "cad/files/tests/files_fixture.h"
 #include "cad/grading/size_table.h"
 #include "cad/store/size_cache.h"
+#include "cad/translate/translate_state.h"
 #include "cad/words/messages.h"
 #include "testing/full_disk.h"
 
@@ -101,10 +102,10 @@ struct GarmentTest : FilesTest {
     return piece;
   }
 
-  // Layer 8 graded: each size's pieces kept in the size cache as a regrade
-  // leaves them, the base size current.
-  void Graded(int pieces36 = 3, int pieces38 = 3) {
-    command::SelectLayer(p, 8, 0);
+  // A layer (8 unless told) graded: each size's pieces kept in the size
+  // cache as a regrade leaves them, the base size current.
+  void Graded(int pieces36 = 3, int pieces38 = 3, int16_t layer = 8) {
+    command::SelectLayer(p, layer, 0);
     for (int16_t size = 1; size <= 2; ++size) {
       p.sizeTable.CurrentSize = size;
       store::SwapSizeGeometry(p, 0);
@@ -173,6 +174,31 @@ TEST_F(GarmentTest, AFileDivisionByCategoryWritesAGarmentForEachCharacter) {
   EXPECT_EQ(Lines(Garment("CoatF.Gar"))[0], "6,10,0,2,1");
 }
 
+// Every piece goes under the character its name label gives: none is left
+// in the garment of the pieces without one.
+TEST_F(GarmentTest, AFileDivisionByNameWritesEveryPieceUnderItsCharacter) {
+  Graded();
+  p.garmentDivision.FileDivideMode = 1;  // the name label, "Back" on every piece
+  p.garmentDivision.FileDivideLength = 1;
+  Save("C:\\ProTamsu\\Garment\\Coat.Gar");
+  ASSERT_TRUE(messages.empty());
+  const std::vector<std::string> gar = Lines(Garment("CoatB.Gar"));
+  ASSERT_FALSE(gar.empty());
+  EXPECT_EQ(gar[0], "6,10,0,2,3");
+  EXPECT_FALSE(Garment("CoatB36-38.Gam").empty());
+}
+
+// The pieces of the last layer that keeps a journal are a garment as well.
+TEST_F(GarmentTest, PiecesOnTheLastJournaledLayerAloneAreAGarment) {
+  Graded(3, 3, store::kLastJournaledLayer);
+  Save("C:\\ProTamsu\\Garment\\Top.Gar");
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  const std::vector<std::string> gar = Lines(Garment("Top.Gar"));
+  ASSERT_FALSE(gar.empty());
+  EXPECT_EQ(gar[0], "6,10,0,2,3");
+  EXPECT_FALSE(Garment("Top36-38.Gam").empty());
+}
+
 TEST_F(GarmentTest, ABlankAtTheDivisionPositionIsNoCharacter) {
   categories = {"F B", "Fur"};
   Graded(2, 2);
@@ -238,6 +264,87 @@ TEST_F(GarmentTest, AGarmentNeedsANameAndAsksBeforeReplacingOne) {
     size_t files = 0;
     for (const auto& e : fs::directory_iterator(garments)) files += e.path().extension() == ".new" ? 100 : 1;
     EXPECT_EQ(files, 3u) << "no file of the declined garment left beside";
+  }
+}
+
+// The inner marks of a piece go into its block while their box is ticked,
+// and only the marks of an unticked box stay out: notches, symbols with
+// the mold lines drawn on the piece, piece texts.
+TEST_F(GarmentTest, EachMarkBoxLeavesOutOnlyItsOwnMarks) {
+  command::SelectLayer(p, 8, 0);
+  for (int16_t size = 1; size <= 2; ++size) {
+    p.sizeTable.CurrentSize = size;
+    store::SwapSizeGeometry(p, 0);
+    p.store.CurrentObject = Piece(0, 20, 30, 0, 1, "Front");
+    Vertex(store::ElemSymbolVertex, 5, 5, 0);
+    Vertex(store::ElemSymbolVertex, 8, 5, 1);
+    Vertex(store::ElemMoldLineVertex, 5, 9, 0);
+    Vertex(store::ElemMoldLineVertex, 8, 9, 1);
+    // A notch stroke on line style 3.
+    p.store.ElemAttr[Vertex(store::ElemNotchVertex, 20, 10, 0)] = 3;
+    p.store.ElemAttr[Vertex(store::ElemNotchVertex, 19, 10, 1)] = 3;
+    p.store.CurrentObject = 0;
+    store::SwapSizeGeometry(p, 1);
+  }
+  p.sizeTable.CurrentSize = 1;
+  store::SwapSizeGeometry(p, 0);
+  // The point codes of each kind: a stroke's start and its drawn point.
+  const std::vector<std::string> notches{",20", ",21", ",3020", ",3021"};
+  const std::vector<std::string> symbols{",40", ",41", ",60", ",61"}, texts{",50"};
+  struct Row {
+    const char* unticked;
+    int16_t FilesState::*box;
+    std::vector<std::string> gone;
+  };
+  const Row rows[] = {
+      {"none", nullptr, {}},
+      {"Notch", &FilesState::MarkNotch, notches},
+      {"Symbox", &FilesState::MarkSymbol, symbols},
+      {"Pcs Text", &FilesState::MarkPieceText, texts},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.unticked);
+    p.files.MarkNotch = p.files.MarkSymbol = p.files.MarkPieceText = 1;
+    if (r.box) p.files.*r.box = 0;
+    fs::remove_all(garments);
+    fs::create_directories(garments);
+    messages.clear();
+    Save("C:\\ProTamsu\\Garment\\Marks.Gar");
+    ASSERT_TRUE(messages.empty());
+    const std::vector<std::string> gam = Lines(Garment("Marks36.Gam"));
+    for (const std::vector<std::string>* kind : {&notches, &symbols, &texts})
+      for (const std::string& code : *kind) {
+        const bool written =
+            std::any_of(gam.begin(), gam.end(), [&](const std::string& l) { return l.ends_with(code); });
+        EXPECT_EQ(written, std::find(r.gone.begin(), r.gone.end(), code) == r.gone.end()) << code;
+      }
+  }
+}
+
+// The piece-use table's export: the table's rows in manufacture order (rows
+// of one number in table order), each with the table's singles, a row of
+// none left out, in every size.
+TEST_F(GarmentTest, ThePieceUseTableWritesItsRowsInManufactureOrder) {
+  Graded();
+  translate::PieceTextTable& table = p.translate.table;
+  table.Layer = 8;
+  table.TextRowCount = 3;
+  table.RowManufactureNo[0] = 3, table.RowManufactureNo[1] = 1, table.RowManufactureNo[2] = 2;
+  table.RowQuantity[0] = 1, table.RowQuantity[1] = 0, table.RowQuantity[2] = 4;
+  table.NextManufactureNo = -2;
+  Save("C:\\ProTamsu\\Garment\\Cut.Gar");
+  ASSERT_TRUE(messages.empty()) << messages.front();
+  const std::vector<std::string> gar = Lines(Garment("Cut.Gar"));
+  ASSERT_FALSE(gar.empty());
+  EXPECT_EQ(gar[0], "6,10,0,2,2");
+  for (const char* size : {"Cut36.Gam", "Cut36-38.Gam"}) {
+    SCOPED_TRACE(size);
+    std::vector<std::string> blocks;  // each block's opening line and its quantity line
+    for (const std::string& l : Lines(Garment(size)))
+      if (l.ends_with(",101") || l.ends_with(",110")) blocks.push_back(l);
+    // Row 2 (the third piece, upright, 4 singles), then row 0 (the first
+    // piece, turned to its grain line, one single).
+    EXPECT_EQ(blocks, (std::vector<std::string>{"0,0,101", "4,0,110", "-360,1,101"}));
   }
 }
 
