@@ -176,7 +176,16 @@ void ArcOnTarget(Program& p, float cx, float cy, float r, float a1, float a2, in
   cross(false, w.YMin, w.XMin, w.XMax);
   if (angles.empty()) return;
   std::sort(angles.begin(), angles.end());
-  if (cx + r < w.XMax && w.YMin < cy && cy < w.YMax) {
+  // The arcs between crossings lie inside and outside by turns; the first,
+  // from the smallest angle on, says which. Judged by its middle: the point
+  // at angle 0 may itself lie on an edge (a circle centred on the top edge).
+  bool firstInside = !(cx + r < w.XMax && w.YMin < cy && cy < w.YMax);
+  if (angles.size() >= 2) {
+    const double m = (angles[0] + angles[1]) / 2 * kDegToRad;
+    const float mx = cx + r * static_cast<float>(std::cos(m)), my = cy + r * static_cast<float>(std::sin(m));
+    firstInside = w.XMin <= mx && mx <= w.XMax && w.YMin <= my && my <= w.YMax;
+  }
+  if (!firstInside) {
     angles.insert(angles.begin(), 0.0f);
     angles.push_back(360.0f);
   }

@@ -15,6 +15,7 @@
 
 #include "marker/command/engine.h"
 #include "marker/exchange/exchange.h"
+#include "marker/files/assort_flags.h"
 #include "marker/files/marker_file.h"
 #include "marker/files/marker_lists.h"
 #include "marker/files/piece_set.h"
@@ -225,6 +226,19 @@ TEST_F(FilePanelTest, TheAssortmentChoiceOffersWhatFitsAndEditsTheCountOfItsMode
   Select(g, "CodeCmb", 0);
   EXPECT_EQ(g.Get("AssortCmb").items.size(), 100u - 11u + 1u) << "the changes of 3 + 5 + 3 garments take room";
   EXPECT_EQ(g.Get("AssortCmb").text, "3");
+}
+
+// The counts start again (after the assortment, a copy's turn, a marker
+// opened) with the open panel's box showing 0, not the count cleared.
+TEST_F(FilePanelTest, ResettingTheCountsShowsZeroInTheOpenPanel) {
+  Codes({"S", "M"}, 1000, 40);
+  ui::Form& g = Garments();
+  Select(g, "CodeCmb", 1);
+  Select(g, "AssortCmb", 3);
+  ASSERT_EQ(p.pieces.Code(2).CodeAssortCount, 3);
+  files::ResetAssortFlags(p);
+  EXPECT_EQ(p.pieces.Code(2).CodeAssortCount, 0);
+  EXPECT_EQ(g.Get("AssortCmb").text, "0");
 }
 
 // The boxes show the marker's choices as the panel opens, and "1 Arti. 1

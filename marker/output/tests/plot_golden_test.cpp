@@ -110,6 +110,8 @@ TEST_F(GoldenPlotTest, EveryOtherKeywordInTypesTwoAndFour) {
     Plotter(4, type);
     const std::string t = "_type" + std::to_string(type) + ".Plt";
     p.output.PlotOptions.PlotScale = 2;
+    // The circle is centred on the sheets' seam: the first sheet carries its
+    // lower half (from x 12800 down round), the second its upper half.
     Check("scale" + t, Plot("ScalePlot"));
     p.output.PlotOptions.PlotScale = 0;
     // Two pages along: 50 of the 60 long marker each, two rows.

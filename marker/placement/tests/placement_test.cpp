@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "marker/files/piece_set.h"
 #include "marker/program.h"
@@ -21,6 +24,46 @@ std::unique_ptr<Program> TwoLines() {
   m.Line(2).LinePieceCount = 2, m.Line(2).LineGarmentCount = 1;
   m.MarkerPieceCount = m.GarmentPieceCount = 8;
   return p;
+}
+
+// A square with a V cut from its whole top and a bulge to the right, given
+// open (it closes back to its first point), in both windings: the points
+// counted are those strictly inside both the box and the outline, of the
+// first m given; a point on an edge is not inside.
+TEST(VudoPlacement, TheInsideCountTakesThePointsWithinTheBoxAndTheOutline) {
+  const std::vector<std::pair<float, float>> kOutline = {{0, 0}, {10, 0}, {12, 5}, {10, 10}, {5, 4}, {0, 10}};
+  const struct {
+    const char* name;
+    placement::InsideBox box;
+    std::vector<std::pair<float, float>> points;
+    int32_t m;
+    std::vector<int32_t> inside;
+  } kCases[] = {
+      // The left prong, the V, below the V, on the left edge, on the V's
+      // right edge, the bulge (its ray through the bulge's tip), outside;
+      // the last beyond the m given.
+      {"the outline's own box",
+       {-1, 13, -1, 11},
+       {{1, 5}, {5, 6}, {5, 2}, {0, 5}, {7.5f, 7}, {11, 5}, {20, 5}, {9, 1}},
+       7,
+       {0, 2, 5}},
+      // Inside the outline: on the box's four edges, within, left and right of it.
+      {"a box within the outline", {2, 11, 1, 9}, {{2, 2}, {11, 3}, {3, 1}, {10, 9}, {5, 2}, {1, 5}, {11.5f, 5}}, 7, {4}},
+  };
+  for (bool reversed : {false, true}) {
+    std::vector<float> ox, oy;
+    for (auto [x, y] : kOutline) ox.push_back(x), oy.push_back(y);
+    if (reversed) std::reverse(ox.begin(), ox.end()), std::reverse(oy.begin(), oy.end());
+    for (const auto& k : kCases) {
+      std::vector<float> px, py;
+      for (auto [x, y] : k.points) px.push_back(x), py.push_back(y);
+      std::vector<int32_t> inside;
+      const int16_t n = placement::CountPointsInsideOutline(ox.data(), oy.data(), static_cast<int32_t>(ox.size()), k.box,
+                                                            px.data(), py.data(), k.m, &inside);
+      EXPECT_EQ(inside, k.inside) << k.name << (reversed ? ", reversed" : "");
+      EXPECT_EQ(n, static_cast<int16_t>(k.inside.size())) << k.name;
+    }
+  }
 }
 
 TEST(VudoPlacement, DecodesPieceNumbersByLineGarmentAndSlot) {

@@ -333,6 +333,30 @@ TEST_F(CommandPanelTest, ThePanelsShowTheOptionsTheDrawingHolds) {
   }
 }
 
+// Copy Pieces opens with the marker's codes, the stock line's pieces, copy
+// numbers from 0 to what the 200 pieces of a line leave, and All Code as the
+// marker holds it; a marker of one line is listed as well as one of more.
+TEST_F(CommandPanelTest, TheCopyPanelListsTheCodesPiecesAndCopyNumbers) {
+  Words('e');
+  auto& m = p.pieces;
+  m.AssortLineCount = 1;
+  m.Line(1).LineCodeName = "M";
+  m.Line(1).LinePieceCount = 3;
+  m.SlotMirror(2, 1) = -1;
+  m.CurrentStyleCode = 1;
+  m.AllCodeOption = 1;
+  ui::Form& copy = Dock(2400);
+  EXPECT_EQ(copy.Get("CodeCmb").items, std::vector<std::string>{"M"});
+  EXPECT_EQ(copy.Get("PatIdCmb").items, (std::vector<std::string>{"1", "2", "3"}));
+  const auto& copies = copy.Get("CpyNoCmb").items;
+  ASSERT_EQ(copies.size(), 198u);
+  EXPECT_EQ(copies.front(), "0");
+  EXPECT_EQ(copies.back(), "197");
+  EXPECT_EQ(copy.Get("AllCode").value, 1);
+  EXPECT_EQ(m.SlotCopyFlag(1, 1), 1);
+  EXPECT_EQ(m.SlotCopyFlag(2, 1), -1) << "a mirrored slot copies mirrored";
+}
+
 // The partition panel's boxes show the settings the setting file gave,
 // View Mirror too, whose command refuses and leaves the box as it was.
 TEST_F(CommandPanelTest, ThePartitionBoxesShowTheirSettings) {
