@@ -83,6 +83,7 @@ TEST_F(DigiListsTest, StrokesBecomeNotchesCurvesMarksAndLines) {
       {"notch 0 3 then curve", {{M, 1, 1, 0}, {M, 1, 2, 3}, {M, 10, 10, 0}, {M, 20, 10, 5}, {M, 30, 10, 6}},
        {2, 5, 5, 7}},
       {"text", {{store::ElemPieceTextVertex, 50, 50, 17}}, {9}},
+      {"curve 1 5 6 from the list's start", {{M, 10, 10, 1}, {M, 20, 10, 5}, {M, 30, 10, 6}}, {0, 5, 7}},
   };
   for (const auto& c : cases) {
     store::ResetElementStore(p, 0);
@@ -151,6 +152,16 @@ TEST_F(DigiListsTest, MarksPastTheListAreLeftOutWithOneMessage) {
   EXPECT_EQ(messages, std::vector<int16_t>{268});
 }
 
+TEST_F(DigiListsTest, GradePointsPastTheListAreLeftOutWithTheMessage) {
+  const int16_t h = Piece({});
+  const int16_t n = p.store.ElemNumber[h];
+  for (int i = 0; i < digitizer::kDigiGradePointListSize + 3; ++i)
+    store::AddPoint(p, store::ElemPoint, float(i % 200), float(i / 200), 512.0f + n, 0);
+  store::CollectDigiPieceOutline(p, h);
+  EXPECT_EQ(p.digitizer.DigiGradePointList.size(), size_t{digitizer::kDigiGradePointListSize});
+  EXPECT_EQ(messages, std::vector<int16_t>{268});
+}
+
 }  // namespace
 
 namespace {
@@ -160,6 +171,11 @@ TEST_F(DigiListsTest, APieceWithNothingAfterItsOutlineCollectsNoOtherPiecesMarks
   const int16_t other = Piece({{store::ElemNotchVertex, 10, 10, 0}, {store::ElemNotchVertex, 10.25f, 10, 9}});
   ASSERT_NE(first, other);
   store::CollectDigiPieceOutline(p, first);
+  EXPECT_TRUE(p.digitizer.DigiMarkList.empty());
+  // A header that holds no object (a piece deleted since) collects nothing.
+  const int16_t none = p.store.FreeListHead;
+  ASSERT_EQ(store::ObjectEnd(p.store, none), 0);
+  store::CollectDigiPieceOutline(p, none);
   EXPECT_TRUE(p.digitizer.DigiMarkList.empty());
 }
 

@@ -2,8 +2,10 @@
 // printer (points, hatches under everything else, layer by layer), black in
 // print mode 2, the grid only above four pixels and only on the drawing area,
 // nothing during a replay, the second and drill plot passes, the buffer
-// colour memory, the selection modes and the marked ranges; and a picture of
-// the fixture drawing; the mold template's marks; the digitize view.
+// colour memory and the buffers redrawn in it, mold elements only with the
+// points, the selection modes and the marked ranges, the plot frame of a
+// nest; and a picture of the fixture drawing; the mold template's marks; the
+// digitize view.
 
 #include "cad/geomutil/picking/drawing_scale.h"
 #include "cad/store/tests/redraw_fixture.h"
@@ -241,6 +243,7 @@ TEST_F(Redraw, SelectionModeThreeShowsVerticesInTheirOwnColours) {
   DrawSelectedElements(p, 3);
   EXPECT_EQ(lastPen(), own);
   EXPECT_EQ(w.SelCount, 0);
+  EXPECT_EQ(Count(100, -80, 100, 80), 0) << "the run ends at its last vertex";
 }
 
 TEST_F(Redraw, SelectionModeFiveRecoloursByKindThenEmpties) {
@@ -251,11 +254,21 @@ TEST_F(Redraw, SelectionModeFiveRecoloursByKindThenEmpties) {
   const int16_t notchBase = p.store.ElemPrev[ObjectEnd(p.store, h)];
   tamsu::workspace::WorkspaceSelection& w = p.workspace.Selection;
   const int16_t dimension = Annotation(KindDimension, 0, 50), hatch = Annotation(KindHatch, 0, -50);
-  w.SelCount = 4;
+  // A run of two outline segments and a symbol figure of pen code 8, picked as vertices.
+  BeginObject(p, KindPattern);
+  const int16_t o = p.store.CurrentObject;
+  const int16_t r0 = Vertex(ElemOutlineVertex, -100, 120, 0), r1 = Vertex(ElemOutlineVertex, 0, 120, 1),
+                r2 = Vertex(ElemOutlineVertex, 100, 120, 1);
+  const int16_t f0 = Vertex(ElemSymbolVertex, 0, 130, 0), f1 = Vertex(ElemSymbolVertex, 10, 130, 1),
+                f2 = Vertex(ElemSymbolVertex, 20, 130, 8);
+  w.SelCount = 7;
   w.SelNode[1] = pt, w.SelOwner[1] = 0;
   w.SelNode[2] = 0, w.SelOwner[2] = h, w.SelTag[2] = 2;
   w.SelNode[3] = 0, w.SelOwner[3] = dimension, w.SelTag[3] = 2;
   w.SelNode[4] = 0, w.SelOwner[4] = hatch, w.SelTag[4] = 2;
+  w.SelNode[5] = r0, w.SelOwner[5] = o;
+  w.SelNode[6] = r2, w.SelOwner[6] = o;
+  w.SelNode[7] = f0, w.SelOwner[7] = o;
   p.work.Chain.Count = 3;
   p.command.ReplayState[0] = 1;  // recoloured even while nothing can be drawn
   DrawSelectedElements(p, 5);
@@ -268,6 +281,10 @@ TEST_F(Redraw, SelectionModeFiveRecoloursByKindThenEmpties) {
   // A dimension keeps its colour in service elements 2 to 4, a hatch in 2.
   for (int16_t k = 2; k <= 4; ++k) EXPECT_EQ(colour(ServiceElement(p.store, dimension, k)), 0x30) << "dimension " << k;
   EXPECT_EQ(colour(ServiceElement(p.store, hatch, 2)), 0x50) << "hatch";
+  EXPECT_EQ(colour(r1), 0x20) << "a picked run, every segment";
+  EXPECT_EQ(colour(r2), 0x20) << "a picked run, every segment";
+  EXPECT_EQ(colour(f1), 0x10) << "a picked symbol of pen code 8, its first element";
+  EXPECT_EQ(colour(f2), 0xFFFFFF) << "a picked symbol: only its first element";
   EXPECT_EQ(w.SelCount, 0);
   EXPECT_EQ(p.work.Chain.Count, 0);
 }
@@ -294,6 +311,8 @@ TEST_F(Redraw, TemplateMarksAreErasedByTheNextCall) {
   Point(ElemMoldVertex, -50, -50, 0, kPointColour);
   Point(ElemMoldVertex, 50, -50, 2, kPointColour);
   Point(ElemMoldVertex, -50, -50, 1, kPointColour);
+  constexpr int32_t kPlain = 0x00ABCD;
+  Point(ElemPoint, 100, 100, 0, kPlain);  // no mold element: the template leaves it alone
   p.drawing.output.PlotState = 1;
   auto count = [&](int32_t rgb) {
     const std::vector<uint32_t> r = Raster();
@@ -301,6 +320,7 @@ TEST_F(Redraw, TemplateMarksAreErasedByTheNextCall) {
   };
   const int32_t red = 0x0000FF, green = 0x00FF00;
   DrawTemplate(p, 2);
+  EXPECT_EQ(count(kPlain), 0);
   EXPECT_GT(count(green), 0) << "value 2";
   EXPECT_GT(count(red), 0) << "the start and the closing vertex";
   EXPECT_GT(count(kPointColour), 0);
@@ -316,6 +336,10 @@ TEST_F(Redraw, DigitizeViewShowsAxesAndDigitizedPiecesOnly) {
   const int16_t piece = Piece(-100, -80, 100, 80);
   p.store.ElemType[piece] = KindDigitizedPiece;
   Piece(120, -80, 180, 80);  // an ordinary piece is not part of this view
+  Point(ElemPoint, -150, 100, 0, kPointColour);
+  UseLayer(2);
+  Point(ElemPoint, 150, 100, 0, kPointColour);  // not on the current layer
+  UseLayer(1);
   p.store.CurrentObject = 0;
   // The digitizer's arrangement window is on the screen.
   platform::ui::Register(t.ui, "ArrDigi", [](platform::ui::Form&) {});
@@ -331,7 +355,90 @@ TEST_F(Redraw, DigitizeViewShowsAxesAndDigitizedPiecesOnly) {
   EXPECT_EQ(axes, 2) << "both axes across the view";
   EXPECT_EQ(Count(100, 80, -100, 80), 1) << "the digitized piece";
   EXPECT_EQ(Count(180, 80, 120, 80), 0) << "not the other piece";
+  EXPECT_EQ(PenOf(-152.5f, 100, -147.5f, 100), kPointColour) << "a point of the current layer";
+  EXPECT_EQ(Count(147.5f, 100, 152.5f, 100), 0) << "not a point of another layer";
   EXPECT_EQ(p.drawing.output.PlotState, 2);
+  // The current piece's grade points, each a plus sign.
+  p.digitizer.DigiGradePointList = {{-50, 20, 1}, {50, -20, 2}};
+  p.store.CurrentObject = piece;
+  Plot();
+  RedrawAll(p);
+  EXPECT_EQ(Count(-50, 17.5f, -50, 22.5f), 1) << "grade point 1";
+  EXPECT_EQ(Count(50, -22.5f, 50, -17.5f), 1) << "grade point 2";
+}
+
+// A redraw shows every work buffer again in the colour it was last drawn in;
+// a generated point of the aux buffer (point mark 0) still has its line.
+TEST_F(Redraw, ARedrawShowsEveryWorkBufferInItsLastColour) {
+  auto line = [](auto& b, float y) {  // from x -100 to 100 at height y
+    b.Count = 2;
+    b.X[1] = -100, b.Y[1] = y, b.X[2] = 100, b.Y[2] = y;
+  };
+  ChainBuffer& chain = p.work.Chain;
+  line(chain, 100);
+  chain.PenFlag[2] = 1;
+  line(p.work.Aux, 50);
+  line(p.outline, 0);
+  p.outline.Pen[2] = 1;
+  line(p.redraw.PolylineBufferA, -50);
+  p.redraw.PolylineBufferA.Pen[2] = 1;
+  line(p.redraw.PolylineBufferB, -100);
+  p.redraw.PolylineBufferB.Pen[2] = 1;
+  int16_t c = 2, o = 3, a = 4, pa = 5, pb = 6;
+  DrawHighlightMarkers(p, 2, c, 2, o, 2, a);
+  DrawBufferChain(p, 2, pa, 2, pb);
+  ClearDrawingArea(p);
+  RedrawAll(p);
+  const std::vector<uint32_t> r = Raster();
+  const struct {
+    const char* buffer;
+    int32_t rgb;
+  } kBuffers[] = {{"chain", 0x0000FF}, {"outline", 0x00FFFF}, {"aux", 0x00FF00}, {"polyline A", 0xFFFF00},
+                  {"polyline B", 0xFF0000}};
+  for (const auto& b : kBuffers)
+    EXPECT_GT(std::count(r.begin(), r.end(), platform::RasterWord(b.rgb)), 300) << b.buffer;
+}
+
+// Mold vertices are points: with the points hidden a redraw leaves them out,
+// whether the mold window is open or not.
+TEST_F(Redraw, MoldElementsAreHiddenWithThePoints) {
+  Point(ElemMoldVertex, -50, 0, 0, kPointColour);
+  Point(ElemMoldVertex, 50, 0, 1, kPointColour);
+  const struct {
+    int16_t points, moldWindow;
+    bool shown;
+  } kCases[] = {{1, 0, true}, {1, 1, true}, {0, 0, false}, {0, 1, false}};
+  for (const auto& c : kCases) {
+    p.shell.layout.switches.ShowLines = c.points;
+    p.shell.MoldWindowOpen = c.moldWindow;
+    ClearDrawingArea(p);
+    RedrawAll(p);
+    const std::vector<uint32_t> r = Raster();
+    EXPECT_EQ(std::count(r.begin(), r.end(), platform::RasterWord(kPointColour)) > 0, c.shown)
+        << "points " << c.points << ", mold window " << c.moldWindow;
+  }
+}
+
+// The plot frame in blue and, with a drawing size, the drawing's rectangle
+// from the frame's first corner.
+TEST_F(Redraw, ANestShowsThePlotFrameAndTheDrawingSize) {
+  p.plot.PlotNest.Count = 1;  // an entry without a pattern plots nothing
+  p.plot.PlotFrameCorners = {-100, -50, 0, 50};
+  p.plot.PlotDrawingSize = {3000, 1000};
+  p.plot.PlotDrawingSizeUnits = {150, 50};  // to (50, 50)
+  ClearDrawingArea(p);
+  RedrawAll(p);
+  const std::vector<uint32_t> r = Raster();
+  auto blueAcross = [&](float x, float y) {  // a pixel or its neighbour at (x, y)
+    const int px = static_cast<int>((x + 200) * 2), py = static_cast<int>((150 - y) * 2);
+    for (int dx = -1; dx <= 1; ++dx)
+      if (r[static_cast<size_t>(py * 800 + px + dx)] == platform::RasterWord(0xFF0000)) return true;
+    return false;
+  };
+  EXPECT_TRUE(blueAcross(-100, 0)) << "both left sides";
+  EXPECT_TRUE(blueAcross(0, 0)) << "the frame's right side";
+  EXPECT_TRUE(blueAcross(50, 0)) << "the drawing's right side";
+  EXPECT_FALSE(blueAcross(-50, 0)) << "no side in between";
 }
 
 TEST_F(Redraw, MarkedRangesAreForgottenAfterTheirOwnColours) {
