@@ -2,6 +2,7 @@
 // never write, and the cache that follows the file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "cad/geomutil/text_store.h"
@@ -80,6 +81,42 @@ TEST_F(TextStoreTest, TheCacheFollowsTheFile) {
   WriteTextRecord(*other, 2, "SECOND");
   EXPECT_EQ(ReadTextRecord(p, 1), "NEW TEXT");
   EXPECT_EQ(ReadTextRecord(p, 2), "SECOND");
+  // A later change that keeps the file's size is seen too.
+  EXPECT_EQ(ReadTextRecord(p, 1), "NEW TEXT");
+  WriteTextRecord(*other, 1, "THIRD");
+  fs::last_write_time(temp / "Text.fil", fs::last_write_time(temp / "Text.fil") + std::chrono::seconds(1));
+  EXPECT_EQ(ReadTextRecord(p, 1), "THIRD");
+}
+
+TEST_F(TextStoreTest, ANewTextNeverTakesARecordAlreadyHandedOut) {
+  TextStore& s = p.geomutil.Texts;
+  WriteTextRecord(p, 1, "ONE");
+  WriteTextRecord(p, 2, "TWO");
+  s.TextStoreCount = 2;
+  EXPECT_EQ(WriteNewTextRecord(p, "THREE"), 3);
+  EXPECT_EQ(WriteNewTextRecord(p, "FOUR"), 4);
+  EXPECT_EQ(s.TextStoreCount, 4);
+
+  // A regeneration writes its texts again into the records it held before;
+  // texts past those take new records above every one it holds.
+  BeginTextReuse(p, 1, 2);
+  EXPECT_EQ(WriteNewTextRecord(p, "FIVE"), 5);
+  EXPECT_EQ(WriteNewTextRecord(p, "SIX"), 6);
+  EndTextReuse(p);
+  BeginTextReuse(p, 1, 2);
+  EXPECT_EQ(WriteNewTextRecord(p, "FIVE AGAIN"), 5);
+  EXPECT_EQ(WriteNewTextRecord(p, "SIX AGAIN"), 6);
+  s.TextStoreCount = 2;  // given back by a command that failed after its text
+  EXPECT_EQ(WriteNewTextRecord(p, "SEVEN"), 7);
+  EndTextReuse(p);
+  BeginTextReuse(p, 1, 3);  // another layer and size holds none of those
+  EXPECT_EQ(WriteNewTextRecord(p, "EIGHT"), 8);
+  EndTextReuse(p);
+  EXPECT_EQ(WriteNewTextRecord(p, "NINE"), 9);
+
+  auto q = std::make_unique<Program>();  // every text is in its own record
+  const char* const kWant[] = {"ONE", "TWO", "THREE", "FOUR", "FIVE AGAIN", "SIX AGAIN", "SEVEN", "EIGHT", "NINE"};
+  for (int n = 1; n <= 9; ++n) EXPECT_EQ(ReadTextRecord(*q, static_cast<float>(n)), kWant[n - 1]) << n;
 }
 
 }  // namespace
