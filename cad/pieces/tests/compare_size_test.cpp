@@ -70,6 +70,41 @@ TEST_F(CompareSizeTest, MovesSwitchToTheCompareSizeAndBack) {
   EXPECT_EQ(p.pieces.CompareSizeShown, 0);
 }
 
+// A compare size below the base is a compare size all the same.
+TEST_F(CompareSizeTest, ACompareSizeBelowTheBaseIsShown) {
+  auto& t = p.sizeTable;
+  t.CurrentSize = t.BaseSize = 2;
+  t.CompareSize = 1;
+  int16_t which = 1;
+  MoveCompareSizePoint(p, which);
+  EXPECT_EQ(which, 1);
+  EXPECT_EQ(t.CurrentSize, 1);
+  EXPECT_EQ(p.pieces.CompareSizeShown, 1);
+  EXPECT_NE(p.store.CurrentObject, 0);
+}
+
+// The base size shown alone gives way to the compare size's whole drawing.
+TEST_F(CompareSizeTest, TheBaseShownAloneGivesWayToTheCompareSize) {
+  p.sizeTable.CompareSize = 2;
+  p.shell.ShownGradedSize = 1;
+  int16_t which = 1;
+  MoveCompareSizePoint(p, which);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 2);
+  EXPECT_EQ(p.pieces.CompareSizeShown, 1);
+  EXPECT_EQ(p.shell.ShownGradedSize, 0);
+  EXPECT_NE(p.store.CurrentObject, 0);
+}
+
+// Back to the base while the base is shown: the piece stays selected.
+TEST_F(CompareSizeTest, BackToTheBaseWhenItIsShownKeepsThePiece) {
+  p.sizeTable.CompareSize = 2;
+  int16_t which = 0;
+  MoveCompareSizePoint(p, which);
+  EXPECT_EQ(p.sizeTable.CurrentSize, 1);
+  EXPECT_EQ(p.store.CurrentObject, a);
+  EXPECT_EQ(p.pieces.CompareSizeShown, 0);
+}
+
 TEST_F(CompareSizeTest, APieceMissingInTheCompareSizeStaysAtTheBase) {
   p.sizeTable.CompareSize = 3;
   int16_t which = 1;

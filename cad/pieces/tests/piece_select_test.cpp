@@ -95,8 +95,10 @@ TEST_F(PieceSelectTest, AWorkBufferBecomesASymbolMark) {
     SCOPED_TRACE(version);
     SetUp();  // a fresh piece
     p.files.GraphFileVersion = version;
+    p.command.MacroLayer = p.store.NumberingLayer = 8;  // numbering on, as under a command on its layer
     auto& a = p.work.Aux;
-    const int16_t number[] = {1, 1, 0, -1, 0, 1}, pen[] = {1, 0, 1, 0, 0, 1};
+    // The last point unmarked: it ends the mark all the same.
+    const int16_t number[] = {1, 1, 0, -1, 0, 0}, pen[] = {1, 0, 1, 0, 0, 1};
     a.Count = 6;
     for (int i = 1; i <= 6; ++i) {
       a.X[i] = static_cast<float>(i);
@@ -110,14 +112,19 @@ TEST_F(PieceSelectTest, AWorkBufferBecomesASymbolMark) {
     EXPECT_EQ(a.Count, 0);
     const int16_t type = version == 4 ? tamsu::store::ElemNotchVertex : tamsu::store::ElemSymbolVertex;
     const float want[] = {0, 5, 6, 9, 1, 6};
+    // A version 4 mark numbers every point; otherwise the ends and the
+    // numbered points only, so that a grade replay finds them by number.
+    const bool numbered[] = {true, true, false, true, false, true};
     int16_t e = before;
     for (int i = 0; i < 6; ++i) {
       e = p.store.ElemNext[e];
       EXPECT_EQ(p.store.ElemType[e], type) << i;
       EXPECT_EQ(p.store.ElemValue[e], want[i]) << i;
       EXPECT_EQ(p.store.ElemX[e], static_cast<float>(i + 1));
+      EXPECT_EQ(p.store.ElemNumber[e] != 0, version == 4 || numbered[i]) << i;
     }
     EXPECT_EQ(e, tamsu::store::ObjectEnd(p.store, h));
+    EXPECT_EQ(p.store.NumberingLayer, 8);
     EXPECT_EQ(p.command.record.FamilyColour, p.shell.layout.PatternColour);
   }
 }
@@ -175,16 +182,33 @@ TEST_F(AutoSelectTest, SelectingJournalsTheReleaseTheRecordAndTheStepLine) {
   EXPECT_EQ(p.command.record.PreselectKind, 106);
   EXPECT_EQ(run.Journal().size(), before + 2);
 
-  // Another piece: the release first, then the selection.
+  // Another piece: the release first, then the selection; an insertion
+  // point left in the first piece goes with it.
+  p.store.InsertAnchors[1] = p.store.ElemNext[a];
   Want();
   Cursor(105, 0.2f);
   tamsu::pieces::SelectPieceUnderCursor(p);
   EXPECT_EQ(p.store.CurrentObject, b);
+  EXPECT_EQ(p.store.InsertAnchors[1], 0);
   j = run.Journal();
   ASSERT_EQ(j.size(), before + 5);
   EXPECT_EQ(j[before + 2], "0,\"UsPcs=0 [2026/12/29]\",0,0,0");
   EXPECT_EQ(j[before + 3].rfind("0,\"Pcs_SelPcs\",1,0,", 0), 0u);
   EXPECT_EQ(j[before + 4].rfind("6," + Number(b) + ",", 0), 0u);
+}
+
+// A piece is taken by its outline: a click on its seam, nearer a seam
+// vertex than the outline, picks the outline's nearest, never the seam.
+TEST_F(AutoSelectTest, AClickOnTheSeamTakesThePieceByItsOutline) {
+  p.store.CurrentObject = a;
+  Vertex(tamsu::store::ElemSeamVertex, 5, 2, 1);
+  p.store.CurrentObject = 0;
+  Cursor(5, 2);
+  tamsu::pieces::SelectPieceUnderCursor(p);
+  ASSERT_EQ(p.store.CurrentObject, a);
+  const int16_t e = Pt1();
+  EXPECT_EQ(p.store.ElemType[e], tamsu::store::ElemOutlineVertex);
+  EXPECT_EQ(run.Journal().back().rfind("6," + Number(a) + "," + Number(e), 0), 0u) << run.Journal().back();
 }
 
 TEST_F(AutoSelectTest, NothingThereCancelsOnlyWithoutAPiece) {
