@@ -320,6 +320,68 @@ TEST_F(ParallelCurveTest, NarrowNotchAtEachLoopLevel) {
   }
 }
 
+// Outlines random geometry found where cutting one loop out moves every
+// point of the curve: the loops left after it must still be found, so the
+// seam crosses itself nowhere.
+TEST_F(ParallelCurveTest, LoopsLeftAfterTheRunBetweenIsKeptAreCutToo) {
+  struct Edge {
+    float width, taper;
+    int16_t taperKey, corner;
+  };
+  const struct {
+    std::vector<Pt> outline;
+    bool mirrored;
+    std::vector<Edge> edges;
+    std::vector<int16_t> levels;
+  } rows[] = {
+      {{{22, 0}, {5, 14}, {-3.2f, 2.4f}, {-6, -4}, {2, -6}},
+       true,
+       {{0.362934947f, 0, 1, -2}, {4.95733738f, 0, 0, 2}, {0, 0, 1, 6}, {0, 0, 0, 4}, {-0.10359633f, 0, 0, 0},
+        {-0.0507713556f, 2.14177942f, 1, 8}},
+       {1, 4}},
+      {{{5.24517822f, 0}, {12.0417995f, 5.36135483f}, {4.62749386f, 5.13935328f}, {7.38397264f, 22.7255325f},
+        {-0.323374391f, 3.07670069f}, {-6.54123688f, 11.3297529f}, {-10.2080126f, 7.41655397f},
+        {-11.8517694f, 2.51917028f}, {-8.87589931f, -1.88663149f}, {-11.0421476f, -8.02259159f},
+        {-4.88034821f, -8.45301342f}, {-0.924075186f, -8.79199886f}, {2.4419682f, -7.51560211f},
+        {10.9266691f, -12.1352911f}, {3.99721599f, -1.77967441f}},
+       false,
+       {{4.5456686f, 0, 1, -1}, {4.5456686f, 0, 1, 2}, {4.5456686f, 0, 1, -2}, {4.5456686f, 0, 0, 3},
+        {4.5456686f, 0, 0, 0}, {4.5456686f, 0, 0, 0}, {4.5456686f, 0, 0, 3}, {4.5456686f, 0, 0, -1},
+        {4.5456686f, 0, 0, 4}, {4.5456686f, 0, 0, 0}, {4.5456686f, 0, 1, 1}, {4.5456686f, 0, 1, -2},
+        {4.5456686f, 0, 1, 7}, {4.5456686f, 0, 0, 2}, {4.5456686f, 0, 1, 6}, {4.5456686f, 0, 0, 3}},
+       {4}},
+  };
+  auto cross = [](Pt a, Pt b, Pt c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+  auto apart = [](float u, float v) { return (u > 1e-3f && v < -1e-3f) || (u < -1e-3f && v > 1e-3f); };
+  for (const auto& row : rows) {
+    for (int16_t level : row.levels) {
+      tamsu::store::ResetElementStore(p, 0);
+      Piece(row.outline, row.mirrored);
+      for (size_t k = 0; k < row.edges.size(); ++k) {
+        const size_t at = k + 1;
+        p.pieces.SegmentWidth[at] = row.edges[k].width;
+        p.pieces.TaperWidth[at] = row.edges[k].taper;
+        p.pieces.TaperKey[at] = row.edges[k].taperKey;
+        p.pieces.CornerKind[at] = row.edges[k].corner;
+      }
+      p.settings.PendingEliminateMode = level;
+      ASSERT_TRUE(Build(2));
+      const std::vector<Pt> c = Curve();
+      std::string text;
+      for (const Pt& q : c) text += "(" + std::to_string(q.x) + ", " + std::to_string(q.y) + ") ";
+      SCOPED_TRACE(testing::Message() << "level " << level << " curve " << text);
+      ASSERT_GE(c.size(), 4u);
+      for (size_t i = 0; i + 1 < c.size(); ++i)
+        for (size_t j = i + 2; j + 1 < c.size(); ++j) {
+          if (i == 0 && j + 2 == c.size()) continue;  // the closing segment meets the first at the start
+          const Pt a = c[i], b = c[i + 1], d0 = c[j], d1 = c[j + 1];
+          EXPECT_FALSE(apart(cross(a, b, d0), cross(a, b, d1)) && apart(cross(d0, d1, a), cross(d0, d1, b)))
+              << "segments " << i + 1 << " and " << j + 1 << " cross";
+        }
+    }
+  }
+}
+
 TEST_F(ParallelCurveTest, WideParallelTrimmedAtTheOutline) {
   // The stretch starts after a short slanted edge: the parallel meets that
   // edge's line below the piece, and the bottom edge cuts it back.
