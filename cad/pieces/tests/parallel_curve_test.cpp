@@ -320,6 +320,39 @@ TEST_F(ParallelCurveTest, NarrowNotchAtEachLoopLevel) {
   }
 }
 
+// An outline pinched at a vertex, its edges there running apart along one
+// line, seamed 0 wide: the curve is the outline, one lobe is a loop cut out
+// at the pinch, and what stays is the other lobe's triangle, no point added.
+TEST_F(ParallelCurveTest, APinchedOutlineKeepsOneLobeWithNothingAdded) {
+  const std::vector<std::vector<Pt>> pinched = {
+      {{10, 0}, {0, 0}, {5, -5}, {10, 0}, {20, 0}, {15, 5}},
+      {{10, 0}, {0, 0}, {5, 5}, {10, 0}, {20, 0}, {15, -5}},
+  };
+  for (const auto& outline : pinched)
+    for (bool mirrored : {false, true})
+      for (int16_t level : {1, 3, 4})
+        for (int16_t mode : {1, 2}) {
+          SCOPED_TRACE(testing::Message() << "outline " << outline[2].y << " level " << level << " mode " << mode
+                                          << (mirrored ? " mirrored" : ""));
+          tamsu::store::ResetElementStore(p, 0);
+          Piece(outline, mirrored);
+          Widths(0);
+          p.settings.PendingEliminateMode = level;
+          int16_t first = 1, last = 1;
+          ASSERT_TRUE(BuildParallelCurve(p, mode, first, last));
+          const std::vector<Pt> c = Curve();
+          ASSERT_EQ(c.size(), 4u);
+          EXPECT_NEAR(c.back().x, c.front().x, 1e-5);
+          EXPECT_NEAR(c.back().y, c.front().y, 1e-5);
+          for (const Pt& q : c) {
+            bool vertex = false;
+            for (const Pt& o : outline)
+              vertex = vertex || (std::fabs(q.x - (mirrored ? -o.x : o.x)) < 1e-4f && std::fabs(q.y - o.y) < 1e-4f);
+            EXPECT_TRUE(vertex) << q.x << ", " << q.y << " is no vertex of the outline";
+          }
+        }
+}
+
 // Outlines random geometry found where cutting one loop out moves every
 // point of the curve: the loops left after it must still be found, so the
 // seam crosses itself nowhere.
