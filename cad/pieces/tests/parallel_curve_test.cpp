@@ -320,6 +320,60 @@ TEST_F(ParallelCurveTest, NarrowNotchAtEachLoopLevel) {
   }
 }
 
+// Notches narrower than twice the seam, squared at level 4: the cut line
+// keeps each edge's own width from the sew line (none cut into, the first
+// edge 2 wide, the rest 3), and a rectangle's notch leaves its top a straight
+// edge with no point on it.
+TEST_F(ParallelCurveTest, NarrowNotchesSquaredKeepEachEdgesWidth) {
+  const struct {
+    std::vector<Pt> outline;
+    float firstWidth;
+    std::vector<Pt> want;  // when not empty: the curve
+  } rows[] = {
+      // a dovetail slot, wider at its bottom
+      {{{0, 0}, {20, 0}, {20, 10}, {11, 10}, {12, 4}, {7.5f, 5}, {8, 10}, {0, 10}},
+       3,
+       {{-3, -3}, {23, -3}, {23, 13}, {-3, 13}, {-3, -3}}},
+      // a slot with a slanted bottom between tops that lean apart
+      {{{0, 0}, {20, 0}, {20, 9}, {10.5f, 10}, {10.5f, 4}, {8.5f, 3}, {8.5f, 10}, {0, 11}}, 2, {}},
+  };
+  auto segmentDistance = [](Pt q, Pt a, Pt b) {
+    const float dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    const float t = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0f, 1.0f) : 0.0f;
+    return std::hypot(q.x - (a.x + t * dx), q.y - (a.y + t * dy));
+  };
+  for (const auto& row : rows)
+    for (bool mirrored : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "outline from " << row.outline[3].x << (mirrored ? " mirrored" : ""));
+      tamsu::store::ResetElementStore(p, 0);
+      Piece(row.outline, mirrored);
+      Widths(3);
+      p.pieces.SegmentWidth[1] = row.firstWidth;
+      p.settings.PendingEliminateMode = 4;
+      ASSERT_TRUE(Build(1));
+      const std::vector<Pt> c = Curve();
+      if (!row.want.empty()) ExpectCurve(row.want, mirrored);
+      const size_t n = row.outline.size();
+      for (size_t e = 0; e < n; ++e) {
+        Pt a = row.outline[e], b = row.outline[(e + 1) % n];
+        if (mirrored) a.x = -a.x, b.x = -b.x;
+        auto width = [&](size_t edge) { return edge % n == 0 ? row.firstWidth : 3.0f; };
+        // The nearest the curve comes to the edge is at a vertex of one of
+        // them; an end of the edge is the next edge's too, and keeps the
+        // narrower width of the two.
+        float inside = 1e30f, atA = 1e30f, atB = 1e30f;
+        for (size_t k = 0; k + 1 < c.size(); ++k) {
+          inside = std::min(inside, segmentDistance(c[k], a, b));
+          atA = std::min(atA, segmentDistance(a, c[k], c[k + 1]));
+          atB = std::min(atB, segmentDistance(b, c[k], c[k + 1]));
+        }
+        EXPECT_GE(inside, width(e) - 2e-3f) << "edge " << e + 1;
+        EXPECT_GE(atA, std::min(width(e), width(e + n - 1)) - 2e-3f) << "edge " << e + 1 << " at its start";
+        EXPECT_GE(atB, std::min(width(e), width(e + 1)) - 2e-3f) << "edge " << e + 1 << " at its end";
+      }
+    }
+}
+
 // An outline pinched at a vertex, its edges there running apart along one
 // line, seamed 0 wide: the curve is the outline, one lobe is a loop cut out
 // at the pinch, and what stays is the other lobe's triangle, no point added.
