@@ -343,14 +343,17 @@ void LoadMoldSelectionPreview(Program& p, int16_t) {
       if (!AppendElement(p, e, kPenNoLine)) return;
     } else {
       std::string text;
+      bool read = true;
       try {
         text = geomutil::ReadTextRecord(p, s.ElemValue[e]);
       } catch (const vb::Error& err) {
         words::ShowMessage(p, words::kMsgPreparedError, err.description);  // no frame: its anchor stands for it
+        read = false;
       }
       float size = 0, angle = 0, x = s.ElemX[e], y = s.ElemY[e];
       int32_t colour = 0;
-      store::DrawElementText(p, store::kTextMeasure, text, size, angle, x, y, colour);
+      // Measuring no text would take its place from the empty fields too.
+      if (read) store::DrawElementText(p, store::kTextMeasure, text, size, angle, x, y, colour);
       if (size > 0) {
         const auto& box = p.elementTexts;
         if (!Append(p, box.TextBoxX[0], box.TextBoxY[0], kPenNoLine)) return;

@@ -320,6 +320,155 @@ TEST_F(ParallelCurveTest, NarrowNotchAtEachLoopLevel) {
   }
 }
 
+// Notches narrower than twice the seam, squared at level 4: the cut line
+// keeps each edge's own width from the sew line (none cut into, the first
+// edge 2 wide, the rest 3), and a rectangle's notch leaves its top a straight
+// edge with no point on it.
+TEST_F(ParallelCurveTest, NarrowNotchesSquaredKeepEachEdgesWidth) {
+  const struct {
+    std::vector<Pt> outline;
+    float firstWidth;
+    std::vector<Pt> want;  // when not empty: the curve
+  } rows[] = {
+      // a dovetail slot, wider at its bottom
+      {{{0, 0}, {20, 0}, {20, 10}, {11, 10}, {12, 4}, {7.5f, 5}, {8, 10}, {0, 10}},
+       3,
+       {{-3, -3}, {23, -3}, {23, 13}, {-3, 13}, {-3, -3}}},
+      // a slot with a slanted bottom between tops that lean apart
+      {{{0, 0}, {20, 0}, {20, 9}, {10.5f, 10}, {10.5f, 4}, {8.5f, 3}, {8.5f, 10}, {0, 11}}, 2, {}},
+  };
+  auto segmentDistance = [](Pt q, Pt a, Pt b) {
+    const float dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    const float t = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0f, 1.0f) : 0.0f;
+    return std::hypot(q.x - (a.x + t * dx), q.y - (a.y + t * dy));
+  };
+  for (const auto& row : rows)
+    for (bool mirrored : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "outline from " << row.outline[3].x << (mirrored ? " mirrored" : ""));
+      tamsu::store::ResetElementStore(p, 0);
+      Piece(row.outline, mirrored);
+      Widths(3);
+      p.pieces.SegmentWidth[1] = row.firstWidth;
+      p.settings.PendingEliminateMode = 4;
+      ASSERT_TRUE(Build(1));
+      const std::vector<Pt> c = Curve();
+      if (!row.want.empty()) ExpectCurve(row.want, mirrored);
+      const size_t n = row.outline.size();
+      for (size_t e = 0; e < n; ++e) {
+        Pt a = row.outline[e], b = row.outline[(e + 1) % n];
+        if (mirrored) a.x = -a.x, b.x = -b.x;
+        auto width = [&](size_t edge) { return edge % n == 0 ? row.firstWidth : 3.0f; };
+        // The nearest the curve comes to the edge is at a vertex of one of
+        // them; an end of the edge is the next edge's too, and keeps the
+        // narrower width of the two.
+        float inside = 1e30f, atA = 1e30f, atB = 1e30f;
+        for (size_t k = 0; k + 1 < c.size(); ++k) {
+          inside = std::min(inside, segmentDistance(c[k], a, b));
+          atA = std::min(atA, segmentDistance(a, c[k], c[k + 1]));
+          atB = std::min(atB, segmentDistance(b, c[k], c[k + 1]));
+        }
+        EXPECT_GE(inside, width(e) - 2e-3f) << "edge " << e + 1;
+        EXPECT_GE(atA, std::min(width(e), width(e + n - 1)) - 2e-3f) << "edge " << e + 1 << " at its start";
+        EXPECT_GE(atB, std::min(width(e), width(e + 1)) - 2e-3f) << "edge " << e + 1 << " at its end";
+      }
+    }
+}
+
+// An outline pinched at a vertex, its edges there running apart along one
+// line, seamed 0 wide: the curve is the outline, one lobe is a loop cut out
+// at the pinch, and what stays is the other lobe's triangle, no point added.
+TEST_F(ParallelCurveTest, APinchedOutlineKeepsOneLobeWithNothingAdded) {
+  const std::vector<std::vector<Pt>> pinched = {
+      {{10, 0}, {0, 0}, {5, -5}, {10, 0}, {20, 0}, {15, 5}},
+      {{10, 0}, {0, 0}, {5, 5}, {10, 0}, {20, 0}, {15, -5}},
+  };
+  for (const auto& outline : pinched)
+    for (bool mirrored : {false, true})
+      for (int16_t level : {1, 3, 4})
+        for (int16_t mode : {1, 2}) {
+          SCOPED_TRACE(testing::Message() << "outline " << outline[2].y << " level " << level << " mode " << mode
+                                          << (mirrored ? " mirrored" : ""));
+          tamsu::store::ResetElementStore(p, 0);
+          Piece(outline, mirrored);
+          Widths(0);
+          p.settings.PendingEliminateMode = level;
+          int16_t first = 1, last = 1;
+          ASSERT_TRUE(BuildParallelCurve(p, mode, first, last));
+          const std::vector<Pt> c = Curve();
+          ASSERT_EQ(c.size(), 4u);
+          EXPECT_NEAR(c.back().x, c.front().x, 1e-5);
+          EXPECT_NEAR(c.back().y, c.front().y, 1e-5);
+          for (const Pt& q : c) {
+            bool vertex = false;
+            for (const Pt& o : outline)
+              vertex = vertex || (std::fabs(q.x - (mirrored ? -o.x : o.x)) < 1e-4f && std::fabs(q.y - o.y) < 1e-4f);
+            EXPECT_TRUE(vertex) << q.x << ", " << q.y << " is no vertex of the outline";
+          }
+        }
+}
+
+// Outlines random geometry found where cutting one loop out moves every
+// point of the curve: the loops left after it must still be found, so the
+// seam crosses itself nowhere.
+TEST_F(ParallelCurveTest, LoopsLeftAfterTheRunBetweenIsKeptAreCutToo) {
+  struct Edge {
+    float width, taper;
+    int16_t taperKey, corner;
+  };
+  const struct {
+    std::vector<Pt> outline;
+    bool mirrored;
+    std::vector<Edge> edges;
+    std::vector<int16_t> levels;
+  } rows[] = {
+      {{{22, 0}, {5, 14}, {-3.2f, 2.4f}, {-6, -4}, {2, -6}},
+       true,
+       {{0.362934947f, 0, 1, -2}, {4.95733738f, 0, 0, 2}, {0, 0, 1, 6}, {0, 0, 0, 4}, {-0.10359633f, 0, 0, 0},
+        {-0.0507713556f, 2.14177942f, 1, 8}},
+       {1, 4}},
+      {{{5.24517822f, 0}, {12.0417995f, 5.36135483f}, {4.62749386f, 5.13935328f}, {7.38397264f, 22.7255325f},
+        {-0.323374391f, 3.07670069f}, {-6.54123688f, 11.3297529f}, {-10.2080126f, 7.41655397f},
+        {-11.8517694f, 2.51917028f}, {-8.87589931f, -1.88663149f}, {-11.0421476f, -8.02259159f},
+        {-4.88034821f, -8.45301342f}, {-0.924075186f, -8.79199886f}, {2.4419682f, -7.51560211f},
+        {10.9266691f, -12.1352911f}, {3.99721599f, -1.77967441f}},
+       false,
+       {{4.5456686f, 0, 1, -1}, {4.5456686f, 0, 1, 2}, {4.5456686f, 0, 1, -2}, {4.5456686f, 0, 0, 3},
+        {4.5456686f, 0, 0, 0}, {4.5456686f, 0, 0, 0}, {4.5456686f, 0, 0, 3}, {4.5456686f, 0, 0, -1},
+        {4.5456686f, 0, 0, 4}, {4.5456686f, 0, 0, 0}, {4.5456686f, 0, 1, 1}, {4.5456686f, 0, 1, -2},
+        {4.5456686f, 0, 1, 7}, {4.5456686f, 0, 0, 2}, {4.5456686f, 0, 1, 6}, {4.5456686f, 0, 0, 3}},
+       {4}},
+  };
+  auto cross = [](Pt a, Pt b, Pt c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+  auto apart = [](float u, float v) { return (u > 1e-3f && v < -1e-3f) || (u < -1e-3f && v > 1e-3f); };
+  for (const auto& row : rows) {
+    for (int16_t level : row.levels) {
+      tamsu::store::ResetElementStore(p, 0);
+      Piece(row.outline, row.mirrored);
+      for (size_t k = 0; k < row.edges.size(); ++k) {
+        const size_t at = k + 1;
+        p.pieces.SegmentWidth[at] = row.edges[k].width;
+        p.pieces.TaperWidth[at] = row.edges[k].taper;
+        p.pieces.TaperKey[at] = row.edges[k].taperKey;
+        p.pieces.CornerKind[at] = row.edges[k].corner;
+      }
+      p.settings.PendingEliminateMode = level;
+      ASSERT_TRUE(Build(2));
+      const std::vector<Pt> c = Curve();
+      std::string text;
+      for (const Pt& q : c) text += "(" + std::to_string(q.x) + ", " + std::to_string(q.y) + ") ";
+      SCOPED_TRACE(testing::Message() << "level " << level << " curve " << text);
+      ASSERT_GE(c.size(), 4u);
+      for (size_t i = 0; i + 1 < c.size(); ++i)
+        for (size_t j = i + 2; j + 1 < c.size(); ++j) {
+          if (i == 0 && j + 2 == c.size()) continue;  // the closing segment meets the first at the start
+          const Pt a = c[i], b = c[i + 1], d0 = c[j], d1 = c[j + 1];
+          EXPECT_FALSE(apart(cross(a, b, d0), cross(a, b, d1)) && apart(cross(d0, d1, a), cross(d0, d1, b)))
+              << "segments " << i + 1 << " and " << j + 1 << " cross";
+        }
+    }
+  }
+}
+
 TEST_F(ParallelCurveTest, WideParallelTrimmedAtTheOutline) {
   // The stretch starts after a short slanted edge: the parallel meets that
   // edge's line below the piece, and the bottom edge cuts it back.

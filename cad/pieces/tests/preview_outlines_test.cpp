@@ -4,7 +4,10 @@
 // figure drawn and erased leaves the drawing area as it was; ClearCommand
 // empties what the loaders filled; the segment palette's commands show
 // their preview at the step that carries the code and replay as drawn.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <span>
@@ -21,6 +24,7 @@
 #include "cad/geomutil/text_store.h"
 #include "cad/grading/replay.h"
 #include "cad/pieces/preview_outlines.h"
+#include "cad/words/messages.h"
 #include "cad/store/draw_objects.h"
 #include "cad/pieces/tests/piece_builder.h"
 #include "cad/plot/plot_commands.h"
@@ -462,6 +466,30 @@ TEST_F(OutlinePreviewTest, ASmallMoldTextStillGetsItsFrame) {
   EXPECT_EQ(std::get<0>(got[4]), std::get<0>(got[0]));
   EXPECT_EQ(std::get<1>(got[4]), std::get<1>(got[0]));
   EXPECT_NE(std::get<1>(got[1]), std::get<1>(got[2])) << "a frame with a height";
+}
+
+// A text whose record cannot be read (no file can be opened: the open-file
+// limit stands in for a store the system refuses) is told, and the text
+// still stands in the preview by its anchor.
+TEST_F(OutlinePreviewTest, AMoldTextWhoseRecordCannotBeReadIsToldAndKeepsItsAnchor) {
+  geomutil::WriteTextRecord(p, 1, "GH'`4'`0'`10'`20");
+  p.geomutil.Texts.Cache.clear();  // read from the file, as in a later session
+  const int16_t t = store::AddPoint(p, store::ElemMoldText, 10, 20, 1, 0);
+  auto& w = p.workspace.Selection;
+  w.SelCount = 1;
+  w.SelNode[1] = t, w.SelOwner[1] = 0, w.SelTag[1] = t;
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int next = ::open("/dev/null", O_RDONLY);  // the lowest free descriptor
+  ASSERT_GE(next, 0);
+  ::close(next);
+  rlimit few = saved;
+  few.rlim_cur = static_cast<rlim_t>(next);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  Enter(195);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+  ExpectOutline(Outline(), {{10, 20, 9}}, "the anchor alone");
 }
 
 // ---- Clearing ----------------------------------------------------------------
