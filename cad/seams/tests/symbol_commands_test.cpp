@@ -485,6 +485,21 @@ TEST_F(SymbolCommandTest, RefusalsLeaveStoreAndJournalUnchanged) {
     run.Type("30,10");
     p.store.CurrentObject = Piece();
   });
+  // A hole with no piece to put it in, or of no radius; a hatch with no piece.
+  for (const char* radius : {"0", "-1", "2"})
+    refused(radius, [&] {
+      if (radius[0] == '2') p.store.CurrentObject = 0;
+      run.Define("Sym_Hole", {{V}, {P}}, 2);
+      run.Type(radius);
+      run.Type("20,15");
+      p.store.CurrentObject = Piece();
+    });
+  refused("a hatch with no piece", [&] {
+    p.store.CurrentObject = 0;
+    run.Define("Sym_Hatch1", {{V, "NoDcAv"}, {V}, {V}, {P}});
+    for (const char* typed : {"0", "5", "1", "20,15"}) run.Type(typed);
+    p.store.CurrentObject = Piece();
+  });
   // Lines along A -> B where B is A, as a journal gives them unchecked.
   for (const char* verb : {"Sym_Symbol5", "Sym_PressLining"})
     refused(verb, [&] {
@@ -503,19 +518,35 @@ TEST_F(SymbolCommandTest, RefusalsLeaveStoreAndJournalUnchanged) {
 
 TEST_F(SymbolCommandTest, HolesHaveSeventeenVerticesAtEveryRadius) {
   Rectangle();
-  for (const char* radius : {"A", "0.001"}) {
+  // The last at a centre on the x axis: a point a round short of closing
+  // would stand off it.
+  const struct {
+    const char *radius, *centre;
+    float cx;
+  } kHoles[] = {{"A", "20,15", 20}, {"0.001", "20,15", 20}, {"10", "20,0", 20}};
+  for (const auto& h : kHoles) {
     run.Define("Sym_Hole", {{V}, {P}}, 2);
-    run.Type(radius);
-    run.Type("20,15");
+    run.Type(h.radius);
+    run.Type(h.centre);
   }
   std::vector<Chain> s = Symbols();
-  ASSERT_EQ(s.size(), 2u);
-  for (const Chain& c : s) {
+  ASSERT_EQ(s.size(), std::size(kHoles));
+  for (size_t n = 0; n < s.size(); ++n) {
+    SCOPED_TRACE(kHoles[n].radius);
+    const Chain& c = s[n];
     ASSERT_EQ(c.size(), 17u);
     EXPECT_EQ(c[0].value, 0);
     for (size_t k = 1; k < c.size(); ++k) EXPECT_EQ(c[k].value, 6) << k;
     EXPECT_EQ(c.back().x, c.front().x) << "closed";
     EXPECT_EQ(c.back().y, c.front().y);
+    // Sixteen equal sides round the circle, counterclockwise.
+    const float r = c[0].x - kHoles[n].cx, chord = 2 * r * std::sin(11.25f * 3.14159265f / 180);
+    for (size_t k = 1; k < c.size(); ++k) {
+      EXPECT_NEAR(std::hypot(c[k].x - c[k - 1].x, c[k].y - c[k - 1].y), chord, chord * 0.02f) << k;
+      const float ax = c[k - 1].x - kHoles[n].cx, ay = c[k - 1].y - c[0].y, bx = c[k].x - kHoles[n].cx,
+                  by = c[k].y - c[0].y;
+      EXPECT_GT(ax * by - ay * bx, 0) << k;
+    }
   }
   EXPECT_NEAR(s[0][0].x, 21, 1e-5);
   EXPECT_NEAR(s[0][4].y, 16, 1e-5) << "a quarter round";
@@ -523,7 +554,7 @@ TEST_F(SymbolCommandTest, HolesHaveSeventeenVerticesAtEveryRadius) {
   p.sizeTable.CurrentSize = 3;
   replay.Regenerate();
   s = Symbols();
-  ASSERT_EQ(s.size(), 2u);
+  ASSERT_EQ(s.size(), std::size(kHoles));
   EXPECT_NEAR(s[0][0].x, 23, 1e-5) << "size L's radius";
 }
 
@@ -605,6 +636,47 @@ TEST_F(SymbolCommandTest, ACrossedHatchKeepsTheLaterNumbersInEverySize) {
   replay.Regenerate();
   EXPECT_LT(Symbols().size(), lines + 1) << "fewer hatch lines in size L";
   EXPECT_EQ(holeNumbers(), base);
+}
+
+// The seam verbs hatch inside the seam line when the piece has one, the
+// outline when it has none; the plain verbs always the outline. Lines at
+// angle 0 run from side to side.
+TEST_F(SymbolCommandTest, AHatchFillsTheSeamLineOrTheOutline) {
+  const struct {
+    bool seam;
+    const char* verb;
+    float left, right;
+  } kCases[] = {
+      {false, "Sym_SeamHatch1", 0, 40},  // no seam line: the outline
+      {false, "Sym_Hatch1", 0, 40},
+      {true, "Sym_SeamHatch1", -1, 41},
+      {true, "Sym_Hatch1", 0, 40},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.verb) + (c.seam ? " with a seam line" : ""));
+    Fresh();
+    Rectangle();
+    if (c.seam) {
+      run.Define("Sem_SeamVal", {{V}});
+      run.Type("1");
+      run.Define("Sem_FinishSeam", {{T, "", "", -51}});
+      run.Type("Y");
+      Select();
+    }
+    run.Define(c.verb, {{V, "NoDcAv"}, {V}, {V}, {P}});
+    run.Type("0");
+    run.Type("5");
+    run.Type("1");
+    run.Type("20,15");
+    const std::vector<Chain> s = Symbols();
+    ASSERT_GE(s.size(), 5u);
+    for (const Chain& l : s) {
+      ASSERT_EQ(l.size(), 2u);
+      EXPECT_NEAR(std::min(l[0].x, l[1].x), c.left, 1e-4);
+      EXPECT_NEAR(std::max(l[0].x, l[1].x), c.right, 1e-4);
+      EXPECT_EQ(l[0].y, l[1].y) << "a line of the pass";
+    }
+  }
 }
 
 // The wave marks' division counts, with 1 mm a drawing unit.
