@@ -101,6 +101,18 @@ struct SymbolCommandTest : piecetest::JournaledPieceTest {
     return out;
   }
 
+  // The text vertices of the layer's last piece.
+  std::vector<Vertex> PieceTexts() const {
+    std::vector<Vertex> texts;
+    const store::ElementStore& st = p.store;
+    const int16_t h = Piece();
+    for (int16_t e = store::ServiceElement(st, h, 4); e != store::ObjectEnd(st, h);) {
+      e = st.ElemNext[e];
+      if (st.ElemType[e] == store::ElemPieceTextVertex) texts.push_back({st.ElemX[e], st.ElemY[e], st.ElemValue[e], 0});
+    }
+    return texts;
+  }
+
   void Bundle(const std::string& spacing, const std::string& count) {
     run.Define("Sym_SymDblLin", {{V, "", ">= 0"}});
     run.Type(spacing);
@@ -1198,16 +1210,7 @@ TEST_F(SymbolCommandTest, ATextAlongTheLineWithItsLeaders) {
   p.settings.UnitFactor = 1;
   Build({{"0,0", 1}, {"100,0", 1}, {"100,30", 1}, {"0,30", 1}});
   Select();
-  const auto pieceTexts = [&] {
-    std::vector<Vertex> texts;
-    const store::ElementStore& st = p.store;
-    const int16_t h = Piece();
-    for (int16_t e = store::ServiceElement(st, h, 4); e != store::ObjectEnd(st, h);) {
-      e = st.ElemNext[e];
-      if (st.ElemType[e] == store::ElemPieceTextVertex) texts.push_back({st.ElemX[e], st.ElemY[e], st.ElemValue[e], 0});
-    }
-    return texts;
-  };
+  const auto pieceTexts = [&] { return PieceTexts(); };
   const size_t before = pieceTexts().size();  // the piece's own name and texts
   const float records = p.geomutil.Texts.TextStoreCount;
   run.Define("Sym_TextAlongLn1", {{K}, {K, "", "Not Same Prev. 1Pt"}, {T}}, 3);
@@ -1241,6 +1244,65 @@ TEST_F(SymbolCommandTest, ATextAlongTheLineWithItsLeaders) {
     replay.Regenerate();
     EXPECT_EQ(store::DumpStore(p), live) << pass;
   }
+}
+
+// "TextAlongLn" writes one record a character, each standing where the
+// character starts, the first leader after the first character; a text
+// ending in "=" gets its formula's value, and a text too long for the line
+// gets narrower characters so that it and two widths of margin fit.
+TEST_F(SymbolCommandTest, ATextAlongTheLineOneRecordACharacter) {
+  p.settings.UnitFactor = 1;
+  Build({{"0,0", 1}, {"100,0", 1}, {"100,30", 1}, {"0,30", 1}});
+  Select();
+  const float records = p.geomutil.Texts.TextStoreCount;
+  const struct {
+    const char* typed;
+    std::vector<std::string> records;  // each character's, in the piece's order
+  } kCases[] = {
+      {"AB", {"A'`10'`0'`45'`5", "B'`10'`0'`50'`5"}},
+      {"2+3=", {"2'`10'`0'`37.5'`5", "+'`10'`0'`42.5'`5", "3'`10'`0'`47.5'`5", "='`10'`0'`52.5'`5",
+                "5'`10'`0'`57.5'`5"}},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", {}},  // 15 units with the margins: 100 / 15 wide
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.typed);
+    const size_t before = PieceTexts().size();
+    run.Define("Sym_TextAlongLn", {{K}, {K, "", "Not Same Prev. 1Pt"}, {T}}, 3);
+    run.Click(0, 0);
+    run.Click(100, 0);
+    run.Type(c.typed);
+    std::vector<Vertex> texts = PieceTexts();
+    texts.erase(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(before));
+    std::vector<std::string> records;
+    std::vector<size_t> at;
+    for (size_t k = 0; k < texts.size(); ++k)
+      if (texts[k].value > 0) records.push_back(geomutil::ReadTextRecord(p, texts[k].value)), at.push_back(k);
+    const std::string typed = c.typed;
+    const size_t n = typed.size() + (typed.back() == '=' ? 1 : 0);
+    ASSERT_EQ(records.size(), n);
+    ASSERT_EQ(texts.size(), n + 14) << "and two leaders of seven vertices";
+    EXPECT_EQ(at[1], 8u) << "the first leader after the first character";
+    EXPECT_EQ(texts[1].x, 0);
+    EXPECT_EQ(texts[1].y, 0) << "from the first control point";
+    EXPECT_EQ(texts[7].value, -2) << "the first leader's arrow";
+    EXPECT_EQ(texts[7].x, texts[0].x) << "at the first character";
+    EXPECT_EQ(texts.back().value, -2) << "the second leader's arrow";
+    EXPECT_NEAR(texts.back().x, 100 - texts[0].x, 1e-3) << "at the end of the last character";
+    if (!c.records.empty()) {
+      EXPECT_EQ(records, c.records);
+    } else {
+      const float w = 100.0f / 15;
+      for (size_t k = 0; k < n; ++k) {
+        EXPECT_NEAR(texts[at[k]].x, 50 - 6.5f * w + w / 2 * static_cast<float>(k), 1e-3) << k;
+        EXPECT_NEAR(texts[at[k]].y, 10 - w / 2, 1e-3) << k;
+      }
+    }
+  }
+  // A replay writes the texts anew from where the text store stood.
+  const std::string live = store::DumpStore(p);
+  p.geomutil.Texts.TextStoreCount = records;
+  replay.Regenerate();
+  EXPECT_EQ(store::DumpStore(p), live);
 }
 
 // The control points of a curve symbol edited: they keep their numbers, a
