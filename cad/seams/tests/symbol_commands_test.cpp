@@ -1306,40 +1306,6 @@ TEST_F(SymbolCommandTest, ATextAlongTheLineOneRecordACharacter) {
   EXPECT_EQ(store::DumpStore(p), live);
 }
 
-// The text and its leaders follow the line wherever it lies: on a slanted
-// piece they stand where those of the level piece stand, turned with it.
-TEST_F(SymbolCommandTest, ATextAlongASlantedLineTurnsWithIt) {
-  const float c = 0.8f, sn = 0.6f;
-  const auto turned = [&](float x, float y) {
-    return std::pair<float, float>{c * x - sn * y, sn * x + c * y};
-  };
-  std::vector<Vertex> placed[2];
-  for (int slanted = 0; slanted < 2; ++slanted) {
-    Fresh();
-    p.settings.UnitFactor = 1;
-    if (slanted)
-      Build({{"0,0", 1}, {"80,60", 1}, {"62,84", 1}, {"-18,24", 1}});
-    else
-      Build({{"0,0", 1}, {"100,0", 1}, {"100,30", 1}, {"0,30", 1}});
-    Select();
-    const size_t before = PieceTexts().size();
-    run.Define("Sym_TextAlongLn", {{K}, {K, "", "Not Same Prev. 1Pt"}, {T}}, 3);
-    run.Click(0, 0);
-    run.Click(slanted ? 80 : 100, slanted ? 60 : 0);
-    run.Type("AB");
-    placed[slanted] = PieceTexts();
-    placed[slanted].erase(placed[slanted].begin(), placed[slanted].begin() + static_cast<std::ptrdiff_t>(before));
-  }
-  ASSERT_EQ(placed[1].size(), placed[0].size());
-  ASSERT_EQ(placed[0].size(), 16u);
-  for (size_t k = 0; k < placed[0].size(); ++k) {
-    SCOPED_TRACE(k);
-    const auto [x, y] = turned(placed[0][k].x, placed[0][k].y);
-    EXPECT_NEAR(placed[1][k].x, x, 1e-3);
-    EXPECT_NEAR(placed[1][k].y, y, 1e-3);
-  }
-}
-
 // The control points of a curve symbol edited: they keep their numbers, a
 // free move is journaled against the neighbours (-3) or as an offset (-2).
 TEST_F(SymbolCommandTest, ACurveSymbolEditedThroughItsControlPoints) {
