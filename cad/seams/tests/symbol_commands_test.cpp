@@ -101,6 +101,18 @@ struct SymbolCommandTest : piecetest::JournaledPieceTest {
     return out;
   }
 
+  // The text vertices of the layer's last piece.
+  std::vector<Vertex> PieceTexts() const {
+    std::vector<Vertex> texts;
+    const store::ElementStore& st = p.store;
+    const int16_t h = Piece();
+    for (int16_t e = store::ServiceElement(st, h, 4); e != store::ObjectEnd(st, h);) {
+      e = st.ElemNext[e];
+      if (st.ElemType[e] == store::ElemPieceTextVertex) texts.push_back({st.ElemX[e], st.ElemY[e], st.ElemValue[e], 0});
+    }
+    return texts;
+  }
+
   void Bundle(const std::string& spacing, const std::string& count) {
     run.Define("Sym_SymDblLin", {{V, "", ">= 0"}});
     run.Type(spacing);
@@ -485,6 +497,21 @@ TEST_F(SymbolCommandTest, RefusalsLeaveStoreAndJournalUnchanged) {
     run.Type("30,10");
     p.store.CurrentObject = Piece();
   });
+  // A hole with no piece to put it in, or of no radius; a hatch with no piece.
+  for (const char* radius : {"0", "-1", "2"})
+    refused(radius, [&] {
+      if (radius[0] == '2') p.store.CurrentObject = 0;
+      run.Define("Sym_Hole", {{V}, {P}}, 2);
+      run.Type(radius);
+      run.Type("20,15");
+      p.store.CurrentObject = Piece();
+    });
+  refused("a hatch with no piece", [&] {
+    p.store.CurrentObject = 0;
+    run.Define("Sym_Hatch1", {{V, "NoDcAv"}, {V}, {V}, {P}});
+    for (const char* typed : {"0", "5", "1", "20,15"}) run.Type(typed);
+    p.store.CurrentObject = Piece();
+  });
   // Lines along A -> B where B is A, as a journal gives them unchecked.
   for (const char* verb : {"Sym_Symbol5", "Sym_PressLining"})
     refused(verb, [&] {
@@ -503,19 +530,35 @@ TEST_F(SymbolCommandTest, RefusalsLeaveStoreAndJournalUnchanged) {
 
 TEST_F(SymbolCommandTest, HolesHaveSeventeenVerticesAtEveryRadius) {
   Rectangle();
-  for (const char* radius : {"A", "0.001"}) {
+  // The last at a centre on the x axis: a point a round short of closing
+  // would stand off it.
+  const struct {
+    const char *radius, *centre;
+    float cx;
+  } kHoles[] = {{"A", "20,15", 20}, {"0.001", "20,15", 20}, {"10", "20,0", 20}};
+  for (const auto& h : kHoles) {
     run.Define("Sym_Hole", {{V}, {P}}, 2);
-    run.Type(radius);
-    run.Type("20,15");
+    run.Type(h.radius);
+    run.Type(h.centre);
   }
   std::vector<Chain> s = Symbols();
-  ASSERT_EQ(s.size(), 2u);
-  for (const Chain& c : s) {
+  ASSERT_EQ(s.size(), std::size(kHoles));
+  for (size_t n = 0; n < s.size(); ++n) {
+    SCOPED_TRACE(kHoles[n].radius);
+    const Chain& c = s[n];
     ASSERT_EQ(c.size(), 17u);
     EXPECT_EQ(c[0].value, 0);
     for (size_t k = 1; k < c.size(); ++k) EXPECT_EQ(c[k].value, 6) << k;
     EXPECT_EQ(c.back().x, c.front().x) << "closed";
     EXPECT_EQ(c.back().y, c.front().y);
+    // Sixteen equal sides round the circle, counterclockwise.
+    const float r = c[0].x - kHoles[n].cx, chord = 2 * r * std::sin(11.25f * 3.14159265f / 180);
+    for (size_t k = 1; k < c.size(); ++k) {
+      EXPECT_NEAR(std::hypot(c[k].x - c[k - 1].x, c[k].y - c[k - 1].y), chord, chord * 0.02f) << k;
+      const float ax = c[k - 1].x - kHoles[n].cx, ay = c[k - 1].y - c[0].y, bx = c[k].x - kHoles[n].cx,
+                  by = c[k].y - c[0].y;
+      EXPECT_GT(ax * by - ay * bx, 0) << k;
+    }
   }
   EXPECT_NEAR(s[0][0].x, 21, 1e-5);
   EXPECT_NEAR(s[0][4].y, 16, 1e-5) << "a quarter round";
@@ -523,7 +566,7 @@ TEST_F(SymbolCommandTest, HolesHaveSeventeenVerticesAtEveryRadius) {
   p.sizeTable.CurrentSize = 3;
   replay.Regenerate();
   s = Symbols();
-  ASSERT_EQ(s.size(), 2u);
+  ASSERT_EQ(s.size(), std::size(kHoles));
   EXPECT_NEAR(s[0][0].x, 23, 1e-5) << "size L's radius";
 }
 
@@ -605,6 +648,47 @@ TEST_F(SymbolCommandTest, ACrossedHatchKeepsTheLaterNumbersInEverySize) {
   replay.Regenerate();
   EXPECT_LT(Symbols().size(), lines + 1) << "fewer hatch lines in size L";
   EXPECT_EQ(holeNumbers(), base);
+}
+
+// The seam verbs hatch inside the seam line when the piece has one, the
+// outline when it has none; the plain verbs always the outline. Lines at
+// angle 0 run from side to side.
+TEST_F(SymbolCommandTest, AHatchFillsTheSeamLineOrTheOutline) {
+  const struct {
+    bool seam;
+    const char* verb;
+    float left, right;
+  } kCases[] = {
+      {false, "Sym_SeamHatch1", 0, 40},  // no seam line: the outline
+      {false, "Sym_Hatch1", 0, 40},
+      {true, "Sym_SeamHatch1", -1, 41},
+      {true, "Sym_Hatch1", 0, 40},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.verb) + (c.seam ? " with a seam line" : ""));
+    Fresh();
+    Rectangle();
+    if (c.seam) {
+      run.Define("Sem_SeamVal", {{V}});
+      run.Type("1");
+      run.Define("Sem_FinishSeam", {{T, "", "", -51}});
+      run.Type("Y");
+      Select();
+    }
+    run.Define(c.verb, {{V, "NoDcAv"}, {V}, {V}, {P}});
+    run.Type("0");
+    run.Type("5");
+    run.Type("1");
+    run.Type("20,15");
+    const std::vector<Chain> s = Symbols();
+    ASSERT_GE(s.size(), 5u);
+    for (const Chain& l : s) {
+      ASSERT_EQ(l.size(), 2u);
+      EXPECT_NEAR(std::min(l[0].x, l[1].x), c.left, 1e-4);
+      EXPECT_NEAR(std::max(l[0].x, l[1].x), c.right, 1e-4);
+      EXPECT_EQ(l[0].y, l[1].y) << "a line of the pass";
+    }
+  }
 }
 
 // The wave marks' division counts, with 1 mm a drawing unit.
@@ -1126,16 +1210,7 @@ TEST_F(SymbolCommandTest, ATextAlongTheLineWithItsLeaders) {
   p.settings.UnitFactor = 1;
   Build({{"0,0", 1}, {"100,0", 1}, {"100,30", 1}, {"0,30", 1}});
   Select();
-  const auto pieceTexts = [&] {
-    std::vector<Vertex> texts;
-    const store::ElementStore& st = p.store;
-    const int16_t h = Piece();
-    for (int16_t e = store::ServiceElement(st, h, 4); e != store::ObjectEnd(st, h);) {
-      e = st.ElemNext[e];
-      if (st.ElemType[e] == store::ElemPieceTextVertex) texts.push_back({st.ElemX[e], st.ElemY[e], st.ElemValue[e], 0});
-    }
-    return texts;
-  };
+  const auto pieceTexts = [&] { return PieceTexts(); };
   const size_t before = pieceTexts().size();  // the piece's own name and texts
   const float records = p.geomutil.Texts.TextStoreCount;
   run.Define("Sym_TextAlongLn1", {{K}, {K, "", "Not Same Prev. 1Pt"}, {T}}, 3);
@@ -1169,6 +1244,66 @@ TEST_F(SymbolCommandTest, ATextAlongTheLineWithItsLeaders) {
     replay.Regenerate();
     EXPECT_EQ(store::DumpStore(p), live) << pass;
   }
+}
+
+// "TextAlongLn" writes one record a character, each standing where the
+// character starts, the first leader after the first character; a text
+// ending in "=" gets its formula's value, and a text too long for the line
+// gets narrower characters so that it and two widths of margin fit.
+TEST_F(SymbolCommandTest, ATextAlongTheLineOneRecordACharacter) {
+  p.settings.UnitFactor = 1;
+  Build({{"0,0", 1}, {"100,0", 1}, {"100,30", 1}, {"0,30", 1}});
+  Select();
+  const float records = p.geomutil.Texts.TextStoreCount;
+  const struct {
+    const char* typed;
+    std::vector<std::string> records;  // each character's, in the piece's order
+  } kCases[] = {
+      {"AB", {"A'`10'`0'`45'`5", "B'`10'`0'`50'`5"}},
+      {"12", {"1'`10'`0'`45'`5", "2'`10'`0'`50'`5"}},  // no "=": a number stays as typed
+      {"2+3=", {"2'`10'`0'`37.5'`5", "+'`10'`0'`42.5'`5", "3'`10'`0'`47.5'`5", "='`10'`0'`52.5'`5",
+                "5'`10'`0'`57.5'`5"}},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", {}},  // 15 units with the margins: 100 / 15 wide
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.typed);
+    const size_t before = PieceTexts().size();
+    run.Define("Sym_TextAlongLn", {{K}, {K, "", "Not Same Prev. 1Pt"}, {T}}, 3);
+    run.Click(0, 0);
+    run.Click(100, 0);
+    run.Type(c.typed);
+    std::vector<Vertex> texts = PieceTexts();
+    texts.erase(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(before));
+    std::vector<std::string> records;
+    std::vector<size_t> at;
+    for (size_t k = 0; k < texts.size(); ++k)
+      if (texts[k].value > 0) records.push_back(geomutil::ReadTextRecord(p, texts[k].value)), at.push_back(k);
+    const std::string typed = c.typed;
+    const size_t n = typed.size() + (typed.back() == '=' ? 1 : 0);
+    ASSERT_EQ(records.size(), n);
+    ASSERT_EQ(texts.size(), n + 14) << "and two leaders of seven vertices";
+    EXPECT_EQ(at[1], 8u) << "the first leader after the first character";
+    EXPECT_EQ(texts[1].x, 0);
+    EXPECT_EQ(texts[1].y, 0) << "from the first control point";
+    EXPECT_EQ(texts[7].value, -2) << "the first leader's arrow";
+    EXPECT_EQ(texts[7].x, texts[0].x) << "at the first character";
+    EXPECT_EQ(texts.back().value, -2) << "the second leader's arrow";
+    EXPECT_NEAR(texts.back().x, 100 - texts[0].x, 1e-3) << "at the end of the last character";
+    if (!c.records.empty()) {
+      EXPECT_EQ(records, c.records);
+    } else {
+      const float w = 100.0f / 15;
+      for (size_t k = 0; k < n; ++k) {
+        EXPECT_NEAR(texts[at[k]].x, 50 - 6.5f * w + w / 2 * static_cast<float>(k), 1e-3) << k;
+        EXPECT_NEAR(texts[at[k]].y, 10 - w / 2, 1e-3) << k;
+      }
+    }
+  }
+  // A replay writes the texts anew from where the text store stood.
+  const std::string live = store::DumpStore(p);
+  p.geomutil.Texts.TextStoreCount = records;
+  replay.Regenerate();
+  EXPECT_EQ(store::DumpStore(p), live);
 }
 
 // The control points of a curve symbol edited: they keep their numbers, a
