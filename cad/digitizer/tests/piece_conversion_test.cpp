@@ -12,6 +12,7 @@
 
 #include "cad/command/command.h"
 #include "cad/digitizer/digitizer.h"
+#include "cad/digitizer/grade_codes.h"
 #include "cad/geomutil/lookups.h"
 #include "cad/pieces/piece_form.h"
 #include "cad/shell/tests/shell_fixture.h"
@@ -211,7 +212,35 @@ TEST_F(PieceConversionTest, TheOutlineOnlyFormJournalsTheOutlineBeforeItsCommand
   EXPECT_GT(std::hypot(s.ElemX[g2] - s.ElemX[g3], s.ElemY[g2] - s.ElemY[g3]), 10);
   EXPECT_NEAR((s.ElemX[g2] + s.ElemX[g3]) / 2, 50, 1e-3);
   EXPECT_NEAR((s.ElemY[g2] + s.ElemY[g3]) / 2, 25, 1e-3);
+  // Its rules are looked up by the piece code it received.
+  EXPECT_EQ(p.digitizer.GradePieceCode, digitizer::FormatGradePieceCode(s.ElemNumber[made[0]]));
   ExpectReplayGivesTheSame("outline-only");
+}
+
+// Three control points are enough for a digitized piece, in either form;
+// a pick that is already a digitized piece is no piece to convert.
+TEST_F(PieceConversionTest, ATriangleConvertsAndADigitizedPieceIsLeftAlone) {
+  for (const char* name : {"Pcs_PcsAltPdg", "Pcs_PcsAltPdg1"}) {
+    SCOPED_TRACE(name);
+    Press("CtrlPt");
+    for (const char* at : {"0,0", "80,0", "40,60"}) run.Type(at);
+    Press("FinishPcs");
+    command::ClearCommand(p);
+    const std::vector<int16_t> pieces = Objects(store::KindPiece);
+    ASSERT_EQ(pieces.size(), 1u);
+    messages.clear();
+    Execute(name, pieces[0]);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    EXPECT_TRUE(Objects(store::KindPiece).empty());
+    const std::vector<int16_t> made = Objects(store::KindDigitizedPiece);
+    ASSERT_EQ(made.size(), 1u);
+    const auto outline = Outline(made[0]);
+    EXPECT_EQ(outline.size(), 4u) << "three corners and the closing one";
+    Execute("Pcs_PcsAltPdg1", made[0]);
+    EXPECT_EQ(Objects(store::KindDigitizedPiece), made);
+    EXPECT_EQ(Outline(made[0]), outline);
+    store::DeleteObject(p, made[0]);
+  }
 }
 
 TEST_F(PieceConversionTest, AVersion4JournalKeepsTheConvertedPiecesVertexNumbers) {
