@@ -478,6 +478,9 @@ TEST_F(OutlinePreviewTest, AMoldTextWhoseRecordCannotBeReadIsToldAndKeepsItsAnch
   auto& w = p.workspace.Selection;
   w.SelCount = 1;
   w.SelNode[1] = t, w.SelOwner[1] = 0, w.SelTag[1] = t;
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers open files of their own while no descriptor is free; the normal pass runs this";
+#endif
   rlimit saved{};
   ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
   const int next = ::open("/dev/null", O_RDONLY);  // the lowest free descriptor
