@@ -423,8 +423,8 @@ void UnmarkArrDigiSlot(Program& p) {
   const int16_t slot = d.CurrentArrDigiSlot;
   d.CurrentArrDigiSlot = 0;
   if (slot >= 1 && slot <= kArrDigiSlots) {
-    Picture(p, slot).BackColor = kButtonFace;
-    ShowPicture(p, slot, kButtonFace);
+    ClearPicture(p, slot, kButtonFace);
+    if (const int16_t h = SlotPiece(p, slot)) DrawPiece(p, h, slot);
   }
 }
 
@@ -443,7 +443,7 @@ void ShowNewArrDigiSlot(Program& p, int16_t header, int16_t frameBefore) {
 void DeselectArrDigiSlot(Program& p, int16_t keepDrawing) {
   const int16_t slot = p.digitizer.CurrentArrDigiSlot;
   if (slot == 0) return;
-  Picture(p, slot).BackColor = kButtonFace;
+  ClearPicture(p, slot, kButtonFace);
   if (const int16_t h = SlotPiece(p, slot)) DrawPiece(p, h, slot);
   // Shown after its drawing, which still finds the slot current and marks it.
   ShowPicture(p, slot, kButtonFace);
@@ -456,8 +456,7 @@ void SelectArrDigiSlot(Program& p, int16_t slot) {
   in.StepPickObject[0] = in.StepPickObject2[0] = 0;
   if (slot < 1 || slot > kArrDigiSlots) return;
   p.digitizer.CurrentArrDigiSlot = slot;
-  Picture(p, slot).BackColor = kMarked;
-  ShowPicture(p, slot, kMarked);
+  ClearPicture(p, slot, kMarked);
   const int16_t h = SlotPiece(p, slot);
   if (h == 0) return;
   in.StepPickObject[0] = h;

@@ -232,11 +232,16 @@ TEST_F(ArrDigiTest, SlotsDrawTheirPiecesSelectAndForgetDeletedOnes) {
       for (int x = 0; x < 68; ++x) ASSERT_EQ(empty->PixelColour(x, y), 0xC0C0C0) << x << "," << y;
   }
 
-  // A click on slot 1 selects its piece ("Pdg_SelPdg"); the marked slot turns blue.
+  // A click on slot 1 selects its piece ("Pdg_SelPdg"); the marked slot turns
+  // blue, and so does its picture, which covers the box on the screen, with
+  // the piece drawn on it again.
+  const auto outlined = [&] { return pic.PixelColour(px, py) != pic.PixelColour(1, 1); };
   ui::UserClick(t.ui, f.Get("ArrP", 1));
   EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, 1);
   EXPECT_EQ(p.store.CurrentObject, wide);
   EXPECT_EQ(f.Get("ArrP", 1).backColor, 0xFF0000);
+  EXPECT_EQ(pic.PixelColour(1, 1), 0xFF0000);
+  EXPECT_TRUE(outlined());
   // In help mode a slot and the scroll bar are explained; the mark stays.
   p.command.HelpWindowVisible = true;
   ui::UserClick(t.ui, f.Get("ArrP", 2));
@@ -252,12 +257,16 @@ TEST_F(ArrDigiTest, SlotsDrawTheirPiecesSelectAndForgetDeletedOnes) {
   EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, 4);
   EXPECT_EQ(p.store.CurrentObject, 0);
   EXPECT_EQ(f.Get("ArrP", 1).backColor, 0xC0C0C0);
+  EXPECT_EQ(pic.PixelColour(1, 1), 0xC0C0C0);
+  EXPECT_TRUE(outlined()) << "the slot let go keeps its piece's picture";
+  EXPECT_EQ(p.digitizer.SlotPictures[3]->PixelColour(1, 1), 0xFF0000);
   // The other frame: its empty slots, the mark and the piece let go.
   ui::UserClick(t.ui, f.Get("FrameOp", 2));
   EXPECT_EQ(slots.CurrentFrame, 2);
   EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, 0);
   EXPECT_EQ(p.store.CurrentObject, 0);
   EXPECT_EQ(f.Get("ArrP", 1).backColor, 0xC0C0C0);
+  EXPECT_EQ(p.digitizer.SlotPictures[3]->PixelColour(1, 1), 0xC0C0C0);
   EXPECT_EQ(p.digitizer.TabletFrameOffsetX, 0);
 }
 
