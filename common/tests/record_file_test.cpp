@@ -8,6 +8,7 @@
 
 #include "common/tests/error_of.h"
 #include "common/vb_error.h"
+#include "common/vb_word_file.h"
 #include "testing/temp_drive.h"
 
 namespace {
@@ -64,6 +65,57 @@ TEST_F(RecordFile, BadRecordNumbersAndLengthsRaiseVbErrors) {
   EXPECT_EQ(ErrorOf([] { vb::RecordFile g("C:\\ProTamsu\\Temp\\None.Mnu", 128, vb::Access::Read); }),
             vb::kErrFileNotFound);
   EXPECT_EQ(ErrorOf([] { vb::RecordFile g("C:\\ProTamsu\\NoFolder\\eMess.Mnu"); }), vb::kErrPathNotFound);
+}
+
+// A raised error carries VB's own words for its number, which the messages
+// show after their own; a number VB has no words for gets its general ones.
+TEST(VbError, EachNumberCarriesVbsWords) {
+  const struct {
+    int32_t number;
+    const char* words;
+  } kCases[] = {{5, "Invalid procedure call or argument"},
+                {6, "Overflow"},
+                {9, "Subscript out of range"},
+                {11, "Division by zero"},
+                {13, "Type mismatch"},
+                {52, "Bad file name or number"},
+                {53, "File not found"},
+                {54, "Bad file mode"},
+                {55, "File already open"},
+                {57, "Device I/O error"},
+                {58, "File already exists"},
+                {59, "Bad record length"},
+                {61, "Disk full"},
+                {62, "Input past end of file"},
+                {63, "Bad record number"},
+                {64, "Bad file name"},
+                {67, "Too many files"},
+                {70, "Permission denied"},
+                {75, "Path/File access error"},
+                {76, "Path not found"},
+                {1000, "Application-defined or object-defined error"},
+                {0, "Application-defined or object-defined error"}};
+  for (const auto& c : kCases) {
+    EXPECT_EQ(vb::ErrorDescription(c.number), c.words) << c.number;
+    try {
+      vb::Raise(c.number);
+      ADD_FAILURE() << c.number << " raised nothing";
+    } catch (const vb::Error& e) {
+      EXPECT_EQ(e.number, c.number);
+      EXPECT_EQ(e.description, c.words);
+    }
+  }
+}
+
+// A negative record number is refused even where the word file is missing
+// and every record reads as the empty text; record 0 is the empty text.
+TEST(WordFile, AWordFileThatIsMissingStillRefusesNegativeRecords) {
+  const protamsu::testing::TempDrive drive{"common", {"ProTamsu/DazEdev/Menu"}};
+  vb::WordFile f;
+  vb::WordFileScope scope(f, 1, "NoSuch", vb::MissingWordFile::ReadsEmpty);
+  EXPECT_EQ(vb::ReadWordRecord(f, 1), "");
+  EXPECT_EQ(vb::ReadWordRecord(f, 0), "");
+  EXPECT_EQ(ErrorOf([&] { vb::ReadWordRecord(f, -1); }), vb::kErrBadRecordNumber);
 }
 
 TEST_F(RecordFile, AFileOpenedForReadingRefusesPuts) {
