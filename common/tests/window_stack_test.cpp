@@ -26,6 +26,7 @@ TEST(WindowStack, RecordsOnceForgetsAndKeepsWithinItsSlots) {
       {"in the order recorded, once", {11, 3, 6, 3}, {11, 3, 6}},
       {"forgetting closes the gap", {11, 3, 6, -3}, {11, 6}},
       {"forgetting what is not there", {11, -3, -11, -11}, {}},
+      {"window 1 forgotten like any other", {1, 6, -1}, {6}},
       {"beyond the highest number", {22, -22, 0, -999, -998, 1000}, {}},
       {"a full stack records nothing more", {1, 2, 3, 4, 5}, {1, 2, 3, 4}},
       {"room again after a window goes", {1, 2, 3, 4, -2, 5}, {1, 3, 4, 5}},
