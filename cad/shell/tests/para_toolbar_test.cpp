@@ -120,6 +120,7 @@ TEST_F(ParaToolbarTest, TheLayerListPicksJournaledLayersFirst) {
   EXPECT_EQ(list->Get("DspPict", 7).toolTip, "General layer 1");
   EXPECT_EQ(list->Get("DspPict", 12).toolTip, "General layer 6");
   EXPECT_TRUE(list->topmost);
+  EXPECT_EQ(list->borderStyle, ui::BorderStyle::FixedDialog);  // not to be resized
   const std::vector<std::string>& images = Bar().imageList;
   EXPECT_EQ(list->Get("DspPict", 1).picture, images[0]);
   EXPECT_EQ(list->Get("DspPict", 12).picture, images[11]);
@@ -266,6 +267,31 @@ TEST_F(ParaToolbarTest, ColoursAndTheLineTypeAreJournaledOnJournaledLayersOnly) 
   shell::PickColourOrLineType(p, 4);
   EXPECT_EQ(p.shell.layout.TextColour, 0x00FF00);
   EXPECT_EQ(Journal(7), general);
+}
+
+// A colour other than the background's leaves the drawing as it is, and
+// the pop-ups hidden for the colour box come back.
+TEST_F(ParaToolbarTest, AColourOtherThanTheBackgroundsLeavesTheDrawingAndThePopUps) {
+  ui::UserToolButton(t.ui, Main().Get("KbdToolbar"), 29);  // the calculator
+  ASSERT_TRUE(ui::FindForm(t.ui, "Calculator"));
+  const double x = canvas.ScaleLeft + canvas.ScaleWidth / 2, y = canvas.ScaleTop + canvas.ScaleHeight / 2;
+  const platform::PixelPoint at = canvas.ToPixel(x, y);
+  for (int16_t i = 1; i <= 5; ++i) {
+    canvas.PSet(x, y, 0x00FF00);
+    t.windows.ExpectColour(0x0000FF);
+    shell::PickColourOrLineType(p, i);
+    EXPECT_EQ(canvas.PixelColour(at.x, at.y), 0x00FF00) << i;
+    EXPECT_TRUE(ui::FindForm(t.ui, "Calculator")->visible) << i;
+  }
+  // A colour box that fails (here: none was expected) keeps the colour and
+  // journals nothing.
+  const int32_t text = p.shell.layout.TextColour;
+  const std::string journal = Journal(7);
+  shell::PickColourOrLineType(p, 4);
+  ASSERT_EQ(t.windows.failures.size(), 1u);
+  t.windows.failures.clear();
+  EXPECT_EQ(p.shell.layout.TextColour, text);
+  EXPECT_EQ(Journal(7), journal);
 }
 
 TEST_F(ParaToolbarTest, ANewPatternColourReachesThePatternFamiliesAtOnce) {
