@@ -36,16 +36,18 @@ struct GridKeysTest : ShellFixture {
 
 TEST_F(GridKeysTest, TheSizeGridWalksWithinTheTableAndHandsEveryCellOn) {
   // Rows: header + 3 sizes + one spare; columns: header + 2 codes + one spare.
-  const struct { int16_t key; int32_t row, col, wantRow, wantCol; } kCases[] = {
+  const struct { int16_t key; int32_t row, col, wantRow, wantCol, rows = 5, cols = 4; } kCases[] = {
       {kLeft, 2, 2, 2, 1}, {kLeft, 2, 1, 2, 1},    // not onto the size names
       {kUp, 2, 2, 1, 2},   {kUp, 1, 2, 1, 2},
       {kRight, 1, 1, 1, 2}, {kRight, 1, 2, 1, 2},  // the last code column
       {kDown, 2, 1, 3, 1}, {kDown, 3, 1, 3, 1},    // the last size row
+      {kDown, 2, 1, 3, 1, 4, 3},                   // a grid of the table's own size
+      {kDown, 2, 1, 2, 1, 3, 4},                   // a grid showing fewer sizes: its last row
   };
   p.command.record.CommandName = "Siz_SizeData";
   p.shell.SizeGridNavigation = 1;
   for (const auto& c : kCases) {
-    ui::Grid& g = GridWindow("SizeFrm", 5, 4, c.row, c.col);
+    ui::Grid& g = GridWindow("SizeFrm", c.rows, c.cols, c.row, c.col);
     messages.clear();
     EXPECT_EQ(Press(c.key), 16) << c.key << " at " << c.row << "," << c.col;  // the caret stays
     EXPECT_EQ(g.row, c.wantRow) << c.key << " at " << c.row << "," << c.col;
@@ -87,6 +89,8 @@ TEST_F(GridKeysTest, WithoutAGridBeingFilledTheKeysStayTheLines) {
   EXPECT_EQ(Press(65), 65);  // a letter
   EXPECT_EQ(g.row, 2);
   EXPECT_EQ(g.col, 2);
+  p.command.record.CommandName = "Gda_ChnGrdDa";  // its window is not open
+  EXPECT_EQ(Press(kDown), kDown);
   EXPECT_TRUE(messages.empty());
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "cad/command/command.h"
@@ -439,6 +440,22 @@ TEST_F(EntryTest, TheKeypadAndTheGridInsertAtTheCaretAndTheCaptionShowsTheValue)
   EXPECT_EQ(Field(1).text, "");
 }
 
+// Each key but Enter, Del and Clear puts the text of its tip at the caret.
+TEST_F(EntryTest, EveryKeyOfTheKeypadTypesWhatItsTipSays) {
+  ui::Form& f = Open(1);
+  std::set<std::string> typed;
+  for (const auto& c : f.controls) {
+    if (c->name != "Nm" && !(c->name == "Dr" && c->index >= 4)) continue;
+    Field(1).text.clear();
+    Field(1).selStart = 0;
+    ui::UserClick(t.ui, *c);
+    EXPECT_EQ(Field(1).text, c->toolTip) << c->name << c->index;
+    typed.insert(Field(1).text);
+  }
+  EXPECT_EQ(typed, (std::set<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "/2", "/4", "+",
+                                          "-", "*", "/"}));
+}
+
 TEST_F(EntryTest, UnloadClearsTheFieldIndexAlsoInAReplay) {
   ui::Form& f = Open(1);
   p.shell.EnterWindowReady = 1;
@@ -462,6 +479,7 @@ TEST_F(InputAidsTest, EverySnapButtonActsAndClosesThePopUp) {
   const struct {
     int16_t button, snap, depend, paraButton;
   } kSnaps[] = {{1, 9, 0, 6}, {2, 6, 0, 8}, {3, 8, 0, 9}, {4, 3, 0, 11}, {5, 7, 0, 13}, {6, -1, 1, 15}};
+  int16_t pressed = 0;  // the snap button of the snap before
   for (const auto& c : kSnaps) {
     ui::Form& snap = ui::Load(t.ui, "SnapFrm");
     ui::Show(t.ui, snap);
@@ -471,6 +489,9 @@ TEST_F(InputAidsTest, EverySnapButtonActsAndClosesThePopUp) {
     }
     EXPECT_EQ(p.viewScale.SpecialSnapButton == 1, c.depend == 1) << c.button;
     EXPECT_EQ(para.Button(c.paraButton).value, 1) << c.button;
+    // One snap button at a time; the dependency goes with the snap pressed.
+    if (pressed != 0) EXPECT_EQ(para.Button(pressed).value, c.depend == 1 ? 1 : 0) << c.button;
+    pressed = c.paraButton;
     EXPECT_EQ(p.shell.PictureListSource, 2);
     EXPECT_EQ(Form("SnapFrm"), nullptr) << c.button;
   }
@@ -504,6 +525,8 @@ TEST_F(InputAidsTest, EverySnapButtonActsAndClosesThePopUp) {
   const std::string before = Journal();
   click(12);
   EXPECT_EQ(p.command.held.CommandName, "Tan_ChangeID");
+  EXPECT_EQ(p.command.held.StepChecks[0], "> 1");  // a point of a piece
+  EXPECT_EQ(p.command.held.RepeatStep, 1);         // one piece after another
   EXPECT_EQ(Journal(), before);
   command::ClearCommand(p);
 
@@ -519,6 +542,7 @@ TEST_F(InputAidsTest, EverySnapButtonActsAndClosesThePopUp) {
   click(11);
   EXPECT_EQ(p.command.record.CommandName, "Pcs_SelPcs");
   EXPECT_EQ(p.command.record.StepPickModes[0], "06 Sm Sgm");
+  EXPECT_EQ(p.command.record.StepKinds[0], command::kStepElementPair);
   EXPECT_EQ(p.command.record.PreselectKind, 0);
 }
 
@@ -668,6 +692,11 @@ TEST_F(InputAidsTest, OnlyNotchTypesWithAPictureAreMarked) {
   p.seams.NotchType = 0;
   shell::MarkCurrentNotchType(p);
   EXPECT_EQ(f.Get("NocTp", 12).picture, "N23");
+  for (int16_t type : {1, 13}) {  // the first and the last
+    p.seams.NotchType = type;
+    shell::MarkCurrentNotchType(p);
+    EXPECT_EQ(f.Get("NocTp", type).picture, "N" + std::to_string(2 * type));
+  }
 }
 
 TEST_F(InputAidsTest, TheNotchLabelShowsTheLengthAndByTypeTheWidthOrTheButtonValues) {

@@ -126,15 +126,20 @@ TEST_F(MouseTraceTest, PlacingKeysClimbTheLadderTurnAndScale) {
   ps.TracePlaceAngle = 359.5f;
   shell::TracePlacingKey(p, ui::vk::kLeft);
   EXPECT_FLOAT_EQ(ps.TracePlaceAngle, 0.5f);
+  ps.TracePlaceAngle = -359.5f;
+  shell::TracePlacingKey(p, ui::vk::kRight);
+  EXPECT_FLOAT_EQ(ps.TracePlaceAngle, -0.5f);
   ps.TracePlaceAngle = 89;
   shell::TracePlacingKey(p, ui::vk::kLeft);  // 90: the shape turns a quarter
   EXPECT_NEAR(p.work.Aux.X[1], 0, 1e-6);
   EXPECT_NEAR(p.work.Aux.Y[1], 1, 1e-6);
   EXPECT_NEAR(p.work.Aux.X[2], -2, 1e-6);
-  ps.TracePlaceZoom = 0.05f;
   ps.TracePlaceIncrement = 0.1f;
-  shell::TracePlacingKey(p, ui::vk::kDown);
-  EXPECT_FLOAT_EQ(ps.TracePlaceZoom, 0.01f);
+  for (float zoom : {0.1f, 0.05f}) {  // never down to nothing
+    ps.TracePlaceZoom = zoom;
+    shell::TracePlacingKey(p, ui::vk::kDown);
+    EXPECT_FLOAT_EQ(ps.TracePlaceZoom, 0.01f) << zoom;
+  }
   ui::Control& info = Main().Get("InfoMess");
   EXPECT_EQ(info.Panel(1).text, "Inc=0.1");
   EXPECT_EQ(info.Panel(2).text, "Z=0.01,R=90");
@@ -143,6 +148,12 @@ TEST_F(MouseTraceTest, PlacingKeysClimbTheLadderTurnAndScale) {
   shell::TracePlacingKey(p, ui::vk::kUp);
   EXPECT_FLOAT_EQ(ps.TracePlaceZoom, 0.11f);
   EXPECT_EQ(info.Panel(2).text, "Z=0.01,R=90");
+  // Inches shown in eighths: an angle is no length and keeps its decimals.
+  p.settings.InchEighthsOption = 1;
+  ps.TracePlaceIncrement = 0.5f;
+  ps.TracePlaceAngle = 0;
+  shell::TracePlacingKey(p, ui::vk::kLeft);
+  EXPECT_FLOAT_EQ(ps.TracePlaceAngle, 0.5f);
 }
 
 // A stored curve made ready for laying, then the drawing area's own keys:

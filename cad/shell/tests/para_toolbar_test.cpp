@@ -119,6 +119,11 @@ TEST_F(ParaToolbarTest, TheLayerListPicksJournaledLayersFirst) {
   EXPECT_EQ(list->Get("DspPict", 1).toolTip, "Journaled layer 1");
   EXPECT_EQ(list->Get("DspPict", 7).toolTip, "General layer 1");
   EXPECT_EQ(list->Get("DspPict", 12).toolTip, "General layer 6");
+  EXPECT_TRUE(list->topmost);
+  EXPECT_EQ(list->borderStyle, ui::BorderStyle::FixedDialog);  // not to be resized
+  const std::vector<std::string>& images = Bar().imageList;
+  EXPECT_EQ(list->Get("DspPict", 1).picture, images[0]);
+  EXPECT_EQ(list->Get("DspPict", 12).picture, images[11]);
   PickInList(1);
   EXPECT_EQ(p.layers.CurrentLayer, 7);
   EXPECT_EQ(List(), nullptr);  // every pick unloads the list
@@ -134,10 +139,13 @@ TEST_F(ParaToolbarTest, TheLayerListPicksJournaledLayersFirst) {
   EXPECT_EQ(list->height, b * 15 + 1260);
   for (int16_t n = 5; n <= 12; ++n) EXPECT_FALSE(list->Get("DspPict", n).visible) << n;
   EXPECT_EQ(list->Get("DspPict", 4).toolTip, "Outline only");
+  EXPECT_EQ(list->Get("DspPict", 1).picture, images[38]);
+  EXPECT_EQ(list->left, Main().left + 9165);  // under its button
   PickInList(4);
   EXPECT_EQ(p.shell.layout.switches.PieceDisplayMode, 4);
   EXPECT_EQ(Bar().Button(30).image, 42);
   Click(42);
+  EXPECT_EQ(List()->left, Main().left + 13365);
   PickInList(3);
   EXPECT_EQ(p.shell.layout.CursorShape, 2);
   EXPECT_EQ(Bar().Button(42).image, 63);
@@ -158,6 +166,44 @@ TEST_F(ParaToolbarTest, WithTheToolbarAtTheBottomTheListsOpenUpward) {
   ASSERT_TRUE(list);
   const float h = Main().Get("ParaToolbar").height / 15;
   EXPECT_EQ(list->top + list->height, Main().top + Main().height - (b + h) * 15);
+}
+
+// The layer list opens under the toolbars above it; the line-type list
+// under the message toolbar, or upward from it when it is at the bottom.
+TEST_F(ParaToolbarTest, TheListsOpenAgainstTheToolbarsShown) {
+  auto& L = p.shell.layout;
+  const float b = p.shell.metrics.WindowBorderPixels, caption = p.shell.metrics.WindowCaptionPixels;
+  const auto bar = [&](const char* name) { return Main().Get(name).height / 15; };
+  L.CommandBarMode = 1;  // no command toolbar
+  shell::LayoutMainWindow(p);
+  Click(1);
+  ASSERT_TRUE(List());
+  EXPECT_EQ(List()->top, Main().top + (caption + bar("ParaToolbar")) * 15);
+  ui::Unload(t.ui, *List());
+
+  L.CommandBarMode = 0;
+  shell::LayoutMainWindow(p);
+  shell::PickColourOrLineType(p, 6);
+  ASSERT_TRUE(List());
+  EXPECT_EQ(List()->top,
+            Main().top + (caption + bar("CmmdToolbar") + bar("ParaToolbar") + bar("MessToolbar")) * 15);
+  EXPECT_EQ(List()->Get("DspPict", 1).picture, "C:\\ProTamsu\\DazEdev\\Picture\\LnTpList01.png");
+  EXPECT_EQ(List()->Get("DspPict", 8).picture, "C:\\ProTamsu\\DazEdev\\Picture\\LnTpList08.png");
+  ui::Unload(t.ui, *List());
+
+  L.MessToolbarAtBottom = L.KbdToolbarAtBottom = 1;
+  shell::LayoutMainWindow(p);
+  shell::PickColourOrLineType(p, 6);
+  ASSERT_TRUE(List());
+  EXPECT_EQ(List()->top + List()->height,
+            Main().top + Main().height - (b + bar("MessToolbar") + bar("KbdToolbar")) * 15);
+  ui::Unload(t.ui, *List());
+
+  // No seventh picture: nothing is asked.
+  const shell::ScreenLayout before = L;
+  shell::PickColourOrLineType(p, 7);
+  EXPECT_EQ(List(), nullptr);
+  EXPECT_EQ(L.HatchColour, before.HatchColour);
 }
 
 TEST_F(ParaToolbarTest, ScopeSizeListAndRescue) {
@@ -221,6 +267,31 @@ TEST_F(ParaToolbarTest, ColoursAndTheLineTypeAreJournaledOnJournaledLayersOnly) 
   shell::PickColourOrLineType(p, 4);
   EXPECT_EQ(p.shell.layout.TextColour, 0x00FF00);
   EXPECT_EQ(Journal(7), general);
+}
+
+// A colour other than the background's leaves the drawing as it is, and
+// the pop-ups hidden for the colour box come back.
+TEST_F(ParaToolbarTest, AColourOtherThanTheBackgroundsLeavesTheDrawingAndThePopUps) {
+  ui::UserToolButton(t.ui, Main().Get("KbdToolbar"), 29);  // the calculator
+  ASSERT_TRUE(ui::FindForm(t.ui, "Calculator"));
+  const double x = canvas.ScaleLeft + canvas.ScaleWidth / 2, y = canvas.ScaleTop + canvas.ScaleHeight / 2;
+  const platform::PixelPoint at = canvas.ToPixel(x, y);
+  for (int16_t i = 1; i <= 5; ++i) {
+    canvas.PSet(x, y, 0x00FF00);
+    t.windows.ExpectColour(0x0000FF);
+    shell::PickColourOrLineType(p, i);
+    EXPECT_EQ(canvas.PixelColour(at.x, at.y), 0x00FF00) << i;
+    EXPECT_TRUE(ui::FindForm(t.ui, "Calculator")->visible) << i;
+  }
+  // A colour box that fails (here: none was expected) keeps the colour and
+  // journals nothing.
+  const int32_t text = p.shell.layout.TextColour;
+  const std::string journal = Journal(7);
+  shell::PickColourOrLineType(p, 4);
+  ASSERT_EQ(t.windows.failures.size(), 1u);
+  t.windows.failures.clear();
+  EXPECT_EQ(p.shell.layout.TextColour, text);
+  EXPECT_EQ(Journal(7), journal);
 }
 
 TEST_F(ParaToolbarTest, ANewPatternColourReachesThePatternFamiliesAtOnce) {

@@ -80,6 +80,8 @@ TEST_F(ScreenFileTest, ShortOrDamagedFilesKeepTheRestAsItWas) {
       {head + colours + tail, 12, 0xFFFFFF, 1, 1},               // twelve lines are whole
       {head + colours + "1,0,0\r\n3,0,0\r\n0\r\n300,200,12000,9000,0,0\r\n7,0,1.5,0,0,0\r\n0,0,0,0,1,0,1\r\n", 10,
        0xFFFFFF, 0, 0},                                          // seven palette columns do not exist
+      {head + colours + "1,0,0\r\n3,0,0\r\n0\r\n300,200,12000,9000,0,0\r\n1,0,1.5,0,0,0\r\n0,0,0,0,2,0,1\r\n", 11,
+       0xFFFFFF, 1, 0},                                          // no third left-right layout
   };
   for (const auto& c : kCases) {
     if (c.file.empty()) fs::remove(Host("DazEdev/Setup/eScreen.Stp"));
@@ -114,6 +116,10 @@ TEST_F(ScreenFileTest, UnusableValuesTakeTheirDefaults) {
       {"0,255,0,0,0,0,0,0", "300,200,1500000,1500000,0,0", "1,0,3E+38,0,0,0", 0, 255, dp.left, dp.width, 1},
       {"0,255,0,0,0,0,0,0", "3E+38,200,12000,9000,0,0", "1,0,0,0,0,0", 0, 255, dp.left, dp.width, 1},
       {"0,255,0,0,0,0,0,0", "300,200,0,-5,0,0", "1,0,-2,0,0,0", 0, 255, dp.left, dp.width, 1},
+      {"0,255,0,0,0,0,0,0", "300,200,0,9000,0,0", "1,0,1.5,0,0,0", 0, 255, dp.left, dp.width, 1.5f},
+      {"0,255,0,0,0,0,0,0", "300,200,12000,0,0,0", "1,0,1.5,0,0,0", 0, 255, dp.left, dp.width, 1.5f},
+      // As far off as a pixel count of 16 bits reaches.
+      {"0,255,0,0,0,0,0,0", "491505,200,12000,9000,0,0", "1,0,1.5,0,0,0", 0, 255, 491505, 12000, 1.5f},
   };
   for (const auto& c : kCases) {
     const std::string file = head + c.colours + "\r\n1,0,0\r\n3,0,0\r\n0\r\n" + c.place + "\r\n" + c.palette +

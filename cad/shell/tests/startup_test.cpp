@@ -177,6 +177,11 @@ TEST_F(StartupTest, TheScreenLayoutSavedIsTheLayoutReadNextTime) {
   p.shell.layout.CmmdAreaOption = 2;
   p.shell.layout.BackgroundColour = 0xFFFFFF;
   ui::Move(t.ui, Main(), 450, 300, 15000, 10500);
+  // Patterns hidden: the piece switches parked are the user's, and kept.
+  auto& s = p.shell.layout.switches;
+  s.ShowPatterns = 0;
+  s.PieceDisplayMode = s.ShowNotches = s.ShowSymbols = s.ShowLabels = 0;
+  p.shell.ParkedPatternSwitches = {1, 3, 1, 1, 1};
   WriteScreenSetup(p);
   ShutDownProgram(p);
   auto owned = std::make_unique<Program>();
@@ -186,6 +191,9 @@ TEST_F(StartupTest, TheScreenLayoutSavedIsTheLayoutReadNextTime) {
   EXPECT_EQ(next.shell.layout.CmmdAreaOption, 2);
   EXPECT_EQ(next.shell.layout.BackgroundColour, 0xFFFFFF);
   EXPECT_EQ(next.command.DrawingCursorIndex, 2);
+  const auto& park = next.shell.ParkedPatternSwitches;
+  EXPECT_EQ((std::array{park.Flag, park.PieceDisplayMode, park.ShowNotches, park.ShowSymbols, park.ShowLabels}),
+            (std::array<int16_t, 5>{1, 3, 1, 1, 1}));
   ui::Form& f = *ui::FindForm(t.ui, kMainWindow);
   EXPECT_EQ((std::array{f.left, f.top, f.width, f.height}), (std::array{450.f, 300.f, 15000.f, 10500.f}));
   next.shell.ShuttingDown = true;  // the window goes with this test
@@ -271,6 +279,12 @@ TEST_F(StartupTest, RecentDrawingNamesThatAreNoPathsAreDropped) {
       {"Shirt.Gph", false},
       {"/etc/passwd", false},
       {"C:\\ProTamsu\\Graph\\\\Shirt.Gph", false},
+      {"C:\\A", true},                                   // the shortest full path
+      {"C:\\" + std::string(252, 'a') + ".Gph", true},  // the longest
+      {"1:\\Shirt.Gph", false},                          // no drive letter
+      {"ab\\Shirt.Gph", false},                          // a relative path
+      {"C:\\ProTamsu\\Graph\\Shirt\x7F.Gph", false},
+      {"C:\\ProTamsu\\Graph\\", false},                // a folder
   };
   for (const auto& c : kNames) EXPECT_EQ(RecentDrawingName(c.name), c.kept ? c.name : "") << c.name;
 
