@@ -68,6 +68,13 @@ struct MeasureTest : piecetest::JournaledPieceTest {
 
   // The rectangle 0..10 x 0..6 with corners; control points 1..5, 5 on 1.
   void Rectangle() { Build({{"0,0", 1}, {"10,0", 1}, {"10,6", 1}, {"0,6", 1}}); }
+  // The drawing's points (the measures' marks), in element order.
+  std::vector<std::pair<float, float>> Points() const {
+    std::vector<std::pair<float, float>> out;
+    for (int e = 1; e <= decltype(p.store.ElemType)::kHi; ++e)
+      if (p.store.ElemType[e] == store::ElemPoint) out.emplace_back(p.store.ElemX[e], p.store.ElemY[e]);
+    return out;
+  }
   void Controls(std::string_view verb, std::initializer_list<int16_t> points) {
     std::vector<protamsu::testing::CommandDriver::Step> steps(points.size(), {kStepControlPoint});
     run.Define("Mea_" + std::string(verb), std::span(steps.data(), steps.size()));
@@ -392,12 +399,6 @@ TEST_F(MeasureTest, AnglesOfSegmentsAndAreasOfPieces) {
 TEST_F(MeasureTest, PointsAlongTheOutlineReplay) {
   Rectangle();
   Select();
-  const auto points = [&] {
-    std::vector<std::pair<float, float>> out;
-    for (int e = 1; e <= decltype(p.store.ElemType)::kHi; ++e)
-      if (p.store.ElemType[e] == store::ElemPoint) out.emplace_back(p.store.ElemX[e], p.store.ElemY[e]);
-    return out;
-  };
   // AlongItv from 2 towards 3 by 4; from 3 back towards 2 by 1 (at 10,5).
   const auto along = [&](int16_t a, int16_t b, const char* s) {
     run.Define("Mea_AlongItv", {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}});
@@ -414,7 +415,7 @@ TEST_F(MeasureTest, PointsAlongTheOutlineReplay) {
   run.Define("Mea_DivAng", {{kStepControlPoint}, {kStepValue}});
   run.Click(10, 0);
   run.Type("1");
-  const auto got = points();
+  const auto got = Points();
   const std::vector<std::pair<float, float>> want = {{10, 4}, {10, 5}, {4, 0}, {8, 0}};
   ASSERT_EQ(got.size(), 5u);
   for (size_t i = 0; i < want.size(); ++i) {
@@ -531,11 +532,9 @@ TEST_F(MeasureTest, DivItvPlacesOneLessThanAWholeCountAndRoundsAFraction) {
     run.Click(0, 0);
     run.Click(10, 0);
     run.Type(c.parts);
-    std::vector<float> got;
-    for (int e = 1; e <= decltype(p.store.ElemType)::kHi; ++e)
-      if (p.store.ElemType[e] == store::ElemPoint) got.push_back(p.store.ElemX[e]);
+    const auto got = Points();
     ASSERT_EQ(got.size(), c.x.size()) << c.parts;
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.x[i], 1e-4) << c.parts << " " << i;
+    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i].first, c.x[i], 1e-4) << c.parts << " " << i;
   }
 }
 
@@ -560,9 +559,7 @@ TEST_F(MeasureTest, APointAlongAStretchOfSeveralSegments) {
     run.Click(10, 0);
     run.Click(0, 6);
     run.Type(c.distance);
-    std::vector<std::pair<float, float>> got;
-    for (int e = 1; e <= decltype(p.store.ElemType)::kHi; ++e)
-      if (p.store.ElemType[e] == store::ElemPoint) got.emplace_back(p.store.ElemX[e], p.store.ElemY[e]);
+    const auto got = Points();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_NEAR(got[0].first, c.x, 1e-5);
     EXPECT_NEAR(got[0].second, c.y, 1e-5);
@@ -588,9 +585,7 @@ TEST_F(MeasureTest, APointOnTheBisectorOfEachCornerAndOfTheClosingPoint) {
     in.StepValue[1] = 1;
     p.command.record.CommandVerb = "DivAng";
     pieces::RunMeaCommand(p);
-    std::vector<std::pair<float, float>> got;
-    for (int e = 1; e <= decltype(p.store.ElemType)::kHi; ++e)
-      if (p.store.ElemType[e] == store::ElemPoint) got.emplace_back(p.store.ElemX[e], p.store.ElemY[e]);
+    const auto got = Points();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_NEAR(got[0].first, c.x, 1e-5);
     EXPECT_NEAR(got[0].second, c.y, 1e-5);

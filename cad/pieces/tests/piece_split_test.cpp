@@ -48,6 +48,17 @@ struct SplitTest : piecetest::PieceTest {
     p.pieces.DirectionFlag = -1;
     p.work.Aux.Count = 0;
   }
+  // A notch cut from the bottom edge: the cut line (3, 0) up to y = 2 and
+  // across to (7, 0), both crossings on the first segment.
+  void CutANotchFromTheBottom() {
+    CutAtY(0);
+    p.crossings.X[1] = 3, p.crossings.X[2] = 7;
+    p.pieces.CrossingVertex[0] = p.pieces.CrossingVertex[1] = Vertex(src, 1);
+    auto& a = p.work.Aux;
+    a.Count = 2;
+    a.X[1] = 3, a.Y[1] = 2, a.PointMark[1] = 1, a.SectionMark[1] = 1;
+    a.X[2] = 7, a.Y[2] = 2, a.PointMark[2] = 1, a.SectionMark[2] = 1;
+  }
   // The points of section k (1 outline, 2 seam) of h.
   Pts Section(int16_t h, int k) const {
     Pts out;
@@ -154,13 +165,7 @@ TEST_F(SplitTest, BothCrossingsOnOneSegmentCutANotchSetApartAway) {
     store::ResetElementStore(p, 0);
     Rectangle();
     p.pieces.SetApartOption = apart;
-    CutAtY(0);
-    p.crossings.X[1] = 3, p.crossings.X[2] = 7;
-    p.pieces.CrossingVertex[0] = p.pieces.CrossingVertex[1] = Vertex(src, 1);
-    auto& a = p.work.Aux;
-    a.Count = 2;
-    a.X[1] = 3, a.Y[1] = 2, a.PointMark[1] = 1, a.SectionMark[1] = 1;
-    a.X[2] = 7, a.Y[2] = 2, a.PointMark[2] = 1, a.SectionMark[2] = 1;
+    CutANotchFromTheBottom();
     const int16_t whole = Split(1);
     EXPECT_EQ(Section(whole, 1),
               (Pts{{0, 0}, {3, 0}, {3, 2}, {7, 2}, {7, 0}, {10, 0}, {10, 6}, {0, 6}, {0, 0}}));
@@ -212,13 +217,7 @@ TEST_F(SplitTest, ANotchCutWithAKeptSeamGetsASeamRoundItselfOnly) {
     p.pieces.KeepSeamOn = 1;
     p.pieces.KeepSeamWidth = 1;
     p.pieces.SetApartOption = apart;
-    CutAtY(0);
-    p.crossings.X[1] = 3, p.crossings.X[2] = 7;
-    p.pieces.CrossingVertex[0] = p.pieces.CrossingVertex[1] = Vertex(src, 1);
-    auto& a = p.work.Aux;
-    a.Count = 2;
-    a.X[1] = 3, a.Y[1] = 2, a.PointMark[1] = 1, a.SectionMark[1] = 1;
-    a.X[2] = 7, a.Y[2] = 2, a.PointMark[2] = 1, a.SectionMark[2] = 1;
+    CutANotchFromTheBottom();
     const int16_t whole = Split(1);
     EXPECT_EQ(Section(whole, 2),
               (Pts{{-1, -1}, {4, -1}, {4, 1}, {6, 1}, {6, -1}, {11, -1}, {11, 7}, {-1, 7}, {-1, -1}}));

@@ -3,10 +3,12 @@
 // with the cut line type, and a label's origin code moving its anchor.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <variant>
 #include <vector>
 
 #include "geometry/tools_implementation.h"
+#include "common/vb_stroke_font.h"
 #include "marker/view/numeric.h"
 #include "marker/view/redraw.h"
 #include "marker/view/texts.h"
@@ -67,6 +69,20 @@ struct ImportedDrawingTest : protamsu::testing::MarkerFixture {
     p.view.PlotPassState = 0;
     p.canvases.Plot = nullptr;
     return plot.Calls;
+  }
+  static std::vector<platform::PlotSegmentCall> Segments(const std::vector<platform::PlotCall>& calls) {
+    std::vector<platform::PlotSegmentCall> out;
+    for (const auto& c : calls)
+      if (const auto* s = std::get_if<platform::PlotSegmentCall>(&c)) out.push_back(*s);
+    return out;
+  }
+  // The segments plotted for a label of `text` at (100, 50), `w` x `h` a
+  // character, turned by `angle`, and no stroke after it.
+  std::vector<platform::PlotSegmentCall> Label(const std::string& text, float angle = 0, float w = 10, float h = 12) {
+    p.texts.MkCurrentText = text;
+    MkTextRecord(p, -3);
+    Drawing({{100, 50, 51, 6, 0}, {w, h, 0, 0, 0}, {0, angle, 0, 0, 0}, {3, 0, 0, 0, 0}});
+    return Segments(Plot(0));
   }
   static std::vector<float> SegmentStartsX(const std::vector<platform::PlotCall>& calls) {
     std::vector<float> out;
@@ -136,6 +152,70 @@ TEST_F(ImportedDrawingTest, ALabelsOriginCodeMovesItsAnchor) {
   p.texts.MkCurrentText.clear();
   MkTextRecord(p, -3);
   EXPECT_EQ(SegmentStartsX(Plot(0)), std::vector<float>{100});
+}
+
+// Each character of a label follows the one before along the label's
+// direction; a character of two bytes (Big5) is one character one width on,
+// and an outline font is found even where none was loaded before.
+TEST_F(ImportedDrawingTest, ALabelsCharactersFollowOneAnotherAlongItsDirection) {
+  p.shell.settings.PieceTextType = 1;  // stroke characters, half a width apart
+  // Every character one stroke of half its width from its origin.
+  p.texts.StrokeFontRead = true;
+  p.texts.Stroke.A.assign(vb::kStrokeRecords, 0);
+  p.texts.Stroke.B.assign(vb::kStrokeRecords, 0);
+  for (int code = vb::kFirstStrokeCode; code <= vb::kLastStrokeCode; ++code) {
+    const size_t first = static_cast<size_t>(code - vb::kFirstStrokeCode) * vb::kStrokeRecordsPerCode;
+    p.texts.Stroke.A[first] = 2, p.texts.Stroke.A[first + 1] = 0, p.texts.Stroke.A[first + 2] = 11;
+  }
+  const auto one = Label("A", 90), two = Label("AA", 90);
+  ASSERT_FALSE(one.empty());
+  ASSERT_EQ(two.size(), 2 * one.size());
+  for (size_t i = 0; i < one.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NEAR(two[i].y1, one[i].y1, 1e-4);
+    EXPECT_NEAR(two[one.size() + i].y1, one[i].y1 + 12 * 0.5f, 1e-4) << "turned a quarter: half a height up";
+    EXPECT_NEAR(two[one.size() + i].x1, one[i].x1, 1e-4);
+  }
+  p.shell.settings.PieceTextType = 0;  // outline characters
+  p.texts.Fonts.reset();
+  const std::string big5 = "\xA4\xA4";  // one character of two bytes
+  const auto wide = Label(big5), wider = Label(big5 + big5);
+  ASSERT_FALSE(wide.empty());
+  ASSERT_EQ(wider.size(), 2 * wide.size());
+  for (size_t i = 0; i < wide.size(); ++i) EXPECT_NEAR(wider[wide.size() + i].x1, wide[i].x1 + 10, 1e-3) << i;
+  p.texts.Fonts.reset();
+  ASSERT_FALSE(Label("A").empty());
+}
+
+// A label's record number is read, never written: a damaged label whose
+// number is negative or 0 leaves the texts file as it was and draws no text.
+TEST_F(ImportedDrawingTest, ALabelNeverWritesTheTextsFile) {
+  p.shell.settings.PieceTextType = 1;
+  p.texts.MkCurrentText = "ABCD";
+  MkTextRecord(p, -3);
+  for (const float record : {-3.0f, 0.0f}) {
+    SCOPED_TRACE(record);
+    Drawing({{100, 50, 51, 6, 0}, {10, 12, 0, 0, 0}, {0, 0, 0, 0, 0}, {record, 0, 0, 0, 0}});
+    EXPECT_TRUE(Segments(Plot(0)).empty());
+    MkTextRecord(p, 3);
+    EXPECT_EQ(p.texts.MkCurrentText, "ABCD");
+  }
+}
+
+// The first point's own line style is taken (the pen starts solid), and in
+// a cutting plot a pen-5 stroke at the first point starts, like any other,
+// from the drawing's start point.
+TEST_F(ImportedDrawingTest, TheFirstPointsStyleAndCutStrokeStartFromTheDrawingsStart) {
+  Drawing({{0, 150, 2, 6, 1}});
+  ClearMarkerViews(p);
+  RedrawMarker(p);
+  int gaps = 0;
+  for (float y = 2; y < 150; y += 1) gaps += At(0, y) != MkPenColour(p, 6);
+  EXPECT_GT(gaps, 10) << "dashed";
+  Drawing({{30, 20, 2, 5, 0}});
+  const auto cut = Segments(Plot(1));
+  ASSERT_EQ(cut.size(), 1u);
+  EXPECT_EQ(cut[0], (platform::PlotSegmentCall{0, 0, 30, 20}));
 }
 
 }  // namespace
