@@ -64,6 +64,17 @@ TEST_F(SplineTest, CollinearEvenlySpacedPointsStayOnTheirLineEvenlySpaced) {
   }
 }
 
+TEST_F(SplineTest, MovedControlPointsMoveTheCurveWithThem) {
+  int16_t s = 4;
+  ASSERT_EQ(GenerateCurvePoints(List({{0, 0}, {10, 10}, {20, 0}, {30, 5}}), s, 3, *out), 13);
+  const auto atOrigin = std::make_unique<OutlineBuffer>(*out);
+  ASSERT_EQ(GenerateCurvePoints(List({{5, -3}, {15, 7}, {25, -3}, {35, 2}}), s, 3, *out), 13);
+  for (int i = 1; i <= 13; ++i) {
+    EXPECT_NEAR(out->X[i], atOrigin->X[i] + 5, 1e-4f) << i;
+    EXPECT_NEAR(out->Y[i], atOrigin->Y[i] - 3, 1e-4f) << i;
+  }
+}
+
 TEST_F(SplineTest, OneStepCopiesTheControlPointsEvenWhenTwoCoincide) {
   const ControlPointList c = List({{0, 0}, {5, 5}, {5, 5}, {9, 1}});
   int16_t s = 1;
@@ -102,6 +113,7 @@ TEST_F(SplineTest, RefusalsLeaveAnEmptyBuffer) {
       {"two points", List({{0, 0}, {1, 1}}), 3},
       {"two equal consecutive points", List({{0, 0}, {4, 4}, {4, 4}, {8, 0}}), 3},
       {"no points", ControlPointList{}, 3},
+      {"more points than the buffer holds", List({{0, 0}, {1, 1}, {2, 0}}), 5120},
   };
   for (auto c : kCases) {
     out->Count = 99;
@@ -115,7 +127,8 @@ TEST_F(SplineTest, RefusalsLeaveAnEmptyBuffer) {
 }
 
 TEST_F(SplineTest, TheListTakesAtMost512Points) {
-  ControlPointList c = Zigzag(512);
+  ControlPointList c = Zigzag(511);
+  EXPECT_TRUE(tamsu::geomutil::AppendControlPoint(c, 1, 1));
   EXPECT_FALSE(tamsu::geomutil::AppendControlPoint(c, 1, 1));
   EXPECT_EQ(c.Count, 512);
 }
