@@ -191,8 +191,8 @@ TEST_F(Lookups, APointDeletedBeforeItsLookUpIsNotFound) {
   p.store.ElemNumber[b] = 8;
   DeletePoint(p, b);
   for (int twice = 0; twice < 2; ++twice) {
-    EXPECT_EQ(LayerPointByNumber(p.store, p.layers, 1, 8), 0) << twice;
     EXPECT_EQ(LayerPointByNumber(p.store, p.layers, 1, 7), a) << twice;
+    for (const int none : {8, 0}) EXPECT_EQ(LayerPointByNumber(p.store, p.layers, 1, none), 0) << none << " " << twice;
   }
   // The last layer has its index; no layer outside 1..13 has one.
   p.layers.LayerPointFirst[kLayerCount] = p.layers.LayerPointLast[kLayerCount] = a;
