@@ -75,6 +75,20 @@ TEST_F(SplineTest, MovedControlPointsMoveTheCurveWithThem) {
   }
 }
 
+TEST_F(SplineTest, CollinearPointsAtUnequalSpacingStayOnTheirLineSpanBySpan) {
+  // Chords of 5, 10 and 5: each span is cut into equal steps of its own.
+  const ControlPointList c = List({{0, 0}, {3, 4}, {9, 12}, {12, 16}});
+  int16_t s = 4;
+  ASSERT_EQ(GenerateCurvePoints(c, s, 3, *out), 13);
+  for (int k = 1; k <= 3; ++k)
+    for (int j = 0; j <= 4; ++j) {
+      const int i = 1 + (k - 1) * 4 + j;
+      const float t = static_cast<float>(j) / 4.0f;
+      EXPECT_NEAR(out->X[i], c.X[k] + t * (c.X[k + 1] - c.X[k]), 1e-4f) << i;
+      EXPECT_NEAR(out->Y[i], c.Y[k] + t * (c.Y[k + 1] - c.Y[k]), 1e-4f) << i;
+    }
+}
+
 TEST_F(SplineTest, OneStepCopiesTheControlPointsEvenWhenTwoCoincide) {
   const ControlPointList c = List({{0, 0}, {5, 5}, {5, 5}, {9, 1}});
   int16_t s = 1;
