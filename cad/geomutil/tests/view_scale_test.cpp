@@ -55,6 +55,14 @@ TEST_F(ViewScaleTest, ScaleAtZoomOneAndLifeSize) {
   SetDrawingScale(p);
   EXPECT_EQ(p.viewScale.CurrentZoom, 1);
   EXPECT_EQ(p.command.viewHistory.ViewHistoryIndex, 0);
+  // The view at zoom 1 follows the drawing area's size in pixels.
+  platform::Canvas half(400, 300);
+  p.drawing.devices.CadPict = &half;
+  SetDrawingScale(p);
+  EXPECT_EQ(p.viewScale.FullXMax, 100);
+  EXPECT_EQ(p.viewScale.FullYMin, -75);
+  p.drawing.devices.CadPict = &canvas;
+  SetDrawingScale(p);
 
   canvas.WidthMm = 200;
 
