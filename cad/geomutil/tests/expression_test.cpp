@@ -98,6 +98,13 @@ TEST_F(ExpressionProgram, SizeCodesFollowTheCurrentSize) {
   e = EvaluateExpression(p, "W");
   EXPECT_FALSE(e.ok);
   EXPECT_EQ(messages, std::vector<int16_t>{23});
+  // Only the codes in use have names: a name left past the count is none.
+  p.sizeTable.CurrentSize = 2;
+  p.sizeTable.CodeCount = 1;
+  EXPECT_FLOAT_EQ(EvaluateExpression(p, "W").value, 38);
+  EXPECT_FALSE(EvaluateExpression(p, "Hip").ok);
+  p.sizeTable.CodeCount = 0;
+  EXPECT_FALSE(EvaluateExpression(p, "W").ok);
 }
 
 TEST_F(ExpressionProgram, DoubleByteCodeNamesStayWhole) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cad/geomutil/lookups.h"
+#include "cad/geomutil/point_numbers.h"
 #include "cad/geomutil/tests/store_objects_fixture.h"
 
 namespace geomutiltest {
@@ -79,8 +80,14 @@ TEST_F(Lookups, PointsByNumberFollowEveryChangeAsTheWalk) {
       mine.erase(mine.begin() + static_cast<std::ptrdiff_t>(k));
     }
     p.files.GraphFileVersion = rng() % 5 == 0 ? int16_t{4} : int16_t{6};
-    for (int n = -2; n < 45; ++n)
-      ASSERT_EQ(FindPointByNumber(p, static_cast<int16_t>(n)), WalkedPointByNumber(p, n)) << "step " << step << " number " << n;
+    for (int n = -2; n < 45; ++n) {
+      const int16_t walked = WalkedPointByNumber(p, n);
+      ASSERT_EQ(FindPointByNumber(p, static_cast<int16_t>(n)), walked) << "step " << step << " number " << n;
+      // The index alone, without the walk behind it, finds the same first point.
+      ASSERT_EQ(LayerPointByNumber(p.store, p.layers, layer, n), p.store.ElemNumber[walked] == n ? walked : 0)
+          << "step " << step << " number " << n;
+    }
+    ASSERT_TRUE(PointNumbersCurrent(p.store, p.layers, layer)) << "step " << step;
   }
 }
 
@@ -172,6 +179,26 @@ TEST_F(Lookups, NothingIsFoundWithoutACurrentLayer) {
     EXPECT_EQ(FindElementInPattern(p, 3, header, 1, ElemNotchVertex), 0) << version;
     EXPECT_EQ(header, 0) << version;
   }
+}
+
+// A point added and deleted again before any look-up is not found, neither
+// by the look-up that lays the layer out again nor by the next.
+TEST_F(Lookups, APointDeletedBeforeItsLookUpIsNotFound) {
+  const int16_t a = Point(0, 0);
+  p.store.ElemNumber[a] = 7;
+  ASSERT_EQ(LayerPointByNumber(p.store, p.layers, 1, 7), a);
+  const int16_t b = Point(1, 1);
+  p.store.ElemNumber[b] = 8;
+  DeletePoint(p, b);
+  for (int twice = 0; twice < 2; ++twice) {
+    EXPECT_EQ(LayerPointByNumber(p.store, p.layers, 1, 7), a) << twice;
+    for (const int none : {8, 0}) EXPECT_EQ(LayerPointByNumber(p.store, p.layers, 1, none), 0) << none << " " << twice;
+  }
+  // The last layer has its index; no layer outside 1..13 has one.
+  p.layers.LayerPointFirst[kLayerCount] = p.layers.LayerPointLast[kLayerCount] = a;
+  EXPECT_EQ(LayerPointByNumber(p.store, p.layers, kLayerCount, 7), a);
+  EXPECT_EQ(LayerPointByNumber(p.store, p.layers, 0, 7), 0);
+  EXPECT_FALSE(PointNumbersCurrent(p.store, p.layers, 0));
 }
 
 TEST_F(Lookups, LinkedElementAndTempPoints) {

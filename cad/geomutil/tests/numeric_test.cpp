@@ -83,7 +83,8 @@ TEST(Numeric, DisplayCarriesEightEighthsIntoTheWhole) {
 }
 
 TEST(Numeric, AnglesAndArcs) {
-  const struct { float in, want; } kAngles[] = {{-30, 330}, {725, 5}, {360, 0}, {0, 0}, {-720, 0}};
+  // An angle already in range comes back exactly as it was.
+  const struct { float in, want; } kAngles[] = {{-30, 330}, {725, 5}, {360, 0}, {0, 0}, {-720, 0}, {0.1f, 0.1f}};
   for (auto c : kAngles) {
     float a = c.in;
     EXPECT_FLOAT_EQ(NormaliseAngle(a), c.want) << c.in;
@@ -103,10 +104,15 @@ TEST(Numeric, AnglesAndArcs) {
   ArcEndAngles(tools, 0, 0, 10 * c350, 10 * s350, 0, 0, 10 * c10, 10 * s10, a1, a2);
   EXPECT_NEAR(a1, 350, 1e-3);
   EXPECT_NEAR(a2, 370, 1e-3);
+  // Ends exactly half a turn apart keep their angles: no end is carried.
+  ArcEndAngles(tools, 0, 0, 0, -10, 0, 0, 0, 10, a1, a2);
+  EXPECT_FLOAT_EQ(a1, 270);
+  EXPECT_FLOAT_EQ(a2, 90);
 }
 
 TEST(Numeric, FontPointsFromHeight) {
-  const struct { int16_t h, points; } kCases[] = {{-16, 12}, {-13, 10}, {-3, 12}, {-40, 30}, {20, 20}};
+  const struct { int16_t h, points; } kCases[] = {{-16, 12}, {-13, 10}, {-3, 12}, {-40, 30}, {20, 20},
+                                                     {32764, 24578}};  // the largest height that still adds up
   for (auto c : kCases) EXPECT_EQ(FontPointsFromHeight(c.h), c.points) << c.h;
   EXPECT_THROW(FontPointsFromHeight(32767), vb::Error);
 }
@@ -132,6 +138,13 @@ TEST(Numeric, ClipLineToView) {
     EXPECT_FLOAT_EQ(r.x2, c.x2);
     EXPECT_FLOAT_EQ(r.y2, c.y2);
   }
+  // A view round the origin: x + y = 0 leaves by the top left and the bottom right.
+  const ClippedLine r = ClipLineToView(-100, 100, -50, 50, 1, 1, 0);
+  EXPECT_EQ(r.count, 2);
+  EXPECT_FLOAT_EQ(r.x1, -50);
+  EXPECT_FLOAT_EQ(r.y1, 50);
+  EXPECT_FLOAT_EQ(r.x2, 50);
+  EXPECT_FLOAT_EQ(r.y2, -50);
 }
 
 }  // namespace

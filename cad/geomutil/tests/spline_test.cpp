@@ -64,6 +64,31 @@ TEST_F(SplineTest, CollinearEvenlySpacedPointsStayOnTheirLineEvenlySpaced) {
   }
 }
 
+TEST_F(SplineTest, MovedControlPointsMoveTheCurveWithThem) {
+  int16_t s = 4;
+  ASSERT_EQ(GenerateCurvePoints(List({{0, 0}, {10, 10}, {20, 0}, {30, 5}}), s, 3, *out), 13);
+  const auto atOrigin = std::make_unique<OutlineBuffer>(*out);
+  ASSERT_EQ(GenerateCurvePoints(List({{5, -3}, {15, 7}, {25, -3}, {35, 2}}), s, 3, *out), 13);
+  for (int i = 1; i <= 13; ++i) {
+    EXPECT_NEAR(out->X[i], atOrigin->X[i] + 5, 1e-4f) << i;
+    EXPECT_NEAR(out->Y[i], atOrigin->Y[i] - 3, 1e-4f) << i;
+  }
+}
+
+TEST_F(SplineTest, CollinearPointsAtUnequalSpacingStayOnTheirLineSpanBySpan) {
+  // Chords of 5, 10 and 5: each span is cut into equal steps of its own.
+  const ControlPointList c = List({{0, 0}, {3, 4}, {9, 12}, {12, 16}});
+  int16_t s = 4;
+  ASSERT_EQ(GenerateCurvePoints(c, s, 3, *out), 13);
+  for (int k = 1; k <= 3; ++k)
+    for (int j = 0; j <= 4; ++j) {
+      const int i = 1 + (k - 1) * 4 + j;
+      const float t = static_cast<float>(j) / 4.0f;
+      EXPECT_NEAR(out->X[i], c.X[k] + t * (c.X[k + 1] - c.X[k]), 1e-4f) << i;
+      EXPECT_NEAR(out->Y[i], c.Y[k] + t * (c.Y[k + 1] - c.Y[k]), 1e-4f) << i;
+    }
+}
+
 TEST_F(SplineTest, OneStepCopiesTheControlPointsEvenWhenTwoCoincide) {
   const ControlPointList c = List({{0, 0}, {5, 5}, {5, 5}, {9, 1}});
   int16_t s = 1;
@@ -102,6 +127,7 @@ TEST_F(SplineTest, RefusalsLeaveAnEmptyBuffer) {
       {"two points", List({{0, 0}, {1, 1}}), 3},
       {"two equal consecutive points", List({{0, 0}, {4, 4}, {4, 4}, {8, 0}}), 3},
       {"no points", ControlPointList{}, 3},
+      {"more points than the buffer holds", List({{0, 0}, {1, 1}, {2, 0}}), 5120},
   };
   for (auto c : kCases) {
     out->Count = 99;
@@ -115,7 +141,8 @@ TEST_F(SplineTest, RefusalsLeaveAnEmptyBuffer) {
 }
 
 TEST_F(SplineTest, TheListTakesAtMost512Points) {
-  ControlPointList c = Zigzag(512);
+  ControlPointList c = Zigzag(511);
+  EXPECT_TRUE(tamsu::geomutil::AppendControlPoint(c, 1, 1));
   EXPECT_FALSE(tamsu::geomutil::AppendControlPoint(c, 1, 1));
   EXPECT_EQ(c.Count, 512);
 }

@@ -47,6 +47,22 @@ TEST_F(ViewScaleTest, ScaleAtZoomOneAndLifeSize) {
   EXPECT_EQ(p.drawing.PickSize, 0.5f);
   EXPECT_EQ(canvas.ScaleLeft, -200);
   EXPECT_EQ(canvas.ScaleTop, 150);
+  EXPECT_EQ(canvas.ScaleWidth, 400.5);  // the view and one pixel more, downwards
+  EXPECT_EQ(canvas.ScaleHeight, -300.5);
+  // A new scale starts at zoom 1 with an empty zoom history.
+  p.viewScale.CurrentZoom = 4;
+  p.command.viewHistory.ViewHistoryIndex = 3;
+  SetDrawingScale(p);
+  EXPECT_EQ(p.viewScale.CurrentZoom, 1);
+  EXPECT_EQ(p.command.viewHistory.ViewHistoryIndex, 0);
+  // The view at zoom 1 follows the drawing area's size in pixels.
+  platform::Canvas half(400, 300);
+  p.drawing.devices.CadPict = &half;
+  SetDrawingScale(p);
+  EXPECT_EQ(p.viewScale.FullXMax, 100);
+  EXPECT_EQ(p.viewScale.FullYMin, -75);
+  p.drawing.devices.CadPict = &canvas;
+  SetDrawingScale(p);
 
   canvas.WidthMm = 200;
 
@@ -59,6 +75,11 @@ TEST_F(ViewScaleTest, ScaleAtZoomOneAndLifeSize) {
     SetDrawingScale(p);
     EXPECT_NEAR(p.viewScale.LifeSizeRatio, c.want, 1e-3) << c.unit;
   }
+  canvas.WidthMm = 1;  // however narrow, a measured screen gives a ratio
+  p.settings.UnitFactor = 1;
+  p.shell.layout.ScreenCalibration = 1;
+  SetDrawingScale(p);
+  EXPECT_NEAR(p.viewScale.LifeSizeRatio, 400, 1e-3);
   // A minimised main window keeps the view; else the drawing of the current
   // layer is redrawn (a circle of layer 1 lights the raster) and the zoom
   // factor 1 shows in the status bar.
@@ -92,13 +113,34 @@ TEST_F(ViewScaleTest, LastPointBoxIsXorAndStaysOffTheBorder) {
   EXPECT_EQ(p.viewScale.LastPointShown, -1);
   const auto at10 = Raster();
   EXPECT_NE(at10, empty);
+  // All four sides of the box round (10, 10), three pick sizes out, and not its middle.
+  const auto litNear = [&](float x, float y) {
+    const int px = static_cast<int>((x - canvas.ScaleLeft) * 800 / canvas.ScaleWidth);
+    const int py = static_cast<int>((y - canvas.ScaleTop) * 600 / canvas.ScaleHeight);
+    for (int i = px - 1; i <= px + 1; ++i)
+      for (int j = py - 1; j <= py + 1; ++j)
+        if ((at10[static_cast<size_t>(j * 800 + i)] & 0xFFFFFFu) != 0) return true;
+    return false;
+  };
+  EXPECT_TRUE(litNear(8.5f, 10));
+  EXPECT_TRUE(litNear(11.5f, 10));
+  EXPECT_TRUE(litNear(10, 8.5f));
+  EXPECT_TRUE(litNear(10, 11.5f));
+  EXPECT_FALSE(litNear(10, 10));
   ToggleLastPointMarker(p, 0, 0, 0);  // shown already: once only
   EXPECT_EQ(Raster(), at10);
-  ToggleLastPointMarker(p, 199, 0, 1);  // would reach the border: stays at (10, 10)
-  EXPECT_EQ(Raster(), at10);
-  EXPECT_EQ(p.viewScale.LastPointX, 10);
+  const struct { float x, y; } kNearTheBorder[] = {{199, 0}, {-199, 0}, {0, 149}, {0, -149}};
+  for (const auto& b : kNearTheBorder) {
+    ToggleLastPointMarker(p, b.x, b.y, 1);  // would reach the border: stays at (10, 10)
+    EXPECT_EQ(Raster(), at10) << b.x << " " << b.y;
+    EXPECT_EQ(p.viewScale.LastPointX, 10);
+    EXPECT_EQ(p.viewScale.LastPointY, 10);
+  }
   ToggleLastPointMarker(p, 0, 0, -1);
   EXPECT_EQ(Raster(), empty);
+  ToggleLastPointMarker(p, 0, 0, 0);  // shown again where it was
+  EXPECT_EQ(Raster(), at10);
+  ToggleLastPointMarker(p, 0, 0, -1);
   ToggleLastPointMarker(p, 0, 0, -1);  // hidden already
   ToggleLastPointMarker(p, 0, 0, 5);   // no such mode
   EXPECT_EQ(Raster(), empty);
@@ -133,6 +175,26 @@ TEST_F(ViewScaleTest, ScaleCorrectionOfDigitizedPoints) {
   EXPECT_EQ(v.ScaleCorrection.OriginY, 300);
   EXPECT_EQ(v.PreparedScaleCorrection.Factor, 1);
   EXPECT_EQ(v.PreparedScaleCorrection.Cos, 1);
+  // An origin on an axis lies in no quadrant; one near the axes but inside the tablet's is kept.
+  const struct {
+    float x, y, tabletX, tabletY, wantX, wantY;
+  } kOrigins[] = {{5, 0, 400, 300, 400, 300}, {0, 5, 400, 300, 400, 300}, {0.25f, 0.25f, 2, 2, 0.25f, 0.25f}};
+  for (const auto& o : kOrigins) {
+    v.ScaleCorrection = {1, 0, 1, 0, o.x, o.y};
+    v.TabletDefaultOriginX = o.tabletX, v.TabletDefaultOriginY = o.tabletY;
+    PrepareScaleCorrection(p);
+    EXPECT_EQ(v.PreparedScaleCorrection.OriginX, o.wantX) << o.x << " " << o.y;
+    EXPECT_EQ(v.PreparedScaleCorrection.OriginY, o.wantY) << o.x << " " << o.y;
+  }
+
+  // Turned a quarter back about (10, 10): one right and two up becomes two right and one down.
+  v.ScaleCorrection = {1, 90, 0, 1, 10, 10};
+  v.TabletDefaultOriginX = 400, v.TabletDefaultOriginY = 300;
+  PrepareScaleCorrection(p);
+  x = 11, y = 12;
+  ApplyScaleCorrection(p, x, y);
+  EXPECT_FLOAT_EQ(x, 12);
+  EXPECT_FLOAT_EQ(y, 9);
 }
 
 TEST_F(ViewScaleTest, SnapChoiceSetsTheSnapMode) {
@@ -167,12 +229,32 @@ TEST_F(ViewScaleTest, SnapChoiceSetsTheSnapMode) {
   EXPECT_EQ(SelectSnapMode(p, 9).view, 0);
   EXPECT_EQ(v.SpecialSnapButton, 1);
   EXPECT_EQ(v.SnapMode, 1);
+  SelectSnapMode(p, 0);  // the grid again changes nothing, the pressed special snap included
+  EXPECT_EQ(v.SpecialSnapButton, 1);
   EXPECT_EQ(SelectSnapMode(p, 10).view, 108);  // the crossing picks are the view command's
   EXPECT_EQ(released(), (std::vector<int16_t>{16}));
   EXPECT_EQ(SelectSnapMode(p, 11).view, 110);
+  EXPECT_EQ(released(), (std::vector<int16_t>{16, 17}));
   p.command.ViewState = 109;  // crossing picks wait: another snap ends them
   EXPECT_EQ(SelectSnapMode(p, 3).view, -1);
   EXPECT_EQ(SelectSnapMode(p, 11).view, 110);
+  p.command.ViewState = 0;
+  SelectSnapMode(p, 9);
+  SelectSnapMode(p, 2);  // a plain snap ends the special one
+  EXPECT_EQ(v.SpecialSnapButton, 0);
+
+  // Only leaving or taking the grid redraws: the picture is cleared first.
+  const struct {
+    int16_t from, choice;
+    bool cleared;
+  } kRedraws[] = {{10, 2, false}, {1, 2, true}, {10, 0, true}};
+  v.GridStepX = v.GridStepY = 5;
+  for (const auto& r : kRedraws) {
+    v.SnapMode = r.from;
+    canvas.Line(0, 0, 50, 50, 0xFFFFFF);
+    SelectSnapMode(p, r.choice);
+    EXPECT_EQ(Raster() == std::vector<uint32_t>(800 * 600, Raster()[0]), r.cleared) << r.from << " " << r.choice;
+  }
 }
 
 }  // namespace
