@@ -797,7 +797,7 @@ TEST_F(CloseEdgeTest, TwoDartsAreNotchedAndJournaledWithTheirControlPoints) {
   ASSERT_NE(record, j.end());
   ASSERT_EQ(j.end() - record, 2 + 2 + 6);
   EXPECT_EQ(*(record + 1), "3,2");
-  EXPECT_EQ((record + 2)->rfind("1,", 0), 0u);
+  EXPECT_EQ(*(record + 2), "1,10,2,5,0,0,0,0,0") << "the line's start as picked";
   EXPECT_EQ(*(record + 3), "1,10,38,5,0,0,0,0,0") << "the line's end as picked";
   const int16_t slots[] = {2, 3, 4, 5, 6, 7};
   for (size_t k = 0; k < 6; ++k)
