@@ -24,9 +24,12 @@ struct Segment {
 
 struct Recorder : GlyphOutput {
   std::vector<Segment> lines;
+  int open = 0;  // outline glyphs begun and not ended
   void GlyphLine(float x1, float y1, float x2, float y2, int32_t pen) override {
     lines.push_back({x1, y1, x2, y2, pen});
   }
+  void BeginOutlineGlyph(int32_t) override { ++open; }
+  void EndOutlineGlyph() override { --open; }
 };
 
 struct GlyphTest : GeomUtilFixture {
@@ -205,6 +208,7 @@ TEST_F(GlyphTest, OutlineGlyphPlacementAndSingleLineLook) {
     EXPECT_EQ(s.pen, 9);
   }
   EXPECT_FLOAT_EQ(minY, 20);             // the base line through y0
+  EXPECT_EQ(rec.open, 0) << "the glyph ends what it began: the pen before it is back";
   EXPECT_NEAR(maxY, 20 + 1458, 20);      // upward from it
 
   // "L" is one contour: every line starts where the one before it ended.
