@@ -24,9 +24,12 @@ struct Segment {
 
 struct Recorder : GlyphOutput {
   std::vector<Segment> lines;
+  int open = 0;  // outline glyphs begun and not ended
   void GlyphLine(float x1, float y1, float x2, float y2, int32_t pen) override {
     lines.push_back({x1, y1, x2, y2, pen});
   }
+  void BeginOutlineGlyph(int32_t) override { ++open; }
+  void EndOutlineGlyph() override { --open; }
 };
 
 struct GlyphTest : GeomUtilFixture {
@@ -83,6 +86,11 @@ TEST_F(GlyphTest, StrokeGlyphPlacement) {
   rec.lines.clear();
   for (int16_t code : {32, 127, 0, -5}) DrawStrokeGlyph(p, target, code, 0, 0, 1, 0, 22, 18, 1);
   EXPECT_TRUE(rec.lines.empty());
+  for (int16_t code : {'!', '~'}) {  // the first and the last character of the font
+    DrawStrokeGlyph(p, target, code, 0, 0, 1, 0, 22, 18, 1);
+    EXPECT_FALSE(rec.lines.empty()) << char(code);
+    rec.lines.clear();
+  }
 }
 
 TEST_F(GlyphTest, StrokesAreCollectedUpToTheirShare) {
@@ -200,19 +208,68 @@ TEST_F(GlyphTest, OutlineGlyphPlacementAndSingleLineLook) {
     EXPECT_EQ(s.pen, 9);
   }
   EXPECT_FLOAT_EQ(minY, 20);             // the base line through y0
+  EXPECT_EQ(rec.open, 0) << "the glyph ends what it began: the pen before it is back";
   EXPECT_NEAR(maxY, 20 + 1458, 20);      // upward from it
 
-  rec.lines.clear();
+  // "L" is one contour: every line starts where the one before it ended.
+  for (size_t i = 1; i < rec.lines.size(); ++i) {
+    EXPECT_FLOAT_EQ(rec.lines[i].x1, rec.lines[i - 1].x2) << i;
+    EXPECT_FLOAT_EQ(rec.lines[i].y1, rec.lines[i - 1].y2) << i;
+  }
+
+  rec.lines.clear();  // at 90 degrees (x, y) -> (x0 - y, y0 + x): upward becomes leftward
+  DrawOutlineGlyph(p, target, font, 'L', 10, 20, 0, 1, 2000, 2000, 9);
+  ASSERT_FALSE(rec.lines.empty());
+  float minX = 1e9f, maxX = -1e9f;
+  for (const Segment& s : rec.lines) {
+    minX = std::min({minX, s.x1, s.x2});
+    maxX = std::max({maxX, s.x1, s.x2});
+  }
+  EXPECT_FLOAT_EQ(maxX, 10);
+  EXPECT_NEAR(minX, 10 - 1458, 20);
+
+  // The single-line look keeps exactly the lines running down, or right at
+  // equal height, of the full outline.
+  const auto full = [&](int16_t code) {
+    rec.lines.clear();
+    DrawOutlineGlyph(p, target, font, code, 0, 0, 1, 0, 100, 100, 1);
+    std::vector<Segment> kept;
+    for (const Segment& s : rec.lines)
+      if (s.y2 < s.y1 || (s.y2 == s.y1 && s.x2 > s.x1)) kept.push_back(s);
+    return kept;
+  };
+  const std::vector<Segment> wantL = full('L'), want = full(static_cast<int16_t>(0xA4A4));
   target.singleLine = true;
+  rec.lines.clear();
+  DrawOutlineGlyph(p, target, font, 'L', 0, 0, 1, 0, 100, 100, 1);
+  ASSERT_EQ(rec.lines.size(), wantL.size());
+  for (size_t i = 0; i < wantL.size(); ++i) {
+    EXPECT_FLOAT_EQ(rec.lines[i].x2, wantL[i].x2) << i;
+    EXPECT_FLOAT_EQ(rec.lines[i].y2, wantL[i].y2) << i;
+  }
+  rec.lines.clear();
   auto buffer = std::make_unique<drafting::OutlineBuffer>();
   target.collect = buffer.get();
   DrawOutlineGlyph(p, target, font, static_cast<int16_t>(0xA4A4), 0, 0, 1, 0, 100, 100, 1);
   ASSERT_FALSE(rec.lines.empty());
+  EXPECT_EQ(rec.lines.size(), want.size());
   for (const Segment& s : rec.lines)  // only lines running down, or right at equal height
     EXPECT_TRUE(s.y2 < s.y1 || (s.y2 == s.y1 && s.x2 > s.x1));
   int drawn = 0;
   for (int i = 1; i <= buffer->Count; ++i) drawn += buffer->Pen[i];
   EXPECT_EQ(drawn, static_cast<int>(rec.lines.size()));
+  // The collected points draw the same lines: each drawn point joins the
+  // point before it, past the skipped lines.
+  std::vector<Segment> again;
+  for (int i = 2; i <= buffer->Count; ++i)
+    if (buffer->Pen[i] == 1) again.push_back({buffer->X[i - 1], buffer->Y[i - 1], buffer->X[i], buffer->Y[i], 1});
+  ASSERT_EQ(again.size(), rec.lines.size());
+  for (size_t i = 0; i < again.size(); ++i) {
+    EXPECT_FLOAT_EQ(again[i].x1, rec.lines[i].x1) << i;
+    EXPECT_FLOAT_EQ(again[i].y1, rec.lines[i].y1) << i;
+    EXPECT_FLOAT_EQ(again[i].x2, rec.lines[i].x2) << i;
+    EXPECT_FLOAT_EQ(again[i].y2, rec.lines[i].y2) << i;
+  }
 }
 
 // Draws glyph strokes on the drawing area's raster.

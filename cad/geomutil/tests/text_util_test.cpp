@@ -9,7 +9,10 @@ namespace {
 TEST(TextUtil, PenColours) {
   const int32_t back = Rgb(10, 20, 30);
   const struct { int16_t pen; int32_t want; } kCases[] = {
-      {0, back},  {1, Rgb(255, 255, 255)}, {2, Rgb(255, 0, 0)},    {13, Rgb(191, 0, 191)},
+      {0, back},  {1, Rgb(255, 255, 255)}, {2, Rgb(255, 0, 0)},    {3, Rgb(255, 255, 0)},
+      {4, Rgb(0, 255, 0)},    {5, Rgb(0, 255, 255)},  {6, Rgb(0, 0, 255)},   {7, Rgb(255, 0, 255)},
+      {8, Rgb(191, 0, 0)},    {9, Rgb(191, 191, 0)},  {10, Rgb(0, 191, 0)},  {11, Rgb(0, 191, 191)},
+      {12, Rgb(0, 0, 191)},   {13, Rgb(191, 0, 191)},
       {14, Rgb(255, 0, 0)},  // pens 2 to 13 repeat from 14 on
       {25, Rgb(191, 0, 191)}, {26, Rgb(255, 0, 0)}, {-1, 0}, {32767, Rgb(255, 0, 255)},
   };
@@ -17,6 +20,22 @@ TEST(TextUtil, PenColours) {
   EXPECT_EQ(RaiseColourLevel170(Rgb(170, 170, 0)), Rgb(191, 191, 0));
   EXPECT_EQ(RaiseColourLevel170(Rgb(170, 171, 255)), Rgb(191, 171, 255));
   EXPECT_EQ(RaiseColourLevel170(Rgb(0, 0, 170)), Rgb(0, 0, 191));
+}
+
+TEST(TextUtil, BigFiveCharactersAreALeadAndATrailByte) {
+  // Lead bytes 81 to FE; trail bytes 40 to 7E and A1 to FE.
+  const struct { const char* pair; size_t bytes; } kCases[] = {
+      {"\x81\x40", 2}, {"\xFE\xFE", 2}, {"\xA4\x7E", 2}, {"\xA4\xA1", 2},
+      {"\x80\x40", 1}, {"\xFF\x40", 1}, {"\xA4\x3F", 1}, {"\xA4\x7F", 1},
+      {"\xA4\xA0", 1}, {"\xA4\xFF", 1}, {"AB", 1},
+  };
+  for (auto c : kCases) {
+    EXPECT_EQ(CharacterBytes(c.pair, 0, true), c.bytes) << c.pair;
+    EXPECT_EQ(CharacterBytes(c.pair, 0, false), 1u) << c.pair;
+  }
+  // A text that ends on a lead byte ends there, whatever lies beyond it.
+  EXPECT_EQ(CharacterBytes(std::string_view("\xA5\x5C").substr(0, 1), 0, true), 1u);
+  EXPECT_EQ(CharacterBytes("A\xA5\x5C", 1, true), 2u);
 }
 
 TEST(TextUtil, PathSplitsOnBothSeparators) {

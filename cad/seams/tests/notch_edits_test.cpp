@@ -712,6 +712,27 @@ TEST_F(CloseEdgeTest, OneCutLineIsNotchedFromTheCurveAndJournaledWhole) {
   ExpectReplayAlike();
 }
 
+// Layer 7 is the first journaled layer: there too the last run journals the
+// whole input.
+TEST_F(CloseEdgeTest, TheFirstJournaledLayerGetsTheWholeInput) {
+  cmd::SelectLayer(p, 7, 0);
+  p.layers.LayerInUse[7] = 1;
+  Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  run.Define("Pcs_SelPcs", {{cmd::kStepElementPair, "06 Sm Sgm"}});
+  run.Click(9, 0);  // on the first span
+  p.seams.NotchType = 2;
+  Start("CloseEdge");
+  run.Type("1");
+  Pass(20);
+  Curve({"10,5", "30,5"});
+  run.Type("Y");
+  cmd::ClearCommand(p);
+  const std::vector<std::string> j = Journal();
+  const auto record = std::find_if(j.begin(), j.end(), [](const std::string& l) { return l.rfind("0,\"Noc_CloseEdge\",5,2,", 0) == 0; });
+  ASSERT_NE(record, j.end());
+  EXPECT_EQ(j.end() - record, 2 + 4) << "the command record, the count and 4 point lines";
+}
+
 TEST_F(CloseEdgeTest, ThreeCutLinesStoreTwoPassesAndJournalOnce) {
   Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
   Select();
@@ -776,12 +797,36 @@ TEST_F(CloseEdgeTest, TwoDartsAreNotchedAndJournaledWithTheirControlPoints) {
   ASSERT_NE(record, j.end());
   ASSERT_EQ(j.end() - record, 2 + 2 + 6);
   EXPECT_EQ(*(record + 1), "3,2");
-  EXPECT_EQ((record + 2)->rfind("1,", 0), 0u);
+  EXPECT_EQ(*(record + 2), "1,10,2,5,0,0,0,0,0") << "the line's start as picked";
   EXPECT_EQ(*(record + 3), "1,10,38,5,0,0,0,0,0") << "the line's end as picked";
   const int16_t slots[] = {2, 3, 4, 5, 6, 7};
   for (size_t k = 0; k < 6; ++k)
     EXPECT_EQ((record + 4 + static_cast<long>(k))->rfind("7," + std::to_string(slots[k]) + ",", 0), 0u) << k;
   ExpectReplayAlike();
+}
+
+// A confirmation with no cut line collected, as a journal could hold it
+// alone, is refused: no notch, no journal line.
+TEST_F(CloseEdgeTest, AConfirmationWithoutItsCutLinesIsRefused) {
+  Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  Select();
+  p.seams.NotchType = 2;
+  const std::vector<std::string> journal = Journal();
+  for (const char* name : {"Noc_CloseEdge", "Noc_CloseDarts"}) {
+    cmd::ClearCommand(p);
+    auto& r = p.command.record;
+    r.CommandName = name;
+    r.StepCount = 1;
+    r.StepKinds[0] = cmd::kStepString;
+    p.command.input = Input{};
+    p.command.input.StepText[0] = "Y";
+    cmd::BeginCommand(p);
+    cmd::ExecuteCommand(p);
+    EXPECT_EQ(r.CommandDone, 0) << name;
+    cmd::ClearCommand(p);
+    EXPECT_TRUE(Notches().empty()) << name;
+    EXPECT_EQ(Journal(), journal) << name;
+  }
 }
 
 // A confirmation other than "Y" ends the last pass with no notch and no

@@ -479,12 +479,35 @@ TEST_F(TrimTest, ElementReferencePointFindsTheNearestNumberedVertex) {
   const int16_t seamStart = at(store::ElemSeamVertex, -1, -1);
   geomutil::ElementReferencePoint(p, 2, h, seamStart, r);
   EXPECT_EQ(r, 0) << "the base has notch code 0, the tip lies off the side";
+  // Corners equally near the notch's base: the first along the line wins.
+  const int16_t base = at(store::ElemNotchVertex, 20, -1);
+  ASSERT_NE(base, 0);
+  geomutil::ElementReferencePoint(p, 0, h, base, r);
+  EXPECT_EQ(r, at(store::ElemOutlineVertex, 0, 0));
+  geomutil::ElementReferencePoint(p, 1, h, base, r);
+  EXPECT_EQ(r, seamStart);
   run.Define("Noc_Len2PosPt", {{P}, {P}}, 1);
   run.Type("20,1");
   run.Type("10,-1");  // a notch whose second vertex lies on the side
   cmd::ClearCommand(p);
   geomutil::ElementReferencePoint(p, 2, h, seamStart, r);
   EXPECT_EQ(r, at(store::ElemNotchVertex, 10, -1));
+  // On the right side the notch nearest the side's middle is the reference.
+  for (const char* on : {"41,5", "41,20"}) {
+    run.Define("Noc_Len2PosPt", {{P}, {P}}, 1);
+    run.Type("42," + std::string(on).substr(3));
+    run.Type(on);
+    cmd::ClearCommand(p);
+  }
+  const int16_t rightCorner = at(store::ElemSeamVertex, 41, -1);
+  ASSERT_NE(at(store::ElemNotchVertex, 41, 5), 0);
+  ASSERT_NE(at(store::ElemNotchVertex, 41, 20), 0);
+  geomutil::ElementReferencePoint(p, 2, h, rightCorner, r);
+  EXPECT_EQ(r, at(store::ElemNotchVertex, 41, 20));
+  // Another piece's corners are never the reference, however near.
+  Build({{"19,-3", 1}, {"21,-3", 1}, {"21,-2", 1}, {"19,-2", 1}});
+  geomutil::ElementReferencePoint(p, 0, h, base, r);
+  EXPECT_EQ(r, at(store::ElemOutlineVertex, 0, 0));
 }
 
 // "AngTrimCnr1" reads the typed angle in the angle unit: radians when the
