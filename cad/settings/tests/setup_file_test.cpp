@@ -367,7 +367,7 @@ TEST_F(SetupFileTest, TheRescueCopiesTakeTheHeaderAndTheFlaggedJournals) {
 TEST_F(SetupFileTest, ThePendingEliminationIsJournaledOnlyOnAJournaledLayer) {
   p.command.JournalLayer = 8;
   std::ofstream(temp / "Layer8.Mac", std::ios::binary) << "";
-  for (int16_t layer : {3, 8}) {
+  for (int16_t layer : {3, 6, 8}) {  // 6: the last layer before the journaled ones
     p.command.MacroLayer = layer;
     p.settings.PendingEliminateMode = 2;
     st::FlushPendingJournalMark(p);
