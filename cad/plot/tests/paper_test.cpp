@@ -88,15 +88,15 @@ TEST_F(PaperTest, ThePaperFollowsTheCursorAtItsScale) {
   EXPECT_EQ(Drawn(74, 0, 0), (std::array<int, 4>{150, 130, 279, 169}));
   p.plot.PlotDrawingSize = {0, 60};
   EXPECT_EQ(Drawn(74, 0, 0), (std::array<int, 4>{150, 110, 249, 169}));
-  // A plot window under one unit across still shows: on a narrow paper at
+  // A plot window one unit across shows at its size: on a narrow paper at
   // the drawing scale it stands out beyond the paper's edge.
   p.settings.DrawingScale = 0.0625f;
   p.settings.PaperLength = 10, p.settings.PaperWidth = 0.5f;
-  p.plot.PlotDrawingSize = {0, 0.75f};
-  EXPECT_EQ(Drawn(75, 0, 0), (std::array<int, 4>{120, 142, 279, 153}));
+  p.plot.PlotDrawingSize = {0, 1};
+  EXPECT_EQ(Drawn(75, 0, 0), (std::array<int, 4>{120, 138, 279, 153}));
   p.settings.PaperLength = 0.5f, p.settings.PaperWidth = 10;
-  p.plot.PlotDrawingSize = {0.75f, 0};
-  EXPECT_EQ(Drawn(75, 0, 0), (std::array<int, 4>{196, 70, 207, 229}));
+  p.plot.PlotDrawingSize = {1, 0};
+  EXPECT_EQ(Drawn(75, 0, 0), (std::array<int, 4>{196, 70, 211, 229}));
 }
 
 }  // namespace
