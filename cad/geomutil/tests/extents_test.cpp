@@ -88,6 +88,26 @@ TEST_F(Extents, UntouchedWhenTheEndReferenceIsNoElement) {
   UpdateObjectBounds(p, 0);  // nothing for no object
 }
 
+// The store's last id, 32767, is an element like any other: an object
+// ending there is measured through it.
+TEST_F(Extents, AnObjectEndingAtTheLastIdIsMeasured) {
+  ElementStore& s = p.store;
+  const int16_t h = Object(KindPiece);
+  const int16_t e = Vertex(ElemOutlineVertex, 3, 4, 0);
+  const int16_t last = kElemHi;
+  ASSERT_NE(e, last);
+  ASSERT_NE(s.ElemNext[e], last);
+  // Element 32767 taken from the free ring and linked in behind the vertex.
+  s.ElemNext[s.ElemPrev[last]] = s.ElemNext[last];
+  s.ElemPrev[s.ElemNext[last]] = s.ElemPrev[last];
+  s.ElemNext[last] = s.ElemNext[e], s.ElemPrev[last] = e;
+  s.ElemPrev[s.ElemNext[e]] = last, s.ElemNext[e] = last;
+  s.ElemType[last] = ElemOutlineVertex, s.ElemX[last] = 5, s.ElemY[last] = -1, s.ElemValue[last] = 1;
+  s.ElemAttr[h] = last;
+  UpdateObjectBounds(p, h);
+  EXPECT_EQ(Extent(h), (std::array<float, 4>{3, 5, -1, 4}));
+}
+
 // No object, or a header freed since: nothing is measured, neither the
 // header's box nor the area of the object last measured.
 TEST_F(Extents, NothingIsMeasuredForNoObjectOrAFreedOne) {

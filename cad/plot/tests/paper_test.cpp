@@ -77,6 +77,12 @@ TEST_F(PaperTest, TheExtentSpansFromZeroOrIsCentred) {
 TEST_F(PaperTest, ThePaperFollowsTheCursorAtItsScale) {
   p.settings.PaperLength = 100, p.settings.PaperWidth = -40;
   EXPECT_EQ(Drawn(74, 10, 0), (std::array<int, 4>{160, 130, 259, 169}));
+  // Without a plot window nothing is drawn over the paper: a second frame
+  // there in the same colour would take the paper away again.
+  const int32_t mark = p.shell.RubberBandMarkColour;
+  p.shell.RubberBandMarkColour = p.shell.RubberBandColour;
+  EXPECT_EQ(Drawn(74, 10, 0), (std::array<int, 4>{160, 130, 259, 169}));
+  p.shell.RubberBandMarkColour = mark;
   p.settings.DrawingScale = 0.25f;  // four times as large at the drawing scale
   EXPECT_EQ(Drawn(74, 0, 0), (std::array<int, 4>{150, 130, 249, 169}));
   EXPECT_EQ(Drawn(75, 0, -50), (std::array<int, 4>{0, 120, 399, 279}));
@@ -88,6 +94,15 @@ TEST_F(PaperTest, ThePaperFollowsTheCursorAtItsScale) {
   EXPECT_EQ(Drawn(74, 0, 0), (std::array<int, 4>{150, 130, 279, 169}));
   p.plot.PlotDrawingSize = {0, 60};
   EXPECT_EQ(Drawn(74, 0, 0), (std::array<int, 4>{150, 110, 249, 169}));
+  // A plot window one unit across shows at its size: on a narrow paper at
+  // the drawing scale it stands out beyond the paper's edge.
+  p.settings.DrawingScale = 0.0625f;
+  p.settings.PaperLength = 10, p.settings.PaperWidth = 0.5f;
+  p.plot.PlotDrawingSize = {0, 1};
+  EXPECT_EQ(Drawn(75, 0, 0), (std::array<int, 4>{120, 138, 279, 153}));
+  p.settings.PaperLength = 0.5f, p.settings.PaperWidth = 10;
+  p.plot.PlotDrawingSize = {1, 0};
+  EXPECT_EQ(Drawn(75, 0, 0), (std::array<int, 4>{196, 70, 211, 229}));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "common/vb_text_file.h"
 #include "platform/paths.h"
 #include "platform/ui_dialogs.h"
+#include "platform/ui_model.h"
 #include "testing/program_fixture.h"
 
 namespace {
@@ -366,14 +367,39 @@ TEST_F(SetupFileTest, TheRescueCopiesTakeTheHeaderAndTheFlaggedJournals) {
 
 TEST_F(SetupFileTest, ThePendingEliminationIsJournaledOnlyOnAJournaledLayer) {
   p.command.JournalLayer = 8;
-  std::ofstream(temp / "Layer8.Mac", std::ios::binary) << "";
-  for (int16_t layer : {3, 8}) {
-    p.command.MacroLayer = layer;
+  const struct {
+    int16_t layer;
+    const char* journal;
+  } kCases[] = {
+      {3, ""},
+      {6, ""},  // the last layer before the journaled ones
+      {8, "-62,2\r\n"},
+  };
+  for (const auto& c : kCases) {
+    std::ofstream(temp / "Layer8.Mac", std::ios::binary) << "";
+    p.command.MacroLayer = c.layer;
     p.settings.PendingEliminateMode = 2;
     st::FlushPendingJournalMark(p);
-    EXPECT_EQ(p.settings.PendingEliminateMode, 0) << layer;
+    EXPECT_EQ(p.settings.PendingEliminateMode, 0) << c.layer;
+    EXPECT_EQ(Read("Layer8.Mac"), c.journal) << c.layer;
   }
-  EXPECT_EQ(Read("Layer8.Mac"), "-62,2\r\n");
+}
+
+TEST_F(SetupFileTest, TheFlushedEliminationLeavesThePalettesShowingNone) {
+  // The English piece words, whose record 318 names no elimination.
+  std::string words(318 * 128, '\0');
+  words.replace(317 * 128, 4, "None");
+  fs::create_directories(drive / "ProTamsu/DazEdev/Menu");
+  std::ofstream(drive / "ProTamsu/DazEdev/Menu/ePcs.Mnu", std::ios::binary) << words;
+  p.settings.EnglishWords = 1;
+  platform::ui::Register(t.ui, "CutFrm", [](platform::ui::Form& f) {
+    f.Add(platform::ui::Kind::CommandButton, "EliminateLab").caption = "Level 2";
+  });
+  platform::ui::Form& cut = platform::ui::Load(t.ui, "CutFrm");
+  cut.visible = true;
+  p.settings.PendingEliminateMode = 2;
+  st::FlushPendingJournalMark(p);
+  EXPECT_EQ(cut.Get("EliminateLab").caption, "None");
 }
 
 }  // namespace
