@@ -495,8 +495,34 @@ TEST(PieceTableFiles, AQuoteInATextStillReadsBack) {
   ASSERT_EQ(g.rows.size(), 1u);
   EXPECT_EQ(g.rows[0].name, "10' ZIP");
   EXPECT_EQ(g.rows[0].quantity, 2);
-  EXPECT_EQ(WithTableExtension("C:\\G.v2\\name.old.txt", ".Pcs"), "C:\\G.v2\\name.Pcs");
-  EXPECT_EQ(WithTableExtension("C:\\G.v2\\name", ".Ctx"), "C:\\G.v2\\name.Ctx");
+}
+
+// Only the file name's extension is replaced, from the name's first dot.
+TEST(PieceTableFiles, TheExtensionOfTheFileNameOnly) {
+  const struct {
+    const char *path, *extension, *named;
+  } kCases[] = {
+      {"C:\\G.v2\\name.old.txt", ".Pcs", "C:\\G.v2\\name.Pcs"},
+      {"C:\\G.v2\\name", ".Ctx", "C:\\G.v2\\name.Ctx"},
+      {"C:\\G.v2\\.old", ".Pcs", "C:\\G.v2\\.Pcs"},  // a name that is all extension
+      {"\\T.old", ".Ctx", "\\T.Ctx"},                // at the root
+      {"T.old", ".Ctx", "T.Ctx"},                      // no folder
+  };
+  for (const auto& c : kCases) EXPECT_EQ(tamsu::translate::WithTableExtension(c.path, c.extension), c.named) << c.path;
+}
+
+// A .Pcs file keeps its shown rows; rows past the table's 1,000 are counted.
+TEST(PieceTableFiles, APieceUseFileReadWithItsShownRowsAndTheRowsPastTheTable) {
+  using namespace tamsu::translate;
+  std::string bytes = "6,\"C:\\Coat.Gph\",\"\",\"\",\"\",\"\"\r\n1002,7,0,0,0,0\r\n";
+  for (int i = 1; i <= 1002; ++i) bytes += std::to_string(i) + ",\"P\",\"C\",\"N\",2,1\r\n";
+  const PieceTableFile f = ReadPieceTableFile(PieceTableKind::Manufacture, bytes);
+  EXPECT_EQ(f.graphPath, "C:\\Coat.Gph");
+  EXPECT_EQ(f.rowCount, 1002);
+  EXPECT_EQ(f.shownRows, 7);
+  EXPECT_EQ(f.rows.size(), 1000u);
+  EXPECT_EQ(f.leftOut, 2);
+  EXPECT_EQ(f.rows[999].number, 1000);
 }
 
 }  // namespace
