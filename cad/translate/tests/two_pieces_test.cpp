@@ -346,6 +346,19 @@ TEST_F(ChangeId, ThePickedPointStartsTheOutline) {
   EXPECT_EQ(Vertices(p.store.CurrentObject)[0].y, 30);
 }
 
+// A digitized piece's outline restarts at the picked point too.
+TEST_F(ChangeId, ADigitizedPiecesOutlineRestartsToo) {
+  const int16_t h = LayPiece(90, store::KindDigitizedPiece);
+  store::LoadCurveToTempPoints(p, h);
+  run.Define("Tan_ChangeID", {{cmd::kStepControlPoint, "Vtx", "> 1"}}, 1);
+  Answer({"@40,30"});
+  ASSERT_NE(p.store.CurrentObject, h);
+  const V start = Vertices(p.store.CurrentObject)[0];
+  EXPECT_EQ(start.number, 1);
+  EXPECT_EQ(start.x, 40);
+  EXPECT_EQ(start.y, 30);
+}
+
 // The new outline needs room for the whole piece and one element more: a
 // store short of it refuses with message 16 and keeps the piece; with that
 // room the point starts the outline.
