@@ -77,6 +77,7 @@ TEST_F(DrawObjects, GrainArrowHeads) {
   } kCases[] = {
       {90, 2, 0},
       {90 - 360, 2, 2},  // a double grain line keeps both heads
+      {0, 2, 0},         // a grain of 0 degrees has one
   };
   for (const auto& c : kCases) {
     const int16_t h = Piece(0, 0, 100, 80, c.direction);
@@ -364,6 +365,27 @@ TEST_F(DrawObjects, APlottedCurvedStretchKeepsItsCurveWithTheLengthsOn) {
     EXPECT_EQ(off, 0) << where;
     EXPECT_EQ(lowest, 2) << where;
   }
+}
+
+// Along a grain line long enough for it a label keeps its own height: the
+// automatic layout only ever makes it smaller.
+TEST_F(DrawObjects, ALabelKeepsItsHeightAlongALongGrainLine) {
+  const int16_t h = Piece(0, 0, 100, 800, 90, 1, 1, std::array<float, 4>{50, 700, 50, 100});
+  Labels(h, "FRONT");
+  const auto labels = Capture(h);
+  ASSERT_EQ(labels.size(), 1u);
+  EXPECT_EQ(labels[0][1], "50");
+}
+
+// A mold plot begins with the pass of the grain lines and labels.
+TEST_F(DrawObjects, AMoldPlotBeginsWithTheGrainAndLabelPass) {
+  const int16_t h = Piece(0, 0, 100, 80);
+  p.plot.MoldPlotMode = 1;
+  p.plot.PlotPass = 0;
+  Plot();
+  DrawObject(p, h, -1);
+  EXPECT_EQ(p.plot.PlotPass, 1);
+  EXPECT_EQ(Count(50, 10, 50, 70), 1) << "the grain line";
 }
 
 }  // namespace

@@ -476,6 +476,106 @@ TEST_F(PieceTables, TheDialogsPictureTheCurrentRowsPiece) {
   EXPECT_LT(PixelsOf(use, line).x1, 0);
 }
 
+// The count buttons set the count of the cell clicked next; the cell
+// buttons clear the current cell or take its last character, in the name
+// column too; the copy button takes the next cell clicked, or a word
+// picked meanwhile, into every cell clicked after it. The count column
+// takes only digits and a sign.
+TEST_F(PieceTables, TheTextTablesButtonsAndKeysEditItsCells) {
+  Rectangle(0, 40, 30);
+  Label("PcsName", "FRONT");
+  OpenTexts();
+  ui::Form& d = Dialog(translate::kPieceTextForm);
+  ui::Control& grid = d.Get("PcsTextGrid");
+  ui::Grid& g = grid.grid;
+  const struct {
+    int16_t button;
+    const char* count;
+  } kCounts[] = {{0, "0"}, {5, "5"}, {6, "-2"}, {7, "-4"}};
+  for (const auto& c : kCounts) {
+    ui::UserClick(t.ui, d.Get("Nm", c.button));
+    ui::UserGridCell(t.ui, grid, 1, 4);
+    EXPECT_EQ(g.TextMatrix(1, 4), c.count) << "button " << c.button;
+  }
+  ui::UserClick(t.ui, d.Get("PcsStyle"));  // no count mode
+  g.SetTextMatrix(1, 4, "1");
+  for (const int16_t key : {'2', 'x', '-'}) ui::UserKeyPress(t.ui, grid, key);
+  EXPECT_EQ(g.TextMatrix(1, 4), "-12");
+  ui::UserGridCell(t.ui, grid, 1, 1);
+  ui::UserClick(t.ui, d.Get("Dr", 3));
+  EXPECT_EQ(g.TextMatrix(1, 1), "FRON");
+  ui::UserClick(t.ui, d.Get("Dr", 2));
+  EXPECT_EQ(g.TextMatrix(1, 1), "");
+  EXPECT_FALSE(translate::TakePickedWord(p, "Hip")) << "no copy asked for";
+  g.SetTextMatrix(1, 2, "LINING");
+  ui::UserClick(t.ui, d.Get("Dr", 1));
+  ui::UserGridCell(t.ui, grid, 1, 2);
+  ui::UserGridCell(t.ui, grid, 1, 3);
+  EXPECT_EQ(g.TextMatrix(1, 3), "LINING");
+  ui::UserClick(t.ui, d.Get("Dr", 1));
+  EXPECT_TRUE(translate::TakePickedWord(p, "Hip"));
+  ui::UserGridCell(t.ui, grid, 1, 1);
+  EXPECT_EQ(g.TextMatrix(1, 1), "Hip");
+}
+
+// Set colours the labels of the cells chosen, the annotation column on its
+// own too; a label so coloured keeps its colour when OK gives it a new text.
+TEST_F(PieceTables, ALabelKeepsTheColourSetWhenItsTextChanges) {
+  const int16_t a = Rectangle(0, 40, 30);
+  Label("PcsName", "FRONT");
+  Label("PcsAnnotation", "CUT");
+  OpenTexts();
+  ui::Grid& g = Grid(translate::kPieceTextForm);
+  const int32_t colour = Dialog(translate::kPieceTextForm).Get("ActPcsCtxtColor").backColor;
+  const std::string tail = "'`" + std::to_string(colour);
+  const auto record = [&](int k) {
+    const float n = k == 1 ? p.store.ElemX[store::ServiceElement(p.store, a, 4)]
+                           : p.store.ElemValue[store::ServiceElement(p.store, a, 4)];
+    return geomutil::ReadTextRecord(p, n);
+  };
+  for (const int32_t col : {3, 1}) {
+    g.row = g.selRow = 1, g.col = g.selCol = col;
+    ui::UserClick(t.ui, Dialog(translate::kPieceTextForm).Get("ActPcsCtxtColor"));
+    EXPECT_TRUE(record(col).ends_with(tail)) << record(col);
+  }
+  ui::UserClick(t.ui, Dialog(translate::kPieceTextForm).Get("CancelProperty"));
+  OpenTexts();
+  Grid(translate::kPieceTextForm).SetTextMatrix(1, 1, "FRONT 2");
+  ui::UserClick(t.ui, Dialog(translate::kPieceTextForm).Get("OkProperty"));
+  EXPECT_TRUE(record(1).starts_with("FRONT 2'`")) << record(1);
+  EXPECT_TRUE(record(1).ends_with(tail)) << record(1);
+}
+
+// A .Ctx of more rows than the table holds: its first 1,000 are taken and
+// the rest told as left out.
+TEST_F(PieceTables, AContextFileLongerThanTheTableTellsTheRowsLeftOut) {
+  Rectangle(0, 40, 30);
+  OpenTexts();
+  std::string bytes = "6,\"C:\\ProTamsu\\Graph\\Coat.Gph\",\"\",\"\",\"\",\"\"\r\n1002,0,0,0,0,0\r\n";
+  for (int i = 1; i <= 1002; ++i) bytes += std::to_string(i) + ",\"P" + std::to_string(i) + "\",\"\",\"\",1,0\r\n";
+  Put("Graph/Long.Ctx", bytes);
+  t.windows.ExpectFile("C:\\ProTamsu\\Graph\\Long.Ctx");
+  t.windows.ExpectMessage(1, "2");
+  ui::UserClick(t.ui, Dialog(translate::kPieceTextForm).Get("LoadPcsCtx"));
+  ui::Grid& g = Grid(translate::kPieceTextForm);
+  EXPECT_EQ(g.rows, 1001);
+  EXPECT_EQ(g.TextMatrix(1000, 1), "P1000");
+  EXPECT_EQ(t.windows.Unanswered(), 0u);
+}
+
+// Renamed by OK, a placed label keeps its own place, whatever point the
+// command before it was given.
+TEST_F(PieceTables, ARenamedPlacedLabelKeepsItsOwnPlace) {
+  const int16_t a = Rectangle(0, 40, 30);
+  Label("PcsName1", "FRONT", "10,10");
+  Rectangle(100, 40, 30);
+  Label("PcsName1", "BACK", "120,20");
+  OpenTexts();
+  Grid(translate::kPieceTextForm).SetTextMatrix(1, 1, "FRONT 2");
+  ui::UserClick(t.ui, Dialog(translate::kPieceTextForm).Get("OkProperty"));
+  EXPECT_EQ(Name(a), "FRONT 2'`5'`0'`10'`10");
+}
+
 }  // namespace
 
 namespace {
@@ -495,8 +595,34 @@ TEST(PieceTableFiles, AQuoteInATextStillReadsBack) {
   ASSERT_EQ(g.rows.size(), 1u);
   EXPECT_EQ(g.rows[0].name, "10' ZIP");
   EXPECT_EQ(g.rows[0].quantity, 2);
-  EXPECT_EQ(WithTableExtension("C:\\G.v2\\name.old.txt", ".Pcs"), "C:\\G.v2\\name.Pcs");
-  EXPECT_EQ(WithTableExtension("C:\\G.v2\\name", ".Ctx"), "C:\\G.v2\\name.Ctx");
+}
+
+// Only the file name's extension is replaced, from the name's first dot.
+TEST(PieceTableFiles, TheExtensionOfTheFileNameOnly) {
+  const struct {
+    const char *path, *extension, *named;
+  } kCases[] = {
+      {"C:\\G.v2\\name.old.txt", ".Pcs", "C:\\G.v2\\name.Pcs"},
+      {"C:\\G.v2\\name", ".Ctx", "C:\\G.v2\\name.Ctx"},
+      {"C:\\G.v2\\.old", ".Pcs", "C:\\G.v2\\.Pcs"},  // a name that is all extension
+      {"\\T.old", ".Ctx", "\\T.Ctx"},                // at the root
+      {"T.old", ".Ctx", "T.Ctx"},                      // no folder
+  };
+  for (const auto& c : kCases) EXPECT_EQ(tamsu::translate::WithTableExtension(c.path, c.extension), c.named) << c.path;
+}
+
+// A .Pcs file keeps its shown rows; rows past the table's 1,000 are counted.
+TEST(PieceTableFiles, APieceUseFileReadWithItsShownRowsAndTheRowsPastTheTable) {
+  using namespace tamsu::translate;
+  std::string bytes = "6,\"C:\\Coat.Gph\",\"\",\"\",\"\",\"\"\r\n1002,7,0,0,0,0\r\n";
+  for (int i = 1; i <= 1002; ++i) bytes += std::to_string(i) + ",\"P\",\"C\",\"N\",2,1\r\n";
+  const PieceTableFile f = ReadPieceTableFile(PieceTableKind::Manufacture, bytes);
+  EXPECT_EQ(f.graphPath, "C:\\Coat.Gph");
+  EXPECT_EQ(f.rowCount, 1002);
+  EXPECT_EQ(f.shownRows, 7);
+  EXPECT_EQ(f.rows.size(), 1000u);
+  EXPECT_EQ(f.leftOut, 2);
+  EXPECT_EQ(f.rows[999].number, 1000);
 }
 
 }  // namespace

@@ -102,6 +102,7 @@ TEST_F(Shrinks, ShowShrinkNotesTheTotalAndScalesByTheChange) {
   while (p.store.ElemType[v] != store::ElemPieceTextVertex) v = p.store.ElemNext[v];
   EXPECT_EQ(p.store.ElemAttr[v] / 10, p.shell.layout.HatchColour) << "in the hatch colour";
   EXPECT_FLOAT_EQ(Width(b), 40 * 1.02f);
+  EXPECT_FLOAT_EQ(p.store.ElemX[b], 220 - 20 * 1.02f) << "about the piece's centre";
   // Again with the same totals: scaled by 1, the note rewritten at the centre.
   const float width = Width(b);
   Run("ShowShrink", {{N}, {N}, {N}}, {"1", "1.02", "0.98"});
@@ -145,12 +146,37 @@ TEST_F(Shrinks, FactorsThatCannotBeUsedLeaveThePiece) {
   Run("ShowShrink", {{N}, {N}, {N}}, {"1", "1.1", "1.1"});
   EXPECT_EQ(store::DumpStore(p), before);
   EXPECT_EQ(messages, std::vector<int16_t>{translate::kMsgValueRefused});
+  // A part's factor of 0.
+  messages.clear();
+  Run("ShrinkPartX", {{K, "Vtx"}, {N}, {N}, {N}}, {"@199.6,0.2", "1", "1", "0"});
+  EXPECT_EQ(store::DumpStore(p), before);
+  EXPECT_EQ(messages, std::vector<int16_t>{translate::kMsgValueRefused});
   // A width that comes out at 0 or below.
   messages.clear();
   Run("ShrinkX", {{N}}, {"-40.8"});
   EXPECT_EQ(store::DumpStore(p), before);
   EXPECT_EQ(messages, std::vector<int16_t>{translate::kMsgValueRefused});
   EXPECT_EQ(run.Journal(), journal) << "nothing journaled";
+}
+
+// Every point of the piece moves with it: symbols, notches and piece texts.
+TEST_F(Shrinks, SymbolsNotchesAndTextsMoveWithThePiece) {
+  const int16_t h = LayPiece(90);  // its box with the seam: -1 to 41, -1 to 31
+  Run("Shrink", {{N}, {N}, {N}}, {"1", "2", "2"});
+  const struct {
+    int16_t number;
+    float x, y;
+  } kMoved[] = {{25001, 0, 5}, {25003, 40, 25}, {20001, 20, -15}, {25004, -10, 25}};
+  for (const auto& m : kMoved) {
+    bool found = false;
+    for (const V& v : Vertices(h)) {
+      if (v.number != m.number) continue;
+      found = true;
+      EXPECT_FLOAT_EQ(v.x, m.x) << m.number;
+      EXPECT_FLOAT_EQ(v.y, m.y) << m.number;
+    }
+    EXPECT_TRUE(found) << m.number;
+  }
 }
 
 }  // namespace

@@ -58,11 +58,11 @@ struct TranslateFixture : piecetest::JournaledPieceTest {
   // (20, 25) at `grain` degrees, quantity 2, a name label with a height and
   // a category placed automatically, a seam, a notch, symbols with the
   // values 1, 2 and 3, a piece text with a leader point, one without a
-  // height and a formula text.
-  int16_t LayPiece(float grain) {
+  // height and a formula text. A digitized piece when `kind` says so.
+  int16_t LayPiece(float grain, int16_t kind = store::KindPiece) {
     store::ElementStore& s = p.store;
     p.command.record.FamilyColour = p.shell.layout.PatternColour;
-    store::BeginObject(p, store::KindPiece);
+    store::BeginObject(p, kind);
     const int16_t h = s.CurrentObject;
     const int16_t s2 = store::ServiceElement(s, h, 2), s3 = s.ElemNext[s2], s4 = s.ElemNext[s3];
     s.ElemX[s2] = 20, s.ElemY[s2] = 5, s.ElemValue[s2] = grain;

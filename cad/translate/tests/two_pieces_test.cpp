@@ -346,6 +346,58 @@ TEST_F(ChangeId, ThePickedPointStartsTheOutline) {
   EXPECT_EQ(Vertices(p.store.CurrentObject)[0].y, 30);
 }
 
+// A digitized piece's outline restarts at the picked point too.
+TEST_F(ChangeId, ADigitizedPiecesOutlineRestartsToo) {
+  const int16_t h = LayPiece(90, store::KindDigitizedPiece);
+  store::LoadCurveToTempPoints(p, h);
+  run.Define("Tan_ChangeID", {{cmd::kStepControlPoint, "Vtx", "> 1"}}, 1);
+  Answer({"@40,30"});
+  ASSERT_NE(p.store.CurrentObject, h);
+  const V start = Vertices(p.store.CurrentObject)[0];
+  EXPECT_EQ(start.number, 1);
+  EXPECT_EQ(start.x, 40);
+  EXPECT_EQ(start.y, 30);
+}
+
+// The new outline needs room for the whole piece and one element more: a
+// store short of it refuses with message 16 and keeps the piece; with that
+// room the point starts the outline.
+TEST_F(ChangeId, AStoreWithoutRoomForTheCopyKeepsThePiece) {
+  const int16_t h = LayPiece(90);
+  store::LoadCurveToTempPoints(p, h);
+  const int32_t elements = static_cast<int32_t>(Vertices(h).size()) + 5;  // the header and four services
+  const int32_t free = p.store.FreeElementCount;
+  p.store.FreeElementCount = store::kFreeCountFloor + elements;
+  const std::string before = store::DumpStore(p);
+  messages.clear();
+  run.Define("Tan_ChangeID", {{cmd::kStepControlPoint, "Vtx", "> 1"}}, 1);
+  Answer({"@40,30"});
+  EXPECT_EQ(messages, std::vector<int16_t>{store::kMsgStoreFull});
+  EXPECT_EQ(store::DumpStore(p), before);
+  EXPECT_EQ(p.store.CurrentObject, h);
+  p.store.FreeElementCount = store::kFreeCountFloor + elements + 1;
+  run.Define("Tan_ChangeID", {{cmd::kStepControlPoint, "Vtx", "> 1"}}, 1);
+  Answer({"@40,30"});
+  EXPECT_NE(p.store.CurrentObject, h);
+  EXPECT_EQ(Vertices(p.store.CurrentObject)[0].number, 1);
+  p.store.FreeElementCount = free;
+}
+
+// The picked point keeps its colour and line style as the outline's start.
+TEST_F(ChangeId, ThePickedPointKeepsItsColourAndLineStyle) {
+  const int16_t h = LayPiece(90);
+  int16_t v = Service(h, 4);
+  do v = p.store.ElemNext[v];
+  while (p.store.ElemNumber[v] != 3);  // the corner at (40, 30)
+  constexpr int32_t kRedDashed = 0x0000FF * 10 + 3;
+  p.store.ElemAttr[v] = kRedDashed;
+  store::LoadCurveToTempPoints(p, h);
+  run.Define("Tan_ChangeID", {{cmd::kStepControlPoint, "Vtx", "> 1"}}, 1);
+  Answer({"@40,30"});
+  ASSERT_NE(p.store.CurrentObject, h);
+  EXPECT_EQ(p.store.ElemAttr[p.store.ElemNext[Service(p.store.CurrentObject, 4)]], kRedDashed);
+}
+
 }  // namespace
 
 namespace {
