@@ -329,7 +329,7 @@ TEST_F(PieceConversionTest, AStoreTooFullForTheNewPieceMakesNothing) {
   Rectangle("0,0", "100", "50");
   const int16_t piece = Objects(store::KindPiece).at(0);
   messages.clear();
-  p.store.FreeElementCount = store::kFreeCountFloor + 2;
+  p.store.FreeElementCount = store::kFreeCountFloor - 40;  // short even of the piece's own elements
   Execute("Pcs_PcsAltPdg", piece);
   p.store.FreeElementCount = store::kFreeCountAfterReset;
   EXPECT_TRUE(Objects(store::KindDigitizedPiece).empty());

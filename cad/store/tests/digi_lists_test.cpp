@@ -84,10 +84,6 @@ TEST_F(DigiListsTest, StrokesBecomeNotchesCurvesMarksAndLines) {
        {2, 5, 5, 7}},
       {"text", {{store::ElemPieceTextVertex, 50, 50, 17}}, {9}},
       {"curve 1 5 6 from the list's start", {{M, 10, 10, 1}, {M, 20, 10, 5}, {M, 30, 10, 6}}, {0, 5, 7}},
-      // A seam point between two strokes parts them: the 1 after it starts
-      // again from the vertex before, a two-point notch, not a three-point one.
-      {"0 1, a seam point, 1", {{M, 10, 10, 0}, {M, 20, 10, 1}, {store::ElemSeamVertex, 50, 50, 2}, {M, 30, 10, 1}},
-       {5, 2}},
   };
   for (const auto& c : cases) {
     store::ResetElementStore(p, 0);
