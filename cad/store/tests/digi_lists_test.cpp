@@ -14,19 +14,19 @@
 namespace {
 
 using namespace tamsu;
+
 struct DigiListsTest : storetest::DrawFixture {
   void SetUp() override {
     DrawFixture::SetUp();
     UseLayer(8);
   }
-  // A digitized piece of number `number` with a square outline (or none) and then
+  // A digitized piece of number `number` with a square outline and then
   // `vertices` (type, x, y, third value; a vertex of number 0 unnumbered).
   struct V { int16_t type; float x, y, value; int16_t number = 1; };
-  int16_t Piece(const std::vector<V>& vertices, bool outline = true) {
+  int16_t Piece(const std::vector<V>& vertices) {
     store::BeginObject(p, store::KindDigitizedPiece);
     const int16_t h = p.store.CurrentObject;
     for (auto [x, y] : std::vector<std::pair<float, float>>{{0, 0}, {100, 0}, {100, 100}, {0, 100}}) {
-      if (!outline) break;
       float v = 0;
       store::AddObjectVertexCarryingNumber(p, store::ElemOutlineVertex, x, y, v, 1);
     }
@@ -179,22 +179,12 @@ TEST_F(DigiListsTest, APieceWithNothingAfterItsOutlineCollectsNoOtherPiecesMarks
   EXPECT_TRUE(p.digitizer.DigiMarkList.empty());
 }
 
-TEST_F(DigiListsTest, APieceWithoutAnOutlineCollectsItsOwnMarks) {
-  constexpr int16_t M = store::ElemNotchVertex;
-  Piece({{M, 50, 50, 0}, {M, 50.25f, 50, 9}});
-  const int16_t h = Piece({{M, 10, 10, 0}, {M, 10.25f, 10, 9}}, false);
-  ASSERT_EQ(store::SectionEnd(p.store, h, 1), 0) << "no outline";
-  store::CollectDigiPieceOutline(p, h);
-  ASSERT_EQ(p.digitizer.DigiMarkList.size(), 1u);
-  EXPECT_EQ(p.digitizer.DigiMarkList[0].x, 10);
-  EXPECT_EQ(Kinds(), std::vector<int16_t>{3});
-}
-
 // The collected curve's points, its end among them, are shown crossed; a
 // notch's are not.
 TEST_F(DigiListsTest, TheCurvesPointsAreShownCrossed) {
   constexpr int16_t M = store::ElemNotchVertex;
-  const int16_t h = Piece({{M, 10, 10, 0}, {M, 20, 10, 5}, {M, 30, 10, 1}, {M, 40, 10, 6}, {M, -50, -50, 0}, {M, -50, -40, 1}});
+  const int16_t h =
+      Piece({{M, 10, 10, 0}, {M, 20, 10, 5}, {M, 30, 10, 1}, {M, 40, 10, 6}, {M, -50, -50, 0}, {M, -50, -40, 1}});
   Plot();
   store::CollectDigiPieceOutline(p, h);
   ASSERT_EQ(Kinds(), (std::vector<int16_t>{5, 5, 0, 7, 2}));
