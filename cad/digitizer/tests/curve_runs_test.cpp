@@ -7,6 +7,7 @@
 
 #include "cad/digitizer/digitizer.h"
 #include "cad/program.h"
+#include "cad/store/curves.h"
 #include "testing/program_fixture.h"
 
 namespace {
@@ -114,6 +115,24 @@ TEST_F(CurveRunsTest, TheStretchTakesCurveVerticesWithTheirFlags) {
   p.store.ElemX[Id(5)] = 1e6f;
   digitizer::CopyDigiOutlineStretch(p, Id(5), nearest, Id(0), Id(2));
   EXPECT_EQ(nearest, 0);
+}
+
+// Refitted while its point is dragged, the stretch is held at its two ends
+// only: its inner points follow the curve, whatever an earlier command left
+// in the buffer.
+TEST_F(CurveRunsTest, TheRefittedStretchIsHeldOnlyAtItsEnds) {
+  Ring({{kVertex, 0}, {kVertex, 1}, {kVertex, 1}, {kVertex, 1}, {kVertex, 1}, {7, 0}});
+  store::ChainBuffer& c = p.work.Chain;
+  for (int16_t i = 1; i <= 8; ++i) c.Fixed[i] = 1;
+  int16_t nearest = 0;
+  digitizer::CopyDigiOutlineStretch(p, Id(2), nearest, Id(0), Id(4));
+  ASSERT_EQ(c.Count, 5);
+  store::RegenerateCurve(p, 0);
+  const store::AuxPointBuffer& a = p.work.Aux;
+  std::vector<float> held;
+  for (int16_t i = 1; i <= a.Count; ++i)
+    if (a.FixedMark[i] != 0) held.push_back(a.X[i]);
+  EXPECT_EQ(held, (std::vector<float>{0, 4}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // with their prompts from the installed words.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -152,16 +153,26 @@ TEST_F(GradeEntryTest, TheRulesOfAFileAreCountedByTheirPoint) {
 
 TEST_F(GradeEntryTest, TheGridShowsTheEntryAndTheRuleForModification) {
   Sizes({"S", "M", "L", "XL", "XXL"}, 3);
-  for (int s = 1; s <= 5; ++s) d.GradeDeltaX[static_cast<size_t>(s)] = static_cast<float>(s - 1);
+  for (int s = 1; s <= 5; ++s)
+    d.GradeDeltaX[static_cast<size_t>(s)] = static_cast<float>(s - 1), d.GradeDeltaY[static_cast<size_t>(s)] = 10.0f * (s - 1);
   d.GradeInputIncrement = 1;
   digitizer::ShowGradeDataGrid(p, 0);
   ui::Form* f = ui::FindForm(t.ui, "ModGrdData");
   ASSERT_NE(f, nullptr);
   const ui::Grid& g = f->Get("Grid1").grid;
+  // At the corner of the main window's client area.
+  const ui::FrameMetrics m = t.windows.Frame(Main());
+  EXPECT_EQ(f->left, Main().left + static_cast<float>(m.border) * ui::kTwipsPerPixel);
+  EXPECT_EQ(f->top, Main().top + static_cast<float>(m.border + m.caption + m.menuBar) * ui::kTwipsPerPixel);
+  EXPECT_EQ(g.TextMatrix(0, 0), "");
+  EXPECT_EQ(g.TextMatrix(0, 1), "X");
+  EXPECT_EQ(g.TextMatrix(0, 2), "Y");
   EXPECT_EQ(g.TextMatrix(1, 0), "S-L");
   EXPECT_EQ(g.TextMatrix(5, 0), "XXL-L");
   EXPECT_EQ(g.TextMatrix(1, 1), "-3") << "steps shown as offsets about L";
   EXPECT_EQ(g.TextMatrix(5, 1), "7");
+  EXPECT_EQ(g.TextMatrix(1, 2), "-30");
+  EXPECT_EQ(g.TextMatrix(5, 2), "70");
   EXPECT_FALSE(f->Get("OkProperty").visible);
   EXPECT_EQ(f->caption, "Modify Grading Data");
   EXPECT_EQ(g.scrollBars, 0);
@@ -183,6 +194,7 @@ TEST_F(GradeEntryTest, TheGridShowsTheEntryAndTheRuleForModification) {
   // The cursor covers both value cells of its row.
   EXPECT_EQ(g.row, 2);
   EXPECT_EQ(g.col, 1);
+  EXPECT_EQ(g.selRow, 2);
   EXPECT_EQ(g.selCol, 2);
   p.store.CurrentObject = 0;
 
@@ -190,7 +202,9 @@ TEST_F(GradeEntryTest, TheGridShowsTheEntryAndTheRuleForModification) {
   std::vector<std::string> many;
   for (int s = 1; s <= 25; ++s) many.push_back("S" + std::to_string(s));
   Sizes(many, 1);
+  f->Get("Grid1").grid.leftCol = 2;  // scrolled by an earlier view
   digitizer::ShowGradeDataGrid(p, 2);
+  EXPECT_EQ(g.leftCol, 1) << "the view starts at its first value column";
   EXPECT_EQ(g.rows, 26);
   EXPECT_EQ(g.scrollBars, 2);
   EXPECT_EQ(f->Get("Grid1").height, (21 * 19 + 3) * 15);
@@ -203,14 +217,29 @@ TEST_F(GradeEntryTest, EntryStepsByMethodWithTheSizePair) {
     int16_t method, increment;
     int16_t steps, repeat, firstRow;
     std::vector<std::string> prompts;  // steps 2 on
+    std::vector<int> values;           // the steps that take a typed value, each starting empty
+    std::vector<int> notSame;          // the steps whose pick may not repeat the one before
   } kCases[] = {
-      {0, 1, 3, 2, 1, {"X grade of the size pair (S-L)", "Y grade of the size pair (S-L)"}},
-      {0, 0, 3, 2, 2, {"X grade of the size pair (M-S)", "Y grade of the size pair (M-S)"}},
-      {1, 0, 3, 2, 2, {"Direction angle (degrees from the X axis)", "Length along the direction (M-S)"}},
+      {0, 1, 3, 2, 1, {"X grade of the size pair (S-L)", "Y grade of the size pair (S-L)"}, {2, 3}, {}},
+      {0, 0, 3, 2, 2, {"X grade of the size pair (M-S)", "Y grade of the size pair (M-S)"}, {2, 3}, {}},
+      {1, 0, 3, 2, 2, {"Direction angle (degrees from the X axis)", "Length along the direction (M-S)"}, {2, 3}, {}},
       {2, 0, 5, 4, 2,
        {"Pick the first point of the direction", "Pick the second point of the direction",
-        "Grade along the direction (M-S)", "Grade across the direction (M-S)"}},
-      {5, 0, 2, 1, 2, {"Pick a notch"}},
+        "Grade along the direction (M-S)", "Grade across the direction (M-S)"},
+       {4, 5},
+       {3}},
+      {3, 0, 4, 3, 2,
+       {"Pick the control point the grade follows", "X grade relative to that point (M-S)",
+        "Y grade relative to that point (M-S)"},
+       {3, 4},
+       {2}},
+      {4, 0, 6, 5, 2,
+       {"Pick the control point the grade follows", "Pick the first point of the direction",
+        "Pick the second point of the direction", "Grade along the direction, relative (M-S)",
+        "Grade across the direction, relative (M-S)"},
+       {5, 6},
+       {2, 4}},
+      {5, 0, 2, 1, 2, {"Pick a notch"}, {}, {}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.method);
@@ -223,11 +252,32 @@ TEST_F(GradeEntryTest, EntryStepsByMethodWithTheSizePair) {
     d.GradeMethod = c.method;
     d.GradeInputIncrement = c.increment;
     d.GradePointLabelMode = 1;
+    auto& in = p.command.input;
+    in.StepValue.fill(9);  // as an earlier command left them
+    in.StepText.fill("9");
     digitizer::BuildGradeEntrySteps(p, 0);
     EXPECT_EQ(r.StepCount, c.steps);
     EXPECT_EQ(r.RepeatStep, c.repeat);
     EXPECT_EQ(d.GradeGridRow, c.firstRow);
+    // The grid is loaded unseen, its cursor on the first size pair.
+    ui::Form* grid = ui::FindForm(t.ui, "ModGrdData");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_FALSE(grid->visible);
+    EXPECT_EQ(grid->Get("Grid1").grid.row, c.firstRow);
+    EXPECT_EQ(r.StepOps[1], c.method == 5 ? -97 : -98) << "step 2 takes the rule's point, or the grade value";
     for (size_t k = 0; k < c.prompts.size(); ++k) EXPECT_EQ(r.StepPrompts[k + 1], c.prompts[k]) << k;
+    const auto has = [](const std::vector<int>& steps, int step) {
+      return std::find(steps.begin(), steps.end(), step) != steps.end();
+    };
+    for (int step = 2; step <= c.steps; ++step) {
+      const auto k = static_cast<size_t>(step - 1);
+      EXPECT_EQ(r.StepKinds[k] == command::kStepValue, has(c.values, step)) << step;
+      if (has(c.values, step)) {
+        EXPECT_EQ(in.StepValue[k], 0) << step;
+        EXPECT_EQ(in.StepText[k], "") << step;
+      }
+      EXPECT_EQ(r.StepChecks[k] == "Not Same Prev. Sel.", has(c.notSame, step)) << step;
+    }
   }
   auto& r = p.command.record;
   EXPECT_EQ(r.StepKinds[0], command::kStepString) << "the rule's name first";

@@ -294,11 +294,13 @@ TEST_F(GradeRulesTest, GradingListsMovesEachListByItsRows) {
   Sizes(3);
   p.sizeTable.BaseSize = 1;
   // Steps per size: size 3 lies 1 + 2 = 3 from the base (X) and 10 + 20 (Y).
-  Codes({"X0502", "Y0502", "x05S1", "y05S1", "X0007", "Y0007", "x05s2", "x05G2", "X0602", "y05T1", "x0503"});
-  for (int16_t c = 1; c <= 11; ++c) {
+  Codes({"X0502", "Y0502", "x05S1", "y05S1", "X0007", "Y0007", "x05s2", "x05G2", "X0602", "y05T1", "x0503", "x0501",
+         "x0502"});
+  for (int16_t c = 1; c <= 13; ++c) {
     p.sizeTable.Value(c, 1) = 0, p.sizeTable.Value(c, 2) = 1, p.sizeTable.Value(c, 3) = 2;
   }
   p.sizeTable.Value(2, 2) = 10, p.sizeTable.Value(2, 3) = 20;
+  p.sizeTable.Value(6, 2) = 10, p.sizeTable.Value(6, 3) = 20;  // Y0007
   d.GradePieceCode = "05";
   store::TempPointList& t = p.drawing.TempPoints;
   t.Count = 4;
@@ -306,7 +308,7 @@ TEST_F(GradeRulesTest, GradingListsMovesEachListByItsRows) {
   p.work.Aux.Count = 2, p.work.Aux.X[1] = 100, p.work.Aux.Y[1] = 100;
   p.work.Chain.Count = 2, p.work.Chain.X[2] = 50;
   d.DigiGradePointList = {{70, 70, 7}};
-  d.DigiMarkList = {{0, 0, 1, 0, 0}, {0, 0, 1, 0, 0}, {5, 5, 1, 0, 0}};
+  d.DigiMarkList = {{0, 0, 1, 1, 0}, {0, 0, 1, -2, 0}, {5, 5, 1, 0, 0}};  // anchored at 1, released, none
 
   p.sizeTable.CurrentSize = 1;  // the base size: nothing moves
   digitizer::GradeDigitizedLists(p);
@@ -325,11 +327,22 @@ TEST_F(GradeRulesTest, GradingListsMovesEachListByItsRows) {
   EXPECT_EQ(p.work.Chain.X[2], 53.0f);
   EXPECT_EQ(d.GrainLineEnds[2], 3.0f);
   EXPECT_EQ(d.DigiGradePointList[0].x, 73.0f);
-  EXPECT_EQ(d.DigiGradePointList[0].y, 73.0f);
+  EXPECT_EQ(d.DigiGradePointList[0].y, 100.0f) << "by its Y row, the one after its X row";
   EXPECT_EQ(d.DigiMarkList[2].x, 8.0f) << "mark 3 moved by x0503";
+  // A mark its own rule moves follows its outline point no longer.
+  constexpr int16_t kOwnRuleWithoutAnchor = -1281;
+  EXPECT_EQ(d.DigiMarkList[0].anchor, -1);
+  EXPECT_EQ(d.DigiMarkList[1].anchor, -2);
+  EXPECT_EQ(d.DigiMarkList[2].anchor, kOwnRuleWithoutAnchor);
   EXPECT_EQ(p.work.TempMoves.OldX[2], 2.0f) << "the base copy holds the stored point";
   ASSERT_EQ(d.GradedLists.auxX.size(), 2u);
   EXPECT_EQ(d.GradedLists.auxX[0], 100.0f);
+  ASSERT_EQ(d.GradedLists.marks.size(), 3u);
+  EXPECT_EQ(d.GradedLists.marks[2].x, 5.0f) << "the base copy holds the stored mark";
+  ASSERT_EQ(d.GradedLists.grade.size(), 1u);
+  EXPECT_EQ(d.GradedLists.grade[0].x, 70.0f);
+  ASSERT_EQ(d.GradedLists.chainX.size(), 2u);
+  EXPECT_EQ(d.GradedLists.chainX[1], 50.0f);
 }
 
 // Rules naming points past the piece's lists (seam point 9 of 2, symbol
@@ -351,6 +364,36 @@ TEST_F(GradeRulesTest, RulesPastTheListsArePassedOver) {
   EXPECT_EQ(p.work.Chain.X[9], 0.0f);
   ASSERT_EQ(d.DigiMarkList.size(), 1u);
   EXPECT_EQ(d.DigiMarkList[0].x, 5.0f);
+}
+
+// The reference points' code "00" names grade points only: its rules move
+// them and no outline point of the same number.
+TEST_F(GradeRulesTest, TheReferencePointsCodeMovesOnlyTheGradePoints) {
+  Sizes(2);
+  p.sizeTable.BaseSize = 1;
+  Codes({"X0002", "Y0002"});
+  for (int16_t c = 1; c <= 2; ++c) p.sizeTable.Value(c, 1) = 0, p.sizeTable.Value(c, 2) = 1;
+  d.GradePieceCode = "00";
+  store::TempPointList& t = p.drawing.TempPoints;
+  t.Count = 4;
+  for (int16_t i = 1; i <= 4; ++i) t.X[i] = t.Y[i] = static_cast<float>(i);
+  d.DigiGradePointList = {{70, 70, 2}};
+  p.sizeTable.CurrentSize = 2;
+  digitizer::GradeDigitizedLists(p);
+  EXPECT_EQ(d.DigiGradePointList[0].x, 71.0f);
+  EXPECT_EQ(t.X[2], 2.0f);
+  EXPECT_EQ(t.Y[2], 2.0f);
+}
+
+// The rows the Gerber import writes are named "#nX", n its rule number in
+// decimal, negative ones too; a name that spells n otherwise names no rule.
+TEST_F(GradeRulesTest, GerberRowsAreFoundByTheirRuleNumber) {
+  Codes({"#012X", "#12X", "#12Y", "#-3X", "#-3Y", "#-X", "#7"});
+  const struct {
+    int32_t rule;
+    int16_t row;
+  } kCases[] = {{12, 2}, {-3, 4}, {7, 0}, {0, 0}, {3, 0}};
+  for (const auto& c : kCases) EXPECT_EQ(digitizer::GerberRuleRow(p, c.rule), c.row) << c.rule;
 }
 
 }  // namespace

@@ -323,4 +323,18 @@ TEST_F(PieceConversionTest, APieceOfUnderThreePointsStaysAndIsTold) {
   }
 }
 
+// A store too full for the new piece refuses it with message 16: nothing is
+// made, and the conversion is not taken as done.
+TEST_F(PieceConversionTest, AStoreTooFullForTheNewPieceMakesNothing) {
+  Rectangle("0,0", "100", "50");
+  const int16_t piece = Objects(store::KindPiece).at(0);
+  messages.clear();
+  p.store.FreeElementCount = store::kFreeCountFloor - 40;  // short even of the piece's own elements
+  Execute("Pcs_PcsAltPdg", piece);
+  p.store.FreeElementCount = store::kFreeCountAfterReset;
+  EXPECT_TRUE(Objects(store::KindDigitizedPiece).empty());
+  EXPECT_NE(std::count(messages.begin(), messages.end(), store::kMsgStoreFull), 0);
+  EXPECT_EQ(p.command.record.CommandDone, 0);
+}
+
 }  // namespace

@@ -52,10 +52,12 @@ TEST_F(TabletPortTest, OpensWithItsTemplatesLayoutAndEscClosesIt) {
   d.Resolution = 1000;
   d.DigitizerRecordFormat = "sXXXXX,sYYYYY,FF,TCL";
   p.settings.TraceInputSetup.DigitizerRecordFormat = "XXXX,YYYY,FCL";
+  p.digitizer.DigComPending = "1234,0567,1\r\n";  // a record read before the port was opened
   int16_t result = -1;
   digitizer::OpenDigitizerPort(p, result);
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(p.digitizer.DigComPending, "") << "no record from before the port is read as new";
   ASSERT_TRUE(p.digitizer.TabletCom && p.digitizer.TabletCom->IsOpen());
   const digitizer::DigitizerRecordLayout& l = p.digitizer.RecordLayout;
   EXPECT_EQ(l.RecordLength, 20);

@@ -142,6 +142,7 @@ TEST_F(CompareSizeTest, TheEntryOperationShowsTheCompareSizeUntilTheCommandIsCle
   ASSERT_NE(p.command.stepOps.ops[slot], nullptr);
   p.command.stepOps.ops[slot](p, -55);
   EXPECT_EQ(p.sizeTable.CurrentSize, 2);
+  EXPECT_EQ(p.pieces.CompareSizeShown, 1) << "shown, as a switch to it marks it";
   p.command.stepOps.undo[slot](p, -55);
   EXPECT_EQ(p.sizeTable.CurrentSize, 1);
   EXPECT_EQ(p.store.CurrentObject, a);

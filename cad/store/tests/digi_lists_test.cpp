@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "cad/store/digi_lists.h"
-#include "store_fixture.h"
+#include "cad/store/output_device.h"
+#include "cad/store/tests/draw_fixture.h"
 
 namespace {
 
 using namespace tamsu;
-using storetest::StoreFixture;
 
-struct DigiListsTest : StoreFixture {
+struct DigiListsTest : storetest::DrawFixture {
   void SetUp() override {
-    StoreFixture::SetUp();
+    DrawFixture::SetUp();
     UseLayer(8);
   }
   // A digitized piece of number `number` with a square outline and then
@@ -177,6 +177,22 @@ TEST_F(DigiListsTest, APieceWithNothingAfterItsOutlineCollectsNoOtherPiecesMarks
   ASSERT_EQ(store::ObjectEnd(p.store, none), 0);
   store::CollectDigiPieceOutline(p, none);
   EXPECT_TRUE(p.digitizer.DigiMarkList.empty());
+}
+
+// The collected curve's points, its end among them, are shown crossed; a
+// notch's are not.
+TEST_F(DigiListsTest, TheCurvesPointsAreShownCrossed) {
+  constexpr int16_t M = store::ElemNotchVertex;
+  const int16_t h =
+      Piece({{M, 10, 10, 0}, {M, 20, 10, 5}, {M, 30, 10, 1}, {M, 40, 10, 6}, {M, -50, -50, 0}, {M, -50, -40, 1}});
+  Plot();
+  store::CollectDigiPieceOutline(p, h);
+  ASSERT_EQ(Kinds(), (std::vector<int16_t>{5, 5, 0, 7, 2}));
+  const auto drawn = Segments();
+  Plot();
+  for (auto [x, y] : std::vector<std::pair<float, float>>{{10, 10}, {20, 10}, {40, 10}})
+    store::DrawPointMarker(p, store::kMarkCross, x, y, 0xFFFFFF);
+  EXPECT_EQ(drawn, Segments());
 }
 
 }  // namespace
