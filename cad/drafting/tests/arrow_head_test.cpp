@@ -23,20 +23,35 @@ struct ArrowHeadTest : protamsu::testing::ProgramFixture {
 };
 
 TEST_F(ArrowHeadTest, FourStrokesFromTheTipOpeningTowardsTheFromPoint) {
-  DrawArrowHead(p, 0, 0, 10, 0, 2, 0xFFFFFF);  // tip (10, 0), pointing along +x
-  const tamsu::drafting::OutlineBuffer& o = p.outline;
-  ASSERT_EQ(o.Count, 8);
+  const struct {
+    const char* name;
+    float x1, y1, x2, y2;  // from point, tip
+    double back;           // the direction from the tip back to the from point, degrees
+  } kCases[] = {
+      {"pointing along +x", 0, 0, 10, 0, 180},
+      {"pointing down, away from the origin", 3, 4, 3, -6, 90},
+      {"pointing up and right", 1, 2, 4, 6, 180 + 53.130102354},
+  };
   const double kDegrees[] = {-10, -5, 5, 10};
-  for (int k = 0; k < 4; ++k) {
-    SCOPED_TRACE(kDegrees[k]);
-    const int tip = 2 * k + 1, end = tip + 1;
-    EXPECT_EQ(o.X[tip], 10);
-    EXPECT_EQ(o.Y[tip], 0);
-    EXPECT_EQ(o.Pen[tip], 0);
-    EXPECT_EQ(o.Pen[end], 1);
-    const double a = (180 + kDegrees[k]) * 3.14159265358979 / 180;  // back towards the from point
-    EXPECT_NEAR(o.X[end], 10 + 2 * std::cos(a), 1e-5);
-    EXPECT_NEAR(o.Y[end], 2 * std::sin(a), 1e-5);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    // The buffer still holds the flags of an earlier outline.
+    p.outline.Count = 0;
+    for (int i = 1; i <= 8; ++i) p.outline.Pen[i] = 1;
+    DrawArrowHead(p, c.x1, c.y1, c.x2, c.y2, 2, 0xFFFFFF);
+    const tamsu::drafting::OutlineBuffer& o = p.outline;
+    ASSERT_EQ(o.Count, 8);
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE(kDegrees[k]);
+      const int tip = 2 * k + 1, end = tip + 1;
+      EXPECT_EQ(o.X[tip], c.x2);
+      EXPECT_EQ(o.Y[tip], c.y2);
+      EXPECT_EQ(o.Pen[tip], 0);
+      EXPECT_EQ(o.Pen[end], 1);
+      const double a = (c.back + kDegrees[k]) * 3.14159265358979 / 180;
+      EXPECT_NEAR(o.X[end], c.x2 + 2 * std::cos(a), 1e-5);
+      EXPECT_NEAR(o.Y[end], c.y2 + 2 * std::sin(a), 1e-5);
+    }
   }
 }
 
@@ -52,6 +67,12 @@ TEST_F(ArrowHeadTest, NothingWithoutDirectionOrDuringAnUnshownReplay) {
   p.drawing.output.ViewProcessMode = 1;  // "View Process": drawn, not collected
   DrawArrowHead(p, 0, 0, 0.5f, 0, 50, 0x00FF00);
   EXPECT_EQ(p.outline.Count, 0);
+}
+
+TEST_F(ArrowHeadTest, AReplayCollectingStrokesRecordsThem) {
+  p.command.ReplayState[0] = 1;
+  DrawArrowHead(p, 0, 0, 10, 0, 2, 0xFFFFFF);
+  EXPECT_EQ(p.outline.Count, 8);
 }
 
 TEST_F(ArrowHeadTest, RecordingStopsNear1024Points) {

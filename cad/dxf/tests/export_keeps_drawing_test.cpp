@@ -377,6 +377,10 @@ TEST_F(KeepsDrawingTest, AnImportedDrawingGradedStaysWhole) {
     ImportSkirt();
     Regrade();
     ExpectEveryExportKeepsTheDrawing();
+    // A run whose drawing is as the last one left it: its work files stay
+    // the ones a shut-down gives back.
+    p.store.RunChanged = 0;
+    ExpectEveryExportKeepsTheDrawing();
     EditUnseen();
     ExpectEveryExportKeepsTheDrawing();
   }

@@ -20,6 +20,7 @@
 #include "cad/files/file_windows.h"
 #include "cad/files/tests/files_fixture.h"
 #include "cad/store/layers.h"
+#include "cad/words/messages.h"
 #include "platform/ui_test_backend.h"
 #include "testing/replay_harness.h"
 
@@ -496,6 +497,37 @@ TEST_F(HpglImportTest, RealPlotFilesBecomeDrawingsOrAReason) {
     }
     command::SelectLayer(p, 8, 0);
   }
+}
+
+// A set of plots each of which reads, but whose points together pass what
+// the store holds, is refused by the open of its graph file: the drawing of
+// before is on the screen again when the box tells why.
+TEST_F(HpglImportTest, APlotTheStoreCannotHoldGivesTheDrawingBackBeforeItsBox) {
+  DrawSomething();
+  std::string plot = "PU0,0;PD";
+  for (int k = 1; k <= 9000; ++k)
+    plot += std::to_string(k % 2 * 40) + "," + std::to_string(k) + (k % 100 == 0 ? ";PU0,0;PD" : ",");
+  plot += "0,0;";
+  for (int k = 1; k <= 8; ++k) PutPlot("Big" + std::to_string(k) + ".plt", plot);  // 72,000 points
+  const std::string layer8 = DumpLayer(8), graphName = p.files.GraphFileName;
+  struct Seen : words::MessageRecorder {
+    HpglImportTest& test;
+    std::vector<int16_t> numbers;
+    std::string layer8;  // layer 8 as the refusal's box shows
+    explicit Seen(HpglImportTest& t) : test(t) {}
+    int16_t Shown(int16_t n, std::string_view) override {
+      numbers.push_back(n);
+      if (n == words::kMsgPastTheStore) layer8 = test.DumpLayer(8);
+      return ui::kAnswerYes;
+    }
+  } seen{*this};
+  p.messages.Recorder = &seen;
+  Import("Big.u");
+  p.messages.Recorder = &messageRecorder;
+  EXPECT_EQ(seen.numbers, (std::vector<int16_t>{331, words::kMsgPastTheStore}));
+  EXPECT_EQ(seen.layer8, layer8);
+  EXPECT_EQ(DumpLayer(8), layer8);
+  EXPECT_EQ(p.files.GraphFileName, graphName);
 }
 
 // hp2xx, an independent HP-GL reader, finds the same extent of the strokes
