@@ -71,6 +71,22 @@ TEST_F(PieceMarksTest, ARunIsCollectedFromAnyOfItsVertices) {
   EXPECT_EQ(p.store.ElemType[a[5]], tamsu::store::ElemNotchVertex);
 }
 
+TEST_F(PieceMarksTest, EachCodeOfARunMarksItsPointAndItsSectionEnd) {
+  // After the start (code 0): codes 1 to 8, then a last vertex of code 1.
+  const std::vector<int16_t> a = Notch({10, 11, 12, 13, 14, 15, 16, 17, 18, 11});
+  MarkRun run;
+  ASSERT_TRUE(CollectMarkRun(p, a[4], true, run));
+  const auto& aux = p.work.Aux;
+  ASSERT_EQ(aux.Count, 10);
+  // Codes 5 to 8 are points of their own, 6 and 8 also end a section; the
+  // start and the last vertex are both.
+  const int16_t point[] = {1, 0, 0, 0, 0, 1, 1, 1, 1, 1}, section[] = {1, 0, 0, 0, 0, 0, 1, 0, 1, 1};
+  for (int i = 1; i <= 10; ++i) {
+    EXPECT_EQ(aux.PointMark[i], point[i - 1]) << i;
+    EXPECT_EQ(aux.SectionMark[i], section[i - 1]) << i;
+  }
+}
+
 TEST_F(PieceMarksTest, AOneVertexRunEndsAtItsStart) {
   const std::vector<int16_t> a = Notch({10, 20, 21});
   MarkRun run;
