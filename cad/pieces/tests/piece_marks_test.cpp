@@ -118,6 +118,23 @@ TEST_F(PieceMarksTest, RefusedRunsChangeNothing) {
   EXPECT_EQ(p.store.ElemValue[b[3]], 11);
 }
 
+TEST_F(PieceMarksTest, ARunAsLongAsTheSavedValuesHoldIsCollectedAndRemovedWhole) {
+  const int n = tamsu::pieces::kMarkRunCapacity;
+  std::vector<int16_t> b;
+  for (int i = 0; i <= n; ++i) {
+    float value = i == 0 || i == n ? 20 : 11;  // the run, then the start of the next
+    b.push_back(tamsu::store::AddObjectVertex(p, tamsu::store::ElemNotchVertex, 0, 0, value, 0));
+    p.store.ElemValue[b.back()] = value;
+  }
+  MarkRun run;
+  ASSERT_TRUE(CollectMarkRun(p, b[3], true, run));
+  EXPECT_EQ(run.Last, b[static_cast<size_t>(n - 1)]);
+  EXPECT_EQ(run.Saved.size(), static_cast<size_t>(n));
+  RemoveMarkRun(p, run);
+  EXPECT_EQ(p.store.ElemType[b[static_cast<size_t>(n - 1)]], 0);
+  EXPECT_EQ(p.store.ElemType[b.back()], tamsu::store::ElemNotchVertex);
+}
+
 TEST_F(PieceMarksTest, SelectingAndRemovingSections) {
   Notch({10, 11});
   p.store.CurrentObject = 0;
