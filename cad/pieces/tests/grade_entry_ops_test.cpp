@@ -116,9 +116,10 @@ TEST_F(GradeEntryTest, TheEntryGridHasOkAndCancelAndTheRuleShownHasNone) {
     const char* what;
     int16_t method;
     bool buttons;
+    float shownX;  // the X grade of the size as the grid holds it
   } kCases[] = {
-      {"X,Y: the values are entered in the grid", 0, true},
-      {"Rule Table: the rule of step 1 is only shown", 5, false},
+      {"X,Y: the values are entered in the grid", 0, true, 0},
+      {"Rule Table: the rule typed at step 1 is only shown", 5, false, 101},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
@@ -130,6 +131,7 @@ TEST_F(GradeEntryTest, TheEntryGridHasOkAndCancelAndTheRuleShownHasNone) {
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid->Get("OkProperty").visible, c.buttons);
     EXPECT_EQ(grid->Get("CancelProperty").visible, c.buttons);
+    EXPECT_EQ(p.digitizer.GradeDeltaX[1], c.shownX);
     command::ClearCommand(p);
   }
 }
