@@ -14,6 +14,7 @@
 #include "cad/pieces/pieces.h"
 #include "cad/program.h"
 #include "cad/words/messages.h"
+#include "platform/ui_model.h"
 #include "testing/command_driver.h"
 #include "testing/program_fixture.h"
 
@@ -99,6 +100,38 @@ TEST_F(GradeEntryTest, TheGridStepUnderRuleTableAndTheRuleStepsUnderXYDoNothing)
     EXPECT_EQ(p.command.record.CurrentStep, 2);
     EXPECT_TRUE(helpers.empty()) << method;
     EXPECT_TRUE(messages.empty()) << method;
+    command::ClearCommand(p);
+  }
+}
+
+TEST_F(GradeEntryTest, TheEntryGridHasOkAndCancelAndTheRuleShownHasNone) {
+  // The grid window in the parts its two views differ in.
+  platform::ui::Register(t.ui, "ModGrdData", [](platform::ui::Form& f) {
+    f.Add(platform::ui::Kind::Grid, "Grid1");
+    f.Add(platform::ui::Kind::CommandButton, "OkProperty");
+    f.Add(platform::ui::Kind::CommandButton, "CancelProperty");
+  });
+  tempDrive.Put(drive / "ProTamsu" / "Shirt.Siz", "1\r\n1,1,1,0,10,0,0\r\n\"S\"\r\n\"X-Front\"\r\n101\r\n");
+  const struct {
+    const char* what;
+    int16_t method;
+    bool buttons;
+    float shownX;  // the X grade of the size as the grid holds it
+  } kCases[] = {
+      {"X,Y: the values are entered in the grid", 0, true, 0},
+      {"Rule Table: the rule typed at step 1 is only shown", 5, false, 101},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Rules(c.method, "C:\\ProTamsu\\Shirt.Siz", 1);
+    Start();
+    run.Type("X-Front");
+    ASSERT_EQ(p.command.record.CurrentStep, 2);
+    platform::ui::Form* grid = platform::ui::FindForm(t.ui, "ModGrdData");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->Get("OkProperty").visible, c.buttons);
+    EXPECT_EQ(grid->Get("CancelProperty").visible, c.buttons);
+    EXPECT_EQ(p.digitizer.GradeDeltaX[1], c.shownX);
     command::ClearCommand(p);
   }
 }

@@ -71,6 +71,22 @@ TEST_F(PieceMarksTest, ARunIsCollectedFromAnyOfItsVertices) {
   EXPECT_EQ(p.store.ElemType[a[5]], tamsu::store::ElemNotchVertex);
 }
 
+TEST_F(PieceMarksTest, EachCodeOfARunMarksItsPointAndItsSectionEnd) {
+  // After the start (code 0): codes 1 to 8, then a last vertex of code 1.
+  const std::vector<int16_t> a = Notch({10, 11, 12, 13, 14, 15, 16, 17, 18, 11});
+  MarkRun run;
+  ASSERT_TRUE(CollectMarkRun(p, a[4], true, run));
+  const auto& aux = p.work.Aux;
+  ASSERT_EQ(aux.Count, 10);
+  // Codes 5 to 8 are points of their own, 6 and 8 also end a section; the
+  // start and the last vertex are both.
+  const int16_t point[] = {1, 0, 0, 0, 0, 1, 1, 1, 1, 1}, section[] = {1, 0, 0, 0, 0, 0, 1, 0, 1, 1};
+  for (int i = 1; i <= 10; ++i) {
+    EXPECT_EQ(aux.PointMark[i], point[i - 1]) << i;
+    EXPECT_EQ(aux.SectionMark[i], section[i - 1]) << i;
+  }
+}
+
 TEST_F(PieceMarksTest, AOneVertexRunEndsAtItsStart) {
   const std::vector<int16_t> a = Notch({10, 20, 21});
   MarkRun run;
@@ -100,6 +116,23 @@ TEST_F(PieceMarksTest, RefusedRunsChangeNothing) {
   EXPECT_FALSE(CollectMarkRun(p, b[3], true, run));
   EXPECT_EQ(p.store.ElemValue[b[0]], 20);
   EXPECT_EQ(p.store.ElemValue[b[3]], 11);
+}
+
+TEST_F(PieceMarksTest, ARunAsLongAsTheSavedValuesHoldIsCollectedAndRemovedWhole) {
+  const int n = tamsu::pieces::kMarkRunCapacity;
+  std::vector<int16_t> b;
+  for (int i = 0; i <= n; ++i) {
+    float value = i == 0 || i == n ? 20 : 11;  // the run, then the start of the next
+    b.push_back(tamsu::store::AddObjectVertex(p, tamsu::store::ElemNotchVertex, 0, 0, value, 0));
+    p.store.ElemValue[b.back()] = value;
+  }
+  MarkRun run;
+  ASSERT_TRUE(CollectMarkRun(p, b[3], true, run));
+  EXPECT_EQ(run.Last, b[static_cast<size_t>(n - 1)]);
+  EXPECT_EQ(run.Saved.size(), static_cast<size_t>(n));
+  RemoveMarkRun(p, run);
+  EXPECT_EQ(p.store.ElemType[b[static_cast<size_t>(n - 1)]], 0);
+  EXPECT_EQ(p.store.ElemType[b.back()], tamsu::store::ElemNotchVertex);
 }
 
 TEST_F(PieceMarksTest, SelectingAndRemovingSections) {
