@@ -319,6 +319,57 @@ TEST_F(RedrawTest, ThePrintCommandFramesEachPage) {
   EXPECT_EQ(lines(0).size(), upper + 2);
 }
 
+// The top-right page's label runs up its right edge: its characters share
+// the page's height (a stroke character is half a height wide), each at most
+// 10 mm high, in the label's pen; the page's frame lines are in the frame's
+// own pen.
+TEST_F(RedrawTest, ThePageLabelSharesThePagesHeightUpToTenMillimetres) {
+  Font({{'A', {{0, 0}, {22, 0}}}});  // one stroke a character's height long, along the text
+  p.view.MarkerOutputMode = 5;
+  p.shell.settings.MkColorPrintFlag = 1;  // the frame's pen, the background's colour, stands apart from black
+  p.output.ModifyLabelOption = 1;
+  p.output.OneLabelOption = 0;
+  p.output.MarkerInfoFiguresText.clear();
+  // The area 0..150 x 0..200; the page is its upper half, 100 high.
+  p.view.MarkerFrameRect = {0, 150, 0, 200};
+  p.view.MarkerViewWindow = {0, 150, 100, 200};
+  const struct {
+    float unit;
+    const char* names;
+    double height;  // of each character
+  } kCases[] = {
+      {0.1f, "A", 100 / 1.5},    // "A ,": three characters of half a height
+      {0.1f, "AAAA", 100 / 3.0}, // twice as many: half as high
+      {1, "A", 10},              // 10 mm at most
+      {10, "A", 1},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.names + std::string(" at ") + std::to_string(c.unit));
+    p.shell.settings.MarkerUnitFactor = c.unit;
+    p.output.MarkerInfoNamesText = c.names;
+    const auto lines = [&] {
+      std::vector<platform::PrintedLine> out;
+      for (const auto& page : printer->Pages())
+        for (const auto& shape : page.shapes)
+          if (const auto* l = std::get_if<platform::PrintedLine>(&shape)) out.push_back(*l);
+      return out;
+    };
+    const size_t before = lines().size();
+    RedrawMarker(p);
+    std::vector<platform::PrintedLine> label, frame;
+    const auto all = lines();
+    for (size_t i = before; i < all.size(); ++i) (all[i].colour == Pen(1) ? label : frame).push_back(all[i]);
+    ASSERT_EQ(label.size(), std::string(c.names).size());
+    for (size_t i = 0; i < label.size(); ++i) {
+      EXPECT_NEAR(label[i].x1, 150, 1e-3);
+      EXPECT_NEAR(label[i].y1, 100 + i * c.height / 2, 1e-3) << i;
+      EXPECT_NEAR(label[i].y2 - label[i].y1, c.height, 1e-3) << i;
+    }
+    ASSERT_FALSE(frame.empty());
+    for (const auto& l : frame) EXPECT_EQ(l.colour, Pen(0));
+  }
+}
+
 TEST_F(RedrawTest, WithoutTheEchoTheOverviewIsNeitherClearedNorDrawn) {
   p.view.OverviewEcho = 0;
   overview.BackColor = 0x123456;
