@@ -324,7 +324,8 @@ TEST_F(RedrawTest, ThePrintCommandFramesEachPage) {
 // 10 mm high, in the label's pen; the page's frame lines are in the frame's
 // own pen.
 TEST_F(RedrawTest, ThePageLabelSharesThePagesHeightUpToTenMillimetres) {
-  Font({{'A', {{0, 0}, {22, 0}}}});  // one stroke a character's height long, along the text
+  // 'A' and ',' one stroke a character's height long, along the text.
+  Font({{'A', {{0, 0}, {22, 0}}}, {',', {{0, 0}, {22, 0}}}});
   p.view.MarkerOutputMode = 5;
   p.shell.settings.MkColorPrintFlag = 1;  // the frame's pen, the background's colour, stands apart from black
   p.output.ModifyLabelOption = 1;
@@ -338,10 +339,11 @@ TEST_F(RedrawTest, ThePageLabelSharesThePagesHeightUpToTenMillimetres) {
     const char* names;
     double height;  // of each character
   } kCases[] = {
-      {0.1f, "A", 100 / 1.5},    // "A ,": three characters of half a height
-      {0.1f, "AAAA", 100 / 3.0}, // twice as many: half as high
+      {0.1f, "A", 100 / 1.5},     // "A ,": three characters of half a height
+      {0.1f, "AAAA", 100 / 3.0},  // twice as many: half as high
       {1, "A", 10},              // 10 mm at most
       {10, "A", 1},
+      {0.1f, "", 100},  // no names: " ," alone, one character high
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.names + std::string(" at ") + std::to_string(c.unit));
@@ -359,11 +361,16 @@ TEST_F(RedrawTest, ThePageLabelSharesThePagesHeightUpToTenMillimetres) {
     std::vector<platform::PrintedLine> label, frame;
     const auto all = lines();
     for (size_t i = before; i < all.size(); ++i) (all[i].colour == Pen(1) ? label : frame).push_back(all[i]);
-    ASSERT_EQ(label.size(), std::string(c.names).size());
+    // The label is the names, " ," and the figures (none here).
+    const std::string text = c.names + std::string(" ,");
+    std::vector<size_t> drawn;  // the characters with a stroke
+    for (size_t j = 0; j < text.size(); ++j)
+      if (text[j] != ' ') drawn.push_back(j);
+    ASSERT_EQ(label.size(), drawn.size());
     for (size_t i = 0; i < label.size(); ++i) {
       EXPECT_NEAR(label[i].x1, 150, 1e-3);
-      EXPECT_NEAR(label[i].y1, 100 + i * c.height / 2, 1e-3) << i;
-      EXPECT_NEAR(label[i].y2 - label[i].y1, c.height, 1e-3) << i;
+      EXPECT_NEAR(label[i].y1, 100 + static_cast<double>(drawn[i]) * c.height / 2, 1e-3) << i;
+      if (text[drawn[i]] == 'A') EXPECT_NEAR(label[i].y2 - label[i].y1, c.height, 1e-3) << i;
     }
     ASSERT_FALSE(frame.empty());
     for (const auto& l : frame) EXPECT_EQ(l.colour, Pen(0));
