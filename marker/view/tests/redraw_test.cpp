@@ -377,6 +377,49 @@ TEST_F(RedrawTest, ThePageLabelSharesThePagesHeightUpToTenMillimetres) {
   }
 }
 
+// Each page frames what of the area it holds: the bottom line where the
+// area's bottom is on or below it (dotted where the marker goes on below),
+// the start and end lines 12 mm in from the area's ends, the top line at
+// the area's top.
+TEST_F(RedrawTest, EachPageFramesTheAreaItHolds) {
+  p.view.MarkerOutputMode = 5;
+  p.shell.settings.MkColorPrintFlag = 1;  // the frame's pen prints in the background's colour
+  p.shell.settings.MarkerUnitFactor = 10;  // 12 mm: 1.2 units
+  p.output.OneLabelOption = 1;
+  p.view.MarkerFrameRect = {0, 300, 0, 200};
+  using L = std::array<double, 5>;  // x1, y1, x2, y2, style
+  const struct {
+    const char* page;
+    MarkerWindow window;
+    std::vector<L> lines;
+  } kCases[] = {
+      {"bottom left", {0, 150, 0, 100}, {{1.2, 0, 150, 0, 0}, {1.2, 100, 1.2, 0, 0}}},
+      {"top right", {150, 300, 100, 200}, {{150, 100, 298.8, 100, 2}, {298.8, 100, 298.8, 200, 0}, {298.8, 200, 150, 200, 0}}},
+      {"top right, past the area's top", {150, 300, 100, 250}, {{150, 100, 298.8, 100, 2}, {298.8, 100, 298.8, 200, 0}, {298.8, 200, 150, 200, 0}}},
+      {"one page", {0, 300, 0, 200}, {{1.2, 0, 298.8, 0, 0}, {298.8, 0, 298.8, 200, 0}, {298.8, 200, 1.2, 200, 0}, {1.2, 200, 1.2, 0, 0}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.page);
+    p.view.MarkerViewWindow = c.window;
+    const auto all = [&] {
+      std::vector<platform::PrintedLine> out;
+      for (const auto& page : printer->Pages())
+        for (const auto& shape : page.shapes)
+          if (const auto* l = std::get_if<platform::PrintedLine>(&shape)) out.push_back(*l);
+      return out;
+    };
+    const size_t before = all().size();
+    RedrawMarker(p);
+    std::vector<L> got;
+    const auto lines = all();
+    for (size_t i = before; i < lines.size(); ++i)
+      if (lines[i].colour == Back()) got.push_back({lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2, double(lines[i].style)});
+    ASSERT_EQ(got.size(), c.lines.size());
+    for (size_t i = 0; i < got.size(); ++i)
+      for (size_t k = 0; k < 5; ++k) EXPECT_NEAR(got[i][k], c.lines[i][k], 1e-4) << i << " " << k;
+  }
+}
+
 TEST_F(RedrawTest, WithoutTheEchoTheOverviewIsNeitherClearedNorDrawn) {
   p.view.OverviewEcho = 0;
   overview.BackColor = 0x123456;
