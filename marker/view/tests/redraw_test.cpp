@@ -319,6 +319,107 @@ TEST_F(RedrawTest, ThePrintCommandFramesEachPage) {
   EXPECT_EQ(lines(0).size(), upper + 2);
 }
 
+// The top-right page's label runs up its right edge: its characters share
+// the page's height (a stroke character is half a height wide), each at most
+// 10 mm high, in the label's pen; the page's frame lines are in the frame's
+// own pen.
+TEST_F(RedrawTest, ThePageLabelSharesThePagesHeightUpToTenMillimetres) {
+  // 'A' and ',' one stroke a character's height long, along the text.
+  Font({{'A', {{0, 0}, {22, 0}}}, {',', {{0, 0}, {22, 0}}}});
+  p.view.MarkerOutputMode = 5;
+  p.shell.settings.MkColorPrintFlag = 1;  // the frame's pen, the background's colour, stands apart from black
+  p.output.ModifyLabelOption = 1;
+  p.output.OneLabelOption = 0;
+  p.output.MarkerInfoFiguresText.clear();
+  // The area 0..150 x 0..200; the page is its upper half, 100 high.
+  p.view.MarkerFrameRect = {0, 150, 0, 200};
+  p.view.MarkerViewWindow = {0, 150, 100, 200};
+  const struct {
+    float unit;
+    const char* names;
+    double height;  // of each character
+  } kCases[] = {
+      {0.1f, "A", 100 / 1.5},     // "A ,": three characters of half a height
+      {0.1f, "AAAA", 100 / 3.0},  // twice as many: half as high
+      {1, "A", 10},              // 10 mm at most
+      {10, "A", 1},
+      {0.1f, "", 100},  // no names: " ," alone, one character high
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.names + std::string(" at ") + std::to_string(c.unit));
+    p.shell.settings.MarkerUnitFactor = c.unit;
+    p.output.MarkerInfoNamesText = c.names;
+    const auto lines = [&] {
+      std::vector<platform::PrintedLine> out;
+      for (const auto& page : printer->Pages())
+        for (const auto& shape : page.shapes)
+          if (const auto* l = std::get_if<platform::PrintedLine>(&shape)) out.push_back(*l);
+      return out;
+    };
+    const size_t before = lines().size();
+    RedrawMarker(p);
+    std::vector<platform::PrintedLine> label, frame;
+    const auto all = lines();
+    for (size_t i = before; i < all.size(); ++i) (all[i].colour == Pen(1) ? label : frame).push_back(all[i]);
+    // The label is the names, " ," and the figures (none here).
+    const std::string text = c.names + std::string(" ,");
+    std::vector<size_t> drawn;  // the characters with a stroke
+    for (size_t j = 0; j < text.size(); ++j)
+      if (text[j] != ' ') drawn.push_back(j);
+    ASSERT_EQ(label.size(), drawn.size());
+    for (size_t i = 0; i < label.size(); ++i) {
+      EXPECT_NEAR(label[i].x1, 150, 1e-3);
+      EXPECT_NEAR(label[i].y1, 100 + static_cast<double>(drawn[i]) * c.height / 2, 1e-3) << i;
+      if (text[drawn[i]] == 'A') EXPECT_NEAR(label[i].y2 - label[i].y1, c.height, 1e-3) << i;
+    }
+    ASSERT_FALSE(frame.empty());
+    for (const auto& l : frame) EXPECT_EQ(l.colour, Pen(0));
+  }
+}
+
+// Each page frames what of the area it holds: the bottom line where the
+// area's bottom is on or below it (dotted where the marker goes on below),
+// the start and end lines 12 mm in from the area's ends, the top line at
+// the area's top.
+TEST_F(RedrawTest, EachPageFramesTheAreaItHolds) {
+  p.view.MarkerOutputMode = 5;
+  p.shell.settings.MkColorPrintFlag = 1;  // the frame's pen prints in the background's colour
+  p.shell.settings.MarkerUnitFactor = 10;  // 12 mm: 1.2 units
+  p.output.OneLabelOption = 1;
+  p.view.MarkerFrameRect = {0, 300, 0, 200};
+  using L = std::array<double, 5>;  // x1, y1, x2, y2, style
+  const struct {
+    const char* page;
+    MarkerWindow window;
+    std::vector<L> lines;
+  } kCases[] = {
+      {"bottom left", {0, 150, 0, 100}, {{1.2, 0, 150, 0, 0}, {1.2, 100, 1.2, 0, 0}}},
+      {"top right", {150, 300, 100, 200}, {{150, 100, 298.8, 100, 2}, {298.8, 100, 298.8, 200, 0}, {298.8, 200, 150, 200, 0}}},
+      {"top right, past the area's top", {150, 300, 100, 250}, {{150, 100, 298.8, 100, 2}, {298.8, 100, 298.8, 200, 0}, {298.8, 200, 150, 200, 0}}},
+      {"one page", {0, 300, 0, 200}, {{1.2, 0, 298.8, 0, 0}, {298.8, 0, 298.8, 200, 0}, {298.8, 200, 1.2, 200, 0}, {1.2, 200, 1.2, 0, 0}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.page);
+    p.view.MarkerViewWindow = c.window;
+    const auto all = [&] {
+      std::vector<platform::PrintedLine> out;
+      for (const auto& page : printer->Pages())
+        for (const auto& shape : page.shapes)
+          if (const auto* l = std::get_if<platform::PrintedLine>(&shape)) out.push_back(*l);
+      return out;
+    };
+    const size_t before = all().size();
+    RedrawMarker(p);
+    std::vector<L> got;
+    const auto lines = all();
+    for (size_t i = before; i < lines.size(); ++i)
+      if (lines[i].colour == Back()) got.push_back({lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2, double(lines[i].style)});
+    ASSERT_EQ(got.size(), c.lines.size());
+    for (size_t i = 0; i < got.size(); ++i)
+      for (size_t k = 0; k < 5; ++k) EXPECT_NEAR(got[i][k], c.lines[i][k], 1e-4) << i << " " << k;
+  }
+}
+
 TEST_F(RedrawTest, WithoutTheEchoTheOverviewIsNeitherClearedNorDrawn) {
   p.view.OverviewEcho = 0;
   overview.BackColor = 0x123456;
