@@ -379,12 +379,11 @@ TEST_F(RedrawTest, ThePageLabelSharesThePagesHeightUpToTenMillimetres) {
 
 // Each page frames what of the area it holds: the bottom line where the
 // area's bottom is on or below it (dotted where the marker goes on below),
-// the start and end lines 12 mm in from the area's ends, the top line at
-// the area's top.
+// the start and end lines 12 mm in from the area's ends (1.2 units of
+// centimetres), the top line at the area's top.
 TEST_F(RedrawTest, EachPageFramesTheAreaItHolds) {
   p.view.MarkerOutputMode = 5;
   p.shell.settings.MkColorPrintFlag = 1;  // the frame's pen prints in the background's colour
-  p.shell.settings.MarkerUnitFactor = 10;  // 12 mm: 1.2 units
   p.output.OneLabelOption = 1;
   p.view.MarkerFrameRect = {0, 300, 0, 200};
   using L = std::array<double, 5>;  // x1, y1, x2, y2, style
@@ -392,14 +391,17 @@ TEST_F(RedrawTest, EachPageFramesTheAreaItHolds) {
     const char* page;
     MarkerWindow window;
     std::vector<L> lines;
+    float unit = 10;
   } kCases[] = {
       {"bottom left", {0, 150, 0, 100}, {{1.2, 0, 150, 0, 0}, {1.2, 100, 1.2, 0, 0}}},
       {"top right", {150, 300, 100, 200}, {{150, 100, 298.8, 100, 2}, {298.8, 100, 298.8, 200, 0}, {298.8, 200, 150, 200, 0}}},
       {"top right, past the area's top", {150, 300, 100, 250}, {{150, 100, 298.8, 100, 2}, {298.8, 100, 298.8, 200, 0}, {298.8, 200, 150, 200, 0}}},
       {"one page", {0, 300, 0, 200}, {{1.2, 0, 298.8, 0, 0}, {298.8, 0, 298.8, 200, 0}, {298.8, 200, 1.2, 200, 0}, {1.2, 200, 1.2, 0, 0}}},
+      {"one page in millimetres", {0, 300, 0, 200}, {{12, 0, 288, 0, 0}, {288, 0, 288, 200, 0}, {288, 200, 12, 200, 0}, {12, 200, 12, 0, 0}}, 1},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.page);
+    p.shell.settings.MarkerUnitFactor = c.unit;
     p.view.MarkerViewWindow = c.window;
     const auto all = [&] {
       std::vector<platform::PrintedLine> out;
