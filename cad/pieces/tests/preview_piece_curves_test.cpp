@@ -288,6 +288,10 @@ TEST_F(CurvePreviewTest, CrossingLineTakesTheFirstTwoCrossings) {
   EXPECT_EQ(Aux().X[1], 5);
   EXPECT_EQ(Aux().Y[2], 30);
   EXPECT_GT(Pixels(red), 0);
+  l.Count = 1;
+  Run();
+  EXPECT_EQ(Aux().Count, 0) << "the line shown before is taken away";
+  EXPECT_EQ(Pixels(red), 0);
 }
 
 TEST_F(CurvePreviewTest, MirrorLinesAcrossThePieceAndBetweenTwoControlPoints) {
