@@ -516,6 +516,43 @@ TEST_F(MeasureTest, ParallelGradeRecordsItsStretchAndReplays) {
   ExpectReplayGivesTheSame();
 }
 
+// Replayed against a recorded shape 1 beside the left side and 3 below the
+// bottom, the stretch 0,6 - 0,0 - 10,0 through the closing point (its ends
+// picked either way round) moves its corner 0,0 to 1.75 (6 of 16 along) from
+// the left side's line: the first and the closing vertex move together and
+// the outline stays closed.
+TEST_F(MeasureTest, AReplayedParallelGradeMovesTheClosingVertexWithTheFirst) {
+  const struct {
+    int16_t first, middle, last;
+  } kCases[] = {{2, 1, 4}, {4, 1, 2}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.first << " " << c.middle << " " << c.last);
+    Fresh();
+    Rectangle();
+    Select();
+    const auto& t = p.drawing.TempPoints;
+    ASSERT_EQ(t.Count, 5);
+    const int16_t first = t.VertexElement[1], closing = t.VertexElement[5];
+    ASSERT_NE(first, closing);
+    auto& rec = p.work.Aux;
+    rec.Count = 3;
+    rec.X[1] = -1, rec.Y[1] = 6;
+    rec.X[2] = -1, rec.Y[2] = -3;
+    rec.X[3] = 10, rec.Y[3] = -3;
+    p.command.ReplayState[1] = 1;
+    auto& in = p.command.input;
+    in.StepElement[0] = c.first, in.StepElement[1] = c.middle, in.StepElement[2] = c.last;
+    p.command.record.CommandVerb = "ParallelGrade";
+    pieces::RunMeaCommand(p);
+    p.command.ReplayState[1] = 0;
+    for (int16_t e : {first, closing}) {
+      SCOPED_TRACE(e);
+      EXPECT_NEAR(p.store.ElemX[e], 0.75f, 1e-5);
+      EXPECT_NEAR(p.store.ElemY[e], 0, 1e-5);
+    }
+  }
+}
+
 TEST_F(MeasureTest, DivItvPlacesOneLessThanAWholeCountAndRoundsAFraction) {
   Rectangle();
   Select();

@@ -170,6 +170,26 @@ TEST_F(CurvePreviewTest, TaperedWidthsBelongToThePointsPickedFirstAndSecond) {
   EXPECT_GT(Pixels(red), 0);
 }
 
+// A step that holds no point of the list (none, or past its end) shows no
+// tapered curve and sets no taper, whichever step it is.
+TEST_F(CurvePreviewTest, TaperedCurveWithAStepOffTheListShowsNothing) {
+  const struct {
+    int16_t s1, s2;
+  } kCases[] = {{3, 0}, {0, 9}, {3, 21}, {21, 9}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.s1) + "/" + std::to_string(c.s2));
+    SetUp();
+    Rectangle20();
+    At("Cut_IncParallelCrv", 5, -23);
+    Picks(c.s1, c.s2);
+    Values(2, 4);
+    Run();
+    EXPECT_EQ(Aux().Count, 0);
+    EXPECT_EQ(Pixels(red), 0);
+    for (int16_t k = 1; k <= 20; ++k) EXPECT_EQ(p.pieces.TaperKey[k], 0) << k;
+  }
+}
+
 TEST_F(CurvePreviewTest, CurveCarriedToTheSeamEndsOnItOrIsNotShown) {
   // No seam chain: the first segment's line crosses none.
   Rectangle20();
@@ -288,6 +308,10 @@ TEST_F(CurvePreviewTest, CrossingLineTakesTheFirstTwoCrossings) {
   EXPECT_EQ(Aux().X[1], 5);
   EXPECT_EQ(Aux().Y[2], 30);
   EXPECT_GT(Pixels(red), 0);
+  l.Count = 1;
+  Run();
+  EXPECT_EQ(Aux().Count, 0) << "the line shown before is taken away";
+  EXPECT_EQ(Pixels(red), 0);
 }
 
 TEST_F(CurvePreviewTest, MirrorLinesAcrossThePieceAndBetweenTwoControlPoints) {

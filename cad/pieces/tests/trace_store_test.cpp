@@ -238,6 +238,24 @@ TEST_F(TraceStoreTest, PreparedCurveIsLaidAtTheFirstPick) {
   EXPECT_EQ(a.Count, 0);
 }
 
+// The drawn curve runs through the stored control points only: a plain point
+// (pen 0) between two corners leaves one straight span from the first point.
+TEST_F(TraceStoreTest, DrawnCurveRunsFromTheFirstPointThroughTheControlPointsOnly) {
+  Write("Poly0.Cuv", "3,4,2\r\n");
+  Write("Poly1.Cuv", "3,5,-1\r\n7,1,0\r\n10,6,-1\r\n");
+  ASSERT_TRUE(ReadWriteTraceSlot(p, 1, 0, 0));
+  ASSERT_TRUE(ReadWriteTraceSlot(p, 1, 1, 0));
+  p.pieces.CurrentTraceSlot = 1;
+  pieces::DrawTraceCurve(p);
+  const auto& a = p.work.Aux;
+  ASSERT_EQ(a.Count, 2);
+  EXPECT_EQ(a.X[1], 3);
+  EXPECT_EQ(a.Y[1], 5);
+  EXPECT_EQ(a.X[2], 10);
+  EXPECT_EQ(a.Y[2], 6);
+  EXPECT_EQ(p.outline.Y[2], 1) << "the trace itself is left as it was";
+}
+
 // ---- The commands that change the store ------------------------------------------------
 
 struct TraceCommandTest : TraceStoreTest {

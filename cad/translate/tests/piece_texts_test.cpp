@@ -335,6 +335,19 @@ TEST_F(PieceTexts, RefusalsSayWhyAndChangeNothing) {
          disk.emplace(100000);
        },
        [&] { disk.reset(); }, words::kMsgPreparedError},
+      {"a text given a new height with no room for its record", "EditPcsNamePara",
+       [&] {
+         p.settings.PieceNameSize = 6;
+         in.StepElement[0] = onB, in.StepPickObject[0] = b;
+         disk.emplace(1);
+       },
+       [&] { disk.reset(); }, words::kMsgPreparedError},
+      {"the context of a piece deleted with no room in the journal", "DelPcsContext",
+       [&] {
+         in.StepPickObject[0] = b;
+         disk.emplace(1);
+       },
+       [&] { disk.reset(); }, words::kMsgPreparedError},
       {"a text of another piece than the one named", "PcsTextArrow",
        [&] {
          in.StepElement[0] = onA, in.StepPickObject[0] = 0;  // b, the selected piece, stands in
