@@ -287,6 +287,33 @@ TEST_F(RedrawTest, LayersByOutputMode) {
   EXPECT_EQ(printedLines(), 6u);
 }
 
+// Where the view goes past the marker's frame (the shown part in the frame
+// view, the whole fabric in the whole-marker view), its start, bottom and
+// top edges show in white one pixel outside it; where it does not, nothing.
+TEST_F(RedrawTest, TheFramesEdgesShowWhereTheViewGoesPastThem) {
+  for (const int16_t mode : {int16_t{0}, int16_t{1}}) {
+    SCOPED_TRACE(mode);
+    ResetFabricView(p);  // the frame 0..400 x 0..300
+    p.view.MarkerOutputMode = mode;
+    p.view.MarkerViewWindow = {-20, 380, -20, 320};
+    fabric.Scale(-20, 320, 380, -20);
+    Draw();
+    EXPECT_EQ(At(-1, 150), Pen(1)) << "start";
+    EXPECT_EQ(At(150, -1), Pen(1)) << "bottom";
+    EXPECT_EQ(At(150, 301), Pen(1)) << "top";
+    EXPECT_EQ(At(150, 303), Back());
+    EXPECT_EQ(At(150, -3), Back());
+    EXPECT_EQ(At(-3, 150), Back());
+    // The view within the frame: no edge lines.
+    p.view.MarkerViewWindow = {10, 390, 10, 290};
+    fabric.Scale(10, 290, 390, 10);
+    Draw();
+    EXPECT_NE(At(9, 150), Pen(1));
+    EXPECT_NE(At(150, 9), Pen(1));
+    EXPECT_NE(At(150, 289), Pen(1));
+  }
+}
+
 TEST_F(RedrawTest, ThePrintCommandFramesEachPage) {
   auto lines = [&](int16_t style) {
     std::vector<platform::PrintedLine> out;
