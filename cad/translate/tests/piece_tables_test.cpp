@@ -518,8 +518,9 @@ TEST_F(PieceTables, TheTextTablesButtonsAndKeysEditItsCells) {
   EXPECT_EQ(g.TextMatrix(1, 1), "Hip");
 }
 
-// Set colours the labels of the cells chosen, the annotation column on its
-// own too; a label so coloured keeps its colour when OK gives it a new text.
+// Set gives up the command waiting and colours the labels of the cells
+// chosen, the annotation column on its own too; a label so coloured keeps
+// its colour when OK gives it a new text.
 TEST_F(PieceTables, ALabelKeepsTheColourSetWhenItsTextChanges) {
   const int16_t a = Rectangle(0, 40, 30);
   Label("PcsName", "FRONT");
@@ -534,9 +535,11 @@ TEST_F(PieceTables, ALabelKeepsTheColourSetWhenItsTextChanges) {
     return geomutil::ReadTextRecord(p, n);
   };
   for (const int32_t col : {3, 1}) {
+    run.Define("Tan_PcsName", {{cmd::kStepString}});
     g.row = g.selRow = 1, g.col = g.selCol = col;
     ui::UserClick(t.ui, Dialog(translate::kPieceTextForm).Get("ActPcsCtxtColor"));
     EXPECT_TRUE(record(col).ends_with(tail)) << record(col);
+    EXPECT_EQ(p.command.record.CommandName, "") << "the label command waiting is given up";
   }
   ui::UserClick(t.ui, Dialog(translate::kPieceTextForm).Get("CancelProperty"));
   OpenTexts();
