@@ -273,6 +273,36 @@ TEST_F(PieceTables, PieceUseFilesAndTheExportInManufactureOrder) {
   EXPECT_EQ(t.windows.Unanswered(), 0u);
 }
 
+// The dialog opens with no piece selected and its row numbers headed; a
+// count button sets its count in the next count cell clicked; the remove
+// button takes out the rows of no singles; the box-and-bag layout shows the
+// name and the count in its own columns.
+TEST_F(PieceTables, ThePieceUseCountButtonsAndTheBoxBagLayout) {
+  const int16_t a = Rectangle(0, 40, 30);
+  Label("PcsName", "FRONT");
+  p.store.ElemValue[store::ServiceElement(p.store, a, 3)] = 3;
+  Rectangle(100, 40, 30);
+  Label("PcsName", "BACK");
+  ASSERT_NE(p.store.CurrentObject, 0);
+  OpenUse();
+  EXPECT_EQ(p.store.CurrentObject, 0);
+  ui::Form& d = Dialog(translate::kPieceUseForm);
+  ui::Grid& g = Grid(translate::kPieceUseForm);
+  EXPECT_EQ(g.TextMatrix(0, 0), "No.");
+  ui::UserClick(t.ui, d.Get("Nos0", 4));
+  ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 2, 2);
+  EXPECT_EQ(g.TextMatrix(2, 2), "4");
+  ui::UserClick(t.ui, d.Get("Nos0", 0));
+  ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 1, 2);
+  ui::UserClick(t.ui, d.Get("Nos0", 7));
+  ASSERT_EQ(p.translate.table.ShownRowCount, 1) << "FRONT, of 0 singles, is taken out";
+  EXPECT_EQ(g.TextMatrix(1, 4), "BACK");
+  translate::ShowPieceUseTable(p, 1);
+  ui::Grid& b = Grid(translate::kPieceUseForm);
+  EXPECT_EQ(b.TextMatrix(1, 1), "FRONT");
+  EXPECT_EQ(b.TextMatrix(1, 2), "3");
+}
+
 TEST_F(PieceTables, APieceUseFileOfAnotherDrawingAsksFirst) {
   Rectangle(0, 40, 30);
   p.files.GraphFileName = "C:\\ProTamsu\\Graph\\Coat.Gph";
