@@ -274,7 +274,8 @@ TEST_F(PieceTables, PieceUseFilesAndTheExportInManufactureOrder) {
 }
 
 // The dialog opens with no piece selected and its row numbers headed; a
-// count button sets its count in the next count cell clicked; the remove
+// digit typed into a count of 0 replaces it; a count button sets its count
+// in the next count cell clicked; the remove
 // button takes out the rows of no singles; the box-and-bag layout shows the
 // name and the count in its own columns.
 TEST_F(PieceTables, ThePieceUseCountButtonsAndTheBoxBagLayout) {
@@ -289,6 +290,14 @@ TEST_F(PieceTables, ThePieceUseCountButtonsAndTheBoxBagLayout) {
   ui::Form& d = Dialog(translate::kPieceUseForm);
   ui::Grid& g = Grid(translate::kPieceUseForm);
   EXPECT_EQ(g.TextMatrix(0, 0), "No.");
+  // Without Renumber a click in the number column changes no number.
+  ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 2, 1);
+  EXPECT_EQ(g.TextMatrix(1, 1), "1");
+  EXPECT_EQ(g.TextMatrix(2, 1), "2");
+  // A digit typed into a count of 0 takes its place.
+  ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 2, 3);
+  ui::UserKeyPress(t.ui, d.Get("PcsTextGrid"), '2');
+  EXPECT_EQ(g.TextMatrix(2, 3), "2");
   ui::UserClick(t.ui, d.Get("Nos0", 4));
   ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 2, 2);
   EXPECT_EQ(g.TextMatrix(2, 2), "4");
