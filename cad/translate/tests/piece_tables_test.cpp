@@ -274,10 +274,11 @@ TEST_F(PieceTables, PieceUseFilesAndTheExportInManufactureOrder) {
 }
 
 // The dialog opens with no piece selected and its row numbers headed; a
-// digit typed into a count of 0 replaces it; a count button sets its count
-// in the next count cell clicked; the remove
-// button takes out the rows of no singles; the box-and-bag layout shows the
-// name and the count in its own columns.
+// click in the number column renumbers only after Renumber; a digit typed
+// into a count of 0 replaces it; a count button sets its count in the next
+// count cell clicked; the remove button takes out the rows of no singles,
+// and its mode ends with the window; the box-and-bag layout shows the name
+// and the count in its own columns.
 TEST_F(PieceTables, ThePieceUseCountButtonsAndTheBoxBagLayout) {
   const int16_t a = Rectangle(0, 40, 30);
   Label("PcsName", "FRONT");
@@ -310,6 +311,10 @@ TEST_F(PieceTables, ThePieceUseCountButtonsAndTheBoxBagLayout) {
   ui::Grid& b = Grid(translate::kPieceUseForm);
   EXPECT_EQ(b.TextMatrix(1, 1), "FRONT");
   EXPECT_EQ(b.TextMatrix(1, 2), "3");
+  // The remove mode ended with the window it was chosen in.
+  ui::UserGridCell(t.ui, Dialog(translate::kPieceUseForm).Get("PcsTextGrid"), 1, 2);
+  EXPECT_EQ(p.translate.table.ShownRowCount, 2);
+  EXPECT_EQ(b.TextMatrix(1, 1), "FRONT");
 }
 
 TEST_F(PieceTables, APieceUseFileOfAnotherDrawingAsksFirst) {
