@@ -295,10 +295,14 @@ TEST_F(PieceTables, ThePieceUseCountButtonsAndTheBoxBagLayout) {
   ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 2, 1);
   EXPECT_EQ(g.TextMatrix(1, 1), "1");
   EXPECT_EQ(g.TextMatrix(2, 1), "2");
-  // A digit typed into a count of 0 takes its place.
-  ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 2, 3);
-  ui::UserKeyPress(t.ui, d.Get("PcsTextGrid"), '2');
+  // A digit typed into a count of 0 takes its place; in a name it follows the 0.
+  g.SetTextMatrix(1, 4, "0");
+  for (const int32_t col : {3, 4}) {
+    ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), col == 3 ? 2 : 1, col);
+    ui::UserKeyPress(t.ui, d.Get("PcsTextGrid"), '2');
+  }
   EXPECT_EQ(g.TextMatrix(2, 3), "2");
+  EXPECT_EQ(g.TextMatrix(1, 4), "02");
   ui::UserClick(t.ui, d.Get("Nos0", 4));
   ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 2, 2);
   EXPECT_EQ(g.TextMatrix(2, 2), "4");
