@@ -303,9 +303,9 @@ TEST_F(PieceTables, ThePieceUseCountButtonsAndTheBoxBagLayout) {
   }
   EXPECT_EQ(g.TextMatrix(2, 3), "2");
   EXPECT_EQ(g.TextMatrix(1, 4), "02");
-  ui::UserClick(t.ui, d.Get("Nos0", 4));
+  ui::UserClick(t.ui, d.Get("Nos0", 5));  // the highest count button
   ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 2, 2);
-  EXPECT_EQ(g.TextMatrix(2, 2), "4");
+  EXPECT_EQ(g.TextMatrix(2, 2), "5");
   ui::UserClick(t.ui, d.Get("Nos0", 0));
   ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 1, 2);
   ui::UserClick(t.ui, d.Get("Nos0", 7));
