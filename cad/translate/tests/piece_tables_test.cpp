@@ -311,6 +311,10 @@ TEST_F(PieceTables, ThePieceUseCountButtonsAndTheBoxBagLayout) {
   ui::UserClick(t.ui, d.Get("Nos0", 7));
   ASSERT_EQ(p.translate.table.ShownRowCount, 1) << "FRONT, of 0 singles, is taken out";
   EXPECT_EQ(g.TextMatrix(1, 4), "BACK");
+  // In the remove mode a click takes out the row; with none left the cursor stays off the headings.
+  ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 1, 2);
+  EXPECT_EQ(p.translate.table.ShownRowCount, 0);
+  EXPECT_EQ(g.row, 1);
   translate::ShowPieceUseTable(p, 1);
   ui::Grid& b = Grid(translate::kPieceUseForm);
   EXPECT_EQ(b.TextMatrix(1, 1), "FRONT");
@@ -319,6 +323,23 @@ TEST_F(PieceTables, ThePieceUseCountButtonsAndTheBoxBagLayout) {
   ui::UserGridCell(t.ui, Dialog(translate::kPieceUseForm).Get("PcsTextGrid"), 1, 2);
   EXPECT_EQ(p.translate.table.ShownRowCount, 2);
   EXPECT_EQ(b.TextMatrix(1, 1), "FRONT");
+}
+
+// A .Pcs opened while the piece-text table is open too: the piece-use
+// grid keeps its own headings.
+TEST_F(PieceTables, APieceUseFileOpenedKeepsThePieceUseHeadings) {
+  Rectangle(0, 40, 30);
+  p.files.GraphFileName = "C:\\ProTamsu\\Graph\\Coat.Gph";
+  OpenUse();
+  OpenTexts();
+  Put("Graph/Coat.Pcs",
+      "6,\"C:\\ProTamsu\\Graph\\Coat.Gph\",\"\",\"\",\"\",\"\"\r\n1,1,0,0,0,0\r\n1,\"X\",\"\",\"\",9,0\r\n");
+  t.windows.ExpectFile("C:\\ProTamsu\\Graph\\Coat.Pcs");
+  ui::UserClick(t.ui, Dialog(translate::kPieceUseForm).Get("LoadPcsUse"));
+  ui::Grid& g = Grid(translate::kPieceUseForm);
+  EXPECT_EQ(g.TextMatrix(1, 2), "9");
+  EXPECT_EQ(g.TextMatrix(0, 1), "Use");
+  EXPECT_EQ(t.windows.Unanswered(), 0u);
 }
 
 TEST_F(PieceTables, APieceUseFileOfAnotherDrawingAsksFirst) {
