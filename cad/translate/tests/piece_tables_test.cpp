@@ -273,11 +273,13 @@ TEST_F(PieceTables, PieceUseFilesAndTheExportInManufactureOrder) {
   EXPECT_EQ(t.windows.Unanswered(), 0u);
 }
 
-// The dialog opens with no piece selected and its row numbers headed; a
-// click in the number column renumbers only after Renumber; a digit typed
+// The dialog opens with no piece selected and its row numbers headed; Save
+// asks nothing once the layer changed; a click in the number column
+// renumbers only after Renumber; a digit typed
 // into a count of 0 replaces it; a count button sets its count in the next
 // count cell clicked; the remove button takes out the rows of no singles,
-// and its mode ends with the window; the box-and-bag layout shows the name
+// and with no row left there is nothing to export; the remove mode ends
+// with the window; the box-and-bag layout shows the name
 // and the count in its own columns.
 TEST_F(PieceTables, ThePieceUseCountButtonsAndTheBoxBagLayout) {
   const int16_t a = Rectangle(0, 40, 30);
@@ -291,10 +293,21 @@ TEST_F(PieceTables, ThePieceUseCountButtonsAndTheBoxBagLayout) {
   ui::Form& d = Dialog(translate::kPieceUseForm);
   ui::Grid& g = Grid(translate::kPieceUseForm);
   EXPECT_EQ(g.TextMatrix(0, 0), "No.");
+  // On another layer the table is out of date: Save asks nothing.
+  const size_t shown = t.windows.log.size();
+  p.layers.CurrentLayer = 9;
+  ui::UserClick(t.ui, d.Get("SavePcsUse"));
+  p.layers.CurrentLayer = 8;
+  EXPECT_EQ(t.windows.log.size(), shown);
   // Without Renumber a click in the number column changes no number.
   ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 2, 1);
   EXPECT_EQ(g.TextMatrix(1, 1), "1");
   EXPECT_EQ(g.TextMatrix(2, 1), "2");
+  // Renumbered from BACK: BACK 1, FRONT shifts to 2.
+  ui::UserClick(t.ui, d.Get("ReSetMufNo"));
+  ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 2, 1);
+  EXPECT_EQ(g.TextMatrix(1, 1), "2");
+  EXPECT_EQ(g.TextMatrix(2, 1), "1");
   // A digit typed into a count of 0 takes its place; in a name it follows the 0.
   g.SetTextMatrix(1, 4, "0");
   for (const int32_t col : {3, 4}) {
@@ -315,6 +328,8 @@ TEST_F(PieceTables, ThePieceUseCountButtonsAndTheBoxBagLayout) {
   ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 1, 2);
   EXPECT_EQ(p.translate.table.ShownRowCount, 0);
   EXPECT_EQ(g.row, 1);
+  ui::UserClick(t.ui, d.Get("SavePcsUseMark"));
+  EXPECT_EQ(t.windows.log.size(), shown) << "no row left to export";
   translate::ShowPieceUseTable(p, 1);
   ui::Grid& b = Grid(translate::kPieceUseForm);
   EXPECT_EQ(b.TextMatrix(1, 1), "FRONT");
