@@ -279,11 +279,12 @@ TEST_F(PieceTables, PieceUseFilesAndTheExportInManufactureOrder) {
 // into a count of 0 replaces it; a count button sets its count in the next
 // count cell clicked; the remove button takes out the rows of no singles,
 // and with no row left there is nothing to export; the remove mode ends
-// with the window; the box-and-bag layout shows the name
-// and the count in its own columns.
+// with the window; the box-and-bag layout shows the name,
+// the count and the category in its own columns.
 TEST_F(PieceTables, ThePieceUseCountButtonsAndTheBoxBagLayout) {
   const int16_t a = Rectangle(0, 40, 30);
   Label("PcsName", "FRONT");
+  Label("PcsCategory", "LINING");
   p.store.ElemValue[store::ServiceElement(p.store, a, 3)] = 3;
   Rectangle(100, 40, 30);
   Label("PcsName", "BACK");
@@ -334,6 +335,7 @@ TEST_F(PieceTables, ThePieceUseCountButtonsAndTheBoxBagLayout) {
   ui::Grid& b = Grid(translate::kPieceUseForm);
   EXPECT_EQ(b.TextMatrix(1, 1), "FRONT");
   EXPECT_EQ(b.TextMatrix(1, 2), "3");
+  EXPECT_EQ(b.TextMatrix(1, 5), "LINING");
   // The remove mode ended with the window it was chosen in.
   ui::UserGridCell(t.ui, Dialog(translate::kPieceUseForm).Get("PcsTextGrid"), 1, 2);
   EXPECT_EQ(p.translate.table.ShownRowCount, 2);
