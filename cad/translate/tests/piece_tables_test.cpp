@@ -343,7 +343,7 @@ TEST_F(PieceTables, ThePieceUseCountButtonsAndTheBoxBagLayout) {
 }
 
 // A .Pcs opened while the piece-text table is open too: the piece-use
-// grid keeps its own headings.
+// grid keeps its own headings, and its cursor starts again at the top.
 TEST_F(PieceTables, APieceUseFileOpenedKeepsThePieceUseHeadings) {
   Rectangle(0, 40, 30);
   p.files.GraphFileName = "C:\\ProTamsu\\Graph\\Coat.Gph";
@@ -351,11 +351,13 @@ TEST_F(PieceTables, APieceUseFileOpenedKeepsThePieceUseHeadings) {
   OpenTexts();
   Put("Graph/Coat.Pcs",
       "6,\"C:\\ProTamsu\\Graph\\Coat.Gph\",\"\",\"\",\"\",\"\"\r\n1,1,0,0,0,0\r\n1,\"X\",\"\",\"\",9,0\r\n");
+  ui::UserGridCell(t.ui, Dialog(translate::kPieceUseForm).Get("PcsTextGrid"), 1, 3);
   t.windows.ExpectFile("C:\\ProTamsu\\Graph\\Coat.Pcs");
   ui::UserClick(t.ui, Dialog(translate::kPieceUseForm).Get("LoadPcsUse"));
   ui::Grid& g = Grid(translate::kPieceUseForm);
   EXPECT_EQ(g.TextMatrix(1, 2), "9");
   EXPECT_EQ(g.TextMatrix(0, 1), "Use");
+  EXPECT_EQ(g.col, 1) << "the cursor starts again on the first row's number";
   EXPECT_EQ(t.windows.Unanswered(), 0u);
 }
 
