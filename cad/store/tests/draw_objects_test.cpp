@@ -98,18 +98,19 @@ TEST_F(DrawObjects, GrainArrowHeads) {
 
 TEST_F(DrawObjects, LabelTextsByStyleSizeCodeAndQuantity) {
   p.sizeTable.SizeNames = {"36", "38"};
-  p.sizeTable.CurrentSize = 2;
   const struct {
     const char* style;
     int16_t sizeCode;
     float quantity;
     const char* category;
     const char* name, *categoryShown;
+    int16_t size = 2;
   } kCases[] = {
       {"", 0, 1, "", "FRONT", nullptr},
       {"", 0, 2, "", "FRONT*2", nullptr},
       {"", 0, -2, "", "FRONT*-2", nullptr},
       {"S1", 1, 2, "", "S1-FRONT-38*2", nullptr},
+      {"", 1, 1, "", "FRONT-36", nullptr, 1},  // the first size has its code too
       {"", 0, 2, "LINING", "FRONT", "LINING*2"},  // a category takes the quantity
   };
   for (const auto& c : kCases) {
@@ -118,6 +119,7 @@ TEST_F(DrawObjects, LabelTextsByStyleSizeCodeAndQuantity) {
     S(h, 3).ElemValue = c.quantity;
     p.files.StyleName = c.style;
     p.translate.ShowSizeCode = c.sizeCode;
+    p.sizeTable.CurrentSize = c.size;
     const auto labels = Capture(h);
     ASSERT_GE(labels.size(), 1u) << c.name;
     EXPECT_EQ(labels[0][0], c.name);
@@ -166,9 +168,13 @@ TEST_F(DrawObjects, StoredPlacementIsKeptOnlyWithNamePara) {
   const struct {
     int16_t useParams;
     const char* size, *angle, *x;
-  } kCases[] = {{1, "5", "30", "12"}, {0, nullptr, "90", "50"}};
+    float quantity = 1;
+  } kCases[] = {{1, "5", "30", "12"},
+                {1, "5", "30", "12", 2},  // the quantity joins the name, which keeps its placement
+                {0, nullptr, "90", "50"}};
   for (const auto& c : kCases) {
     p.translate.UseLabelParams = c.useParams;
+    S(h, 3).ElemValue = c.quantity;
     const auto labels = Capture(h);
     ASSERT_EQ(labels.size(), 1u);
     if (c.size) {
@@ -258,6 +264,40 @@ TEST_F(DrawObjects, ReplayDrawsNothingButCaptureStillWorks) {
   DrawObject(p, h, -1);
   EXPECT_TRUE(PenSegments().empty());
   EXPECT_EQ(Capture(h).size(), 1u);
+  // With View Process on, the replay shows the piece.
+  p.drawing.output.ViewProcessMode = 1;
+  Plot();
+  DrawObject(p, h, -1);
+  EXPECT_EQ(Count(0, 0, 100, 0), 1);
+}
+
+// Plotted with pens by colour, the name is in the label's green, not in the
+// magenta of the grain line plotted just before it.
+TEST_F(DrawObjects, ThePlottedNameTakesTheLabelPen) {
+  const int16_t h = Piece(0, 0, 100, 80);
+  Labels(h, "FRONT");
+  p.plot.PlotRelativePenFlag = 0;
+  Plot();
+  DrawObject(p, h, -1);
+  const int32_t green = 0x00FF00, magenta = 0xFF00FF;
+  const std::vector<PenSegment> v = PenSegments();
+  EXPECT_EQ(PenOf(50, 10, 50, 70), magenta);
+  // The grain line and its head come first; the name's strokes follow, before the outline.
+  size_t strokes = 0;
+  for (size_t i = 3; i < v.size() && !Same(v[i].s, 0, 0, 100, 0); ++i, ++strokes) EXPECT_EQ(v[i].pen, green) << i;
+  EXPECT_GT(strokes, 0u);
+}
+
+// A name and a category placed by hand with a note: the name laid out
+// automatically is still fitted to the short grain line.
+TEST_F(DrawObjects, AnAutomaticNameBesidePlacedLabelsIsFittedToTheGrainLine) {
+  const int16_t h = Piece(0, 0, 100, 80);
+  Labels(h, "FRONT", "LINING'`5'`0'`10'`20", "NOTE'`5'`0'`10'`30");
+  p.translate.UseLabelParams = 1;
+  const auto labels = Capture(h);
+  ASSERT_EQ(labels.size(), 3u);
+  // 0.66 of the 60-long grain line holds the widest label, LINING, at this height.
+  EXPECT_EQ(labels[0][1], vb::CStr(0.66f * 60 / 6 * 2));
 }
 
 TEST_F(DrawObjects, OutlineLengthsCycleThroughThreeColours) {

@@ -273,6 +273,94 @@ TEST_F(PieceTables, PieceUseFilesAndTheExportInManufactureOrder) {
   EXPECT_EQ(t.windows.Unanswered(), 0u);
 }
 
+// The dialog opens with no piece selected and its row numbers headed; Save
+// asks nothing once the layer changed; a click in the number column
+// renumbers only after Renumber; a digit typed
+// into a count of 0 replaces it; a count button sets its count in the next
+// count cell clicked; the remove button takes out the rows of no singles,
+// and with no row left there is nothing to export; the remove mode ends
+// with the window; the box-and-bag layout shows the name,
+// the count and the category in its own columns.
+TEST_F(PieceTables, ThePieceUseCountButtonsAndTheBoxBagLayout) {
+  const int16_t a = Rectangle(0, 40, 30);
+  Label("PcsName", "FRONT");
+  Label("PcsCategory", "LINING");
+  p.store.ElemValue[store::ServiceElement(p.store, a, 3)] = 3;
+  Rectangle(100, 40, 30);
+  Label("PcsName", "BACK");
+  ASSERT_NE(p.store.CurrentObject, 0);
+  OpenUse();
+  EXPECT_EQ(p.store.CurrentObject, 0);
+  ui::Form& d = Dialog(translate::kPieceUseForm);
+  ui::Grid& g = Grid(translate::kPieceUseForm);
+  EXPECT_EQ(g.TextMatrix(0, 0), "No.");
+  // On another layer the table is out of date: Save asks nothing.
+  const size_t shown = t.windows.log.size();
+  p.layers.CurrentLayer = 9;
+  ui::UserClick(t.ui, d.Get("SavePcsUse"));
+  p.layers.CurrentLayer = 8;
+  EXPECT_EQ(t.windows.log.size(), shown);
+  // Without Renumber a click in the number column changes no number.
+  ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 2, 1);
+  EXPECT_EQ(g.TextMatrix(1, 1), "1");
+  EXPECT_EQ(g.TextMatrix(2, 1), "2");
+  // Renumbered from BACK: BACK 1, FRONT shifts to 2.
+  ui::UserClick(t.ui, d.Get("ReSetMufNo"));
+  ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 2, 1);
+  EXPECT_EQ(g.TextMatrix(1, 1), "2");
+  EXPECT_EQ(g.TextMatrix(2, 1), "1");
+  // A digit typed into a count of 0 takes its place; in a name it follows the 0.
+  g.SetTextMatrix(1, 4, "0");
+  for (const int32_t col : {3, 4}) {
+    ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), col == 3 ? 2 : 1, col);
+    ui::UserKeyPress(t.ui, d.Get("PcsTextGrid"), '2');
+  }
+  EXPECT_EQ(g.TextMatrix(2, 3), "2");
+  EXPECT_EQ(g.TextMatrix(1, 4), "02");
+  ui::UserClick(t.ui, d.Get("Nos0", 5));  // the highest count button
+  ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 2, 2);
+  EXPECT_EQ(g.TextMatrix(2, 2), "5");
+  ui::UserClick(t.ui, d.Get("Nos0", 0));
+  ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 1, 2);
+  ui::UserClick(t.ui, d.Get("Nos0", 7));
+  ASSERT_EQ(p.translate.table.ShownRowCount, 1) << "FRONT, of 0 singles, is taken out";
+  EXPECT_EQ(g.TextMatrix(1, 4), "BACK");
+  // In the remove mode a click takes out the row; with none left the cursor stays off the headings.
+  ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 1, 2);
+  EXPECT_EQ(p.translate.table.ShownRowCount, 0);
+  EXPECT_EQ(g.row, 1);
+  ui::UserClick(t.ui, d.Get("SavePcsUseMark"));
+  EXPECT_EQ(t.windows.log.size(), shown) << "no row left to export";
+  translate::ShowPieceUseTable(p, 1);
+  ui::Grid& b = Grid(translate::kPieceUseForm);
+  EXPECT_EQ(b.TextMatrix(1, 1), "FRONT");
+  EXPECT_EQ(b.TextMatrix(1, 2), "3");
+  EXPECT_EQ(b.TextMatrix(1, 5), "LINING");
+  // The remove mode ended with the window it was chosen in.
+  ui::UserGridCell(t.ui, Dialog(translate::kPieceUseForm).Get("PcsTextGrid"), 1, 2);
+  EXPECT_EQ(p.translate.table.ShownRowCount, 2);
+  EXPECT_EQ(b.TextMatrix(1, 1), "FRONT");
+}
+
+// A .Pcs opened while the piece-text table is open too: the piece-use
+// grid keeps its own headings, and its cursor starts again at the top.
+TEST_F(PieceTables, APieceUseFileOpenedKeepsThePieceUseHeadings) {
+  Rectangle(0, 40, 30);
+  p.files.GraphFileName = "C:\\ProTamsu\\Graph\\Coat.Gph";
+  OpenUse();
+  OpenTexts();
+  Put("Graph/Coat.Pcs",
+      "6,\"C:\\ProTamsu\\Graph\\Coat.Gph\",\"\",\"\",\"\",\"\"\r\n1,1,0,0,0,0\r\n1,\"X\",\"\",\"\",9,0\r\n");
+  ui::UserGridCell(t.ui, Dialog(translate::kPieceUseForm).Get("PcsTextGrid"), 1, 3);
+  t.windows.ExpectFile("C:\\ProTamsu\\Graph\\Coat.Pcs");
+  ui::UserClick(t.ui, Dialog(translate::kPieceUseForm).Get("LoadPcsUse"));
+  ui::Grid& g = Grid(translate::kPieceUseForm);
+  EXPECT_EQ(g.TextMatrix(1, 2), "9");
+  EXPECT_EQ(g.TextMatrix(0, 1), "Use");
+  EXPECT_EQ(g.col, 1) << "the cursor starts again on the first row's number";
+  EXPECT_EQ(t.windows.Unanswered(), 0u);
+}
+
 TEST_F(PieceTables, APieceUseFileOfAnotherDrawingAsksFirst) {
   Rectangle(0, 40, 30);
   p.files.GraphFileName = "C:\\ProTamsu\\Graph\\Coat.Gph";
@@ -518,8 +606,9 @@ TEST_F(PieceTables, TheTextTablesButtonsAndKeysEditItsCells) {
   EXPECT_EQ(g.TextMatrix(1, 1), "Hip");
 }
 
-// Set colours the labels of the cells chosen, the annotation column on its
-// own too; a label so coloured keeps its colour when OK gives it a new text.
+// Set gives up the command waiting and colours the labels of the cells
+// chosen, the annotation column on its own too; a label so coloured keeps
+// its colour when OK gives it a new text.
 TEST_F(PieceTables, ALabelKeepsTheColourSetWhenItsTextChanges) {
   const int16_t a = Rectangle(0, 40, 30);
   Label("PcsName", "FRONT");
@@ -534,9 +623,11 @@ TEST_F(PieceTables, ALabelKeepsTheColourSetWhenItsTextChanges) {
     return geomutil::ReadTextRecord(p, n);
   };
   for (const int32_t col : {3, 1}) {
+    run.Define("Tan_PcsName", {{cmd::kStepString}});
     g.row = g.selRow = 1, g.col = g.selCol = col;
     ui::UserClick(t.ui, Dialog(translate::kPieceTextForm).Get("ActPcsCtxtColor"));
     EXPECT_TRUE(record(col).ends_with(tail)) << record(col);
+    EXPECT_EQ(p.command.record.CommandName, "") << "the label command waiting is given up";
   }
   ui::UserClick(t.ui, Dialog(translate::kPieceTextForm).Get("CancelProperty"));
   OpenTexts();
