@@ -225,6 +225,19 @@ TEST_F(DigitizerTraceTest, ATraceStartsWithNoneOfTheLastTracesPoints) {
   EXPECT_EQ(c.X[3], 8);
 }
 
+TEST_F(DigitizerTraceTest, RecordsThatCameTogetherAreEachTakenWholeFromTheFramesCorner) {
+  p.digitizer.TabletFrameOffsetX = 1, p.digitizer.TabletFrameOffsetY = 2;  // a frame off the tablet's origin
+  device.Answer("1100,0500,1\r\n2400,0300,1\r\n3800,0700,1\r\n3800,0700,3\r\n");
+  pieces::StartTrace(p);
+  const auto& c = p.work.Chain;
+  ASSERT_EQ(c.Count, 3);
+  const float kX[] = {10, 23, 37}, kY[] = {3, 1, 5};
+  for (int16_t i = 1; i <= 3; ++i) {
+    EXPECT_FLOAT_EQ(c.X[i], kX[i - 1]) << i;
+    EXPECT_FLOAT_EQ(c.Y[i], kY[i - 1]) << i;
+  }
+}
+
 TEST_F(DigitizerTraceTest, RecordThatHoldsNoNumberEndsTheTraceWithAMessage) {
   device.Answer("0100,0100,1\r\n0a00,0100,1\r\n");
   pieces::StartTrace(p);
