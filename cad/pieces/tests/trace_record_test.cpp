@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -236,6 +237,19 @@ TEST_F(DigitizerTraceTest, RecordsThatCameTogetherAreEachTakenWholeFromTheFrames
     EXPECT_FLOAT_EQ(c.X[i], kX[i - 1]) << i;
     EXPECT_FLOAT_EQ(c.Y[i], kY[i - 1]) << i;
   }
+}
+
+TEST_F(DigitizerTraceTest, TheWindowsHandleTheirInputWhileARecordIsAwaited) {
+  bool handled = false;  // input handled while the port is open
+  std::function<void()> user = [&] {
+    if (p.digitizer.DigCom && p.digitizer.DigCom->IsOpen()) handled = true;
+    else if (!handled) t.windows.DuringDoEvents(user);
+  };
+  t.windows.DuringDoEvents(user);
+  device.Answer("0100,0100,1\r\n0400,0300,1\r\n0800,0000,1\r\n0800,0000,3\r\n");
+  pieces::StartTrace(p);
+  EXPECT_TRUE(handled);
+  EXPECT_EQ(p.work.Chain.Count, 3);
 }
 
 TEST_F(DigitizerTraceTest, RecordThatHoldsNoNumberEndsTheTraceWithAMessage) {
