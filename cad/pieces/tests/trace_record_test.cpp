@@ -304,6 +304,11 @@ TEST(TraceRecordLayout, RecordsGiveThePositionAndTheKeyOfTheirButton) {
   EXPECT_FLOAT_EQ(x, -12.34f);
   EXPECT_FLOAT_EQ(y, 5.67f);
   EXPECT_EQ(key, "4");
+  const auto keyFirst = digitizer::BuildRecordLayout("FXXXXXSYYYYYCL", 254, 10);
+  ASSERT_TRUE(digitizer::CutTraceRecord(keyFirst, "301234,00567\r\n", buttons, 30, x, y, key))
+      << "the button's field first in the record";
+  EXPECT_FLOAT_EQ(x, 12.34f);
+  EXPECT_EQ(key, "3");
   key.clear();
   EXPECT_FALSE(digitizer::CutTraceRecord(sign, "-01234,+00567,x4,T\r\n", buttons, 30, x, y, key))
       << "a 4-button cursor has no fifth key";
