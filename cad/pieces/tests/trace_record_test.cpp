@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -225,6 +226,32 @@ TEST_F(DigitizerTraceTest, ATraceStartsWithNoneOfTheLastTracesPoints) {
   EXPECT_EQ(c.X[3], 8);
 }
 
+TEST_F(DigitizerTraceTest, RecordsThatCameTogetherAreEachTakenWholeFromTheFramesCorner) {
+  p.digitizer.TabletFrameOffsetX = 1, p.digitizer.TabletFrameOffsetY = 2;  // a frame off the tablet's origin
+  device.Answer("1100,0500,1\r\n2400,0300,1\r\n3800,0700,1\r\n3800,0700,3\r\n");
+  pieces::StartTrace(p);
+  const auto& c = p.work.Chain;
+  ASSERT_EQ(c.Count, 3);
+  const float kX[] = {10, 23, 37}, kY[] = {3, 1, 5};
+  for (int16_t i = 1; i <= 3; ++i) {
+    EXPECT_FLOAT_EQ(c.X[i], kX[i - 1]) << i;
+    EXPECT_FLOAT_EQ(c.Y[i], kY[i - 1]) << i;
+  }
+}
+
+TEST_F(DigitizerTraceTest, TheWindowsHandleTheirInputWhileARecordIsAwaited) {
+  bool handled = false;  // input handled while the port is open
+  std::function<void()> user = [&] {
+    if (p.digitizer.DigCom && p.digitizer.DigCom->IsOpen()) handled = true;
+    else if (!handled) t.windows.DuringDoEvents(user);
+  };
+  t.windows.DuringDoEvents(user);
+  device.Answer("0100,0100,1\r\n0400,0300,1\r\n0800,0000,1\r\n0800,0000,3\r\n");
+  pieces::StartTrace(p);
+  EXPECT_TRUE(handled);
+  EXPECT_EQ(p.work.Chain.Count, 3);
+}
+
 TEST_F(DigitizerTraceTest, RecordThatHoldsNoNumberEndsTheTraceWithAMessage) {
   device.Answer("0100,0100,1\r\n0a00,0100,1\r\n");
   pieces::StartTrace(p);
@@ -277,6 +304,11 @@ TEST(TraceRecordLayout, RecordsGiveThePositionAndTheKeyOfTheirButton) {
   EXPECT_FLOAT_EQ(x, -12.34f);
   EXPECT_FLOAT_EQ(y, 5.67f);
   EXPECT_EQ(key, "4");
+  const auto keyFirst = digitizer::BuildRecordLayout("FXXXXXSYYYYYCL", 254, 10);
+  ASSERT_TRUE(digitizer::CutTraceRecord(keyFirst, "301234,00567\r\n", buttons, 30, x, y, key))
+      << "the button's field first in the record";
+  EXPECT_FLOAT_EQ(x, 12.34f);
+  EXPECT_EQ(key, "3");
   key.clear();
   EXPECT_FALSE(digitizer::CutTraceRecord(sign, "-01234,+00567,x4,T\r\n", buttons, 30, x, y, key))
       << "a 4-button cursor has no fifth key";

@@ -510,6 +510,60 @@ TEST_F(TrimTest, ElementReferencePointFindsTheNearestNumberedVertex) {
   EXPECT_EQ(r, at(store::ElemOutlineVertex, 0, 0));
 }
 
+// The reference is looked for within the piece's width plus its height (42 +
+// 32 with the seam) round the element, and no farther in any direction.
+TEST_F(TrimTest, ElementReferencePointLooksNoFartherThanThePiecesWidthPlusHeight) {
+  Piece();
+  const int16_t h = p.store.CurrentObject;
+  Build({{"113,0", 1}, {"120,0", 1}, {"95,85", 1}});
+  const store::ElementStore& s = p.store;
+  const auto vertex = [&](float x, float y) {
+    for (int16_t e = p.layers.LayerObjectFirst[8], n = 0; n < 1000; e = s.ElemNext[e], ++n)
+      if (s.ElemType[e] == store::ElemOutlineVertex && s.ElemX[e] == x && s.ElemY[e] == y) return e;
+    return int16_t{0};
+  };
+  const struct {
+    float x, y, cornerX, cornerY;  // the element, and its reference (none: -1)
+  } kCases[] = {
+      {113, 0, 40, 0},   // 73 from the corner (40, 0): within 74
+      {120, 0, -1, -1},  // 80 from it
+      {95, 85, -1, -1},  // 55 across and 55 up from (40, 30): within the box round it, 78 away
+  };
+  for (const auto& c : kCases) {
+    const int16_t e = vertex(c.x, c.y);
+    ASSERT_NE(e, 0) << c.x;
+    int16_t r = -1;
+    geomutil::ElementReferencePoint(p, 0, h, e, r);
+    EXPECT_EQ(r, c.cornerX < 0 ? 0 : vertex(c.cornerX, c.cornerY)) << c.x << "," << c.y;
+  }
+}
+
+// A piece without a seam line keeps its notches behind the outline: a side's
+// notch is still found.
+TEST_F(TrimTest, ElementReferencePointFindsTheNotchOfAPieceWithoutSeam) {
+  Build({{"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  Select();
+  const int16_t h = p.store.CurrentObject;
+  p.seams.NotchType = 2;
+  p.seams.NotchLength = 2;
+  run.Define("Noc_Len2PosPt", {{P}, {P}}, 1);
+  run.Type("20,1");
+  run.Type("10,0");
+  cmd::ClearCommand(p);
+  const store::ElementStore& s = p.store;
+  ASSERT_EQ(store::SectionEnd(s, h, 2), 0) << "no seam";
+  int16_t notch = 0, start = 0;
+  for (int16_t e = h; e != store::ObjectEnd(s, h);) {
+    e = s.ElemNext[e];
+    if (s.ElemType[e] == store::ElemNotchVertex && s.ElemX[e] == 10 && s.ElemY[e] == 0) notch = e;
+    if (s.ElemType[e] == store::ElemOutlineVertex && s.ElemX[e] == 0 && s.ElemY[e] == 0 && start == 0) start = e;
+  }
+  ASSERT_NE(notch, 0);
+  int16_t r = -1;
+  geomutil::ElementReferencePoint(p, 2, h, start, r);
+  EXPECT_EQ(r, notch);
+}
+
 // "AngTrimCnr1" reads the typed angle in the angle unit: radians when the
 // factor is 1.
 TEST_F(TrimTest, AngTrimCnr1TakesTheAngleUnit) {
