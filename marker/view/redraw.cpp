@@ -400,7 +400,7 @@ void RedrawMarker(Program& p) {
   if (mode == 0) {
     const MarkerWindow& r = v.MarkerFrameRect;
     if (w.XMin < r.XMin) fabricView.Line(r.XMin - px, w.YMin, r.XMin - px, top, kPenWhite);
-    ;  // dropped
+    if (w.YMin < r.YMin) fabricView.Line(w.XMin, r.YMin - px, w.XMax, r.YMin - px, kPenWhite);
     if (r.YMax < w.YMax) fabricView.Line(w.XMin, r.YMax + px, w.XMax, r.YMax + px, kPenWhite);
   } else if (mode == 1) {
     const MarkerWindow& b = v.FrameBase;
