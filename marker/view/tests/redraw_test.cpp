@@ -314,6 +314,41 @@ TEST_F(RedrawTest, TheFramesEdgesShowWhereTheViewGoesPastThem) {
   }
 }
 
+// The print form prints the marker's information as rebuilt for this print,
+// or as the user changed it; a marker exactly as long as the form still
+// gets its end line.
+TEST_F(RedrawTest, ThePrintFormPrintsTheInformationRebuiltForItAndTheEndLine) {
+  auto& hook = Hooks().BuildMarkerInfoText;
+  const auto saved = hook;
+  hook = [](marker::Program& q, int16_t) { q.output.MarkerInfoNamesText = "N=fresh"; };
+  p.output.PrintCharsPerLine = 40;
+  p.view.MarkerOutputMode = 4;
+  p.fabric.UsedLength = 400;  // the view's whole length
+  const auto shapes = [&] {
+    std::vector<platform::PrintedShape> out;
+    for (const auto& page : printer->Pages()) out.insert(out.end(), page.shapes.begin(), page.shapes.end());
+    return out;
+  };
+  for (const int16_t changed : {int16_t{0}, int16_t{1}}) {
+    SCOPED_TRACE(changed);
+    p.output.ModifyLabelOption = changed;
+    p.output.MarkerInfoNamesText = "N=old";
+    p.output.MarkerInfoFiguresText.clear();
+    const size_t before = shapes().size();
+    RedrawMarker(p);
+    const auto all = shapes();
+    std::vector<std::string> texts;
+    bool endLine = false;
+    for (size_t i = before; i < all.size(); ++i) {
+      if (const auto* t = std::get_if<platform::PrintedText>(&all[i])) texts.push_back(t->text);
+      if (const auto* l = std::get_if<platform::PrintedLine>(&all[i])) endLine |= l->x1 == 400 && l->x2 == 400;
+    }
+    EXPECT_EQ(texts, std::vector<std::string>{changed ? "N=old" : "N=fresh"});
+    EXPECT_TRUE(endLine);
+  }
+  hook = saved;
+}
+
 TEST_F(RedrawTest, ThePrintCommandFramesEachPage) {
   auto lines = [&](int16_t style) {
     std::vector<platform::PrintedLine> out;
