@@ -603,6 +603,8 @@ TEST_F(NotchEditTest, CloseEdge1NotchesALineAcrossAClosedCorner) {
       {4, {{26.66667f, 10}, {28.66667f, 10}, {50, 13.33333f}, {50, 11.33333f}}},  // B elsewhere: the other way
       // A corner away from the origin: the side turned about A itself.
       {2, {{40, 20}, {42, 20}, {30, 30}, {30, 32}}, 3, {30, 20, 50, 20}},
+      // The closing corner: the side before it is the piece's last.
+      {2, {{10, 0}, {10, -2}, {0, 10}, {-2, 10}}, 1, {10, -10, 10, 10}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.b);
