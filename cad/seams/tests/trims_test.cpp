@@ -61,7 +61,7 @@ struct TrimTest : piecetest::JournaledPieceTest {
   Points Seam() const {
     Points out;
     const store::ElementStore& s = p.store;
-    const int16_t h = p.layers.LayerObjectLast[8];
+    const int16_t h = p.layers.LayerObjectLast[p.layers.CurrentLayer];
     const int16_t last = h ? store::SectionEnd(s, h, 2) : 0;
     if (last == 0) return out;
     int16_t e = store::SectionEnd(s, h, 1);
@@ -130,6 +130,20 @@ TEST_F(TrimTest, AFullDiskUnderTheJournalIsReported) {
   cmd::ClearCommand(p);
   EXPECT_EQ(messages, std::vector<int16_t>(3, words::kMsgPreparedError));
   ExpectPoints(Seam(), {{-1, -1}, {40, -1}, {41, 0}, {41, 31}, {-1, 31}, {-1, -1}});
+}
+
+// On a layer below the journaled ones the trim is made and nothing is
+// journaled, the seam pick record neither.
+TEST_F(TrimTest, ALayerBelowTheJournaledOnesGetsNoJournal) {
+  cmd::SelectLayer(p, 6, 0);
+  p.layers.LayerInUse[6] = 1;
+  Piece();
+  run.Define("Sem_TrimCnr1", {{K, "", "", -53}, {P}}, 1);
+  run.Click(41, -1);
+  run.Type("40,-1");
+  cmd::ClearCommand(p);
+  ExpectPoints(Seam(), {{-1, -1}, {40, -1}, {41, 0}, {41, 31}, {-1, 31}, {-1, -1}});
+  EXPECT_EQ(Journal(), std::vector<std::string>{});
 }
 
 // The corner at the seam's first vertex: the first and the closing vertex
