@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 #include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
 #include "common/vb_text_file.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -712,6 +714,26 @@ TEST_F(CloseEdgeTest, OneCutLineIsNotchedFromTheCurveAndJournaledWhole) {
   EXPECT_EQ(added[static_cast<size_t>(record + 1)], "3,1");
   for (long k = record + 2; k < record + 6; ++k) EXPECT_EQ(added[static_cast<size_t>(k)].rfind("1,", 0), 0u);
   ExpectReplayAlike();
+}
+
+// The curve's own lines gone from the side journal: the notch and the
+// command's record are journaled all the same.
+TEST_F(CloseEdgeTest, ACurveWithoutItsSideJournalIsStillNotchedAndJournaled) {
+  Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  Select();
+  p.seams.NotchType = 2;
+  Start("CloseEdge");
+  run.Type("1");
+  Pass(20);
+  Curve({"10,5", "30,5"});
+  std::filesystem::remove(platform::HostPath(p.journals.SideJournalPath));
+  run.Type("Y");
+  cmd::ClearCommand(p);
+  EXPECT_FALSE(Notches().empty());
+  const std::vector<std::string> j = Journal();
+  const auto record = std::find_if(j.begin(), j.end(), [](const std::string& l) { return l.rfind("0,\"Noc_CloseEdge\",5,2,", 0) == 0; });
+  ASSERT_NE(record, j.end());
+  EXPECT_EQ(j.end() - record, 2 + 4) << "the command record, the count and 4 point lines";
 }
 
 // Layer 7 is the first journaled layer: there too the last run journals the
