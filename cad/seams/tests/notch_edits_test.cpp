@@ -25,6 +25,7 @@
 #include "cad/store/journal_file.h"
 #include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
+#include "cad/words/messages.h"
 #include "common/vb_text_file.h"
 #include "platform/paths.h"
 
@@ -734,6 +735,27 @@ TEST_F(CloseEdgeTest, ACurveWithoutItsSideJournalIsStillNotchedAndJournaled) {
   const auto record = std::find_if(j.begin(), j.end(), [](const std::string& l) { return l.rfind("0,\"Noc_CloseEdge\",5,2,", 0) == 0; });
   ASSERT_NE(record, j.end());
   EXPECT_EQ(j.end() - record, 2 + 4) << "the command record, the count and 4 point lines";
+}
+
+// A side journal that cannot be read (a folder in its place) ends the
+// command with the error shown and no notch.
+TEST_F(CloseEdgeTest, AnUnreadableSideJournalIsReportedAndNotchesNothing) {
+  Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  Select();
+  p.seams.NotchType = 2;
+  Start("CloseEdge");
+  run.Type("1");
+  Pass(20);
+  Curve({"10,5", "30,5"});
+  const std::filesystem::path side = platform::HostPath(p.journals.SideJournalPath);
+  std::filesystem::remove(side);
+  std::filesystem::create_directory(side);
+  messages.clear();
+  run.Type("Y");
+  cmd::ClearCommand(p);
+  std::filesystem::remove(side);
+  EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+  EXPECT_TRUE(Notches().empty());
 }
 
 // Layer 7 is the first journaled layer: there too the last run journals the
