@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,7 +25,9 @@
 #include "cad/store/journal_file.h"
 #include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
+#include "cad/words/messages.h"
 #include "common/vb_text_file.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -603,6 +606,8 @@ TEST_F(NotchEditTest, CloseEdge1NotchesALineAcrossAClosedCorner) {
       {4, {{26.66667f, 10}, {28.66667f, 10}, {50, 13.33333f}, {50, 11.33333f}}},  // B elsewhere: the other way
       // A corner away from the origin: the side turned about A itself.
       {2, {{40, 20}, {42, 20}, {30, 30}, {30, 32}}, 3, {30, 20, 50, 20}},
+      // The closing corner: the side before it is the piece's last.
+      {2, {{10, 0}, {10, -2}, {0, 10}, {-2, 10}}, 1, {10, -10, 10, 10}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.b);
@@ -710,6 +715,47 @@ TEST_F(CloseEdgeTest, OneCutLineIsNotchedFromTheCurveAndJournaledWhole) {
   EXPECT_EQ(added[static_cast<size_t>(record + 1)], "3,1");
   for (long k = record + 2; k < record + 6; ++k) EXPECT_EQ(added[static_cast<size_t>(k)].rfind("1,", 0), 0u);
   ExpectReplayAlike();
+}
+
+// The curve's own lines gone from the side journal: the notch and the
+// command's record are journaled all the same.
+TEST_F(CloseEdgeTest, ACurveWithoutItsSideJournalIsStillNotchedAndJournaled) {
+  Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  Select();
+  p.seams.NotchType = 2;
+  Start("CloseEdge");
+  run.Type("1");
+  Pass(20);
+  Curve({"10,5", "30,5"});
+  std::filesystem::remove(platform::HostPath(p.journals.SideJournalPath));
+  run.Type("Y");
+  cmd::ClearCommand(p);
+  EXPECT_FALSE(Notches().empty());
+  const std::vector<std::string> j = Journal();
+  const auto record = std::find_if(j.begin(), j.end(), [](const std::string& l) { return l.rfind("0,\"Noc_CloseEdge\",5,2,", 0) == 0; });
+  ASSERT_NE(record, j.end());
+  EXPECT_EQ(j.end() - record, 2 + 4) << "the command record, the count and 4 point lines";
+}
+
+// A side journal that cannot be read (a folder in its place) ends the
+// command with the error shown and no notch.
+TEST_F(CloseEdgeTest, AnUnreadableSideJournalIsReportedAndNotchesNothing) {
+  Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  Select();
+  p.seams.NotchType = 2;
+  Start("CloseEdge");
+  run.Type("1");
+  Pass(20);
+  Curve({"10,5", "30,5"});
+  const std::filesystem::path side = platform::HostPath(p.journals.SideJournalPath);
+  std::filesystem::remove(side);
+  std::filesystem::create_directory(side);
+  messages.clear();
+  run.Type("Y");
+  cmd::ClearCommand(p);
+  std::filesystem::remove(side);
+  EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+  EXPECT_TRUE(Notches().empty());
 }
 
 // Layer 7 is the first journaled layer: there too the last run journals the

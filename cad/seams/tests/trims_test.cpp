@@ -22,7 +22,9 @@
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
+#include "cad/words/messages.h"
 #include "platform/ui_model.h"
+#include "testing/full_disk.h"
 
 namespace {
 
@@ -59,7 +61,7 @@ struct TrimTest : piecetest::JournaledPieceTest {
   Points Seam() const {
     Points out;
     const store::ElementStore& s = p.store;
-    const int16_t h = p.layers.LayerObjectLast[8];
+    const int16_t h = p.layers.LayerObjectLast[p.layers.CurrentLayer];
     const int16_t last = h ? store::SectionEnd(s, h, 2) : 0;
     if (last == 0) return out;
     int16_t e = store::SectionEnd(s, h, 1);
@@ -111,6 +113,37 @@ TEST_F(TrimTest, TrimCnr1CutsEachSizeAtItsOwnCorner) {
   p.sizeTable.CurrentSize = 3;
   replay.Regenerate();
   ExpectPoints(Seam(), {{-3, -3}, {38, -3}, {43, 2}, {43, 33}, {-3, 33}, {-3, -3}});
+}
+
+// A journal that cannot be written says so at each record it refuses: the
+// seam pick record, the command's lines and the record that clears the
+// picks. The trim is made all the same.
+TEST_F(TrimTest, AFullDiskUnderTheJournalIsReported) {
+  Piece();
+  run.Define("Sem_TrimCnr1", {{K, "", "", -53}, {P}}, 1);
+  run.Click(41, -1);
+  messages.clear();
+  {
+    const protamsu::testing::FullDisk full(1);
+    run.Type("40,-1");
+  }
+  cmd::ClearCommand(p);
+  EXPECT_EQ(messages, std::vector<int16_t>(3, words::kMsgPreparedError));
+  ExpectPoints(Seam(), {{-1, -1}, {40, -1}, {41, 0}, {41, 31}, {-1, 31}, {-1, -1}});
+}
+
+// On a layer below the journaled ones the trim is made and nothing is
+// journaled, the seam pick record neither.
+TEST_F(TrimTest, ALayerBelowTheJournaledOnesGetsNoJournal) {
+  cmd::SelectLayer(p, 6, 0);
+  p.layers.LayerInUse[6] = 1;
+  Piece();
+  run.Define("Sem_TrimCnr1", {{K, "", "", -53}, {P}}, 1);
+  run.Click(41, -1);
+  run.Type("40,-1");
+  cmd::ClearCommand(p);
+  ExpectPoints(Seam(), {{-1, -1}, {40, -1}, {41, 0}, {41, 31}, {-1, 31}, {-1, -1}});
+  EXPECT_EQ(Journal(), std::vector<std::string>{});
 }
 
 // The corner at the seam's first vertex: the first and the closing vertex
