@@ -219,6 +219,21 @@ TEST_F(ClosingPreviewTest, TheCurveIsFittedFromWhicheverEndItWasDrawnAndTurnedBa
   }
 }
 
+// A cleared curve leaves its points in the buffer; the closing shows the
+// piece and fits nothing into the empty chain.
+TEST_F(ClosingPreviewTest, WithNoCurveDrawnThePieceIsShownAndTheChainLeftAsItWas) {
+  Piece(kOctagon);
+  const Pts cleared = {{1, -8}, {10, -4}, {19, -8}};
+  Curve(cleared);
+  store::ChainBuffer& chain = p.work.Chain;
+  chain.Count = 0;
+  Run("Dat_ModifyCloseDarts", -33);
+  EXPECT_GT(Count(kCyan), 0);
+  ASSERT_EQ(chain.Count, 0);
+  chain.Count = 3;
+  EXPECT_EQ(Points(chain), cleared);
+}
+
 TEST_F(ClosingPreviewTest, TheGuidesAndBuffersGoBeforeTheClosedCurveIsShown) {
   for (int16_t code : {int16_t{-35}, int16_t{-34}}) {
     store::ResetElementStore(p, 0);
