@@ -134,6 +134,20 @@ TEST_F(MirrorPreviewTest, APickThatIsNoControlPointEndsTheCommand) {
   EXPECT_EQ(p.work.Aux.Count, 0);
 }
 
+// A damaged outline whose ring turns back before the closing vertex: the
+// walk of the other run still ends, on the first pick.
+TEST_F(MirrorPreviewTest, ARingThatNeverReachesTheClosingVertexStillEndsTheWalk) {
+  Piece(kOctagon);
+  const store::TempPointList& t = p.drawing.TempPoints;
+  const int16_t ea = t.VertexElement[2], eb = t.VertexElement[4], ec = t.VertexElement[5];
+  p.store.ElemNext[ec] = eb;  // after 5 the ring goes back to 4
+  pieces::MirrorHalf half;
+  ASSERT_TRUE(pieces::WalkMirrorHalf(p.store, p.store.CurrentObject, ea, eb, ec, half));
+  EXPECT_EQ(half.vertices.front(), eb);
+  EXPECT_EQ(half.vertices.back(), ea);
+  EXPECT_LE(half.vertices.size(), 65536u) << "no more vertices than the store holds";
+}
+
 TEST_F(MirrorPreviewTest, TheGrainLineMovesByItsEndItsMiddleOrAVector) {
   const struct {
     const char* command;
