@@ -158,14 +158,14 @@ TEST_F(MirrorPreviewTest, TheGrainLineMovesByItsEndItsMiddleOrAVector) {
       {"Tan_SnapGrain", -49, 0, {{5, 5}, {25, 9}}},   // its first end onto step 2's point
       {"Tan_SnapGrain", -49, 1, {{-5, 3}, {15, 7}}},  // its middle
       {"Tan_SnapGrain", -49, 2, {{-15, 1}, {5, 5}}},  // its second end
-      {"Tan_MoveGrain", -42, 0, {{-6, 4}, {14, 8}}},  // by step 1 -> step 2
+      {"Tan_MoveGrain", -42, 0, {{-6, 6}, {14, 10}}},  // by step 1 -> step 2
       {"Tan_Grain2Pos", -41, 0, {{5, 5}, {1, 1}}},    // from step 2 to step 1
   };
   const std::vector<uint32_t> before = Pixels();
   for (const auto& c : kCases) {
     drafting::OutlineBuffer& o = p.outline;  // the grain line, as step 2 left it
     o.Count = 2;
-    o.X[1] = -10, o.Y[1] = 0, o.X[2] = 10, o.Y[2] = 4;
+    o.X[1] = -10, o.Y[1] = 2, o.X[2] = 10, o.Y[2] = 6;
     auto& in = p.command.input;
     in.StepX[0] = 1, in.StepY[0] = 1, in.StepValue[0] = c.value;
     in.StepX[1] = 5, in.StepY[1] = 5;
