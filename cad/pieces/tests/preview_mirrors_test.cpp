@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -134,6 +135,22 @@ TEST_F(MirrorPreviewTest, APickThatIsNoControlPointEndsTheCommand) {
   EXPECT_EQ(p.work.Aux.Count, 0);
 }
 
+// A vertex value that is no pen code reads as code 0, a corner: its mirrored
+// point ends a section like the corners 2 and 4 do, where the curve point 3
+// would not.
+TEST_F(MirrorPreviewTest, AMirroredPointOfAWildValueEndsASectionLikeACorner) {
+  for (float wild : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 3.0e9f}) {
+    store::ResetElementStore(p, 0);
+    Piece(kOctagon);
+    p.store.ElemValue[p.drawing.TempPoints.VertexElement[3]] = wild;
+    Mirror(2, 4, 3);
+    const store::ChainBuffer& chain = p.work.Chain;
+    ASSERT_EQ(chain.Count, 3) << wild;
+    EXPECT_EQ(chain.SectionEnd[2], 1) << wild;
+    command::ClearCommand(p);
+  }
+}
+
 // A damaged outline whose ring turns back before the closing vertex: the
 // walk of the other run still ends, on the first pick.
 TEST_F(MirrorPreviewTest, ARingThatNeverReachesTheClosingVertexStillEndsTheWalk) {
@@ -175,6 +192,7 @@ TEST_F(MirrorPreviewTest, TheGrainLineMovesByItsEndItsMiddleOrAVector) {
     EXPECT_EQ(chain.PenFlag[1], 0);
     EXPECT_EQ(chain.PenFlag[2], 1);
     EXPECT_GT(Count(kRed), 0) << c.code;
+    EXPECT_EQ(Count(kGreen), 0) << c.code << ": a plain line, no section marks";
     command::ClearCommand(p);
     EXPECT_EQ(chain.Count, 0) << c.code;
     EXPECT_EQ(Pixels(), before) << c.code;
