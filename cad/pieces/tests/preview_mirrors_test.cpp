@@ -62,20 +62,29 @@ struct MirrorPreviewTest : PreviewTest {
 TEST_F(MirrorPreviewTest, TheSectionHoldingTheThirdPointIsMirroredAboutTheOtherTwo) {
   const struct {
     int16_t a, b, side;
-    Pts chain;                      // the start, then the numbered vertices mirrored about x = 20
+    Pts axis;                       // from the lower pick to the higher
+    Pts chain;                      // the start, then the numbered vertices mirrored about the axis
     std::vector<int16_t> sectionEnds;
     Pts guide;                      // the start, then every vertex of the section as it is
   } kCases[] = {
       // The run from 2 to 4 holds 3.
-      {2, 4, 3, {{20, -20}, {15, 0}, {20, 20}}, {1, 0, 1}, {{20, -20}, {25, 0}, {20, 20}}},
-      {4, 2, 3, {{20, -20}, {15, 0}, {20, 20}}, {1, 0, 1}, {{20, -20}, {25, 0}, {20, 20}}},
+      {2, 4, 3, {{20, -20}, {20, 20}}, {{20, -20}, {15, 0}, {20, 20}}, {1, 0, 1}, {{20, -20}, {25, 0}, {20, 20}}},
+      {4, 2, 3, {{20, -20}, {20, 20}}, {{20, -20}, {15, 0}, {20, 20}}, {1, 0, 1}, {{20, -20}, {25, 0}, {20, 20}}},
       // 5 lies on the other run: from 4 on to the closing vertex, then from
       // the start to 2; the closing vertex stands on the first and is
       // counted once.
       {2, 4, 5,
+       {{20, -20}, {20, 20}},
        {{20, 20}, {60, 20}, {65, 0}, {60, -20}, {20, -20}},
        {1, 1, 0, 1, 1},
        {{20, 20}, {0, 25}, {-20, 20}, {-25, 0}, {-20, -20}, {0, -25}, {20, -20}}},
+      // The axis from 5 to the closing vertex, mirrored about x = -20: the
+      // other run starts at the first vertex, not counted again.
+      {5, 7, 2,
+       {{-20, 20}, {-20, -20}},
+       {{-20, -20}, {-60, -20}, {-65, 0}, {-60, 20}, {-20, 20}},
+       {1, 1, 0, 1, 1},
+       {{-20, -20}, {0, -25}, {20, -20}, {25, 0}, {20, 20}, {0, 25}, {-20, 20}}},
   };
   for (const auto& c : kCases) {
     store::ResetElementStore(p, 0);
@@ -93,7 +102,7 @@ TEST_F(MirrorPreviewTest, TheSectionHoldingTheThirdPointIsMirroredAboutTheOtherT
     // The axis, and the curve through the mirrored points behind it.
     const drafting::OutlineBuffer& axis = p.redraw.PolylineBufferB;
     ASSERT_EQ(axis.Count, 2);
-    EXPECT_EQ(Points(axis), (Pts{{20, -20}, {20, 20}}));
+    EXPECT_EQ(Points(axis), c.axis);
     const store::AuxPointBuffer& aux = p.work.Aux;
     ASSERT_GT(aux.Count, 2);
     for (int i = 1; i <= aux.Count; ++i) EXPECT_EQ(std::make_pair(axis.X[i + 2], axis.Y[i + 2]), std::make_pair(aux.X[i], aux.Y[i]));
