@@ -109,6 +109,20 @@ TEST_F(AnchorTest, TheCornerTrimAngleIsSquareToTheCornersBisector) {
   p.command.input.StepElement[0] = 0;
   Run(163);
   EXPECT_EQ(Band().PlainRubberBand, 1);
+  // The pick is a list position: one beyond the list, where an earlier,
+  // longer list left the element of point 2, is no pick either; the last
+  // slot of a list filled to its size is point 2's corner.
+  store::TempPointList& t = p.drawing.TempPoints;
+  const int16_t beyond = static_cast<int16_t>(t.Count + 1), full = store::kTempPointListSize;
+  t.VertexElement[beyond] = t.VertexElement[full] = t.VertexElement[2];
+  p.command.input.StepElement[0] = beyond;
+  Run(163);
+  EXPECT_EQ(Band().PlainRubberBand, 1);
+  EXPECT_NEAR(Band().RubberBandLine[0], 135, 1e-3) << "the angle of the last pick stays";
+  t.Count = full;
+  p.command.input.StepElement[0] = full;
+  Run(163);
+  EXPECT_NEAR(Band().RubberBandLine[0], 45, 1e-3);
   EXPECT_TRUE(messages.empty());
 }
 
