@@ -183,10 +183,16 @@ TEST_F(AnchorTest, TheMoldPolygonShowsNoSideBeforeItsFirstPoint) {
   Run(197, 1, 1);
   EXPECT_EQ(Band().PlainRubberBand, 1);
   EXPECT_FALSE(ShowAndErase(p, canvas, 10, 10));
-  // After n points the side runs from point n to the cursor.
-  p.outline.Count = 2;
+  // After n points the side runs from point n to the cursor, from the
+  // first point itself after one.
   p.outline.X[1] = -30, p.outline.Y[1] = -30;
   p.outline.X[2] = -20, p.outline.Y[2] = 15;
+  p.outline.Count = 1;
+  Run(197, 1, 1);
+  EXPECT_EQ(Band().PlainRubberBand, 0);
+  EXPECT_EQ(Band().RubberBandAnchorX[0], -30);
+  EXPECT_EQ(Band().RubberBandAnchorY[0], -30);
+  p.outline.Count = 2;
   Run(197, 1, 1);
   EXPECT_EQ(Band().PlainRubberBand, 0);
   EXPECT_EQ(Band().RubberBandAnchorX[0], -20);
