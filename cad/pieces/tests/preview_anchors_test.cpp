@@ -126,6 +126,18 @@ TEST_F(AnchorTest, TheCornerTrimAngleIsSquareToTheCornersBisector) {
   EXPECT_TRUE(messages.empty());
 }
 
+// Without a piece there are no two points at the distances: nothing is
+// drawn, not even the line an earlier search left in the list.
+TEST_F(AnchorTest, ALengthTrimWithoutItsTwoPointsDrawsNothing) {
+  drafting::CrossingList& l = p.crossings;
+  l.Count = 2;
+  l.X[1] = -20, l.Y[1] = 5, l.X[2] = 20, l.Y[2] = 5;
+  const std::vector<uint32_t> before = Raster(canvas);
+  Run(165, 4, 4);
+  EXPECT_EQ(l.Count, 0);
+  EXPECT_EQ(Raster(canvas), before);
+}
+
 TEST_F(AnchorTest, ThePieceTextBoxCountsFullWidthCharactersWhateverTheFont) {
   auto& s = p.settings;
   s.PieceNameSize = 10;
