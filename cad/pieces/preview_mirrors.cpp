@@ -43,10 +43,10 @@ bool AddGuidePoint(drafting::OutlineBuffer& g, float x, float y, int16_t pen) {
 
 // A mirrored control point ends a curve section where the original does
 // not: its vertex value + 1, rounded half to even, modulo 2 (a wild value
-// counts as a corner).
+// reads as code 0, a corner, as the store reads it).
 int16_t MirroredSectionEnd(float value) {
   const float v = value + 1;
-  if (!(std::fabs(v) < 2.0e9f)) return 0;
+  if (!(std::fabs(v) < 2.0e9f)) return 1;
   return static_cast<int16_t>(vb::Mod(v, 2));
 }
 

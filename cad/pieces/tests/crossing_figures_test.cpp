@@ -121,23 +121,28 @@ TEST_F(CrossingLineTest, TheCornerTrimTakesTheControlPointOfItsOwnStep) {
   Piece({{-20, -20}, {20, -20}, {20, 20}, {-20, 20}}, {{-15, -15}, {15, -15}, {15, 15}, {-15, 15}});
   p.command.record.CommandName = "Sem_TrimCnr1";
   p.command.rubber.RubberBandLine[0] = 0;
-  // The picks are TempPointList positions: a corner, the closing entry, and
-  // one beyond the list that an earlier, longer list left its element in.
+  // The picks are TempPointList positions: a corner, the closing entry, one
+  // beyond the list that an earlier, longer list left its element in, and
+  // the last slot of a list filled to its size.
   store::TempPointList& t = p.drawing.TempPoints;
-  const int16_t corner = 3, last = t.Count, beyond = static_cast<int16_t>(t.Count + 1);
-  t.VertexElement[beyond] = t.VertexElement[corner];
+  const int16_t piece = t.Count, full = store::kTempPointListSize;
+  const int16_t corner = 3, last = piece, beyond = static_cast<int16_t>(piece + 1);
+  t.VertexElement[beyond] = t.VertexElement[full] = t.VertexElement[corner];
   const struct {
     int16_t code;
     int16_t step1, step2;  // 0: no pick
+    int16_t listed;        // the list's length
     bool line;
   } kCases[] = {
-      {163, corner, 0, true},    // the corner at step 1
-      {164, 0, last, true},      // at step 2, the list's last entry
-      {163, beyond, corner, false},  // step 1 picked beyond the list
+      {163, corner, 0, piece, true},     // the corner at step 1
+      {164, 0, last, piece, true},       // at step 2, the list's last entry
+      {163, beyond, corner, piece, false},  // step 1 picked beyond the list
+      {163, full, 0, full, true},        // the last slot of a full list
   };
   const std::vector<uint32_t> before = Pixels();
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.code);
+    SCOPED_TRACE(testing::Message() << c.code << " at " << c.step1 << "/" << c.step2);
+    t.Count = c.listed;
     auto& in = p.command.input;
     in.StepElement[0] = c.step1, in.StepElement[1] = c.step2;
     p.command.record.StepOps[2] = c.code;

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <utility>
 #include <vector>
 
+#include "cad/geomutil/picking/drawing_scale.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
+#include "cad/store/redraw_access.h"
+#include "platform/canvas.h"
 #include "testing/program_fixture.h"
 
 namespace {
@@ -147,6 +151,27 @@ TEST_F(PieceMarksTest, SelectingAndRemovingSections) {
   EXPECT_EQ(p.store.ElemType[h], tamsu::store::KindPiece);
   tamsu::pieces::DeleteAllPieces(p);
   EXPECT_EQ(p.layers.LayerObjectFirst[1], 0);
+}
+
+// Selecting shows the piece in the selection colour with its points marked;
+// releasing takes the marks away and gives the piece back its own colours.
+TEST_F(PieceMarksTest, ReleasingASelectedPieceTakesAwayItsMarksAndSelectionColour) {
+  p.drawing.devices.CadPict = &canvas;
+  p.viewScale.BaseUnitsPerPixel = 1;
+  tamsu::geomutil::SetDrawingScale(p);
+  auto drawn = [&](int16_t pen) {
+    const uint32_t word = platform::RasterWord(tamsu::store::redraw_access::Pen(p, pen));
+    return std::count(canvas.Pixels(), canvas.Pixels() + 64 * 64, word);
+  };
+  const int16_t selection = 5, pointSquare = 4;  // squares mark the piece's points
+  p.store.CurrentObject = 0;
+  tamsu::pieces::SelectPiece(p, h);
+  EXPECT_GT(drawn(selection), 0);
+  EXPECT_GT(drawn(pointSquare), 0);
+  tamsu::pieces::ReleaseCurrentPiece(p);
+  EXPECT_EQ(p.store.CurrentObject, 0);
+  EXPECT_EQ(drawn(selection), 0);
+  EXPECT_EQ(drawn(pointSquare), 0);
 }
 
 }  // namespace

@@ -109,7 +109,33 @@ TEST_F(AnchorTest, TheCornerTrimAngleIsSquareToTheCornersBisector) {
   p.command.input.StepElement[0] = 0;
   Run(163);
   EXPECT_EQ(Band().PlainRubberBand, 1);
+  // The pick is a list position: one beyond the list, where an earlier,
+  // longer list left the element of point 2, is no pick either; the last
+  // slot of a list filled to its size is point 2's corner.
+  store::TempPointList& t = p.drawing.TempPoints;
+  const int16_t beyond = static_cast<int16_t>(t.Count + 1), full = store::kTempPointListSize;
+  t.VertexElement[beyond] = t.VertexElement[full] = t.VertexElement[2];
+  p.command.input.StepElement[0] = beyond;
+  Run(163);
+  EXPECT_EQ(Band().PlainRubberBand, 1);
+  EXPECT_NEAR(Band().RubberBandLine[0], 135, 1e-3) << "the angle of the last pick stays";
+  t.Count = full;
+  p.command.input.StepElement[0] = full;
+  Run(163);
+  EXPECT_NEAR(Band().RubberBandLine[0], 45, 1e-3);
   EXPECT_TRUE(messages.empty());
+}
+
+// Without a piece there are no two points at the distances: nothing is
+// drawn, not even the line an earlier search left in the list.
+TEST_F(AnchorTest, ALengthTrimWithoutItsTwoPointsDrawsNothing) {
+  drafting::CrossingList& l = p.crossings;
+  l.Count = 2;
+  l.X[1] = -20, l.Y[1] = 5, l.X[2] = 20, l.Y[2] = 5;
+  const std::vector<uint32_t> before = Raster(canvas);
+  Run(165, 4, 4);
+  EXPECT_EQ(l.Count, 0);
+  EXPECT_EQ(Raster(canvas), before);
 }
 
 TEST_F(AnchorTest, ThePieceTextBoxCountsFullWidthCharactersWhateverTheFont) {
@@ -169,10 +195,16 @@ TEST_F(AnchorTest, TheMoldPolygonShowsNoSideBeforeItsFirstPoint) {
   Run(197, 1, 1);
   EXPECT_EQ(Band().PlainRubberBand, 1);
   EXPECT_FALSE(ShowAndErase(p, canvas, 10, 10));
-  // After n points the side runs from point n to the cursor.
-  p.outline.Count = 2;
+  // After n points the side runs from point n to the cursor, from the
+  // first point itself after one.
   p.outline.X[1] = -30, p.outline.Y[1] = -30;
   p.outline.X[2] = -20, p.outline.Y[2] = 15;
+  p.outline.Count = 1;
+  Run(197, 1, 1);
+  EXPECT_EQ(Band().PlainRubberBand, 0);
+  EXPECT_EQ(Band().RubberBandAnchorX[0], -30);
+  EXPECT_EQ(Band().RubberBandAnchorY[0], -30);
+  p.outline.Count = 2;
   Run(197, 1, 1);
   EXPECT_EQ(Band().PlainRubberBand, 0);
   EXPECT_EQ(Band().RubberBandAnchorX[0], -20);

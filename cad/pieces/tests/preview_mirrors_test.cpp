@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,20 +62,29 @@ struct MirrorPreviewTest : PreviewTest {
 TEST_F(MirrorPreviewTest, TheSectionHoldingTheThirdPointIsMirroredAboutTheOtherTwo) {
   const struct {
     int16_t a, b, side;
-    Pts chain;                      // the start, then the numbered vertices mirrored about x = 20
+    Pts axis;                       // from the lower pick to the higher
+    Pts chain;                      // the start, then the numbered vertices mirrored about the axis
     std::vector<int16_t> sectionEnds;
     Pts guide;                      // the start, then every vertex of the section as it is
   } kCases[] = {
       // The run from 2 to 4 holds 3.
-      {2, 4, 3, {{20, -20}, {15, 0}, {20, 20}}, {1, 0, 1}, {{20, -20}, {25, 0}, {20, 20}}},
-      {4, 2, 3, {{20, -20}, {15, 0}, {20, 20}}, {1, 0, 1}, {{20, -20}, {25, 0}, {20, 20}}},
+      {2, 4, 3, {{20, -20}, {20, 20}}, {{20, -20}, {15, 0}, {20, 20}}, {1, 0, 1}, {{20, -20}, {25, 0}, {20, 20}}},
+      {4, 2, 3, {{20, -20}, {20, 20}}, {{20, -20}, {15, 0}, {20, 20}}, {1, 0, 1}, {{20, -20}, {25, 0}, {20, 20}}},
       // 5 lies on the other run: from 4 on to the closing vertex, then from
       // the start to 2; the closing vertex stands on the first and is
       // counted once.
       {2, 4, 5,
+       {{20, -20}, {20, 20}},
        {{20, 20}, {60, 20}, {65, 0}, {60, -20}, {20, -20}},
        {1, 1, 0, 1, 1},
        {{20, 20}, {0, 25}, {-20, 20}, {-25, 0}, {-20, -20}, {0, -25}, {20, -20}}},
+      // The axis from 5 to the closing vertex, mirrored about x = -20: the
+      // other run starts at the first vertex, not counted again.
+      {5, 7, 2,
+       {{-20, 20}, {-20, -20}},
+       {{-20, -20}, {-60, -20}, {-65, 0}, {-60, 20}, {-20, 20}},
+       {1, 1, 0, 1, 1},
+       {{-20, -20}, {0, -25}, {20, -20}, {25, 0}, {20, 20}, {0, 25}, {-20, 20}}},
   };
   for (const auto& c : kCases) {
     store::ResetElementStore(p, 0);
@@ -92,7 +102,7 @@ TEST_F(MirrorPreviewTest, TheSectionHoldingTheThirdPointIsMirroredAboutTheOtherT
     // The axis, and the curve through the mirrored points behind it.
     const drafting::OutlineBuffer& axis = p.redraw.PolylineBufferB;
     ASSERT_EQ(axis.Count, 2);
-    EXPECT_EQ(Points(axis), (Pts{{20, -20}, {20, 20}}));
+    EXPECT_EQ(Points(axis), c.axis);
     const store::AuxPointBuffer& aux = p.work.Aux;
     ASSERT_GT(aux.Count, 2);
     for (int i = 1; i <= aux.Count; ++i) EXPECT_EQ(std::make_pair(axis.X[i + 2], axis.Y[i + 2]), std::make_pair(aux.X[i], aux.Y[i]));
@@ -134,6 +144,36 @@ TEST_F(MirrorPreviewTest, APickThatIsNoControlPointEndsTheCommand) {
   EXPECT_EQ(p.work.Aux.Count, 0);
 }
 
+// A vertex value that is no pen code reads as code 0, a corner: its mirrored
+// point ends a section like the corners 2 and 4 do, where the curve point 3
+// would not.
+TEST_F(MirrorPreviewTest, AMirroredPointOfAWildValueEndsASectionLikeACorner) {
+  for (float wild : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 3.0e9f}) {
+    store::ResetElementStore(p, 0);
+    Piece(kOctagon);
+    p.store.ElemValue[p.drawing.TempPoints.VertexElement[3]] = wild;
+    Mirror(2, 4, 3);
+    const store::ChainBuffer& chain = p.work.Chain;
+    ASSERT_EQ(chain.Count, 3) << wild;
+    EXPECT_EQ(chain.SectionEnd[2], 1) << wild;
+    command::ClearCommand(p);
+  }
+}
+
+// A damaged outline whose ring turns back before the closing vertex: the
+// walk of the other run still ends, on the first pick.
+TEST_F(MirrorPreviewTest, ARingThatNeverReachesTheClosingVertexStillEndsTheWalk) {
+  Piece(kOctagon);
+  const store::TempPointList& t = p.drawing.TempPoints;
+  const int16_t ea = t.VertexElement[2], eb = t.VertexElement[4], ec = t.VertexElement[5];
+  p.store.ElemNext[ec] = eb;  // after 5 the ring goes back to 4
+  pieces::MirrorHalf half;
+  ASSERT_TRUE(pieces::WalkMirrorHalf(p.store, p.store.CurrentObject, ea, eb, ec, half));
+  EXPECT_EQ(half.vertices.front(), eb);
+  EXPECT_EQ(half.vertices.back(), ea);
+  EXPECT_LE(half.vertices.size(), 65536u) << "no more vertices than the store holds";
+}
+
 TEST_F(MirrorPreviewTest, TheGrainLineMovesByItsEndItsMiddleOrAVector) {
   const struct {
     const char* command;
@@ -144,14 +184,14 @@ TEST_F(MirrorPreviewTest, TheGrainLineMovesByItsEndItsMiddleOrAVector) {
       {"Tan_SnapGrain", -49, 0, {{5, 5}, {25, 9}}},   // its first end onto step 2's point
       {"Tan_SnapGrain", -49, 1, {{-5, 3}, {15, 7}}},  // its middle
       {"Tan_SnapGrain", -49, 2, {{-15, 1}, {5, 5}}},  // its second end
-      {"Tan_MoveGrain", -42, 0, {{-6, 4}, {14, 8}}},  // by step 1 -> step 2
+      {"Tan_MoveGrain", -42, 0, {{-6, 6}, {14, 10}}},  // by step 1 -> step 2
       {"Tan_Grain2Pos", -41, 0, {{5, 5}, {1, 1}}},    // from step 2 to step 1
   };
   const std::vector<uint32_t> before = Pixels();
   for (const auto& c : kCases) {
     drafting::OutlineBuffer& o = p.outline;  // the grain line, as step 2 left it
     o.Count = 2;
-    o.X[1] = -10, o.Y[1] = 0, o.X[2] = 10, o.Y[2] = 4;
+    o.X[1] = -10, o.Y[1] = 2, o.X[2] = 10, o.Y[2] = 6;
     auto& in = p.command.input;
     in.StepX[0] = 1, in.StepY[0] = 1, in.StepValue[0] = c.value;
     in.StepX[1] = 5, in.StepY[1] = 5;
@@ -161,6 +201,7 @@ TEST_F(MirrorPreviewTest, TheGrainLineMovesByItsEndItsMiddleOrAVector) {
     EXPECT_EQ(chain.PenFlag[1], 0);
     EXPECT_EQ(chain.PenFlag[2], 1);
     EXPECT_GT(Count(kRed), 0) << c.code;
+    EXPECT_EQ(Count(kGreen), 0) << c.code << ": a plain line, no section marks";
     command::ClearCommand(p);
     EXPECT_EQ(chain.Count, 0) << c.code;
     EXPECT_EQ(Pixels(), before) << c.code;
@@ -217,6 +258,21 @@ TEST_F(ClosingPreviewTest, TheCurveIsFittedFromWhicheverEndItWasDrawnAndTurnedBa
     // No cut line is stored here, so the curve cannot be cut at one: told.
     EXPECT_EQ(messages, std::vector<int16_t>{pieces::kMsgCurveMissesCutLine});
   }
+}
+
+// A cleared curve leaves its points in the buffer; the closing shows the
+// piece and fits nothing into the empty chain.
+TEST_F(ClosingPreviewTest, WithNoCurveDrawnThePieceIsShownAndTheChainLeftAsItWas) {
+  Piece(kOctagon);
+  const Pts cleared = {{1, -8}, {10, -4}, {19, -8}};
+  Curve(cleared);
+  store::ChainBuffer& chain = p.work.Chain;
+  chain.Count = 0;
+  Run("Dat_ModifyCloseDarts", -33);
+  EXPECT_GT(Count(kCyan), 0);
+  ASSERT_EQ(chain.Count, 0);
+  chain.Count = 3;
+  EXPECT_EQ(Points(chain), cleared);
 }
 
 TEST_F(ClosingPreviewTest, TheGuidesAndBuffersGoBeforeTheClosedCurveIsShown) {

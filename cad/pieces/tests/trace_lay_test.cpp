@@ -110,7 +110,12 @@ TEST_F(LayTest, MappedCurveReplacesTheOutlineBetweenTwoControlPoints) {
   run.Type("Y");
   EXPECT_TRUE(messages.empty()) << messages.front();
   // The piece in hand has a control point more (a replay lets it go).
-  EXPECT_EQ(p.drawing.TempPoints.Count, 6) << "a control point more";
+  const store::TempPointList& t = p.drawing.TempPoints;
+  ASSERT_EQ(t.Count, 6) << "a control point more";
+  EXPECT_EQ(std::make_pair(t.X[2], t.Y[2]), std::make_pair(10.0f, 0.0f));
+  EXPECT_NEAR(t.X[3], 9.4, 1e-4) << "the new one between the two picked";
+  EXPECT_NEAR(t.Y[3], 3, 1e-4);
+  EXPECT_EQ(std::make_pair(t.X[4], t.Y[4]), std::make_pair(10.0f, 6.0f));
   // The bow turned onto the right edge: its inner point bulges inwards to (9.4, 3).
   const std::string dump = replay.LiveAgainstReplay().live;
   EXPECT_NE(dump.find("type 31 (9.4, 3) value 1"), std::string::npos) << dump;

@@ -310,6 +310,16 @@ TEST_F(TraceCommandTest, SetLengthCalibratesInDrawingUnits) {
   Run("SetLength");
   EXPECT_FLOAT_EQ(p.shell.TraceLengthRatio, 2);
   EXPECT_EQ(p.command.record.CommandDone, 1);
+  // Picks on one point, or no length typed, calibrate nothing: the scale stays.
+  const struct {
+    float x2, length;
+  } kRefused[] = {{0, 10}, {3, 0}, {3, -5}};
+  for (const auto& c : kRefused) {
+    in.StepX[1] = c.x2, in.StepY[1] = c.x2 == 0 ? 0 : 4, in.StepValue[2] = c.length;
+    Run("SetLength");
+    EXPECT_FLOAT_EQ(p.shell.TraceLengthRatio, 2) << c.x2 << " " << c.length;
+    EXPECT_EQ(p.command.record.CommandDone, 0) << c.x2 << " " << c.length;
+  }
 }
 
 }  // namespace
