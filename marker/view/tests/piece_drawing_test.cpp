@@ -236,6 +236,21 @@ TEST_F(PieceDrawing, NotchTicksPointAwayAlongTheBisector) {
   EXPECT_TRUE(Same(fabric, Reference({{30, 15, 30, 10, 0x123456}})));
 }
 
+// The outline's first point is a corner like any other: its notch is drawn
+// with the piece, in the outline's pen.
+TEST_F(PieceDrawing, ANotchOnTheFirstPointIsDrawnWithThePiece) {
+  const std::vector<Pt> outline = {{-10, -5, 0, 0, 1}, {10, -5, 1}, {10, 5, 1}, {-10, 5, 1}, {-10, -5, 1}};
+  Make(outline, {});
+  view::DrawMarkerPiece(*p, 1, 1);
+  const platform::Canvas drawn = fabric;
+  SetUp();
+  Make(outline, {});
+  for (const Line& l : Outline(Pen(2))) fabric.Line(l.x1, l.y1, l.x2, l.y2, l.colour);
+  view::DrawMarkerNotch(*p, 1, p->pieces.Piece(1).FirstPoint, Pen(2));
+  EXPECT_FALSE(Same(fabric, Reference(Outline(Pen(2))))) << "the notch shows";
+  EXPECT_TRUE(Same(drawn, fabric));
+}
+
 TEST_F(PieceDrawing, ScanCrossingsSkipTouchingVerticesAndStayInSegmentOrder) {
   auto& b = p->outline;
   const float diamond[][2] = {{10, 0}, {20, 10}, {10, 20}, {0, 10}, {10, 0}};
