@@ -169,6 +169,15 @@ TEST_F(PieceDrawing, StockPiecesAndPiecesOutsideTheViewAreNotDrawn) {
   }
 }
 
+// A piece whose outline holds no point has nothing to stand in: its inner
+// lines and marks are not drawn either.
+TEST_F(PieceDrawing, APieceWithoutOutlineDrawsNothing) {
+  p->display.DspPracticeOption = p->display.DspNotchOption = 1;
+  Make({}, {{-6, 0, 10, 0, 1}, {-2, 0, 11}, {4, -5, 20}, {4, -2, 21}});
+  view::DrawMarkerPiece(*p, 1, 1);
+  EXPECT_TRUE(Same(fabric, Reference({})));
+}
+
 TEST_F(PieceDrawing, TheOverviewGetsTheOutlineWhenEchoed) {
   p->view.OverviewEcho = 1;
   p->display.DspPracticeOption = 1;
