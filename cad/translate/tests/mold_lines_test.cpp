@@ -184,6 +184,35 @@ TEST_F(MoldLines, WidthsMakeClosedStripsOnTheChosenSide) {
   ExpectReplay();
 }
 
+// The width and placement lines go before the command on the journaled
+// layers, from the first one on; an unjournaled layer keeps no record.
+TEST_F(MoldLines, TheWidthIsJournaledFromTheFirstJournaledLayerOn) {
+  Piece(false);
+  p.translate.MoldSource = 1;
+  Width(10, 0);
+  const struct {
+    int16_t layer;
+    std::vector<std::string> first;  // the first lines the command adds
+  } kCases[] = {
+      {0, {}},
+      {7, {"-36,10", "-38,0,1,0"}},
+  };
+  const int16_t layer = p.command.JournalLayer;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.layer);
+    p.command.MacroLayer = p.command.JournalLayer = c.layer;
+    const std::vector<std::string> before = run.Journal();
+    Mold2Pts("@0,0", "@40,0", "0", "0");
+    p.command.MacroLayer = p.command.JournalLayer = c.layer;
+    const std::vector<std::string> after = run.Journal();
+    ASSERT_GE(after.size(), before.size() + c.first.size());
+    EXPECT_EQ(std::vector<std::string>(after.begin() + before.size(), after.begin() + before.size() + c.first.size()),
+              c.first);
+    if (c.first.empty()) EXPECT_EQ(after, before);
+  }
+  p.command.MacroLayer = p.command.JournalLayer = layer;
+}
+
 TEST_F(MoldLines, EndValuesLengthenShortenOrReachTheSeam) {
   Piece(true);
   p.translate.MoldSource = 1;

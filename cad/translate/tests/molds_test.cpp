@@ -679,6 +679,36 @@ TEST_F(Molds, BendRoundsACornerWithSixVerticesAndRefusesTheOpenEnd) {
   EXPECT_EQ(run.Journal(), journal);
 }
 
+// Each corner of the frame rounds into the frame, its vertex moved to the
+// tangent point on the side before it and the arc ending on the side after.
+TEST_F(Molds, BendRoundsEachCornerOfTheFrameInward) {
+  const struct {
+    const char* corner;
+    float x1, y1, x2, y2;  // the tangent points: on the side before, on the side after
+  } kCases[] = {
+      {"@0,30", 0, 25, 5, 30},
+      {"@40,30", 35, 30, 40, 25},
+      {"@40,0", 40, 5, 35, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.corner);
+    Now("Mld_DelAllMold");
+    Frame("0,0", "40,30");
+    Command("Mld_MoldRadius", {{N}}, {"5"});
+    Command("Mld_Bend", {{E, "02 Mold", "Vtx"}}, {c.corner}, 1);
+    const auto molds = MoldList();
+    ASSERT_EQ(molds.size(), 1u);
+    ASSERT_EQ(molds[0].size(), 11u);
+    size_t at = 0;
+    while (at < molds[0].size() && !(std::fabs(molds[0][at].x - c.x1) < 1e-4 && std::fabs(molds[0][at].y - c.y1) < 1e-4))
+      ++at;
+    ASSERT_LT(at + 6, molds[0].size()) << "the first tangent point";
+    EXPECT_NEAR(molds[0][at + 6].x, c.x2, 1e-4);
+    EXPECT_NEAR(molds[0][at + 6].y, c.y2, 1e-4);
+    cmd::ClearCommand(p);
+  }
+}
+
 // ---- Keeping the inner part -----------------------------------------------------------
 
 TEST_F(Molds, KeepInnerPartWritesTheCutAsAFraction) {

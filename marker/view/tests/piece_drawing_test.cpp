@@ -169,6 +169,15 @@ TEST_F(PieceDrawing, StockPiecesAndPiecesOutsideTheViewAreNotDrawn) {
   }
 }
 
+// A piece whose outline holds no point has nothing to stand in: its inner
+// lines and marks are not drawn either.
+TEST_F(PieceDrawing, APieceWithoutOutlineDrawsNothing) {
+  p->display.DspPracticeOption = p->display.DspNotchOption = 1;
+  Make({}, {{-6, 0, 10, 0, 1}, {-2, 0, 11}, {4, -5, 20}, {4, -2, 21}});
+  view::DrawMarkerPiece(*p, 1, 1);
+  EXPECT_TRUE(Same(fabric, Reference({})));
+}
+
 TEST_F(PieceDrawing, TheOverviewGetsTheOutlineWhenEchoed) {
   p->view.OverviewEcho = 1;
   p->display.DspPracticeOption = 1;
@@ -234,6 +243,21 @@ TEST_F(PieceDrawing, NotchTicksPointAwayAlongTheBisector) {
   Make({{-10, -5, 0}, {0, -5, 1, 0, 1}, {10, -5, 1}, {10, 5, 1}, {-10, -5, 1}}, {});
   view::DrawMarkerNotch(*p, 1, p->pieces.Piece(1).FirstPoint + 1, 0x123456);
   EXPECT_TRUE(Same(fabric, Reference({{30, 15, 30, 10, 0x123456}})));
+}
+
+// The outline's first point is a corner like any other: its notch is drawn
+// with the piece, in the outline's pen.
+TEST_F(PieceDrawing, ANotchOnTheFirstPointIsDrawnWithThePiece) {
+  const std::vector<Pt> outline = {{-10, -5, 0, 0, 1}, {10, -5, 1}, {10, 5, 1}, {-10, 5, 1}, {-10, -5, 1}};
+  Make(outline, {});
+  view::DrawMarkerPiece(*p, 1, 1);
+  const platform::Canvas drawn = fabric;
+  SetUp();
+  Make(outline, {});
+  for (const Line& l : Outline(Pen(2))) fabric.Line(l.x1, l.y1, l.x2, l.y2, l.colour);
+  view::DrawMarkerNotch(*p, 1, p->pieces.Piece(1).FirstPoint, Pen(2));
+  EXPECT_FALSE(Same(fabric, Reference(Outline(Pen(2))))) << "the notch shows";
+  EXPECT_TRUE(Same(drawn, fabric));
 }
 
 TEST_F(PieceDrawing, ScanCrossingsSkipTouchingVerticesAndStayInSegmentOrder) {
