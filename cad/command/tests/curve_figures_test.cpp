@@ -91,6 +91,27 @@ TEST_F(CurveFigureTest, TheInsertedPointShowsOnlyInTheGeneratedCurve) {
   for (int i = 1; i <= a.Count; ++i) through |= a.X[i] == 0 && a.Y[i] == 40;
   EXPECT_TRUE(through);
   EraseRubberBand(p);
+  // Before the first point as after the second, the point is taken out
+  // again with the flags of the points behind it.
+  for (int16_t at : {1, 3}) {
+    SCOPED_TRACE(at);
+    Chain({{-60, 0}, {-20, 30}, {20, -30}, {60, 0}});
+    auto& c = p.work.Chain;
+    c.SectionEnd[3] = 1;
+    const auto flags = [&c] {
+      std::vector<int> v;
+      for (int i = 1; i <= c.Count; ++i) v.insert(v.end(), {c.SectionEnd[i], c.Fixed[i], c.PenFlag[i]});
+      return v;
+    };
+    const std::vector<int> before = flags();
+    p.command.input.StepElement = {at, 0};
+    Show(0, 40);
+    bool shown = false;
+    for (int i = 1; i <= a.Count; ++i) shown |= a.X[i] == 0 && a.Y[i] == 40;
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(flags(), before);
+    EraseRubberBand(p);
+  }
   // A full chain has no room: its curve is shown without the point.
   auto& c = p.work.Chain;
   c.Count = tamsu::store::kWorkBufferSize;
@@ -98,6 +119,52 @@ TEST_F(CurveFigureTest, TheInsertedPointShowsOnlyInTheGeneratedCurve) {
   EXPECT_EQ(c.Count, tamsu::store::kWorkBufferSize);
   EraseRubberBand(p);
   Chain({{-60, 0}, {60, 0}});
+}
+
+// The point a figure drags, straight or along line 1 (here x = 5), takes
+// the curve through where it is put while the other points stay.
+TEST_F(CurveFigureTest, TheDraggedPointTakesTheCurveThroughIt) {
+  const struct {
+    int16_t code;
+    float x, y;  // where the point is put for the cursor at (0, 40)
+  } kCases[] = {{94, 0, 40}, {95, 0, 40}, {122, 0, 40}, {143, 5, 40}, {144, 0, 40}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.code);
+    Chain({{-60, 0}, {-20, 30}, {20, -30}, {60, 0}});
+    p.work.Chain.ChainPickPosition = 2;
+    p.command.input.StepElement = {0, 2, 0, 2};
+    p.command.rubber.RubberBandLine = {1, 0, 5, 0, 0, 0, 0, 0, 0};
+    p.command.record.StepOps[2] = c.code;
+    Show(0, 40);
+    bool through = false;
+    const auto& a = p.work.Aux;
+    for (int i = 1; i <= a.Count; ++i) through |= a.X[i] == c.x && a.Y[i] == c.y;
+    EXPECT_TRUE(through);
+    EraseRubberBand(p);
+  }
+}
+
+// With the cursor off the curve the readout gives the whole length, the sum
+// to the thousandth (the parts to three figures).
+TEST_F(CurveFigureTest, TheLengthReadoutGivesTheWholeCurveOffIt) {
+  const struct {
+    std::initializer_list<std::pair<float, float>> chain;
+    const char *first, *second;
+  } kCases[] = {
+      {{{0, -40}, {0, 40}}, "L1:80, L2:0", "L1+L2:80"},
+      {{{0, 0}, {10, 10}}, "L1:14.1, L2:0", "L1+L2:14.142"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.second);
+    Chain(c.chain);
+    p.command.input.StepElement = {0, 0};
+    p.command.record.StepOps[2] = 122;
+    p.shell.MessToolbarMode = 22;
+    Show(30, -20);
+    EXPECT_EQ(p.shell.InfoPanels[0], c.first);
+    EXPECT_EQ(p.shell.InfoPanels[1], c.second);
+    EraseRubberBand(p);
+  }
 }
 
 TEST_F(CurveFigureTest, TheLengthReadoutSplitsAtTheCursor) {
@@ -113,6 +180,19 @@ TEST_F(CurveFigureTest, TheLengthReadoutSplitsAtTheCursor) {
   p.command.input.StepElement = {0, 1};
   Show(fx, fy);
   EXPECT_EQ(p.shell.InfoPanels[0].rfind("L1:0,", 0), 0u) << p.shell.InfoPanels[0];
+  EraseRubberBand(p);
+}
+
+// With the crosshair the readout gives the cursor's distance to the chord
+// between the curve's ends and the chord's two parts at its foot.
+TEST_F(CurveFigureTest, TheCrosshairReadoutMeasuresFromTheChord) {
+  Chain({{-60, 0}, {-20, 30}, {20, -30}, {60, 0}});
+  p.command.input.StepElement = {0, 0};
+  p.command.record.StepOps[2] = 122;
+  p.shell.MessToolbarMode = 22;
+  p.shell.layout.CursorShape = 1;  // the crosshair
+  Show(0, 10);
+  EXPECT_EQ(p.shell.InfoPanels[1], "T:10, S:60+60=120");
   EraseRubberBand(p);
 }
 

@@ -451,6 +451,14 @@ TEST_F(ViewTest, ZoomWindowsFromTheKeyboardToolbarFillSixPictureCopies) {
   copy();
   EXPECT_EQ(p.command.CopyPictureSlots[4], 0);
   EXPECT_NEAR(p.viewScale.CurrentZoom, 800.0f / 60, 0.01);
+
+  // Without a drawing area to copy from the keyboard's rectangle zooms too.
+  p.shell.LastToolbarSource = 4;
+  p.drawing.devices.CadPict = nullptr;
+  RunViewCommand(p, 0);
+  copy();
+  EXPECT_EQ(p.command.CopyPictureSlots[4], 0);
+  EXPECT_EQ(copyWindow(4), nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cad/darts/connect.h"
@@ -323,6 +324,72 @@ TEST_F(ConnectTest, RefusalsLeavePiecesAndJournalAsTheyWere) {
       if (line.rfind("0,\"UsPat=0\"", 0) != 0 && line.rfind("0,\"UsPcs=0\"", 0) != 0) after.push_back(line);
     EXPECT_EQ(after, journal);
     EXPECT_EQ(p.command.record.CommandName, "");
+  }
+}
+
+// The record a journal carries in front of a connection, where this
+// program puts its -5, decides how the curve is re-fitted onto where its
+// ends now lie. A reference-point record "-3" gives the two points taken
+// as where the ends were: the ends as the command placed them remake its
+// pieces exactly, ends one lower raise the curve by one, points the float
+// range cannot carry leave the pieces as they were, and a -3 ahead of the
+// connection's own records gives way to its -5. A -5 re-fits the curve in
+// two parts at the seam point it names, after the curve point it names;
+// one whose names fit neither the piece nor the curve re-fits the curve
+// whole, as with no record.
+TEST_F(ConnectTest, TheRecordBeforeAConnectionDecidesHowItsCurveIsRefitted) {
+  Pieces();
+  Connect("ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, {"10,22", "30,25", "50,21"}, "Y");
+  ASSERT_EQ(p.command.record.CommandName, "");
+  const std::string made = store::DumpStore(p);
+  const std::vector<std::string> journal = replay.Journal();
+  // The journal with `record` in front of the first line that starts with
+  // `before`, its own -5 left out unless `before` comes ahead of it.
+  const auto replayWith = [&](const std::string& record, std::string_view before) {
+    const bool keepSplit = before == "-13,";
+    {
+      vb::TextWriter out(store::LayerMacroFile(p.layers.CurrentLayer));
+      for (const std::string& l : journal) {
+        if (!record.empty() && l.rfind(before, 0) == 0) out.Print(record);
+        if (keepSplit || l.rfind("-5,", 0) != 0) out.Print(l);
+      }
+    }
+    replay.Regenerate();
+    return store::DumpStore(p);
+  };
+  const std::string unrecorded = replayWith("", "");
+  enum Result { kMade, kUnrecorded, kSeamEndsAt };
+  const struct {
+    const char* record;
+    const char* before;
+    Result result;
+    float seamEnd = 0;  // the height of both seam ends for kSeamEndsAt
+  } kCases[] = {
+      {"-3,10,20,50,20", "-102,", kMade},  // the ends where the curve was placed
+      {"-3,10,19,50,19", "-102,", kSeamEndsAt, 26},
+      {"-3,1e38,0,-1e38,0", "-102,", kSeamEndsAt, 20},  // the corners stay
+      {"-3,0,0,100,100", "-13,", kMade},
+      // B's seam end (30, 20), its point 3; the part after curve point 1
+      // carried by what takes (30, 20) and (50, 20) onto themselves.
+      {"-5,10,20,30,20,50,20,3,1", "-102,", kMade},
+      {"-5,10,20,30,20,50,20,1e6,2", "-102,", kUnrecorded},   // no point of B
+      {"-5,10,20,30,20,50,20,3,1e10", "-102,", kUnrecorded},  // no curve point
+      {"-5,10,20,30,20,50,20,3,0", "-102,", kUnrecorded},     // before the first
+      {"-5,10,20,30,20,50,20,3,3", "-102,", kUnrecorded},     // the last
+  };
+  ASSERT_NE(unrecorded, made) << "the typed ends are not where the curve was placed";
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.record) + " before " + c.before);
+    const std::string replayed = replayWith(c.record, c.before);
+    EXPECT_EQ(store::CheckRing(p), "");
+    EXPECT_EQ(p.grading.ReplayTransformMode, 0) << "the record goes no further than the connection";
+    if (c.result != kSeamEndsAt) {
+      EXPECT_EQ(replayed, c.result == kMade ? made : unrecorded);
+      continue;
+    }
+    const std::vector<Vertex> va = Outline(p.layers.LayerObjectFirst[8]), vb = Outline(p.layers.LayerObjectLast[8]);
+    EXPECT_GE(Find(va, 20, c.seamEnd), 0) << "A's seam end";
+    EXPECT_GE(Find(vb, 30, c.seamEnd), 0) << "B's seam end";
   }
 }
 

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "cad/command/help.h"
+#include "cad/command/view.h"
 #include "cad/shell/help_window.h"
 #include "cad/shell/tests/shell_fixture.h"
+#include "platform/canvas.h"
 
 namespace shelltest {
 namespace {
@@ -240,6 +242,56 @@ TEST_F(HelpWindowTest, AMissingOrDamagedFileEmptiesTheTextsAndKeepsTheRows) {
   C("PictExample").picture = "clip";
   ShowCommandHelp(p);
   EXPECT_EQ(C("PictExample").picture, "clip");
+}
+
+// The clip example shows the drawing around the step-1 point at the
+// example picture's size, the part beyond the drawing in the background
+// colour; an example without area keeps its picture.
+TEST_F(HelpWindowTest, TheClipExampleShowsTheDrawingAroundItsPoint) {
+  p.drawing.devices.CadPict = &canvas;  // 64 x 64 pixels of one unit
+  p.drawing.PickSize = 1;
+  p.drawing.ViewWindow = {0, 64, 0, 64};
+  p.shell.layout.BackgroundColour = 0x000080;
+  canvas.BackColor = 0x00FF00;
+  canvas.Cls();
+  platform::Canvas background(1, 1);
+  background.BackColor = 0x000080;
+  background.Cls();
+  const uint32_t drawing = canvas.Pixels()[0], beyond = background.Pixels()[0];
+  const struct {
+    int32_t w, h;       // the example's size in pixels
+    float x, y;         // the step-1 point
+    uint32_t corner;    // the example's top-left pixel; 0: no clip
+  } kCases[] = {
+      {20, 10, 32, 32, drawing},
+      {30, 10, 32, 32, drawing},  // the clip follows a widened example
+      {20, 10, 0, 64, beyond},    // around the drawing's top-left corner
+      {0, 10, 32, 32, 0},
+      {20, 0, 32, 32, 0},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.w << " x " << c.h << " at " << c.x << ", " << c.y);
+    ui::Control& example = C("PictExample");
+    example.borderStyle = 0;
+    example.width = static_cast<float>(c.w) * ui::kTwipsPerPixel;
+    example.height = static_cast<float>(c.h) * ui::kTwipsPerPixel;
+    example.picture = "C:\\ProTamsu\\DazEdev\\Example\\Pt_Absolute.bmp";
+    example.raster = nullptr;
+    p.command.input.StepX[0] = c.x, p.command.input.StepY[0] = c.y;
+    tamsu::command::PaintHelpExampleClip(p);
+    if (c.corner == 0) {
+      EXPECT_FALSE(example.picture.empty());
+      EXPECT_EQ(example.raster, nullptr);
+      continue;
+    }
+    ASSERT_NE(example.raster, nullptr);
+    EXPECT_TRUE(example.picture.empty());
+    EXPECT_EQ(example.raster->width, c.w);
+    EXPECT_EQ(example.raster->height, c.h);
+    EXPECT_EQ(example.raster->pixels[0], c.corner);
+    const auto& r = *example.raster;
+    EXPECT_EQ(r.pixels[static_cast<size_t>(r.height - 1) * static_cast<size_t>(r.stride) + static_cast<size_t>(r.width - 1)], drawing);
+  }
 }
 
 TEST_F(HelpWindowTest, MenuCodesShowTheHelpOfTheirNames) {
