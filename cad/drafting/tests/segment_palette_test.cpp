@@ -109,6 +109,13 @@ TEST_F(SegmentPaletteTest, RelativeCoordinatesBoxShowsAndSetsTheOption) {
   EXPECT_EQ(p.drafting.RelativeCoordinates, 1);
 }
 
+TEST_F(SegmentPaletteTest, AProgramWithoutWindowsRegistersNothing) {
+  platform::Services* os = p.os;
+  p.os = nullptr;
+  RegisterSegmentPalette(p);  // must not reach for a window system
+  p.os = os;
+}
+
 TEST_F(SegmentPaletteTest, SelectPatternMakesThePickedPatternCurrent) {
   Run("MvSgm", {"0,0"});
   Run("DwSgm", {"10,0"});
