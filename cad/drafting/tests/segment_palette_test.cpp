@@ -84,6 +84,7 @@ TEST_F(SegmentPaletteTest, ButtonsLoadTheirPromptsAndNameKnownChecks) {
       {"RelXYRect", {"dX", "dY"}},  // the prompts of RelXYLn
       {"PartSeg", {"First vertex of the part", "Last vertex of the part", "Reference point",
                    "Point to move the reference point to"}},
+      {"SelPat", {"Pattern to add to"}},
   };
   p.settings.EnglishWords = 1;
   Run("MvSgm", {"0,0"});  // an end vertex, so the buttons that need one start
