@@ -132,6 +132,9 @@ TEST_F(SegmentPaletteTest, SelectPatternMakesThePickedPatternCurrent) {
   const int16_t end = store::ObjectEnd(p.store, first);
   EXPECT_EQ(p.store.ElemX[end], 10);
   EXPECT_EQ(p.store.ElemY[end], 10);
+  // One pick ends the command: a later click on the other pattern selects nothing.
+  Run("SelPat", {"@5,0", "@5,50"});
+  EXPECT_EQ(p.store.CurrentObject, first);
 }
 
 }  // namespace
