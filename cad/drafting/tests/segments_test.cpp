@@ -138,6 +138,7 @@ TEST_F(SegmentTest, ARepeatingButtonTakesTheNextPassFromItsRepeatStep) {
       {"SingleSgm", {"1,1", "2,3", "4,4", "5,5"}, {{1, 1, 0}, {2, 3, 1}, {4, 4, 0}, {5, 5, 1}}},
       {"AngHyp", {"90", "4", "90", "3"}, {{10, 4, 1}, {10, 7, 1}}},         // both values again
       {"Parallel", {"@0,25", "3,7", "@5,0", "5,9"}, {{10, 7, 1}, {5, 7, 1}}},  // then to the horizontal segment
+      {"Orthogonal", {"@5,0", "3,7", "@0,25", "5,9"}, {{10, 7, 1}, {5, 7, 1}}},  // then to the vertical segment
       {"PosTan", {"40,-30", "@44,-37", "40,-50", "@44,-43"},  // a new point, then the circle again
        {{40, -30, 0}, {44.330127f, -37.5f, 1}, {40, -50, 0}, {44.330127f, -42.5f, 1}}},
       {"Tan2Cir", {"@40,-35.2", "@60,-35.2", "@60,-44.8", "@40,-44.8"},
