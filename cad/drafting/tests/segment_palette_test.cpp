@@ -110,6 +110,24 @@ TEST_F(SegmentPaletteTest, RelativeCoordinatesBoxShowsAndSetsTheOption) {
   EXPECT_EQ(p.drafting.RelativeCoordinates, 1);
 }
 
+TEST_F(SegmentPaletteTest, ButtonsStandOneBelowTheOtherAboveTheBox) {
+  ui::Form& f = ui::Load(t.ui, "SegFrm");
+  const ui::Control* above = nullptr;
+  std::vector<std::string> controls;
+  for (const PaletteButton& b : SegmentPalette()) controls.emplace_back(b.control);
+  controls.emplace_back("RelCoor");
+  for (const std::string& name : controls) {
+    const ui::Control& c = f.Get(name);
+    EXPECT_GT(c.width, 0) << name;
+    EXPECT_GT(c.height, 0) << name;
+    if (above) {
+      EXPECT_EQ(c.left, above->left) << name;
+      EXPECT_GE(c.top, above->top + above->height) << name;  // no overlap
+    }
+    above = &c;
+  }
+}
+
 TEST_F(SegmentPaletteTest, AProgramWithoutWindowsRegistersNothing) {
   platform::Services* os = p.os;
   p.os = nullptr;
