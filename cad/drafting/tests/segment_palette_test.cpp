@@ -84,6 +84,7 @@ TEST_F(SegmentPaletteTest, ButtonsLoadTheirPromptsAndNameKnownChecks) {
       {"RelXYRect", {"dX", "dY"}},  // the prompts of RelXYLn
       {"PartSeg", {"First vertex of the part", "Last vertex of the part", "Reference point",
                    "Point to move the reference point to"}},
+      {"SelPat", {"Pattern to add to"}},
   };
   p.settings.EnglishWords = 1;
   Run("MvSgm", {"0,0"});  // an end vertex, so the buttons that need one start
@@ -109,6 +110,31 @@ TEST_F(SegmentPaletteTest, RelativeCoordinatesBoxShowsAndSetsTheOption) {
   EXPECT_EQ(p.drafting.RelativeCoordinates, 1);
 }
 
+TEST_F(SegmentPaletteTest, ButtonsStandOneBelowTheOtherAboveTheBox) {
+  ui::Form& f = ui::Load(t.ui, "SegFrm");
+  const ui::Control* above = nullptr;
+  std::vector<std::string> controls;
+  for (const PaletteButton& b : SegmentPalette()) controls.emplace_back(b.control);
+  controls.emplace_back("RelCoor");
+  for (const std::string& name : controls) {
+    const ui::Control& c = f.Get(name);
+    EXPECT_GT(c.width, 0) << name;
+    EXPECT_GT(c.height, 0) << name;
+    if (above) {
+      EXPECT_EQ(c.left, above->left) << name;
+      EXPECT_GE(c.top, above->top + above->height) << name;  // no overlap
+    }
+    above = &c;
+  }
+}
+
+TEST_F(SegmentPaletteTest, AProgramWithoutWindowsRegistersNothing) {
+  platform::Services* os = p.os;
+  p.os = nullptr;
+  RegisterSegmentPalette(p);  // must not reach for a window system
+  p.os = os;
+}
+
 TEST_F(SegmentPaletteTest, SelectPatternMakesThePickedPatternCurrent) {
   Run("MvSgm", {"0,0"});
   Run("DwSgm", {"10,0"});
@@ -124,6 +150,9 @@ TEST_F(SegmentPaletteTest, SelectPatternMakesThePickedPatternCurrent) {
   const int16_t end = store::ObjectEnd(p.store, first);
   EXPECT_EQ(p.store.ElemX[end], 10);
   EXPECT_EQ(p.store.ElemY[end], 10);
+  // One pick ends the command: a later click on the other pattern selects nothing.
+  Run("SelPat", {"@5,0", "@5,50"});
+  EXPECT_EQ(p.store.CurrentObject, first);
 }
 
 }  // namespace

@@ -126,6 +126,48 @@ TEST_F(SegmentTest, EachCommandAddsItsVertices) {
   }
 }
 
+TEST_F(SegmentTest, ARepeatingButtonTakesTheNextPassFromItsRepeatStep) {
+  // The world of EachCommandAddsItsVertices; each row gives two passes of
+  // one press: the second starts at the button's repeat step and goes on from
+  // the vertex the first pass left.
+  const struct {
+    std::string_view control;
+    std::initializer_list<std::string_view> inputs;
+    std::vector<Vx> added;
+  } kCases[] = {
+      {"SingleSgm", {"1,1", "2,3", "4,4", "5,5"}, {{1, 1, 0}, {2, 3, 1}, {4, 4, 0}, {5, 5, 1}}},
+      {"AngHyp", {"90", "4", "90", "3"}, {{10, 4, 1}, {10, 7, 1}}},         // both values again
+      {"Parallel", {"@0,25", "3,7", "@5,0", "5,9"}, {{10, 7, 1}, {5, 7, 1}}},  // then to the horizontal segment
+      {"Orthogonal", {"@5,0", "3,7", "@0,25", "5,9"}, {{10, 7, 1}, {5, 7, 1}}},  // then to the vertical segment
+      {"PosTan", {"40,-30", "@44,-37", "40,-50", "@44,-43"},  // a new point, then the circle again
+       {{40, -30, 0}, {44.330127f, -37.5f, 1}, {40, -50, 0}, {44.330127f, -42.5f, 1}}},
+      {"Tan2Cir", {"@40,-35.2", "@60,-35.2", "@60,-44.8", "@40,-44.8"},
+       {{40, -35, 0}, {60, -35, 1}, {60, -45, 0}, {40, -45, 1}}},
+      {"RelXYLn", {"2", "3", "1", "1"}, {{12, 3, 1}, {13, 4, 1}}},
+      {"RelXLn", {"-4", "-1"}, {{6, 0, 1}, {5, 0, 1}}},
+      {"RelXYRect", {"10", "-5", "4", "2"},
+       {{20, 0, 1}, {20, -5, 1}, {10, -5, 1}, {10, 0, 1}, {14, 0, 1}, {14, 2, 1}, {10, 2, 1}, {10, 0, 1}}},
+      {"RelYLn", {"6", "2"}, {{10, 6, 1}, {10, 8, 1}}},
+      {"Rectangle", {"14,3", "12,-2"},
+       {{14, 0, 1}, {14, 3, 1}, {10, 3, 1}, {10, 0, 1}, {12, 0, 1}, {12, -2, 1}, {10, -2, 1}, {10, 0, 1}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.control);
+    Fresh();
+    store::AddPoint(p, store::ElemCircle, 40, -40, 5, 0);
+    store::AddPoint(p, store::ElemCircle, 60, -40, 5, 0);
+    Run("SingleSgm", {"0,20", "0,30"});
+    float radius = 5;
+    store::AddObjectVertex(p, store::ElemCircleVertex, 40, 0, radius, 1);
+    Run("MvSgm", {"0,0"});
+    Run("DwSgm", {"10,0"});
+    const size_t before = Vertices().size();
+    Run(c.control, c.inputs);
+    const std::vector<Vx> all = Vertices();
+    ExpectVertices({all.begin() + static_cast<std::ptrdiff_t>(before), all.end()}, c.added, c.control);
+  }
+}
+
 TEST_F(SegmentTest, WithoutEndVertexRunsStartAndOthersAreRefused) {
   // The first Draw, Horizontal, Vertical or Rectangle starts a run; a second
   // Rectangle draws from there.
@@ -206,6 +248,14 @@ TEST_F(SegmentTest, InsertPositionBranchesFromAVertexInsideARun) {
   Run("IsrPos", {"@10,0.2"});
   Run("DwSgm", {"10,5", "10,9"});
   ExpectVertices(Vertices(), {{0, 0, 0}, {10, 0, 1}, {10, 5, 1}, {10, 9, 1}, {10, 0, 0}, {20, 0, 1}}, "inserted");
+
+  // One pick ends the command: a later click does not move the position.
+  Fresh();
+  Run("MvSgm", {"0,0"});
+  Run("DwSgm", {"10,0", "20,0", "30,0"});
+  Run("IsrPos", {"@10,0.2", "@20,0.2"});
+  Run("DwSgm", {"10,5"});
+  ExpectVertices(Vertices(), {{0, 0, 0}, {10, 0, 1}, {10, 5, 1}, {10, 0, 0}, {20, 0, 1}, {30, 0, 1}}, "one pick");
 
   // A pen-up vertex cannot be an insert position.
   Fresh();
