@@ -8,6 +8,7 @@
 #include <set>
 
 #include "cad/command/command.h"
+#include "cad/grading/replay.h"
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/words/messages.h"
 #include "cad/shell/recent_drawings.h"
@@ -137,6 +138,18 @@ TEST_F(StartupTest, TheStartedProgramConnectsItsSubsystems) {
   EXPECT_EQ(t.ui.focus, &kbd);
   p.shell.KbdFocusLost = 0;
   p.command.BusyMode = tamsu::command::kBusyNone;
+
+  // A replayed journal's records reach the subsystem that wrote them.
+  const auto replay = [this](int16_t code, std::string fields) {
+    const auto reader = p.grading.replayRecords.entries[static_cast<size_t>(code - tamsu::grading::kReplayLowestCode)];
+    ASSERT_NE(reader, nullptr) << code;
+    tamsu::grading::ReplayRun run;
+    vb::TextReader f = vb::TextReader::FromBytes(std::move(fields));
+    EXPECT_TRUE(reader(p, run, f)) << code;
+  };
+  replay(-24, "3.5,4\r\n");  // the dimension text size and decimals
+  EXPECT_EQ(p.settings.DimTextSize, 3.5f);
+  EXPECT_EQ(p.settings.DisplayDigits, 4);
 }
 
 // With the free-count view of the message toolbar chosen, panel 1 of the
