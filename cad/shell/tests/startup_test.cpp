@@ -482,6 +482,12 @@ TEST_F(StartupTest, TheSwitchPicturesFollowTheSwitchesAndParkThePieceValues) {
   EXPECT_EQ(s.PieceDisplayMode, 1);
   EXPECT_EQ(para.Button(30).image, 39);
   EXPECT_EQ(p.shell.ParkedPatternSwitches.Flag, 0);
+  // The cursor button shows the picture of the cursor shape chosen.
+  for (const auto [shape, picture] : {std::pair{2, 63}, std::pair{0, 61}}) {
+    p.shell.layout.CursorShape = static_cast<int16_t>(shape);
+    InitMainWindowState(p, 1);
+    EXPECT_EQ(para.Button(42).image, picture) << shape;
+  }
 }
 
 }  // namespace
