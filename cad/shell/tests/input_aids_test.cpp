@@ -275,6 +275,9 @@ TEST_F(InputAidsTest, CalculatorKeysEditTheCommandLineAtItsCaret) {
       {"12", 1, false, 5, "", 0, true},          // clear
       {"12", 2, false, 8, "12/8", 4, true},
       {"12", 2, false, 11, "12*", 3, true},
+      {"12", 1, true, 13, "12", 1, false},       // no such key: the line and the focus stay
+      {"12", 1, true, -1, "12", 1, false},
+      {"12", 1, false, 13, "12", 1, false},
   };
   ui::Control& away = Main().Get("CadPict");  // where the focus was before the key
   for (const Case& c : kCases) {
