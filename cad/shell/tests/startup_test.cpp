@@ -195,6 +195,8 @@ TEST_F(StartupTest, TheScreenLayoutSavedIsTheLayoutReadNextTime) {
   s.ShowPatterns = 0;
   s.PieceDisplayMode = s.ShowNotches = s.ShowSymbols = s.ShowLabels = 0;
   p.shell.ParkedPatternSwitches = {1, 3, 1, 1, 1};
+  // The first button of each toolbar list taken off.
+  p.shell.layout.CmmdButtonHidden[0] = p.shell.layout.ParaButtonHidden[0] = p.shell.layout.MessKbdButtonHidden[0] = 1;
   WriteScreenSetup(p);
   ShutDownProgram(p);
   auto owned = std::make_unique<Program>();
@@ -209,6 +211,11 @@ TEST_F(StartupTest, TheScreenLayoutSavedIsTheLayoutReadNextTime) {
             (std::array<int16_t, 5>{1, 3, 1, 1, 1}));
   ui::Form& f = *ui::FindForm(t.ui, kMainWindow);
   EXPECT_EQ((std::array{f.left, f.top, f.width, f.height}), (std::array{450.f, 300.f, 15000.f, 10500.f}));
+  EXPECT_FALSE(f.Get("CmmdToolbar").Button(1).visible);
+  EXPECT_TRUE(f.Get("CmmdToolbar").Button(2).visible);
+  EXPECT_FALSE(f.Get("ParaToolbar").Button(1).visible);  // the layer button
+  EXPECT_TRUE(f.Get("ParaToolbar").Button(2).visible);
+  EXPECT_FALSE(f.Get("MessToolbar").Button(22).visible);
   next.shell.ShuttingDown = true;  // the window goes with this test
 }
 
