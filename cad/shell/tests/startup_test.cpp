@@ -150,6 +150,9 @@ TEST_F(StartupTest, TheStartedProgramConnectsItsSubsystems) {
   replay(-24, "3.5,4\r\n");  // the dimension text size and decimals
   EXPECT_EQ(p.settings.DimTextSize, 3.5f);
   EXPECT_EQ(p.settings.DisplayDigits, 4);
+  replay(-25, "1,0.5,1.5,2,3,45,2\r\n");  // the text parameters
+  EXPECT_EQ((std::array{p.settings.TextHeight, p.settings.TextAngle}), (std::array{3.f, 45.f}));
+  EXPECT_EQ(p.settings.TextKind, 2);
 }
 
 // With the free-count view of the message toolbar chosen, panel 1 of the
