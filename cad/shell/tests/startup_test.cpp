@@ -188,6 +188,17 @@ TEST_F(StartupTest, AShortScreenFileKeepsTheDefaultsItDoesNotReach) {
   EXPECT_EQ(Main().Get("ParaToolbar").Button(28).image, 36);  // lines off
 }
 
+TEST_F(StartupTest, ChineseWordsChosenInTheSetupAreShownInTheirCodePage) {
+  std::string setup = SetupWithPaper(500);
+  const size_t at = setup.find("500,150\r\n1,");  // the English-words switch follows the paper
+  ASSERT_NE(at, std::string::npos);
+  setup[at + 9] = '0';
+  Put("DazEdev/Setup/Setup.set", setup);
+  Start();
+  EXPECT_EQ(p.settings.EnglishWords, 0);
+  EXPECT_EQ(t.ui.codePage, 950);  // Big5
+}
+
 TEST_F(StartupTest, TheScreenLayoutSavedIsTheLayoutReadNextTime) {
   Start();
   p.shell.layout.CmmdAreaOption = 2;
