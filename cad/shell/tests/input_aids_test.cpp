@@ -298,6 +298,23 @@ TEST_F(InputAidsTest, CalculatorKeysEditTheCommandLineAtItsCaret) {
   EXPECT_EQ(KbdBox().text, "124");
 }
 
+// A key whose tip is a text types it; the "+()" and "-()" keys wrap the line.
+TEST_F(InputAidsTest, EveryKeyOfTheCalculatorDoesWhatItsTipSays) {
+  Kbd(29);
+  std::multiset<std::string> done;
+  for (const auto& c : Form("Calculator")->controls) {
+    const std::string tip = c->toolTip;
+    if (tip == "Enter" || tip == "All" || tip == "Del" || tip == "C") continue;
+    const bool wrap = tip == "+()" || tip == "-()";
+    Line(wrap ? "12" : "", wrap ? 2 : 0);
+    ui::UserClick(t.ui, *c);
+    EXPECT_EQ(KbdBox().text, wrap ? tip.substr(0, 2) + "12)" : tip) << c->name << c->index;
+    done.insert(tip);
+  }
+  EXPECT_EQ(done, (std::multiset<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "/2", "/4", "/8",
+                                               "+", "-", "*", "/", "+()", "+()", "-()", "-()"}));
+}
+
 TEST_F(InputAidsTest, CalculatorEnterJournalsTheLineAsTypedAndTheSecondKeyFillsDown) {
   const std::string before = Journal();
   Define();
