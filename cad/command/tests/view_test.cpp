@@ -416,6 +416,7 @@ TEST_F(ViewTest, ZoomWindowsFromTheKeyboardToolbarFillSixPictureCopies) {
     ASSERT_NE(f, nullptr);
     EXPECT_TRUE(f->visible);
     EXPECT_TRUE(f->topmost);
+    EXPECT_EQ(f->borderStyle, ui::BorderStyle::FixedSingle);  // a copy is not resized
     EXPECT_EQ(f->caption, "Coat.Gph");
     const ui::RasterView* r = f->Get("CpyPictBox").raster;
     ASSERT_NE(r, nullptr);

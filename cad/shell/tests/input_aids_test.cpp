@@ -275,6 +275,9 @@ TEST_F(InputAidsTest, CalculatorKeysEditTheCommandLineAtItsCaret) {
       {"12", 1, false, 5, "", 0, true},          // clear
       {"12", 2, false, 8, "12/8", 4, true},
       {"12", 2, false, 11, "12*", 3, true},
+      {"12", 1, true, 13, "12", 1, false},       // no such key: the line and the focus stay
+      {"12", 1, true, -1, "12", 1, false},
+      {"12", 1, false, 13, "12", 1, false},
   };
   ui::Control& away = Main().Get("CadPict");  // where the focus was before the key
   for (const Case& c : kCases) {
@@ -293,6 +296,23 @@ TEST_F(InputAidsTest, CalculatorKeysEditTheCommandLineAtItsCaret) {
   KbdBox().selLength = 2;
   ui::UserClick(t.ui, Form("Calculator")->Get("Dr", 4));
   EXPECT_EQ(KbdBox().text, "124");
+}
+
+// A key whose tip is a text types it; the "+()" and "-()" keys wrap the line.
+TEST_F(InputAidsTest, EveryKeyOfTheCalculatorDoesWhatItsTipSays) {
+  Kbd(29);
+  std::multiset<std::string> done;
+  for (const auto& c : Form("Calculator")->controls) {
+    const std::string tip = c->toolTip;
+    if (tip == "Enter" || tip == "All" || tip == "Del" || tip == "C") continue;
+    const bool wrap = tip == "+()" || tip == "-()";
+    Line(wrap ? "12" : "", wrap ? 2 : 0);
+    ui::UserClick(t.ui, *c);
+    EXPECT_EQ(KbdBox().text, wrap ? tip.substr(0, 2) + "12)" : tip) << c->name << c->index;
+    done.insert(tip);
+  }
+  EXPECT_EQ(done, (std::multiset<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", "/2", "/4", "/8",
+                                               "+", "-", "*", "/", "+()", "+()", "-()", "-()"}));
 }
 
 TEST_F(InputAidsTest, CalculatorEnterJournalsTheLineAsTypedAndTheSecondKeyFillsDown) {

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "cad/command/command.h"
+#include "cad/grading/replay.h"
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/words/messages.h"
 #include "cad/shell/recent_drawings.h"
@@ -137,6 +138,21 @@ TEST_F(StartupTest, TheStartedProgramConnectsItsSubsystems) {
   EXPECT_EQ(t.ui.focus, &kbd);
   p.shell.KbdFocusLost = 0;
   p.command.BusyMode = tamsu::command::kBusyNone;
+
+  // A replayed journal's records reach the subsystem that wrote them.
+  const auto replay = [this](int16_t code, std::string fields) {
+    const auto reader = p.grading.replayRecords.entries[static_cast<size_t>(code - tamsu::grading::kReplayLowestCode)];
+    ASSERT_NE(reader, nullptr) << code;
+    tamsu::grading::ReplayRun run;
+    vb::TextReader f = vb::TextReader::FromBytes(std::move(fields));
+    EXPECT_TRUE(reader(p, run, f)) << code;
+  };
+  replay(-24, "3.5,4\r\n");  // the dimension text size and decimals
+  EXPECT_EQ(p.settings.DimTextSize, 3.5f);
+  EXPECT_EQ(p.settings.DisplayDigits, 4);
+  replay(-25, "1,0.5,1.5,2,3,45,2\r\n");  // the text parameters
+  EXPECT_EQ((std::array{p.settings.TextHeight, p.settings.TextAngle}), (std::array{3.f, 45.f}));
+  EXPECT_EQ(p.settings.TextKind, 2);
 }
 
 // With the free-count view of the message toolbar chosen, panel 1 of the
@@ -172,6 +188,17 @@ TEST_F(StartupTest, AShortScreenFileKeepsTheDefaultsItDoesNotReach) {
   EXPECT_EQ(Main().Get("ParaToolbar").Button(28).image, 36);  // lines off
 }
 
+TEST_F(StartupTest, ChineseWordsChosenInTheSetupAreShownInTheirCodePage) {
+  std::string setup = SetupWithPaper(500);
+  const size_t at = setup.find("500,150\r\n1,");  // the English-words switch follows the paper
+  ASSERT_NE(at, std::string::npos);
+  setup[at + 9] = '0';
+  Put("DazEdev/Setup/Setup.set", setup);
+  Start();
+  EXPECT_EQ(p.settings.EnglishWords, 0);
+  EXPECT_EQ(t.ui.codePage, 950);  // Big5
+}
+
 TEST_F(StartupTest, TheScreenLayoutSavedIsTheLayoutReadNextTime) {
   Start();
   p.shell.layout.CmmdAreaOption = 2;
@@ -182,6 +209,8 @@ TEST_F(StartupTest, TheScreenLayoutSavedIsTheLayoutReadNextTime) {
   s.ShowPatterns = 0;
   s.PieceDisplayMode = s.ShowNotches = s.ShowSymbols = s.ShowLabels = 0;
   p.shell.ParkedPatternSwitches = {1, 3, 1, 1, 1};
+  // The first button of each toolbar list taken off.
+  p.shell.layout.CmmdButtonHidden[0] = p.shell.layout.ParaButtonHidden[0] = p.shell.layout.MessKbdButtonHidden[0] = 1;
   WriteScreenSetup(p);
   ShutDownProgram(p);
   auto owned = std::make_unique<Program>();
@@ -196,6 +225,11 @@ TEST_F(StartupTest, TheScreenLayoutSavedIsTheLayoutReadNextTime) {
             (std::array<int16_t, 5>{1, 3, 1, 1, 1}));
   ui::Form& f = *ui::FindForm(t.ui, kMainWindow);
   EXPECT_EQ((std::array{f.left, f.top, f.width, f.height}), (std::array{450.f, 300.f, 15000.f, 10500.f}));
+  EXPECT_FALSE(f.Get("CmmdToolbar").Button(1).visible);
+  EXPECT_TRUE(f.Get("CmmdToolbar").Button(2).visible);
+  EXPECT_FALSE(f.Get("ParaToolbar").Button(1).visible);  // the layer button
+  EXPECT_TRUE(f.Get("ParaToolbar").Button(2).visible);
+  EXPECT_FALSE(f.Get("MessToolbar").Button(22).visible);
   next.shell.ShuttingDown = true;  // the window goes with this test
 }
 
@@ -469,6 +503,12 @@ TEST_F(StartupTest, TheSwitchPicturesFollowTheSwitchesAndParkThePieceValues) {
   EXPECT_EQ(s.PieceDisplayMode, 1);
   EXPECT_EQ(para.Button(30).image, 39);
   EXPECT_EQ(p.shell.ParkedPatternSwitches.Flag, 0);
+  // The cursor button shows the picture of the cursor shape chosen.
+  for (const auto [shape, picture] : {std::pair{2, 63}, std::pair{0, 61}}) {
+    p.shell.layout.CursorShape = static_cast<int16_t>(shape);
+    InitMainWindowState(p, 1);
+    EXPECT_EQ(para.Button(42).image, picture) << shape;
+  }
 }
 
 }  // namespace
