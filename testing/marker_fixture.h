@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "common/vb_stroke_font.h"
 #include "marker/program.h"
 #include "platform/canvas.h"
 #include "platform/printer.h"
@@ -22,6 +23,20 @@
 #include "testing/temp_drive.h"
 
 namespace protamsu::testing {
+
+// A stroke font whose every character is one line of half the height from
+// its origin along the text, so each stroke shows where a character starts;
+// stroke characters are chosen.
+inline void UseOriginStrokeFont(marker::Program& p) {
+  p.shell.settings.PieceTextType = 1;
+  p.texts.StrokeFontRead = true;
+  p.texts.Stroke.A.assign(vb::kStrokeRecords, 0);
+  p.texts.Stroke.B.assign(vb::kStrokeRecords, 0);
+  for (int code = vb::kFirstStrokeCode; code <= vb::kLastStrokeCode; ++code) {
+    const size_t first = static_cast<size_t>(code - vb::kFirstStrokeCode) * vb::kStrokeRecordsPerCode;
+    p.texts.Stroke.A[first] = 2, p.texts.Stroke.A[first + 1] = 0, p.texts.Stroke.A[first + 2] = 11;
+  }
+}
 
 struct MarkerFixture : ::testing::Test {
   TempDrive tempDrive{"marker",

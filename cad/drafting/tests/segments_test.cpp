@@ -65,6 +65,19 @@ struct SegmentTest : DraftingTest {
     header = run.Journal();
     messages.clear();
   }
+  // A fresh drawing with circles at (40, -40) and (60, -40) of radius 5, a
+  // line from (0, 20) to (0, 30), a circle vertex at (40, 0), and a segment
+  // drawn from (0, 0) to (10, 0): what the segment buttons work from.
+  void TwoCirclesALineAndASegment() {
+    Fresh();
+    store::AddPoint(p, store::ElemCircle, 40, -40, 5, 0);
+    store::AddPoint(p, store::ElemCircle, 60, -40, 5, 0);
+    Run("SingleSgm", {"0,20", "0,30"});
+    float radius = 5;
+    store::AddObjectVertex(p, store::ElemCircleVertex, 40, 0, radius, 1);
+    Run("MvSgm", {"0,0"});
+    Run("DwSgm", {"10,0"});
+  }
 };
 
 void ExpectVertices(const std::vector<Vx>& got, const std::vector<Vx>& want, std::string_view what) {
@@ -111,14 +124,7 @@ TEST_F(SegmentTest, EachCommandAddsItsVertices) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.control);
-    Fresh();
-    store::AddPoint(p, store::ElemCircle, 40, -40, 5, 0);
-    store::AddPoint(p, store::ElemCircle, 60, -40, 5, 0);
-    Run("SingleSgm", {"0,20", "0,30"});
-    float radius = 5;
-    store::AddObjectVertex(p, store::ElemCircleVertex, 40, 0, radius, 1);
-    Run("MvSgm", {"0,0"});
-    Run("DwSgm", {"10,0"});
+    TwoCirclesALineAndASegment();
     const size_t before = Vertices().size();
     Run(c.control, c.inputs);
     const std::vector<Vx> all = Vertices();
@@ -153,14 +159,7 @@ TEST_F(SegmentTest, ARepeatingButtonTakesTheNextPassFromItsRepeatStep) {
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.control);
-    Fresh();
-    store::AddPoint(p, store::ElemCircle, 40, -40, 5, 0);
-    store::AddPoint(p, store::ElemCircle, 60, -40, 5, 0);
-    Run("SingleSgm", {"0,20", "0,30"});
-    float radius = 5;
-    store::AddObjectVertex(p, store::ElemCircleVertex, 40, 0, radius, 1);
-    Run("MvSgm", {"0,0"});
-    Run("DwSgm", {"10,0"});
+    TwoCirclesALineAndASegment();
     const size_t before = Vertices().size();
     Run(c.control, c.inputs);
     const std::vector<Vx> all = Vertices();

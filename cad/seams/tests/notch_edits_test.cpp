@@ -684,10 +684,18 @@ struct CloseEdgeTest : NotchEditTest {
     drafting::PressCurveWindowButton(p, "ExitPoly");
     ASSERT_EQ(p.command.record.CommandName, "Noc_CloseEdge");
   }
+  // The piece with one dart, tip at (20, 10), on the bottom edge.
+  void OneDart() { Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}}); }
+  // The journal's lines from the closing of one cut line on (0 when none).
+  std::ptrdiff_t JournalFromTheClosing() {
+    const std::vector<std::string> j = Journal();
+    const auto record = std::find_if(j.begin(), j.end(), [](const std::string& l) { return l.rfind("0,\"Noc_CloseEdge\",5,2,", 0) == 0; });
+    return j.end() - record;
+  }
 };
 
 TEST_F(CloseEdgeTest, OneCutLineIsNotchedFromTheCurveAndJournaledWhole) {
-  Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  OneDart();
   Select();
   p.seams.NotchType = 2;
   Start("CloseEdge");
@@ -720,7 +728,7 @@ TEST_F(CloseEdgeTest, OneCutLineIsNotchedFromTheCurveAndJournaledWhole) {
 // The curve's own lines gone from the side journal: the notch and the
 // command's record are journaled all the same.
 TEST_F(CloseEdgeTest, ACurveWithoutItsSideJournalIsStillNotchedAndJournaled) {
-  Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  OneDart();
   Select();
   p.seams.NotchType = 2;
   Start("CloseEdge");
@@ -731,16 +739,13 @@ TEST_F(CloseEdgeTest, ACurveWithoutItsSideJournalIsStillNotchedAndJournaled) {
   run.Type("Y");
   cmd::ClearCommand(p);
   EXPECT_FALSE(Notches().empty());
-  const std::vector<std::string> j = Journal();
-  const auto record = std::find_if(j.begin(), j.end(), [](const std::string& l) { return l.rfind("0,\"Noc_CloseEdge\",5,2,", 0) == 0; });
-  ASSERT_NE(record, j.end());
-  EXPECT_EQ(j.end() - record, 2 + 4) << "the command record, the count and 4 point lines";
+  EXPECT_EQ(JournalFromTheClosing(), 2 + 4) << "the command record, the count and 4 point lines";
 }
 
 // A side journal that cannot be read (a folder in its place) ends the
 // command with the error shown and no notch.
 TEST_F(CloseEdgeTest, AnUnreadableSideJournalIsReportedAndNotchesNothing) {
-  Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  OneDart();
   Select();
   p.seams.NotchType = 2;
   Start("CloseEdge");
@@ -763,7 +768,7 @@ TEST_F(CloseEdgeTest, AnUnreadableSideJournalIsReportedAndNotchesNothing) {
 TEST_F(CloseEdgeTest, TheFirstJournaledLayerGetsTheWholeInput) {
   cmd::SelectLayer(p, 7, 0);
   p.layers.LayerInUse[7] = 1;
-  Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  OneDart();
   run.Define("Pcs_SelPcs", {{cmd::kStepElementPair, "06 Sm Sgm"}});
   run.Click(9, 0);  // on the first span
   p.seams.NotchType = 2;
@@ -773,14 +778,11 @@ TEST_F(CloseEdgeTest, TheFirstJournaledLayerGetsTheWholeInput) {
   Curve({"10,5", "30,5"});
   run.Type("Y");
   cmd::ClearCommand(p);
-  const std::vector<std::string> j = Journal();
-  const auto record = std::find_if(j.begin(), j.end(), [](const std::string& l) { return l.rfind("0,\"Noc_CloseEdge\",5,2,", 0) == 0; });
-  ASSERT_NE(record, j.end());
-  EXPECT_EQ(j.end() - record, 2 + 4) << "the command record, the count and 4 point lines";
+  EXPECT_EQ(JournalFromTheClosing(), 2 + 4) << "the command record, the count and 4 point lines";
 }
 
 TEST_F(CloseEdgeTest, ThreeCutLinesStoreTwoPassesAndJournalOnce) {
-  Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  OneDart();
   Select();
   p.seams.NotchType = 2;
   Start("CloseEdge");
@@ -854,7 +856,7 @@ TEST_F(CloseEdgeTest, TwoDartsAreNotchedAndJournaledWithTheirControlPoints) {
 // A confirmation with no cut line collected, as a journal could hold it
 // alone, is refused: no notch, no journal line.
 TEST_F(CloseEdgeTest, AConfirmationWithoutItsCutLinesIsRefused) {
-  Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  OneDart();
   Select();
   p.seams.NotchType = 2;
   const std::vector<std::string> journal = Journal();
@@ -878,7 +880,7 @@ TEST_F(CloseEdgeTest, AConfirmationWithoutItsCutLinesIsRefused) {
 // A confirmation other than "Y" ends the last pass with no notch and no
 // journal line.
 TEST_F(CloseEdgeTest, AnswerOtherThanYesNotchesNothing) {
-  Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  OneDart();
   Select();
   p.seams.NotchType = 2;
   const std::vector<std::string> start = Journal();
@@ -899,7 +901,7 @@ namespace {
 // A dart whose tip is not between its leg ends ends the pass: message 205,
 // nothing changed, nothing journaled.
 TEST_F(CloseEdgeTest, DartsOutOfOrderEndThePass) {
-  Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  OneDart();
   Select();
   p.seams.NotchType = 2;
   const std::string before = store::DumpStore(p);

@@ -12,11 +12,11 @@
 #include <tuple>
 #include <vector>
 
-#include "common/vb_stroke_font.h"
 #include "geometry/tools_implementation.h"
 #include "marker/output/plot_writers.h"
 #include "marker/program.h"
 #include "marker/view/texts.h"
+#include "testing/marker_fixture.h"
 #include "testing/temp_drive.h"
 
 namespace {
@@ -117,18 +117,6 @@ struct PiecePlotTest : ::testing::Test {
       x = nx, y = ny;
     }
     return out;
-  }
-  // A stroke font whose every character is one line of half the height from
-  // its origin along the text, so each stroke shows where a character starts.
-  void OriginFont() {
-    p.shell.settings.PieceTextType = 1;
-    p.texts.StrokeFontRead = true;
-    p.texts.Stroke.A.assign(vb::kStrokeRecords, 0);
-    p.texts.Stroke.B.assign(vb::kStrokeRecords, 0);
-    for (int code = vb::kFirstStrokeCode; code <= vb::kLastStrokeCode; ++code) {
-      const size_t first = static_cast<size_t>(code - vb::kFirstStrokeCode) * vb::kStrokeRecordsPerCode;
-      p.texts.Stroke.A[first] = 2, p.texts.Stroke.A[first + 1] = 0, p.texts.Stroke.A[first + 2] = 11;
-    }
   }
   void TextRecord(int16_t record, const std::string& text) {
     p.texts.MkCurrentText = text;
@@ -309,7 +297,7 @@ namespace {
 // or a half (3, 6, 9) of its length in widths. A text whose data points run
 // past the piece's last point is not drawn, whatever the slots after hold.
 TEST_F(PiecePlotTest, PieceTextsStandWhereTheirPointsPutThem) {
-  OriginFont();
+  protamsu::testing::UseOriginStrokeFont(p);
   TextRecord(1, "ABCD");
   const struct {
     const char* what;

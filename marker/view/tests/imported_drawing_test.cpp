@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "geometry/tools_implementation.h"
-#include "common/vb_stroke_font.h"
 #include "marker/view/numeric.h"
 #include "marker/view/redraw.h"
 #include "marker/view/texts.h"
@@ -158,15 +157,7 @@ TEST_F(ImportedDrawingTest, ALabelsOriginCodeMovesItsAnchor) {
 // direction; a character of two bytes (Big5) is one character one width on,
 // and an outline font is found even where none was loaded before.
 TEST_F(ImportedDrawingTest, ALabelsCharactersFollowOneAnotherAlongItsDirection) {
-  p.shell.settings.PieceTextType = 1;  // stroke characters, half a width apart
-  // Every character one stroke of half its width from its origin.
-  p.texts.StrokeFontRead = true;
-  p.texts.Stroke.A.assign(vb::kStrokeRecords, 0);
-  p.texts.Stroke.B.assign(vb::kStrokeRecords, 0);
-  for (int code = vb::kFirstStrokeCode; code <= vb::kLastStrokeCode; ++code) {
-    const size_t first = static_cast<size_t>(code - vb::kFirstStrokeCode) * vb::kStrokeRecordsPerCode;
-    p.texts.Stroke.A[first] = 2, p.texts.Stroke.A[first + 1] = 0, p.texts.Stroke.A[first + 2] = 11;
-  }
+  protamsu::testing::UseOriginStrokeFont(p);  // stroke characters, half a width apart
   const auto one = Label("A", 90), two = Label("AA", 90);
   ASSERT_FALSE(one.empty());
   ASSERT_EQ(two.size(), 2 * one.size());
