@@ -81,14 +81,20 @@ void DisableCurveButtons(Program& p) {
 
 // The generated curve as a one-step "Pol_DigiPoly" command with one point
 // line per ChainBuffer point, written only while the side journal is open.
+// A point that ends a section or is fixed gets its Shift state (-10) before
+// it, as a typed one does, so that a replay marks and numbers the curve's
+// control points alike.
 void JournalGeneratedCurve(Program& p) {
   if (!store::SideJournalOpen(p)) return;
   const store::ChainBuffer& c = p.work.Chain;
   std::vector<std::string> lines;
   lines.push_back(store::JournalLine().Int(0).Str("Pol_DigiPoly").Int(1).Int(1).Int(0).text());
-  for (int i = 1; i <= c.Count; ++i)
+  for (int i = 1; i <= c.Count; ++i) {
+    const int16_t shift = static_cast<int16_t>((c.SectionEnd[i] != 0 ? 1 : 0) + (c.Fixed[i] != 0 ? 2 : 0));
+    if (shift != 0) lines.push_back(store::JournalLine().Int(-10).Int(shift).text());
     lines.push_back(
         store::JournalLine().Int(1).Int(0).Single(c.X[i]).Single(c.Y[i]).Int(0).Int(0).Int(0).Int(0).Int(0).text());
+  }
   try {
     store::AppendJournalLines(p, store::kSideJournalFile, lines);
   } catch (const vb::Error& e) {

@@ -468,6 +468,17 @@ TEST_F(ClosedDartsTest, TheCurveReplacesTheStretchAcrossEveryDart) {
   }
 }
 
+// The proposed curve drawn on in the curve window keeps its corners in the
+// replay as it had them live: the replay makes the same outline in the
+// base size and again in size L.
+TEST_F(ClosedDartsTest, AProposedCurveDrawnOnReplaysAlike) {
+  TwoDarts();
+  p.command.AutoCurveMode = 1;
+  RedrawAcross("2", {0, 0}, {40, 0}, {{8, 0}, {10, 10}, {12, 0}, {28, 0}, {30, 10}, {32, 0}}, {"39,-3", "41,-4"}, "Y");
+  ASSERT_EQ(p.command.record.CommandName, "");
+  ReplaysAlike();
+}
+
 // Between its picks the stretch holds the new curve alone: the corners that
 // stood there go, the curve's own corner comes in between the two darts, A
 // and B stay where they are though the curve starts and ends a little off

@@ -534,10 +534,22 @@ TEST_F(PlotJobTest, ANetworkPlotCopiesTheStreamToItsOwnSetUpsFolder) {
   EXPECT_FALSE(fs::exists(unc / "srv3" / "other" / "Current.Plt"));
   EXPECT_EQ(ReadHost(platform::HostPath("C:\\ProTamsu\\DazEdev\\Dora\\AutoCopyNet.Bat")),
             "@ECHO OFF\r\nCOPY Current.Plt \"\\\\srv2\\Plot Share\"\r\nEXIT\r\n");
+  // The first set-up as well.
+  p.settings.PlotterSetupTable[1] = p.settings.PlotterSetupTable[3];
+  p.settings.PlotterSetupTable[1].DeviceCode = 82;
+  p.settings.CurrentPlotterSlot = 1;
+  setenv("PROTAMSU_UNC", unc.c_str(), 1);
+  Plot(1);
+  unsetenv("PROTAMSU_UNC");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(ReadHost(unc / "srv3" / "other" / "Current.Plt"), Stream());
   // A set-up without a network path plots nowhere and says why.
+  p.settings.CurrentPlotterSlot = 2;
   p.settings.PlotterSetupTable[2].Path.clear();
   Plot(1);
   EXPECT_EQ(messages, (std::vector<int16_t>{25}));
+  ASSERT_EQ(messageTexts.size(), 1u);
+  EXPECT_NE(messageTexts[0].find("plotter set-up 2 has no network path"), std::string::npos) << messageTexts[0];
 }
 
 }  // namespace

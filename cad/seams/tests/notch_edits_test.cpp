@@ -853,6 +853,32 @@ TEST_F(CloseEdgeTest, TwoDartsAreNotchedAndJournaledWithTheirControlPoints) {
   ExpectReplayAlike();
 }
 
+// The proposed line drawn on in the curve window: its two points stay
+// corners of the curve in the replay as they were live, so the notches
+// carry the same control-point numbers in the replay as in the drawing.
+TEST_F(CloseEdgeTest, AProposedLineDrawnOnReplaysWithItsCorners) {
+  Build({{"0,0", 1}, {"8,0", 1}, {"10,10", 1}, {"12,0", 1}, {"28,0", 1},
+         {"30,10", 1}, {"32,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  Select();
+  p.seams.NotchType = 2;
+  Start("CloseDarts");
+  run.Type("2");
+  run.Type("2,5");
+  run.Type("38,5");
+  for (const auto& at : {std::array<float, 2>{8, 0}, {10, 10}, {12, 0}, {28, 0}, {30, 10}, {32, 0}})
+    run.Click(at[0], at[1]);
+  ASSERT_EQ(p.command.BusyMode, cmd::kBusyCurveCreation);
+  drafting::PressCurveWindowButton(p, "DigiPoly");
+  run.Type("3,6");
+  run.Type("37,6");
+  drafting::PressCurveWindowButton(p, "ExitPoly");
+  ASSERT_EQ(p.command.record.CommandName, "Noc_CloseDarts");
+  run.Type("Y");
+  cmd::ClearCommand(p);
+  EXPECT_FALSE(Notches().empty());
+  ExpectReplayAlike();
+}
+
 // A confirmation with no cut line collected, as a journal could hold it
 // alone, is refused: no notch, no journal line.
 TEST_F(CloseEdgeTest, AConfirmationWithoutItsCutLinesIsRefused) {
@@ -920,3 +946,4 @@ TEST_F(CloseEdgeTest, DartsOutOfOrderEndThePass) {
 }
 
 }  // namespace
+

@@ -125,6 +125,16 @@ TEST_F(SettingsWindowTest, SetBatchFileWritesTheCopyForTheChosenSetUp) {
   }
   EXPECT_EQ(t.windows.Unanswered(), 0u);
   EXPECT_EQ(Get(kBatch), "@ECHO OFF\r\nCOPY Current.Plt \"\\\\srv\\Big Plotter\"\r\nEXIT\r\n");
+  // A batch file that cannot be written (a folder in its place) says why
+  // with 251 and keeps the path the file holds.
+  fs::remove(Host(kBatch));
+  fs::create_directory(Host(kBatch));
+  Type("AddressIP", "srv");
+  Type("VirtualDevice", "Other");
+  t.windows.ExpectMessage(ui::kAnswerOk, "could not be written");
+  test::Click(t.ui, C("SetBatchFile"));
+  EXPECT_EQ(t.windows.Unanswered(), 0u);
+  EXPECT_EQ(p.settings.PlotterSetupTable[3].Path, "\\\\srv\\Big Plotter");
   // A path without a device name leaves the boxes empty; another port disables them.
   Peripheral(3);
   EXPECT_EQ(C("AddressIP").text, "");
