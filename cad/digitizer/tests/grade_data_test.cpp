@@ -1143,3 +1143,21 @@ TEST_F(GradeDataTest, StackedPositionsBecomeSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every piece code and point label is two characters, whatever the number.
+TEST(GradeCodesTest, PieceCodesAndPointLabelsAreTwoCharacters) {
+  const struct {
+    int16_t n;
+    const char* piece;
+    const char* point;
+  } kCases[] = {{0, "00", "00"},   {9, "09", "09"},   {10, "10", "10"},  {99, "99", "99"},
+                {100, "A0", "100"}, {359, "Z9", "359"}, {360, "a0", "360"}};
+  for (const auto& c : kCases) {
+    EXPECT_EQ(tamsu::digitizer::FormatGradePieceCode(c.n), c.piece) << c.n;
+    EXPECT_EQ(tamsu::digitizer::FormatGradePointNumber(c.n), c.point) << c.n;
+  }
+}
+
+}  // namespace
