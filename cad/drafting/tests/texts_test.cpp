@@ -398,6 +398,25 @@ TEST_F(TextsTest, CancelledFontChoiceKeepsTheFontAndJournalsNothing) {
   EXPECT_EQ(p.command.FontDialogOpen, 0);
 }
 
+// A family typed in the input box, in any letter case, becomes the text
+// font; a name no installed family has says so ("no such font") and
+// keeps the font.
+TEST_F(TextsTest, ATypedFontFamilyIsTakenAndAnUnknownOneRefused) {
+  Enter("0,0", {"A"});
+  const platform::LogFont font = p.drafting.TextFontRecord;
+  messages.clear();
+  p.messages.MessageInputText = "Nowhere Sans";
+  Press("TtfFontPara");
+  EXPECT_EQ(messages, (std::vector<int16_t>{words::kMsgFontChoice, words::kMsgNoSuchFont}));
+  EXPECT_EQ(platform::FaceNameOf(p.drafting.TextFontRecord), platform::FaceNameOf(font));
+  messages.clear();
+  p.messages.MessageInputText = " ar pl uming tw ";
+  Press("TtfFontPara");
+  EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgFontChoice});
+  EXPECT_EQ(platform::FaceNameOf(p.drafting.TextFontRecord), "AR PL UMing TW");
+  EXPECT_EQ(p.drafting.TextFontActive, 1);
+}
+
 TEST_F(TextsTest, FontStandInFindsTheFamilyWhateverTheLetterCase) {
   std::vector<std::string> families = {"DejaVu Sans", "Noto Serif"};
   platform::LogFont f;
