@@ -404,11 +404,15 @@ TEST_F(TextsTest, CancelledFontChoiceKeepsTheFontAndJournalsNothing) {
 TEST_F(TextsTest, ATypedFontFamilyIsTakenAndAnUnknownOneRefused) {
   Enter("0,0", {"A"});
   const platform::LogFont font = p.drafting.TextFontRecord;
+  const int16_t active = p.drafting.TextFontActive;
+  const std::vector<std::string> journal = run.Journal();
   messages.clear();
   p.messages.MessageInputText = "Nowhere Sans";
   Press("TtfFontPara");
   EXPECT_EQ(messages, (std::vector<int16_t>{words::kMsgFontChoice, words::kMsgNoSuchFont}));
   EXPECT_EQ(platform::FaceNameOf(p.drafting.TextFontRecord), platform::FaceNameOf(font));
+  EXPECT_EQ(p.drafting.TextFontActive, active);
+  EXPECT_EQ(Count(run.Journal(), "-20,"), Count(journal, "-20,")) << "no font journaled";
   messages.clear();
   p.messages.MessageInputText = " ar pl uming tw ";
   Press("TtfFontPara");
