@@ -178,6 +178,15 @@ TEST_F(PieceDrawing, APieceWithoutOutlineDrawsNothing) {
   EXPECT_TRUE(Same(fabric, Reference({})));
 }
 
+// One outline point is enough to stand in: the inner lines are drawn from
+// it as from any outline.
+TEST_F(PieceDrawing, APieceOfOneOutlinePointDrawsItsInnerLines) {
+  p->display.DspPracticeOption = 1;
+  Make({{-10, -5, 0}}, {{-6, 0, 10}, {-2, 0, 11}});
+  view::DrawMarkerPiece(*p, 1, 1);
+  EXPECT_TRUE(Same(fabric, Reference({{24, 20, 28, 20, Pen(12)}})));
+}
+
 TEST_F(PieceDrawing, TheOverviewGetsTheOutlineWhenEchoed) {
   p->view.OverviewEcho = 1;
   p->display.DspPracticeOption = 1;
