@@ -93,6 +93,7 @@ void Push(Program& p, float a, int16_t with = 0) {
 TEST(VudoBump, PushesEndWhereThePieceTouches) {
   const Shape square = Rect(50, 40, 60, 50);
   const Shape slope = {{0, 0}, {0, 20}, {20, 0}};  // clockwise, its long edge facing up and right
+  const Shape diamond = {{50, 50}, {55, 55}, {60, 50}, {55, 45}};  // clockwise from its left tip
   struct Case {
     std::string what;
     Shape moving;
@@ -130,6 +131,12 @@ TEST(VudoBump, PushesEndWhereThePieceTouches) {
        {{{44, 61}, {33, 54}, {22, 61}, {33, 65}}}, 75, 0, 0, 92.999f, 0},
       {"along a piece's side met on the way, into the corner", {{83, 77}, {81, 71}, {73, 71}, {69, 77}, {74, 82}, {79, 82}},
        {{{129, 29}, {127, 19}, {118, 23}, {116, 27}, {115, 31}, {118, 36}, {124, 35}}}, 225, 0, 186, 0, 0},
+      // Its tip meets the tip of a piece: it slides off the side the two
+      // pairs of edges leave open, downward when both are, along the edge
+      // turned farther from the push.
+      {"tip to tip, down along its own edge and on past the piece", diamond, {{{20, 50}, {25, 55}, {30, 50}, {25, 45}}}, 0, 0, 0, 35, 0},
+      {"tip to tip, the way down closed by upright edges, up the piece's steeper edge to its corner",
+       {{50, 50}, {50, 55}, {60, 50}, {55, 45}}, {{{15, 45}, {15, 56}, {27, 56}, {30, 50}, {30, 45}}}, 0, 0, 27, 51, 2},
       {"to the fabric's top", square, {}, 90, 0, 50, 90, 0},
       {"to the fabric's bottom", square, {}, 270, 0, 50, 0, 0},
       {"to the bed's width", square, {}, 90, 1, 50, 60, 0},

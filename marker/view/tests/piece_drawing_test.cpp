@@ -178,6 +178,15 @@ TEST_F(PieceDrawing, APieceWithoutOutlineDrawsNothing) {
   EXPECT_TRUE(Same(fabric, Reference({})));
 }
 
+// One outline point is enough to stand in: the inner lines are drawn from
+// it as from any outline.
+TEST_F(PieceDrawing, APieceOfOneOutlinePointDrawsItsInnerLines) {
+  p->display.DspPracticeOption = 1;
+  Make({{-10, -5, 0}}, {{-6, 0, 10}, {-2, 0, 11}});
+  view::DrawMarkerPiece(*p, 1, 1);
+  EXPECT_TRUE(Same(fabric, Reference({{24, 20, 28, 20, Pen(12)}})));
+}
+
 TEST_F(PieceDrawing, TheOverviewGetsTheOutlineWhenEchoed) {
   p->view.OverviewEcho = 1;
   p->display.DspPracticeOption = 1;
@@ -190,6 +199,31 @@ TEST_F(PieceDrawing, TheOverviewGetsTheOutlineWhenEchoed) {
   overview.Cls();
   view::DrawMarkerPiece(*p, 1, 1);
   EXPECT_TRUE(Same(overview, Reference({})));
+}
+
+// On the overview a piece across the window's end is cut at it: nothing of
+// it is drawn beyond, where the picture goes on.
+TEST_F(PieceDrawing, TheOverviewCutsAPieceAtItsWindowsEnd) {
+  p->view.OverviewEcho = 1;
+  p->view.OverviewWindow = {0, 32, 0, 48};  // the piece runs from 20 to 40
+  Make(Rectangle(), {});
+  view::DrawMarkerPiece(*p, 1, 1);
+  int within = 0, beyond = 0;
+  for (int32_t y = 0; y < 48; ++y)
+    for (int32_t x = 0; x < 64; ++x) (x <= 32 ? within : beyond) += overview.PixelColour(x, y) != kBack;
+  EXPECT_GT(within, 0);
+  EXPECT_EQ(beyond, 0);
+}
+
+// Printing draws nothing on the fabric view: a piece printed with a wide
+// outline edge and a solid inner line leaves the fabric view's pen as it was.
+TEST_F(PieceDrawing, APrintedPieceLeavesTheFabricViewsPen) {
+  p->display.DspPracticeOption = 1;
+  p->view.MarkerOutputMode = 4;
+  Make({{-10, -5, 0}, {10, -5, 1}, {10, 5, 1}, {-10, 5, 1}, {-10, -5, 1, 5}}, {{-6, 0, 10}, {-2, 0, 11}});
+  view::DrawMarkerPiece(*p, 1, 1);
+  EXPECT_EQ(fabric.DrawWidth, 1);
+  EXPECT_EQ(fabric.DrawStyle, 0);
 }
 
 TEST_F(PieceDrawing, APaintedPieceIsFilledInItsPenAndOutlinedWhite) {

@@ -55,6 +55,20 @@ TEST_F(ViewTest, StartUpShowsTheFrameOfTheFabricWidth) {
   EXPECT_EQ(c.PixelColour(c.Width() / 10, c.Height() / 2), p.shell.layout.BackgroundColour);
 }
 
+// The overview is five frame lengths wide from the fabric's start and the
+// fabric width high, for any width the fabric is given, the narrowest too.
+TEST_F(ViewTest, TheOverviewShowsFiveFrameLengthsOfTheFabricWidth) {
+  for (const float width : {150.0f, 1.0f}) {
+    p.fabric.FabricWidth = width;
+    ResetFabricView(p);
+    const MarkerWindow& o = p.view.OverviewWindow;
+    EXPECT_FLOAT_EQ(o.XMin, 0) << width;
+    EXPECT_NEAR(o.XMax, 5 * p.view.FabricViewAspect * width, 1e-2) << width;
+    EXPECT_NEAR(o.YMin, 0, 1e-3) << width;
+    EXPECT_FLOAT_EQ(o.YMax, width) << width;
+  }
+}
+
 TEST_F(ViewTest, FrameCases) {
   p.view.FabricPictWidthPx = 500;
   p.view.FabricPictHeightPx = 100;
