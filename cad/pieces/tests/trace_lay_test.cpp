@@ -100,6 +100,19 @@ TEST_F(LayTest, MappedCurveCutsThePieceAlongItAndReplays) {
   ExpectReplayGivesTheSame();
 }
 
+// Layer 6, the last free drawing layer: the curve is laid, its records kept nowhere.
+TEST_F(LayTest, ACurveLaidOnAFreeLayerWritesNoRecords) {
+  command::SelectLayer(p, 6, 0);
+  p.layers.LayerInUse[6] = 1;
+  Rectangle();
+  StoreCurve();
+  p.pieces.TraceCurveOption = 1;
+  Command("Tra_CrvToCut", {{kStepPoint}, {kStepPoint, "Check Trace Id3"}, {kStepString}}, {"-1,3", "11,3", "Y"});
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_NE(p.layers.LayerObjectFirst[6], p.layers.LayerObjectLast[6]) << "the cut made two pieces";
+  EXPECT_TRUE(run.Journal().empty()) << run.Journal().front();
+}
+
 TEST_F(LayTest, MappedCurveReplacesTheOutlineBetweenTwoControlPoints) {
   Rectangle();
   StoreCurve();
