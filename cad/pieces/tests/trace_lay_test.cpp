@@ -179,6 +179,21 @@ TEST_F(LayTest, CurveAsSymbolInBothModesReplays) {
   }
 }
 
+TEST_F(LayTest, AReferenceSymbolIsTheWholeCurveWhereverItsPicksLie) {
+  Rectangle();
+  StoreCurve();
+  p.pieces.TraceCurveOption = 0;
+  pieces::PrepareTraceCurve(p);
+  // Down centred on (5, 3): (0, 2.5), (5, 3.5), (10, 2.5); picked inside both halves.
+  Command("Tra_CrvToSym", {{kStepPoint, "", "", 173}, {kStepPoint, "", "", -84}, {kStepPoint}},
+          {"5,3", "2.5,3", "7.5,3"});
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(SymbolPoints(), 3);
+  const std::string dump = replay.LiveAgainstReplay().live;
+  for (const char* end : {"type 63 (0, 2.5)", "type 63 (10, 2.5)"}) EXPECT_NE(dump.find(end), std::string::npos) << end;
+  ExpectReplayGivesTheSame();
+}
+
 TEST_F(LayTest, ReferenceCutTakesTheStretchBetweenTheFeetOfThePicks) {
   Rectangle();
   StoreCurve();
