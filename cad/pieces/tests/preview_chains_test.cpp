@@ -247,9 +247,11 @@ TEST_F(ChainLoadTest, APickOutsideTheListLoadsNothing) {
     Element(1) = bad, Element(2) = 2, Element(3) = 3;
     Run("MovePt", 141, 2);
     EXPECT_EQ(p.work.Chain.Count, 0);
-    Element(1) = 2, Element(2) = bad;
+    EXPECT_EQ(Element(2), 0) << "nothing follows the cursor";
+    Element(1) = 2, Element(2) = bad, Element(4) = 2;
     Run("IsrCtrlPt", 144, 3);
     EXPECT_EQ(p.work.Chain.Count, 0);
+    EXPECT_EQ(Element(4), 0);
     Element(1) = 2, Element(2) = 4, Element(3) = bad;
     Run("MovePts", 142, 4);
     EXPECT_EQ(p.work.Chain.Count, 0);
