@@ -136,6 +136,21 @@ TEST_F(LayTest, MappedCurveReplacesTheOutlineBetweenTwoControlPoints) {
   ExpectReplayGivesTheSame();
 }
 
+// Both targets on one control point: no stretch between them to replace.
+TEST_F(LayTest, ACurveOntoOneControlPointTwiceLeavesTheOutline) {
+  Rectangle();
+  StoreCurve();
+  p.pieces.TraceCurveOption = 1;
+  const Pts outline = Section(Pieces().at(0), 1);
+  run.Define("Tra_CrvToMod", {{kStepControlPoint}, {kStepControlPoint}, {kStepString}});
+  run.Click(10, 0);
+  run.Click(10, 0);
+  run.Type("Y");
+  EXPECT_EQ(Section(Pieces().at(0), 1), outline);
+  EXPECT_EQ(p.drawing.TempPoints.Count, 5) << "the four corners and the closing point";
+  for (const std::string& l : NewLines()) EXPECT_EQ(l.find("\"Tra_CrvToMod\""), std::string::npos) << "not done: " << l;
+}
+
 TEST_F(LayTest, MappedCurveFacingAsksNoConfirmationAndReplays) {
   Rectangle();
   StoreCurve();
@@ -214,13 +229,15 @@ TEST_F(LayTest, ReferenceCutTakesTheStretchBetweenTheFeetOfThePicks) {
 TEST_F(LayTest, NothingLaidWithoutACurveAConfirmationOrANearPick) {
   const struct {
     const char* what;
+    const char* command;
     int16_t mode, slot;
     std::string confirm;
     std::string second;
   } kCases[] = {
-      {"no slot", 1, 0, "Y", "11,3"},
-      {"not confirmed", 1, 1, "N", "11,3"},
-      {"far from the placed curve", 0, 1, "", "5,90"},
+      {"no slot", "Tra_CrvToCut", 1, 0, "Y", "11,3"},
+      {"a symbol, no slot", "Tra_CrvToSym", 1, 0, "Y", "11,3"},
+      {"not confirmed", "Tra_CrvToCut", 1, 1, "N", "11,3"},
+      {"far from the placed curve", "Tra_CrvToCut", 0, 1, "", "5,90"},
   };
   for (const auto& c : kCases) {
     SetUp();
@@ -229,10 +246,10 @@ TEST_F(LayTest, NothingLaidWithoutACurveAConfirmationOrANearPick) {
     p.pieces.CurrentTraceSlot = c.slot;
     p.pieces.TraceCurveOption = c.mode;
     if (c.mode == 1) {
-      Command("Tra_CrvToCut", {{kStepPoint}, {kStepPoint}, {kStepString}}, {"-1,3", c.second, c.confirm});
+      Command(c.command, {{kStepPoint}, {kStepPoint}, {kStepString}}, {"-1,3", c.second, c.confirm});
     } else {
       pieces::PrepareTraceCurve(p);
-      Command("Tra_CrvToCut", {{kStepPoint, "", "", 173}, {kStepPoint, "", "", -84}, {kStepPoint}},
+      Command(c.command, {{kStepPoint, "", "", 173}, {kStepPoint, "", "", -84}, {kStepPoint}},
               {"5,3", "0,2.5", c.second});
     }
     EXPECT_EQ(Boxes().size(), 1u) << c.what;
