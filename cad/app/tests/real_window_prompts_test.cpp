@@ -215,6 +215,7 @@ TEST_P(PromptsTest, TheMouseTraceEndsByTheInputItsHintNames) {
   ASSERT_TRUE(w.ClickControl("TraceFrm", "TraCrv"));
   ASSERT_EQ(w.P().shell.MouseTraceActive, 1);
   const std::vector<std::string> atStart = w.PromptList();
+  const std::string fieldAtStart = w.MessageField();
   struct Input {
     Qt::MouseButton button;
     Qt::KeyboardModifiers modifiers;
@@ -248,7 +249,9 @@ TEST_P(PromptsTest, TheMouseTraceEndsByTheInputItsHintNames) {
     if (h.find(end) != std::string::npos) endHint = h;
   }
   ASSERT_FALSE(endHint.empty()) << "no hint names the end; the list holds " << hints.size() << " rows";
+  ASSERT_FALSE(pointHint.empty()) << "no hint names a point";
   EXPECT_EQ(atStart, hints) << "the hints show from the start, before the first point";
+  EXPECT_NE(fieldAtStart.find(point), std::string::npos) << "the message field asks for a point: " << fieldAtStart;
   const Input plain = named(pointHint);
   EXPECT_TRUE(plain.button == Qt::LeftButton && plain.modifiers == Qt::NoModifier) << pointHint;
   EXPECT_EQ(w.P().shell.MouseTraceActive, 1) << "three points taken, the trace goes on";
