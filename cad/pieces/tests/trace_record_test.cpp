@@ -86,6 +86,7 @@ TEST_F(TraceRecordTest, MouseTraceIsStoredInTheCurrentSlotAfterYesAndNotJournale
   pieces::TakeTracePoint(p, 4, 3, true);
   pieces::TakeTracePoint(p, 4, 3, false);  // the same point again
   EXPECT_EQ(messages, (std::vector<int16_t>{pieces::kMsgPointListed}));
+  pieces::StartTrace(p);  // the button again while tracing: the trace goes on
   pieces::TakeTracePoint(p, 8, 0, false);
   ASSERT_EQ(p.work.Chain.Count, 3);
   EXPECT_EQ(p.work.Chain.SectionEnd[2], 1);
