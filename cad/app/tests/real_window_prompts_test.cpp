@@ -214,6 +214,8 @@ TEST_P(PromptsTest, TheMouseTraceEndsByTheInputItsHintNames) {
   ASSERT_TRUE(w.ChooseMenu("GarmMnu", "TracMnu"));
   ASSERT_TRUE(w.ClickControl("TraceFrm", "TraCrv"));
   ASSERT_EQ(w.P().shell.MouseTraceActive, 1);
+  const std::vector<std::string> atStart = w.PromptList();
+  const std::string fieldAtStart = w.MessageField();
   struct Input {
     Qt::MouseButton button;
     Qt::KeyboardModifiers modifiers;
@@ -247,6 +249,9 @@ TEST_P(PromptsTest, TheMouseTraceEndsByTheInputItsHintNames) {
     if (h.find(end) != std::string::npos) endHint = h;
   }
   ASSERT_FALSE(endHint.empty()) << "no hint names the end; the list holds " << hints.size() << " rows";
+  ASSERT_FALSE(pointHint.empty()) << "no hint names a point";
+  EXPECT_EQ(atStart, hints) << "the hints show from the start, before the first point";
+  EXPECT_NE(fieldAtStart.find(point), std::string::npos) << "the message field asks for a point: " << fieldAtStart;
   const Input plain = named(pointHint);
   EXPECT_TRUE(plain.button == Qt::LeftButton && plain.modifiers == Qt::NoModifier) << pointHint;
   EXPECT_EQ(w.P().shell.MouseTraceActive, 1) << "three points taken, the trace goes on";
@@ -254,6 +259,24 @@ TEST_P(PromptsTest, TheMouseTraceEndsByTheInputItsHintNames) {
   EXPECT_EQ(w.P().shell.MouseTraceActive, 0) << "\"" << endHint << "\" did not end the trace";
   EXPECT_EQ(w.P().command.record.CommandName, "Tra_TraCrv") << "the curve is not offered to store";
   w.Key(Qt::Key_Escape);
+  w.ForgetBoxes();
+}
+
+// A trace asked for before any stored curve is chosen takes no point: the
+// message field says where to choose one.
+TEST_P(PromptsTest, ATraceWithNoStoredCurveChosenSaysWhereToChooseOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  const bool english = w.language() == RealWindow::English;
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "TracMnu"));
+  ASSERT_EQ(w.P().pieces.CurrentTraceSlot, 0);
+  ASSERT_TRUE(w.ClickControl("TraceFrm", "TraCrv"));
+  EXPECT_EQ(w.P().shell.MouseTraceActive, 0);
+  EXPECT_NE(w.MessageField().find(english ? "No stored curve chosen" : "未選儲存曲線"), std::string::npos)
+      << w.MessageField();
   w.ForgetBoxes();
 }
 

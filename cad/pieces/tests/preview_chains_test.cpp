@@ -247,9 +247,11 @@ TEST_F(ChainLoadTest, APickOutsideTheListLoadsNothing) {
     Element(1) = bad, Element(2) = 2, Element(3) = 3;
     Run("MovePt", 141, 2);
     EXPECT_EQ(p.work.Chain.Count, 0);
-    Element(1) = 2, Element(2) = bad;
+    EXPECT_EQ(Element(2), 0) << "nothing follows the cursor";
+    Element(1) = 2, Element(2) = bad, Element(4) = 2;
     Run("IsrCtrlPt", 144, 3);
     EXPECT_EQ(p.work.Chain.Count, 0);
+    EXPECT_EQ(Element(4), 0);
     Element(1) = 2, Element(2) = 4, Element(3) = bad;
     Run("MovePts", 142, 4);
     EXPECT_EQ(p.work.Chain.Count, 0);
@@ -264,6 +266,33 @@ TEST_F(ChainLoadTest, AnElementThatIsNoDigitizedOutlineVertexLoadsNoCurveRun) {
   Run("MovePt", 151, 2);
   EXPECT_EQ(p.work.Chain.Count, 0);
   EXPECT_EQ(Element(2), 0);
+  EXPECT_TRUE(messages.empty());
+}
+
+// A digitized outline: corner (0, 0), curve vertices (1, 1) and (2, 1),
+// corner (3, 0), then an element of another kind closing the ring.
+TEST_F(ChainLoadTest, ADigitizedCurveVertexLoadsItsRunFromTheCornerBefore) {
+  constexpr int16_t kDigitizedVertex = 64, kFirst = 1000;
+  const struct {
+    int16_t type;
+    float value, x, y;
+  } kRing[] = {{kDigitizedVertex, 0, 0, 0}, {kDigitizedVertex, 1, 1, 1}, {kDigitizedVertex, 1, 2, 1},
+               {kDigitizedVertex, 0, 3, 0}, {7, 0, 9, 9}};
+  constexpr int16_t n = 5;
+  store::ElementStore& s = p.store;
+  for (int16_t k = 0; k < n; ++k) {
+    const auto e = static_cast<int16_t>(kFirst + k);
+    s.ElemType[e] = kRing[k].type, s.ElemValue[e] = kRing[k].value;
+    s.ElemX[e] = kRing[k].x, s.ElemY[e] = kRing[k].y;
+    s.ElemNext[e] = static_cast<int16_t>(kFirst + (k + 1) % n);
+    s.ElemPrev[e] = static_cast<int16_t>(kFirst + (k + n - 1) % n);
+  }
+  p.work.Chain.Count = 0;
+  Element(1) = kFirst + 2, Element(2) = 9;
+  Run("MovePt", 151, 2);
+  EXPECT_EQ(Entries(), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(Element(2), 3) << "the entry of the picked vertex follows the cursor";
+  EXPECT_EQ(Fixed(), (std::vector<int>{1, 3}));
   EXPECT_TRUE(messages.empty());
 }
 

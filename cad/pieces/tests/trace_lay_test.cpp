@@ -100,6 +100,19 @@ TEST_F(LayTest, MappedCurveCutsThePieceAlongItAndReplays) {
   ExpectReplayGivesTheSame();
 }
 
+// Layer 6, the last free drawing layer: the curve is laid, its records kept nowhere.
+TEST_F(LayTest, ACurveLaidOnAFreeLayerWritesNoRecords) {
+  command::SelectLayer(p, 6, 0);
+  p.layers.LayerInUse[6] = 1;
+  Rectangle();
+  StoreCurve();
+  p.pieces.TraceCurveOption = 1;
+  Command("Tra_CrvToCut", {{kStepPoint}, {kStepPoint, "Check Trace Id3"}, {kStepString}}, {"-1,3", "11,3", "Y"});
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_NE(p.layers.LayerObjectFirst[6], p.layers.LayerObjectLast[6]) << "the cut made two pieces";
+  EXPECT_TRUE(run.Journal().empty()) << run.Journal().front();
+}
+
 TEST_F(LayTest, MappedCurveReplacesTheOutlineBetweenTwoControlPoints) {
   Rectangle();
   StoreCurve();
@@ -121,6 +134,21 @@ TEST_F(LayTest, MappedCurveReplacesTheOutlineBetweenTwoControlPoints) {
   EXPECT_NE(dump.find("type 31 (9.4, 3) value 1"), std::string::npos) << dump;
   EXPECT_EQ(Records("-64").size(), 3u);
   ExpectReplayGivesTheSame();
+}
+
+// Both targets on one control point: no stretch between them to replace.
+TEST_F(LayTest, ACurveOntoOneControlPointTwiceLeavesTheOutline) {
+  Rectangle();
+  StoreCurve();
+  p.pieces.TraceCurveOption = 1;
+  const Pts outline = Section(Pieces().at(0), 1);
+  run.Define("Tra_CrvToMod", {{kStepControlPoint}, {kStepControlPoint}, {kStepString}});
+  run.Click(10, 0);
+  run.Click(10, 0);
+  run.Type("Y");
+  EXPECT_EQ(Section(Pieces().at(0), 1), outline);
+  EXPECT_EQ(p.drawing.TempPoints.Count, 5) << "the four corners and the closing point";
+  for (const std::string& l : NewLines()) EXPECT_EQ(l.find("\"Tra_CrvToMod\""), std::string::npos) << "not done: " << l;
 }
 
 TEST_F(LayTest, MappedCurveFacingAsksNoConfirmationAndReplays) {
@@ -166,6 +194,21 @@ TEST_F(LayTest, CurveAsSymbolInBothModesReplays) {
   }
 }
 
+TEST_F(LayTest, AReferenceSymbolIsTheWholeCurveWhereverItsPicksLie) {
+  Rectangle();
+  StoreCurve();
+  p.pieces.TraceCurveOption = 0;
+  pieces::PrepareTraceCurve(p);
+  // Down centred on (5, 3): (0, 2.5), (5, 3.5), (10, 2.5); picked inside both halves.
+  Command("Tra_CrvToSym", {{kStepPoint, "", "", 173}, {kStepPoint, "", "", -84}, {kStepPoint}},
+          {"5,3", "2.5,3", "7.5,3"});
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(SymbolPoints(), 3);
+  const std::string dump = replay.LiveAgainstReplay().live;
+  for (const char* end : {"type 63 (0, 2.5)", "type 63 (10, 2.5)"}) EXPECT_NE(dump.find(end), std::string::npos) << end;
+  ExpectReplayGivesTheSame();
+}
+
 TEST_F(LayTest, ReferenceCutTakesTheStretchBetweenTheFeetOfThePicks) {
   Rectangle();
   StoreCurve();
@@ -186,13 +229,15 @@ TEST_F(LayTest, ReferenceCutTakesTheStretchBetweenTheFeetOfThePicks) {
 TEST_F(LayTest, NothingLaidWithoutACurveAConfirmationOrANearPick) {
   const struct {
     const char* what;
+    const char* command;
     int16_t mode, slot;
     std::string confirm;
     std::string second;
   } kCases[] = {
-      {"no slot", 1, 0, "Y", "11,3"},
-      {"not confirmed", 1, 1, "N", "11,3"},
-      {"far from the placed curve", 0, 1, "", "5,90"},
+      {"no slot", "Tra_CrvToCut", 1, 0, "Y", "11,3"},
+      {"a symbol, no slot", "Tra_CrvToSym", 1, 0, "Y", "11,3"},
+      {"not confirmed", "Tra_CrvToCut", 1, 1, "N", "11,3"},
+      {"far from the placed curve", "Tra_CrvToCut", 0, 1, "", "5,90"},
   };
   for (const auto& c : kCases) {
     SetUp();
@@ -201,10 +246,10 @@ TEST_F(LayTest, NothingLaidWithoutACurveAConfirmationOrANearPick) {
     p.pieces.CurrentTraceSlot = c.slot;
     p.pieces.TraceCurveOption = c.mode;
     if (c.mode == 1) {
-      Command("Tra_CrvToCut", {{kStepPoint}, {kStepPoint}, {kStepString}}, {"-1,3", c.second, c.confirm});
+      Command(c.command, {{kStepPoint}, {kStepPoint}, {kStepString}}, {"-1,3", c.second, c.confirm});
     } else {
       pieces::PrepareTraceCurve(p);
-      Command("Tra_CrvToCut", {{kStepPoint, "", "", 173}, {kStepPoint, "", "", -84}, {kStepPoint}},
+      Command(c.command, {{kStepPoint, "", "", 173}, {kStepPoint, "", "", -84}, {kStepPoint}},
               {"5,3", "0,2.5", c.second});
     }
     EXPECT_EQ(Boxes().size(), 1u) << c.what;

@@ -77,13 +77,16 @@ struct TraceRecordTest : CutTest {
 TEST_F(TraceRecordTest, MouseTraceIsStoredInTheCurrentSlotAfterYesAndNotJournaled) {
   Rectangle();
   const auto before = run.Journal();
+  p.command.record.CommandName = "Pcs_FinishPcs";  // a step-less command ended keeps its name
   pieces::StartTrace(p);
   EXPECT_EQ(p.command.BusyMode, command::kBusyDigitizing);
   EXPECT_EQ(p.shell.MouseTraceActive, 1);
+  EXPECT_EQ(p.command.record.CommandName, "") << "the trace runs outside any command";
   pieces::TakeTracePoint(p, 0, 0, false);
   pieces::TakeTracePoint(p, 4, 3, true);
   pieces::TakeTracePoint(p, 4, 3, false);  // the same point again
   EXPECT_EQ(messages, (std::vector<int16_t>{pieces::kMsgPointListed}));
+  pieces::StartTrace(p);  // the button again while tracing: the trace goes on
   pieces::TakeTracePoint(p, 8, 0, false);
   ASSERT_EQ(p.work.Chain.Count, 3);
   EXPECT_EQ(p.work.Chain.SectionEnd[2], 1);
@@ -129,9 +132,11 @@ TEST_F(TraceRecordTest, AnswerOtherThanYesShortTraceAndNoSlotStoreNothing) {
   EXPECT_FALSE(fs::exists(folder / "Poly2.Cuv"));
 
   p.pieces.CurrentTraceSlot = 0;
+  run.Define("Pcs_RelXYRect", {{kStepPoint}, {kStepValue}, {kStepValue}});
   pieces::StartTrace(p);
   EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
   EXPECT_EQ(p.shell.MouseTraceActive, 0);
+  EXPECT_EQ(p.command.record.StepCount, 0) << "the command in progress ends";
   EXPECT_EQ(p.command.display.StatusPrompt, p.command.record.StepPrompts[2]);
 }
 

@@ -303,6 +303,17 @@ TEST_F(TraceCommandTest, DeleteThatCannotWriteTheIndexKeepsTheSlot) {
   EXPECT_EQ(messages, (std::vector<int16_t>{pieces::kMsgTraceWriteFailed}));
 }
 
+// A verb of the trace family this program does not know changes nothing and
+// still counts as done.
+TEST_F(TraceCommandTest, AnUnknownVerbChangesNothingAndIsDone) {
+  OneCurve();
+  Run("Unheard");
+  EXPECT_EQ(p.command.record.CommandDone, 1);
+  EXPECT_EQ(p.pieces.CurrentTraceSlot, 1);
+  EXPECT_EQ(Read("Poly1.Cuv"), "0,0,-1\r\n5,3,1\r\n10,0,-1\r\n");
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(TraceCommandTest, SetLengthCalibratesInDrawingUnits) {
   auto& in = p.command.input;
   in.StepX[0] = 0, in.StepY[0] = 0, in.StepX[1] = 3, in.StepY[1] = 4, in.StepValue[2] = 10;
