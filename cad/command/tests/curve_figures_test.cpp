@@ -4,7 +4,9 @@
 // splits at the cursor; the inserted point of the polyline is taken out again.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "cad/command/command.h"
@@ -180,6 +182,27 @@ TEST_F(CurveFigureTest, TheLengthReadoutSplitsAtTheCursor) {
   p.command.input.StepElement = {0, 1};
   Show(fx, fy);
   EXPECT_EQ(p.shell.InfoPanels[0].rfind("L1:0,", 0), 0u) << p.shell.InfoPanels[0];
+  EraseRubberBand(p);
+}
+
+// On a slanting straight curve with the cursor on a point inside it, L1 is
+// the distance from the start to the cursor and L2 from there to the end.
+TEST_F(CurveFigureTest, TheLengthReadoutSplitsInsideASlantingCurve) {
+  Chain({{-60, -45}, {-20, -15}, {20, 15}, {60, 45}});  // 150 long
+  p.command.input.StepElement = {0, 0};
+  p.command.record.StepOps[2] = 122;
+  p.shell.MessToolbarMode = 22;
+  Show(30, -20);
+  const auto& a = p.work.Aux;
+  ASSERT_GT(a.Count, 4);
+  const int k = a.Count / 2;
+  const float x = a.X[k], y = a.Y[k];
+  EraseRubberBand(p);
+  Show(x, y);
+  float l1 = 0, l2 = 0;
+  ASSERT_EQ(std::sscanf(p.shell.InfoPanels[0].c_str(), "L1:%f, L2:%f", &l1, &l2), 2) << p.shell.InfoPanels[0];
+  EXPECT_NEAR(l1, std::hypot(x + 60, y + 45), 0.5f);
+  EXPECT_NEAR(l2, std::hypot(60 - x, 45 - y), 0.5f);
   EraseRubberBand(p);
 }
 

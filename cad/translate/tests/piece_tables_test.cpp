@@ -342,6 +342,23 @@ TEST_F(PieceTables, ThePieceUseCountButtonsAndTheBoxBagLayout) {
   EXPECT_EQ(b.TextMatrix(1, 1), "FRONT");
 }
 
+// In the remove mode a click on the last row takes it out, and the cursor
+// moves up to the row left.
+TEST_F(PieceTables, TheLastPieceUseRowTakenOutLeavesTheCursorOnTheRowLeft) {
+  Rectangle(0, 40, 30);
+  Label("PcsName", "FRONT");
+  Rectangle(100, 40, 30);
+  Label("PcsName", "BACK");
+  OpenUse();
+  ui::Form& d = Dialog(translate::kPieceUseForm);
+  ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 1, 4);
+  ui::UserClick(t.ui, d.Get("Nos0", 7));
+  ASSERT_EQ(p.translate.table.ShownRowCount, 2);
+  ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 2, 2);
+  ASSERT_EQ(p.translate.table.ShownRowCount, 1);
+  EXPECT_EQ(Grid(translate::kPieceUseForm).row, 1);
+}
+
 // A .Pcs opened while the piece-text table is open too: the piece-use
 // grid keeps its own headings, and its cursor starts again at the top.
 TEST_F(PieceTables, APieceUseFileOpenedKeepsThePieceUseHeadings) {
