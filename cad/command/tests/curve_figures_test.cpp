@@ -4,7 +4,9 @@
 // splits at the cursor; the inserted point of the polyline is taken out again.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "cad/command/command.h"
@@ -181,6 +183,35 @@ TEST_F(CurveFigureTest, TheLengthReadoutSplitsAtTheCursor) {
   Show(fx, fy);
   EXPECT_EQ(p.shell.InfoPanels[0].rfind("L1:0,", 0), 0u) << p.shell.InfoPanels[0];
   EraseRubberBand(p);
+}
+
+// On a straight curve, level or slanting, with the cursor on a point inside
+// it, L1 is the distance from the start to the cursor and L2 from there to
+// the end.
+TEST_F(CurveFigureTest, TheLengthReadoutSplitsInsideAStraightCurve) {
+  const struct {
+    float x0, y0, x1, y1;  // the ends; the two points between lie a third and two thirds along
+  } kCases[] = {{-60, 0, 60, 0}, {-60, -45, 60, 45}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.x1 << ", " << c.y1);
+    const float dx = (c.x1 - c.x0) / 3, dy = (c.y1 - c.y0) / 3;
+    Chain({{c.x0, c.y0}, {c.x0 + dx, c.y0 + dy}, {c.x0 + 2 * dx, c.y0 + 2 * dy}, {c.x1, c.y1}});
+    p.command.input.StepElement = {0, 0};
+    p.command.record.StepOps[2] = 122;
+    p.shell.MessToolbarMode = 22;
+    Show(30, -20);
+    const auto& a = p.work.Aux;
+    ASSERT_GT(a.Count, 4);
+    const int k = a.Count / 2;
+    const float x = a.X[k], y = a.Y[k];
+    EraseRubberBand(p);
+    Show(x, y);
+    float l1 = 0, l2 = 0;
+    ASSERT_EQ(std::sscanf(p.shell.InfoPanels[0].c_str(), "L1:%f, L2:%f", &l1, &l2), 2) << p.shell.InfoPanels[0];
+    EXPECT_NEAR(l1, std::hypot(x - c.x0, y - c.y0), 0.5f);
+    EXPECT_NEAR(l2, std::hypot(c.x1 - x, c.y1 - y), 0.5f);
+    EraseRubberBand(p);
+  }
 }
 
 // With the crosshair the readout gives the cursor's distance to the chord

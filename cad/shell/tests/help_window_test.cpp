@@ -246,7 +246,8 @@ TEST_F(HelpWindowTest, AMissingOrDamagedFileEmptiesTheTextsAndKeepsTheRows) {
 
 // The clip example shows the drawing around the step-1 point at the
 // example picture's size, the part beyond the drawing in the background
-// colour; an example without area keeps its picture.
+// colour, all of it without a drawing area; an example without area keeps
+// its picture.
 TEST_F(HelpWindowTest, TheClipExampleShowsTheDrawingAroundItsPoint) {
   p.drawing.devices.CadPict = &canvas;  // 64 x 64 pixels of one unit
   p.drawing.PickSize = 1;
@@ -266,6 +267,7 @@ TEST_F(HelpWindowTest, TheClipExampleShowsTheDrawingAroundItsPoint) {
       {20, 10, 32, 32, drawing},
       {30, 10, 32, 32, drawing},  // the clip follows a widened example
       {20, 10, 0, 64, beyond},    // around the drawing's top-left corner
+      {20, 16, 32, 32, drawing},  // and a heightened one
       {0, 10, 32, 32, 0},
       {20, 0, 32, 32, 0},
   };
@@ -292,6 +294,13 @@ TEST_F(HelpWindowTest, TheClipExampleShowsTheDrawingAroundItsPoint) {
     const auto& r = *example.raster;
     EXPECT_EQ(r.pixels[static_cast<size_t>(r.height - 1) * static_cast<size_t>(r.stride) + static_cast<size_t>(r.width - 1)], drawing);
   }
+  // Without a drawing area the example is the background alone.
+  p.drawing.devices.CadPict = nullptr;
+  ui::Control& example = C("PictExample");
+  example.width = 20 * ui::kTwipsPerPixel, example.height = 10 * ui::kTwipsPerPixel;
+  tamsu::command::PaintHelpExampleClip(p);
+  ASSERT_NE(example.raster, nullptr);
+  EXPECT_EQ(example.raster->pixels[0], beyond);
 }
 
 TEST_F(HelpWindowTest, MenuCodesShowTheHelpOfTheirNames) {

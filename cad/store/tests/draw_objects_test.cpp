@@ -337,6 +337,18 @@ TEST_F(DrawObjects, CutterStreamWritesTheHeaderAndOnlyTheSeam) {
   EXPECT_EQ(Count(0, 0, 100, 0), 0);
   EXPECT_EQ(Count(-10, -10, 110, -10), 2);
   EXPECT_EQ(Count(50, 10, 50, 70), 0);
+  // A piece without a seam: the cutter follows its outline, with pens by
+  // colour in the outline's own colour.
+  BeginObject(p, KindPiece);
+  const int16_t bare = p.store.CurrentObject;
+  const int32_t cyan = 0xFFFF00;
+  const float ring[5][2] = {{0, 0}, {100, 0}, {100, 80}, {0, 80}, {0, 0}};
+  for (int i = 0; i < 5; ++i) Vertex(ElemOutlineVertex, ring[i][0], ring[i][1], i ? 2 : 0, cyan);
+  tamsu::geomutil::UpdateObjectBounds(p, bare);
+  p.plot.PlotRelativePenFlag = 0;
+  DrawObject(p, bare, -1);
+  EXPECT_EQ(Count(0, 0, 100, 0), 1);
+  EXPECT_EQ(PenOf(100, 80, 0, 80), cyan);
 }
 
 TEST_F(DrawObjects, DefaultGrainLineIsLaidWhereThePieceIsMadeNotWhereItIsDrawn) {

@@ -111,6 +111,36 @@ TEST_F(MirrorConnection, TheSeamIsTrimmedAtTheFoldAndMirroredOnlyWhenKept) {
   p.pieces.KeepSeamOn = 0;
 }
 
+// A kept seam the fold line does not cross, on the outline (width 0) or
+// inside it: the seam is cut at its own points of the fold's ends and joins
+// its mirror image there.
+TEST_F(MirrorConnection, ASeamTheFoldDoesNotCrossIsCutAtItsFoldPoints) {
+  const struct {
+    const char* width;
+    Points seam;
+  } kCases[] = {
+      {"0", {{0, 0}, {20, 0}, {20, 30}, {0, 30}, {-20, 30}, {-20, 0}, {0, 0}}},
+      {"-1", {{1, 1}, {19, 1}, {19, 29}, {1, 29}, {-19, 29}, {-19, 1}, {1, 1}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.width);
+    cmd::ClearCommand(p);
+    store::ResetElementStore(p, 0);
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+    Build({{"0,0", 1}, {"20,0", 1}, {"20,30", 1}, {"0,30", 1}});
+    Select();
+    Seam(c.width);
+    Select();
+    p.pieces.KeepSeamOn = 1;
+    const int16_t h = Last();
+    Connect("MirrConn2", {"@0,0", "@0,30"});
+    Points seam = Run(h, store::ElemSeamVertex);
+    for (auto& [x, y] : seam) x = x == 0 ? 0 : x, y = y == 0 ? 0 : y;  // -0 stands as 0
+    EXPECT_EQ(seam, c.seam);
+  }
+  p.pieces.KeepSeamOn = 0;
+}
+
 // A kept seam changed by hand (one vertex pulled out) on a half whose top
 // side crosses the fold on a slant: the seam is cut where it crosses the
 // fold, keeps the hand-made vertex and gains its mirror image; nothing of

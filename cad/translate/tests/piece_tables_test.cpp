@@ -342,6 +342,47 @@ TEST_F(PieceTables, ThePieceUseCountButtonsAndTheBoxBagLayout) {
   EXPECT_EQ(b.TextMatrix(1, 1), "FRONT");
 }
 
+// In the remove mode a click on the last row takes it out, and the cursor
+// moves up to the row left.
+TEST_F(PieceTables, TheLastPieceUseRowTakenOutLeavesTheCursorOnTheRowLeft) {
+  Rectangle(0, 40, 30);
+  Label("PcsName", "FRONT");
+  Rectangle(100, 40, 30);
+  Label("PcsName", "BACK");
+  OpenUse();
+  ui::Form& d = Dialog(translate::kPieceUseForm);
+  ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 1, 4);
+  ui::UserClick(t.ui, d.Get("Nos0", 7));
+  ASSERT_EQ(p.translate.table.ShownRowCount, 2);
+  ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 2, 2);
+  ASSERT_EQ(p.translate.table.ShownRowCount, 1);
+  EXPECT_EQ(Grid(translate::kPieceUseForm).row, 1);
+}
+
+// The remove button taking out the current row, the last, of no singles:
+// the picture shows the piece of the row left.
+TEST_F(PieceTables, TheRemoveButtonLeavesThePictureOnTheRowLeft) {
+  Rectangle(0, 40, 30);
+  Rectangle(100, 10, 30);
+  OpenUse();
+  ui::Form& d = Dialog(translate::kPieceUseForm);
+  const ui::Control& use = d.Get("PcsPict");
+  const auto picture = [&] {
+    const ui::RasterView* r = use.raster;
+    return r ? std::vector<uint32_t>(r->pixels, r->pixels + static_cast<size_t>(r->height) * static_cast<size_t>(r->stride))
+             : std::vector<uint32_t>{};
+  };
+  ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 1, 4);
+  const std::vector<uint32_t> first = picture();
+  ASSERT_FALSE(first.empty());
+  ui::UserClick(t.ui, d.Get("Nos0", 0));
+  ui::UserGridCell(t.ui, d.Get("PcsTextGrid"), 2, 2);
+  ASSERT_NE(picture(), first) << "the second piece shown";
+  ui::UserClick(t.ui, d.Get("Nos0", 7));
+  ASSERT_EQ(p.translate.table.ShownRowCount, 1);
+  EXPECT_EQ(picture(), first);
+}
+
 // A .Pcs opened while the piece-text table is open too: the piece-use
 // grid keeps its own headings, and its cursor starts again at the top.
 TEST_F(PieceTables, APieceUseFileOpenedKeepsThePieceUseHeadings) {

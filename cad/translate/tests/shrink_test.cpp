@@ -91,6 +91,19 @@ TEST_F(Shrinks, ShrinkScalesEveryPieceAboutItsCentreAndNoRecord) {
   EXPECT_FLOAT_EQ(Width(a), 110);
 }
 
+// A piece text on the drawing's first record keeps its place on the piece:
+// under ShowShrink its record moves about the piece's centre by the factors.
+TEST_F(Shrinks, ShowShrinkMovesAPieceTextOnTheFirstRecord) {
+  Run("PcsText", {{cmd::kStepString}, {cmd::kStepPoint}}, {"T", "230,14"});
+  ASSERT_EQ(Texts(b).size(), 1u);
+  const float text = Texts(b)[0].value;
+  ASSERT_EQ(text, 1) << "the first record";
+  Run("ShowShrink", {{N}, {N}, {N}}, {"1", "1.02", "0.98"});
+  const std::string record = Record(text);
+  EXPECT_NE(record.find("'`" + vb::CStr(220 + 10 * 1.02f) + "'`" + vb::CStr(10 + 4 * 0.98f)), std::string::npos)
+      << record;
+}
+
 TEST_F(Shrinks, ShowShrinkNotesTheTotalAndScalesByTheChange) {
   Run("ShowShrink", {{N}, {N}, {N}}, {"1", "1.02", "0.98"});
   std::vector<V> t = Texts(b);
