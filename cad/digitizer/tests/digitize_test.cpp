@@ -471,7 +471,8 @@ TEST_F(DigitizeTest, AutoArrangeLaysEachPieceBesideTheOneBefore) {
 
 // The slots show the pieces of the frame shown: a frame typed or taken by a
 // new piece clears the thumbnails of the frame before, and the new piece's
-// slot is light blue in its picture, not only around it.
+// slot is light blue in its picture, not only around it, with the piece
+// drawn on it.
 TEST_F(DigitizeTest, EachFrameShownDrawsOnlyItsOwnThumbnails) {
   const auto picture = [&](int16_t slot) -> const platform::Canvas& { return *p.digitizer.SlotPictures.at(slot - 1); };
   const auto blank = [&](int16_t slot) {
@@ -479,6 +480,12 @@ TEST_F(DigitizeTest, EachFrameShownDrawsOnlyItsOwnThumbnails) {
       for (int x = 0; x < 68; ++x)
         if (picture(slot).PixelColour(x, y) != 0xC0C0C0) return false;
     return true;
+  };
+  const auto drawn = [&](int16_t slot) {
+    for (int y = 0; y < 52; ++y)
+      for (int x = 0; x < 68; ++x)
+        if (picture(slot).PixelColour(x, y) != picture(slot).PixelColour(1, 1)) return true;
+    return false;
   };
   for (const bool sameFrame : {false, true}) {
     SCOPED_TRACE(sameFrame ? "digitized in the frame shown" : "digitized in another frame");
@@ -489,6 +496,7 @@ TEST_F(DigitizeTest, EachFrameShownDrawsOnlyItsOwnThumbnails) {
     ASSERT_EQ(p.digitizer.ArrDigiSlots.CurrentFrame, 2);
     ASSERT_EQ(p.digitizer.CurrentArrDigiSlot, slot);
     EXPECT_EQ(picture(slot).PixelColour(1, 1), 0xFFC0C0);
+    EXPECT_TRUE(drawn(slot)) << "the piece on the light blue";
   }
   ASSERT_FALSE(blank(1));
   Valued("Dgt_SetFrame", 1);  // frame 1 holds no piece
