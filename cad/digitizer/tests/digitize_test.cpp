@@ -497,6 +497,9 @@ TEST_F(DigitizeTest, EachFrameShownDrawsOnlyItsOwnThumbnails) {
     ASSERT_EQ(p.digitizer.CurrentArrDigiSlot, slot);
     EXPECT_EQ(picture(slot).PixelColour(1, 1), 0xFFC0C0);
     EXPECT_TRUE(drawn(slot)) << "the piece on the light blue";
+    platform::ui::Form* arr = platform::ui::FindForm(t.ui, "ArrDigi");
+    ASSERT_NE(arr, nullptr);
+    EXPECT_EQ(arr->Get("FrameOp", 2).value, 1) << "the piece's frame pressed";
   }
   ASSERT_FALSE(blank(1));
   Valued("Dgt_SetFrame", 1);  // frame 1 holds no piece
@@ -505,6 +508,18 @@ TEST_F(DigitizeTest, EachFrameShownDrawsOnlyItsOwnThumbnails) {
   Valued("Dgt_SetFrame", 2);
   EXPECT_FALSE(blank(1));
   EXPECT_FALSE(blank(2));
+}
+
+// A frame whose other slots are taken gives a new piece its last slot,
+// shown like any other.
+TEST_F(DigitizeTest, APieceDigitizedIntoTheLastSlotIsShownThere) {
+  Valued("Dgt_SetFrame", 2);
+  auto& row = p.digitizer.ArrDigiSlots.SlotPiece[2];
+  for (size_t slot = 1; slot < 100; ++slot) row[slot] = 999;  // taken
+  Square(10, 10);
+  Key("F");
+  ASSERT_EQ(p.digitizer.CurrentArrDigiSlot, 100);
+  EXPECT_EQ(p.digitizer.SlotPictures[99]->PixelColour(1, 1), 0xFFC0C0);
 }
 
 TEST_F(DigitizeTest, TheCorrectionVerbs) {
