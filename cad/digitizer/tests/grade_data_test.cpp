@@ -882,6 +882,22 @@ TEST_F(GradeDataTest, SelPtPdgPutsOnAnotherPieceInItsOwnFrame) {
   EXPECT_EQ(colours(), (std::vector<int32_t>{kFace, kMarked}));
 }
 
+// The piece put on may stand in the last slot of its frame: that slot is marked.
+TEST_F(GradeDataTest, SelPtPdgMarksThePiecesSlotAlsoTheLast) {
+  auto& slots = d.ArrDigiSlots;
+  Piece(1, 0, 0);
+  const int16_t a = piece;
+  Piece(1, 300, 0);
+  ASSERT_EQ(slots.CurrentFrame, 2);
+  ASSERT_EQ(slots.SlotPiece[2][1], p.store.ElemNumber[a]);
+  slots.SlotPiece[2][1] = 0, slots.SlotPiece[2][100] = p.store.ElemNumber[a];
+  Press("SelPtPdgChk");
+  Press("FixGrd");
+  run.Click(200, 0);
+  EXPECT_EQ(p.store.CurrentObject, a);
+  EXPECT_EQ(d.CurrentArrDigiSlot, 100);
+}
+
 TEST_F(GradeDataTest, CopyReleaseAndFixCommands) {
   Piece();
   const std::string code = Code();
