@@ -882,20 +882,28 @@ TEST_F(GradeDataTest, SelPtPdgPutsOnAnotherPieceInItsOwnFrame) {
   EXPECT_EQ(colours(), (std::vector<int32_t>{kFace, kMarked}));
 }
 
-// The piece put on may stand in the last slot of its frame: that slot is marked.
-TEST_F(GradeDataTest, SelPtPdgMarksThePiecesSlotAlsoTheLast) {
+// The piece put on becomes the current one wherever its slot stands, also
+// in the last slot of its frame, which is marked, or in none.
+TEST_F(GradeDataTest, SelPtPdgMakesThePiecePutOnCurrentWhereverItsSlot) {
   auto& slots = d.ArrDigiSlots;
   Piece(1, 0, 0);
   const int16_t a = piece;
   Piece(1, 300, 0);
+  const int16_t b = piece;
   ASSERT_EQ(slots.CurrentFrame, 2);
   ASSERT_EQ(slots.SlotPiece[2][1], p.store.ElemNumber[a]);
+  ASSERT_EQ(slots.SlotPiece[2][2], p.store.ElemNumber[b]);
   slots.SlotPiece[2][1] = 0, slots.SlotPiece[2][100] = p.store.ElemNumber[a];
   Press("SelPtPdgChk");
   Press("FixGrd");
   run.Click(200, 0);
   EXPECT_EQ(p.store.CurrentObject, a);
   EXPECT_EQ(d.CurrentArrDigiSlot, 100);
+  command::ClearCommand(p);
+  slots.SlotPiece[2][2] = 0;
+  Press("FixGrd");
+  run.Click(500, 0);
+  EXPECT_EQ(p.store.CurrentObject, b) << "a piece no slot shows";
 }
 
 TEST_F(GradeDataTest, CopyReleaseAndFixCommands) {
