@@ -349,6 +349,17 @@ TEST_F(DigiPieceEditTest, MovePdgMovesTheGradePointsOnlyWithIncludePoint) {
   ExpectReplayGivesTheSame("option changed since");
 }
 
+// A piece moved while no slot is marked (a replay's end let the slot go):
+// its thumbnail goes to no slot, and none is marked by it.
+TEST_F(DigiPieceEditTest, MovePdgWithNoSlotMarkedMarksNone) {
+  const int16_t h = Digitize({{0, 0}, {100, 0}, {100, 50}, {0, 50}});
+  digitizer::UnmarkArrDigiSlot(p);
+  ASSERT_EQ(p.store.CurrentObject, h);
+  Execute("Pdg_MovePdg", {1, 1}, [&](auto& in) { in.StepX[0] = 0, in.StepY[0] = 0, in.StepX[1] = 200, in.StepY[1] = 10; });
+  EXPECT_EQ(Corners(h).at(0), (std::pair<float, float>{200, 10}));
+  EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, 0);
+}
+
 TEST_F(DigiPieceEditTest, DelPdg1GivesTheNewestNumberBackAndScrAllPdgKeepsOtherCodes) {
   Digitize({{0, 0}, {100, 0}, {100, 50}, {0, 50}});
   const int16_t second = Digitize({{200, 0}, {300, 0}, {300, 50}, {200, 50}});

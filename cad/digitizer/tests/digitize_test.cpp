@@ -471,7 +471,8 @@ TEST_F(DigitizeTest, AutoArrangeLaysEachPieceBesideTheOneBefore) {
 
 // The slots show the pieces of the frame shown: a frame typed or taken by a
 // new piece clears the thumbnails of the frame before, and the new piece's
-// slot is light blue in its picture, not only around it.
+// slot is light blue in its picture, not only around it, with the piece
+// drawn on it.
 TEST_F(DigitizeTest, EachFrameShownDrawsOnlyItsOwnThumbnails) {
   const auto picture = [&](int16_t slot) -> const platform::Canvas& { return *p.digitizer.SlotPictures.at(slot - 1); };
   const auto blank = [&](int16_t slot) {
@@ -479,6 +480,12 @@ TEST_F(DigitizeTest, EachFrameShownDrawsOnlyItsOwnThumbnails) {
       for (int x = 0; x < 68; ++x)
         if (picture(slot).PixelColour(x, y) != 0xC0C0C0) return false;
     return true;
+  };
+  const auto drawn = [&](int16_t slot) {
+    for (int y = 0; y < 52; ++y)
+      for (int x = 0; x < 68; ++x)
+        if (picture(slot).PixelColour(x, y) != picture(slot).PixelColour(1, 1)) return true;
+    return false;
   };
   for (const bool sameFrame : {false, true}) {
     SCOPED_TRACE(sameFrame ? "digitized in the frame shown" : "digitized in another frame");
@@ -489,6 +496,10 @@ TEST_F(DigitizeTest, EachFrameShownDrawsOnlyItsOwnThumbnails) {
     ASSERT_EQ(p.digitizer.ArrDigiSlots.CurrentFrame, 2);
     ASSERT_EQ(p.digitizer.CurrentArrDigiSlot, slot);
     EXPECT_EQ(picture(slot).PixelColour(1, 1), 0xFFC0C0);
+    EXPECT_TRUE(drawn(slot)) << "the piece on the light blue";
+    platform::ui::Form* arr = platform::ui::FindForm(t.ui, "ArrDigi");
+    ASSERT_NE(arr, nullptr);
+    EXPECT_EQ(arr->Get("FrameOp", 2).value, 1) << "the piece's frame pressed";
   }
   ASSERT_FALSE(blank(1));
   Valued("Dgt_SetFrame", 1);  // frame 1 holds no piece
@@ -497,6 +508,18 @@ TEST_F(DigitizeTest, EachFrameShownDrawsOnlyItsOwnThumbnails) {
   Valued("Dgt_SetFrame", 2);
   EXPECT_FALSE(blank(1));
   EXPECT_FALSE(blank(2));
+}
+
+// A frame whose other slots are taken gives a new piece its last slot,
+// shown like any other.
+TEST_F(DigitizeTest, APieceDigitizedIntoTheLastSlotIsShownThere) {
+  Valued("Dgt_SetFrame", 2);
+  auto& row = p.digitizer.ArrDigiSlots.SlotPiece[2];
+  for (size_t slot = 1; slot < 100; ++slot) row[slot] = 999;  // taken
+  Square(10, 10);
+  Key("F");
+  ASSERT_EQ(p.digitizer.CurrentArrDigiSlot, 100);
+  EXPECT_EQ(p.digitizer.SlotPictures[99]->PixelColour(1, 1), 0xFFC0C0);
 }
 
 TEST_F(DigitizeTest, TheCorrectionVerbs) {

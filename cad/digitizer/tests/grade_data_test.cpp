@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/command/command.h"
@@ -880,6 +881,35 @@ TEST_F(GradeDataTest, SelPtPdgPutsOnAnotherPieceInItsOwnFrame) {
   EXPECT_EQ(p.store.CurrentObject, b);
   EXPECT_EQ(d.CurrentArrDigiSlot, 2);
   EXPECT_EQ(colours(), (std::vector<int32_t>{kFace, kMarked}));
+}
+
+// The piece put on becomes the current one wherever its slot stands: in
+// the last slot of the last frame, which is shown with its tablet origin
+// and the slot marked, or in none.
+TEST_F(GradeDataTest, SelPtPdgMakesThePiecePutOnCurrentWhereverItsSlot) {
+  auto& slots = d.ArrDigiSlots;
+  Piece(1, 0, 0);
+  const int16_t a = piece;
+  Piece(1, 300, 0);
+  const int16_t b = piece;
+  ASSERT_EQ(slots.CurrentFrame, 2);
+  ASSERT_EQ(slots.SlotPiece[2][1], p.store.ElemNumber[a]);
+  ASSERT_EQ(slots.SlotPiece[2][2], p.store.ElemNumber[b]);
+  slots.SlotPiece[2][1] = 0, slots.SlotPiece[4][100] = p.store.ElemNumber[a];
+  Press("SelPtPdgChk");
+  Press("FixGrd");
+  run.Click(200, 0);
+  EXPECT_EQ(p.store.CurrentObject, a);
+  EXPECT_EQ(slots.CurrentFrame, 4);
+  EXPECT_EQ(d.CurrentArrDigiSlot, 100);
+  float ox = 0, oy = 0, cx = 0, cy = 0;
+  digitizer::TabletFrameGeometry(p, 4, ox, oy, cx, cy);
+  EXPECT_EQ(std::make_pair(d.TabletFrameOffsetX, d.TabletFrameOffsetY), std::make_pair(ox, oy));
+  command::ClearCommand(p);
+  slots.SlotPiece[2][2] = 0;
+  Press("FixGrd");
+  run.Click(500, 0);
+  EXPECT_EQ(p.store.CurrentObject, b) << "a piece no slot shows";
 }
 
 TEST_F(GradeDataTest, CopyReleaseAndFixCommands) {

@@ -234,13 +234,14 @@ TEST_F(ArrDigiTest, SlotsDrawTheirPiecesSelectAndForgetDeletedOnes) {
       for (int x = 0; x < 68; ++x) ASSERT_EQ(empty->PixelColour(x, y), 0xC0C0C0) << x << "," << y;
   }
 
-  // A click on slot 1 selects its piece ("Pdg_SelPdg"); the marked slot turns
-  // blue, and so does its picture, which covers the box on the screen, with
-  // the piece drawn on it again.
+  // A click on slot 1 selects its piece ("Pdg_SelPdg"), its control points
+  // loaded; the marked slot turns blue, and so does its picture, which
+  // covers the box on the screen, with the piece drawn on it again.
   const auto outlined = [&] { return pic.PixelColour(px, py) != pic.PixelColour(1, 1); };
   ui::UserClick(t.ui, f.Get("ArrP", 1));
   EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, 1);
   EXPECT_EQ(p.store.CurrentObject, wide);
+  EXPECT_EQ(p.drawing.TempPoints.Count, 4);
   EXPECT_EQ(f.Get("ArrP", 1).backColor, 0xFF0000);
   EXPECT_EQ(pic.PixelColour(1, 1), 0xFF0000);
   EXPECT_TRUE(outlined());

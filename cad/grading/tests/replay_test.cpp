@@ -19,6 +19,7 @@
 #include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
 #include "cad/words/messages.h"
+#include "platform/canvas.h"
 #include "platform/ui_dialogs.h"
 #include "testing/replay_harness.h"
 
@@ -215,7 +216,8 @@ TEST_F(ReplayTest, ADebugDifferenceAnsweredNoEndsTheReplay) {
   p.traces.GradeTraceMode = 0;
 }
 
-// The end of a replay lets the marked ArrDigi slot go and writes formulas
+// The end of a replay lets the marked ArrDigi slot go, its picture back to
+// the button face (the palette's last slot here), and writes formulas
 // edited meanwhile into the journal, for the next regeneration.
 TEST_F(ReplayTest, TheEndUnmarksTheSlotAndWritesBackEditedFormulas) {
   Replay({"0,\"Pt_Absolute\",1,0,1", "101,1,2,\"1,2\""});
@@ -223,12 +225,15 @@ TEST_F(ReplayTest, TheEndUnmarksTheSlotAndWritesBackEditedFormulas) {
   ASSERT_EQ(p.formulas.FormulaEntries, std::vector<std::string>{"1:1,2"});
   p.formulas.FormulaEntries[0] = "@1:3,4";
   p.formulas.FormulaChanged = 1;
-  p.digitizer.CurrentArrDigiSlot = 5;
+  digitizer::SelectArrDigiSlot(p, 100);
+  const platform::Canvas& slot = *p.digitizer.SlotPictures[99];
+  ASSERT_EQ(slot.PixelColour(1, 1), 0xFF0000) << "marked";
   // The extra size tables come back to their base sizes.
   for (auto& e : p.grading.ExtraSizeTables) e.ExtraBaseSize = 1, e.ExtraCurrentSize = 2;
   replay.Regenerate();
   for (const auto& e : p.grading.ExtraSizeTables) EXPECT_EQ(e.ExtraCurrentSize, 1);
   EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, 0);
+  EXPECT_EQ(slot.PixelColour(1, 1), 0xC0C0C0) << "the slot let go shows the button face";
   EXPECT_EQ(p.formulas.FormulaChanged, 0);
   EXPECT_EQ(Made(), std::vector<std::string>{"21 1 2 0"});
   replay.Regenerate();

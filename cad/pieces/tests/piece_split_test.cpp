@@ -228,6 +228,30 @@ TEST_F(SplitTest, ANotchCutWithAKeptSeamGetsASeamRoundItselfOnly) {
   }
 }
 
+// The same from the left edge, where the source's seam runs down: the
+// crossing nearer the top of that side comes first, and the notch's seam
+// again goes round the notch alone.
+TEST_F(SplitTest, ANotchCutFromTheLeftWithAKeptSeamGetsASeamRoundItselfOnly) {
+  Rectangle(true);
+  p.pieces.KeepSeamOn = 1;
+  p.pieces.KeepSeamWidth = 1;
+  // The cut line (0, 4) in to x = 3 and back out to (0, 2), both crossings
+  // on the left edge.
+  CutAtY(0);
+  p.crossings.X[1] = 0, p.crossings.Y[1] = 4;
+  p.crossings.X[2] = 0, p.crossings.Y[2] = 2;
+  p.pieces.CrossingVertex[0] = p.pieces.CrossingVertex[1] = Vertex(src, 4);
+  auto& a = p.work.Aux;
+  a.Count = 2;
+  a.X[1] = 3, a.Y[1] = 4, a.PointMark[1] = 1, a.SectionMark[1] = 1;
+  a.X[2] = 3, a.Y[2] = 2, a.PointMark[2] = 1, a.SectionMark[2] = 1;
+  const int16_t whole = Split(1);
+  EXPECT_EQ(Section(whole, 1), (Pts{{0, 0}, {10, 0}, {10, 6}, {0, 6}, {0, 4}, {3, 4}, {3, 2}, {0, 2}, {0, 0}}));
+  const int16_t notch = Split(2);
+  EXPECT_EQ(Section(notch, 1), (Pts{{0, 4}, {0, 2}, {3, 2}, {3, 4}, {0, 4}}));
+  EXPECT_EQ(Section(notch, 2), (Pts{{-1, 5}, {-1, 1}, {4, 1}, {4, 5}, {-1, 5}}));
+}
+
 TEST_F(SplitTest, SeamGivenUpWhenTheParallelLineMissesTheSourceSeam) {
   // The source seam does not reach the cut's side: the parallel line's ends
   // find nothing to lengthen to.

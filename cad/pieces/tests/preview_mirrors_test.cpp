@@ -146,9 +146,9 @@ TEST_F(MirrorPreviewTest, APickThatIsNoControlPointEndsTheCommand) {
 
 // A vertex value that is no pen code reads as code 0, a corner: its mirrored
 // point ends a section like the corners 2 and 4 do, where the curve point 3
-// would not.
+// would not; so does code 0 itself.
 TEST_F(MirrorPreviewTest, AMirroredPointOfAWildValueEndsASectionLikeACorner) {
-  for (float wild : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 3.0e9f}) {
+  for (float wild : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 3.0e9f, 0.0f}) {
     store::ResetElementStore(p, 0);
     Piece(kOctagon);
     p.store.ElemValue[p.drawing.TempPoints.VertexElement[3]] = wild;
@@ -158,6 +158,21 @@ TEST_F(MirrorPreviewTest, AMirroredPointOfAWildValueEndsASectionLikeACorner) {
     EXPECT_EQ(chain.SectionEnd[2], 1) << wild;
     command::ClearCommand(p);
   }
+}
+
+// A section of more vertices than the guide holds: the guide ends full, its
+// first points as they were, and the chain holds the points before the end.
+TEST_F(MirrorPreviewTest, ASectionLongerThanTheGuideEndsWithTheGuideFull) {
+  std::vector<V> outline = {{-20, -20}, {20, -20}, {25, 0}};
+  // Unnumbered points on from 3 towards 4, as many as the guide holds.
+  for (int i = 1; i <= drafting::kOutlineBufferSize; ++i) outline.push_back({25, i * 0.001f, 1, false});
+  outline.insert(outline.end(), {{20, 20}, {-20, 20}, {-25, 0}});
+  Piece(outline);
+  Mirror(2, 4, 3);
+  const drafting::OutlineBuffer& guide = p.redraw.PolylineBufferA;
+  EXPECT_EQ(guide.Count, drafting::kOutlineBufferSize);
+  EXPECT_EQ(Points(guide, 1, 2), (Pts{{20, -20}, {25, 0}}));
+  EXPECT_EQ(Points(p.work.Chain), (Pts{{20, -20}, {15, 0}}));
 }
 
 // A damaged outline whose ring turns back before the closing vertex: the

@@ -451,6 +451,18 @@ TEST_F(OutlinePreviewTest, SelectedMoldsAreRunsWithTextsAsFramesUpToAFullBuffer)
   EXPECT_TRUE(messages.empty());
 }
 
+// A selected element with no end of its run stands for itself alone, not
+// for the elements after it.
+TEST_F(OutlinePreviewTest, AMoldElementSelectedWithoutARunEndIsItselfAlone) {
+  const int16_t m = store::AddPoint(p, store::ElemMoldVertex, 10, 0, 1, 0);
+  store::AddPoint(p, store::ElemMoldVertex, 10, 10, 2, 0);
+  auto& w = p.workspace.Selection;
+  w.SelCount = 1;
+  w.SelNode[1] = m, w.SelOwner[1] = 0, w.SelTag[1] = 0;
+  Enter(195);
+  ExpectOutline(Outline(), {{10, 0, 9}}, "the element alone");
+}
+
 // A text however small gets its frame; only one of no height stands for
 // itself by its anchor.
 TEST_F(OutlinePreviewTest, ASmallMoldTextStillGetsItsFrame) {

@@ -4,6 +4,7 @@
 // after a redraw, and that ending the command takes it away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -265,6 +266,38 @@ TEST_F(CurvePreviewTest, RunWhoseEndsFindNoPointIsNotShown) {
   p.store.CurrentObject = 0;
   Run();
   EXPECT_EQ(Pixels(red), 0);
+}
+
+// The store gives its elements again once the ring is used: a run walked
+// back from its last vertex reaches its first wherever the store put them,
+// also through element 1 (the first piece's header, deleted).
+TEST_F(CurvePreviewTest, NotchRunThroughTheStoresFirstElementIsWalkedWhole) {
+  const int16_t first = Piece({{100, 100}, {110, 100}, {110, 110}});
+  ASSERT_EQ(first, 1);
+  Rectangle20();
+  std::vector<int16_t> filler;
+  for (float v = 0;;) {
+    const int16_t e = store::AddObjectVertex(p, store::ElemSymbolVertex, 1, 1, v, 0);
+    if (e == 0) break;
+    filler.push_back(e);
+  }
+  store::DeleteObject(p, first);
+  p.store.CurrentObject = piece;
+  for (size_t k = 1; k <= 20; ++k) store::DeleteObjectVertex(p, filler[filler.size() - k]);
+  // Pen code 0 first, then 1 until element 1 has come and two more after it.
+  std::vector<int16_t> ids;
+  for (int after = -1; after < 2 && ids.size() < 30;) {
+    float v = ids.empty() ? 10 : 11;
+    ids.push_back(store::AddObjectVertex(p, store::ElemNotchVertex, ids.empty() ? 20 : 22, 5, v, 0));
+    p.store.ElemValue[ids.back()] = v;
+    if (ids.back() == 1 || after >= 0) ++after;
+  }
+  ASSERT_NE(std::find(ids.begin() + 1, ids.end(), 1), ids.end()) << "element 1 inside the run";
+  At("Cut_NotchCurve", 2, -24);
+  p.command.input.StepElement[0] = ids.back();
+  Run();
+  EXPECT_EQ(Aux().Count, static_cast<int16_t>(ids.size()));
+  EXPECT_FLOAT_EQ(Aux().X[1], 20) << "the run's first vertex";
 }
 
 TEST_F(CurvePreviewTest, NotchRunLongerThanTheBufferStopsAtIt) {
