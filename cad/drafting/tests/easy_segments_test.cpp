@@ -142,6 +142,14 @@ TEST_F(EasyTest, SegmentCommandsMakeTheirStrokesAndJournalTheirDecisions) {
        {{"PtPtEsSg", {"0,0", "10,0"}}, {"AlongDist", {"@0,0", "5,1", "3"}}},
        {{S, 0, 0, 0}, {S, 10, 0, 1}, {S, 0, 0, 0}, {S, 3, 0, 1}},
        {"-12,0,1"}},
+      {"AlongDist repeats from its vertex",
+       {{"PtPtEsSg", {"0,0", "10,0"}}, {"AlongDist", {"@10,0", "15,0", "3", "@0,0", "5,1", "3"}}},
+       {{S, 0, 0, 0}, {S, 10, 0, 1}, {S, 10, 0, 0}, {S, 13, 0, 1}, {S, 0, 0, 0}, {S, 3, 0, 1}},
+       {"-12,1,-1", "-12,0,1"}},
+      {"AlongEsSg repeats from its vertex",
+       {{"PtPtEsSg", {"0,0", "10,0"}}, {"AlongEsSg", {"@10,0", "15,0", "@0,0", "5,1"}}},
+       {{S, 0, 0, 0}, {S, 10, 0, 1}, {S, 0, 0, 0}, {S, 15, 0, 1}, {S, 0, 0, 0}, {S, 5, 0, 1}},
+       {}},
       {"OnDist the nearer crossing",
        {{"PtPtEsSg", {"-10,3", "10,3"}}, {"OnDist", {"0,0", "@4,3", "5"}}},
        {{S, -10, 3, 0}, {S, 10, 3, 1}, {S, 0, 0, 0}, {S, 4, 3, 1}},
@@ -311,6 +319,10 @@ TEST_F(EasyTest, DraggingAControlPointTakesItWhereItIsPut) {
   EXPECT_NE(std::find(made.begin(), made.end(), Vx{Cv, 10, 6, 2}), made.end());
   EXPECT_EQ(made.front(), (Vx{Cv, 0, 0, 0}));
   EXPECT_EQ(made.back(), (Vx{Cv, 20, 0, 3}));
+  // The command goes on from its pick: the next click takes another
+  // control point, the curve's end, and the one after puts it.
+  Run("MovePts", {"@10,6", "@10,7", "@20,0", "@20,2"});
+  EXPECT_EQ(Made().back(), (Vx{Cv, 20, 2, 3}));
   ExpectReplayGivesTheSame("drag");
 }
 

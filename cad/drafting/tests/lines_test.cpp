@@ -251,6 +251,15 @@ TEST_F(LineTest, TheMeasuredAngleGoesToTheCommandBoxAndIsNotJournaled) {
     EXPECT_TRUE(LinesMade(1).empty());
     p.command.MacroLayer = p.command.JournalLayer;
   }
+  // From its button the measure is done with its one pick: no step waits
+  // for another line.
+  Reset();
+  p.settings.AngleFactor = 0.017453292f;
+  Element(store::ElemInfiniteLine, 1, 0, 3);
+  geomutil::MainWindowControl(p, "Kbd")->text = "";
+  Run("MeasAng", {"@3,5"});
+  EXPECT_EQ(geomutil::MainWindowControl(p, "Kbd")->text, "90");
+  EXPECT_EQ(p.command.record.StepCount, 0);
 }
 
 TEST_F(LineTest, DeletingOneLineOrAllLines) {

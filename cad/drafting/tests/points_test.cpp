@@ -65,6 +65,8 @@ TEST_F(PointTest, EachCommandMakesItsPoints) {
       {"DartWid", {"2", "0,0", "0,10"}, {{-10 * std::sin(2 * std::asin(0.1f)), 10 * std::cos(2 * std::asin(0.1f))}}},
       {"DartWid", {"30", "0,0", "3,4"}, {{-3, -4}}},  // a width past twice the leg: the leg mirrored
       {"DartWid", {"2", "1,2", "1,12"}, {{1 - 10 * std::sin(2 * std::asin(0.1f)), 2 + 10 * std::cos(2 * std::asin(0.1f))}}},
+      {"DartWid", {"2", "0,0", "0,10", "30", "0,0", "3,4"},  // repeats from its width
+       {{-10 * std::sin(2 * std::asin(0.1f)), 10 * std::cos(2 * std::asin(0.1f))}, {-3, -4}}},
       {"ParaDartPt", {"2", "0,0", "1,0", "5,5"}, {{6, 5}, {4, 5}}},
       {"OrthDartPt", {"2", "0,0", "4,0"}, {{4, 1}, {4, -1}}},
       {"AlongLn", {"3", "0,0", "0,1", "2,2"}, {{2, 5}}},
