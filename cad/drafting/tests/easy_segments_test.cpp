@@ -105,6 +105,10 @@ TEST_F(EasyTest, SegmentCommandsMakeTheirStrokesAndJournalTheirDecisions) {
   } kCases[] = {
       {"PtPtEsSg", {{"PtPtEsSg", {"0,0", "3,4"}}}, {{S, 0, 0, 0}, {S, 3, 4, 1}}, {}},
       {"PtPtDist", {{"PtPtDist", {"0,0", "3,4", "10"}}}, {{S, 0, 0, 0}, {S, 6, 8, 1}}, {}},
+      {"PtPtDist repeats from its first point",
+       {{"PtPtDist", {"0,0", "3,4", "10", "1,1", "1,2", "3"}}},
+       {{S, 0, 0, 0}, {S, 6, 8, 1}, {S, 1, 1, 0}, {S, 1, 4, 1}},
+       {}},
       {"HrznVrtcEsSg equal: vertical", {{"HrznVrtcEsSg", {"0,0", "2,2"}}}, {{S, 0, 0, 0}, {S, 0, 2, 1}}, {}},
       {"HrznVrtcEsSg horizontal", {{"HrznVrtcEsSg", {"0,0", "3,2"}}}, {{S, 0, 0, 0}, {S, 3, 0, 1}}, {}},
       {"HrznVrtcDist left", {{"HrznVrtcDist", {"0,0", "-5,1", "4"}}}, {{S, 0, 0, 0}, {S, -4, 0, 1}}, {"-11,3"}},
