@@ -62,7 +62,7 @@ TEST_F(PointTest, EachCommandMakesItsPoints) {
       {"Divide", {"2.5", "0,0", "5,0"}, {{2, 0}, {4, 0}}},
       {"Divide", {"2.7", "0,0", "2.7,0"}, {{1, 0}, {2, 0}}},
       {"DartAng", {"90", "0,0", "2,0"}, {{0, 2}}},
-      {"DartAng", {"90", "0,0", "2,0", "90", "0,0", "0,2"}, {{0, 2}, {-2, 0}}},  // repeats from its angle
+      {"DartAng", {"90", "0,0", "2,0", "-90", "0,0", "0,2"}, {{0, 2}, {2, 0}}},  // repeats from its angle
       {"DartWid", {"2", "0,0", "0,10"}, {{-10 * std::sin(2 * std::asin(0.1f)), 10 * std::cos(2 * std::asin(0.1f))}}},
       {"DartWid", {"30", "0,0", "3,4"}, {{-3, -4}}},  // a width past twice the leg: the leg mirrored
       {"DartWid", {"2", "1,2", "1,12"}, {{1 - 10 * std::sin(2 * std::asin(0.1f)), 2 + 10 * std::cos(2 * std::asin(0.1f))}}},
