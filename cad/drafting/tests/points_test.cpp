@@ -73,6 +73,7 @@ TEST_F(PointTest, EachCommandMakesItsPoints) {
       {"AlongLn", {"3", "0,0", "0,1", "2,2"}, {{2, 5}}},
       {"Orthogonal", {"3", "0,0", "1,0", "2,2"}, {{2, 5}}},
       {"OrthogoMid", {"-2", "0,0", "4,0"}, {{2, -2}}},
+      {"OrthogoMid", {"-2", "0,0", "4,0", "3", "0,0", "0,4"}, {{2, -2}, {-3, 2}}},  // repeats from its offset
       {"AlongArc", {"1.5707963", "1,0", "0,1", "-1,0", "1,0"}, {{0, 1}}},
       {"AlongArc", {"1", "1,0", "0,1", "-1,0", "0,0"}, {{std::cos(1.0f), std::sin(1.0f)}}},  // at the centre
       {"Shoulder", {"3", "-4", "1,1"}, {{1 + 1.8f, 1 - 2.4f}}},
