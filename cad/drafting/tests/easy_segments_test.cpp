@@ -104,6 +104,10 @@ TEST_F(EasyTest, SegmentCommandsMakeTheirStrokesAndJournalTheirDecisions) {
     std::vector<std::string> records;
   } kCases[] = {
       {"PtPtEsSg", {{"PtPtEsSg", {"0,0", "3,4"}}}, {{S, 0, 0, 0}, {S, 3, 4, 1}}, {}},
+      {"PtPtEsSg repeats from its first point",
+       {{"PtPtEsSg", {"0,0", "3,4", "1,1", "1,5"}}},
+       {{S, 0, 0, 0}, {S, 3, 4, 1}, {S, 1, 1, 0}, {S, 1, 5, 1}},
+       {}},
       {"PtPtDist", {{"PtPtDist", {"0,0", "3,4", "10"}}}, {{S, 0, 0, 0}, {S, 6, 8, 1}}, {}},
       {"PtPtDist repeats from its first point",
        {{"PtPtDist", {"0,0", "3,4", "10", "1,1", "1,2", "3"}}},
