@@ -165,6 +165,16 @@ TEST_F(LineTest, TangentsToTwoCirclesChosenByTheClicks) {
       EXPECT_TRUE(Same(l, c.want)) << c.record << ": " << l.a << " " << l.b << " " << l.c;
     }
   }
+  // From its button the command repeats from its first circle: a second
+  // pair of clicks gives a second tangent.
+  Reset();
+  Element(store::ElemCircle, 0, 0, 1);
+  Element(store::ElemCircle, 4, 0, 1);
+  Run("Tan2Cir", {"@0,1", "@4,1", "@0,-1", "@4,-1"});
+  const std::vector<Abc> both = LinesMade(2);
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_TRUE(Same(both[0], {0, 1, 1}));
+  EXPECT_TRUE(Same(both[1], {0, 1, -1}));
   // The same circle twice has no tangent.
   Reset();
   const int16_t e = Element(store::ElemCircle, 0, 0, 1);

@@ -72,6 +72,7 @@ TEST_F(PaletteTest, AButtonLoadsThePromptsOfItsCommand) {
   } kCases[] = {
       {"PtFrm", "Absolute", {"Point"}},
       {"LnCrFrm", "AngTan", {"Angle", "Circle (on the side of the tangent)"}},
+      {"LnCrFrm", "IncItvPara", {"Distances (up to six, with commas)", "Line (on the side of the new ones)"}},
       {"PtFrm", "RelXY", {"dX", "dY", "Reference point (next ones repeat dX, dY)"}},
       {"PtFrm", "RelXY1", {"dX", "dY", "Reference point"}},  // repeats all three
       {"PtFrm", "Divide", {"Number of parts", "First point", "Second point"}},
