@@ -505,9 +505,9 @@ TEST_F(PatternTest, APatternsNotchesAndTextsGoWithItsPiece) {
   EXPECT_EQ(messages, std::vector<int16_t>{});
 }
 
-// Replayed from a journal whose lines are not re-issued, the conversion
+// Replayed from a journal whose lines are not sent again, the conversion
 // leaves the replay state as it found it: the lines after it are not taken
-// for re-issued ones.
+// for lines sent again.
 TEST_F(PatternTest, AReplayedConversionKeepsTheReplayState) {
   float v = 0;
   store::AddObjectVertex(p, O, 0, 0, v = 0, 0);
