@@ -542,6 +542,27 @@ TEST_F(PatternTest, AConvertedPatternIsErasedFromTheDrawing) {
   EXPECT_EQ(canvas.PixelColour(rim.x, rim.y), canvas.BackColor);
 }
 
+// A piece the store cannot take (the layer's object numbers are used up) is
+// refused with the store's message, and the pattern stays as it was.
+TEST_F(PatternTest, APatternTheStoreHasNoRoomToTurnIntoAPieceIsKept) {
+  float v = 0;
+  store::AddObjectVertex(p, O, 0, 0, v = 0, 0);
+  store::AddObjectVertex(p, O, 10, 0, v = 1, 0);
+  store::AddObjectVertex(p, O, 10, 10, v = 1, 0);
+  const int16_t h = p.store.CurrentObject;
+  geomutil::UpdateObjectBounds(p, h);
+  const std::vector<Vx> before = Elements(h);
+  p.layers.LayerObjectCounter[8] = 32767;
+  messages.clear();
+  p.command.input.StepPickObject[0] = h;
+  EXPECT_FALSE(ConvertPatternToPiece(p, h));
+  EXPECT_EQ(messages, std::vector<int16_t>{store::kMsgStoreFull});
+  EXPECT_TRUE(Objects(store::KindPiece).empty());
+  ASSERT_EQ(Objects(store::KindPattern), std::vector<int16_t>{h});
+  EXPECT_EQ(Elements(h), before);
+  EXPECT_EQ(p.work.Aux.Count, 0) << "the work buffers are left empty";
+}
+
 // A pattern of circles alone has no run or arc to chain into an outline: it
 // is kept as it was, with the message, and no piece without an outline is made.
 TEST_F(PatternTest, APatternOfCirclesAloneIsKept) {
