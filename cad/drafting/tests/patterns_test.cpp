@@ -563,6 +563,26 @@ TEST_F(PatternTest, APatternTheStoreHasNoRoomToTurnIntoAPieceIsKept) {
   EXPECT_EQ(p.work.Aux.Count, 0) << "the work buffers are left empty";
 }
 
+// An empty pattern is only cleared away: no object is current after it, so
+// that what is drawn next goes into no piece drawn before.
+TEST_F(PatternTest, AnEmptyPatternIsClearedAwayAndLeavesNoCurrentObject) {
+  store::BeginObject(p, store::KindPiece);
+  const int16_t piece = p.store.CurrentObject;
+  float v = 0;
+  store::AddObjectVertex(p, O, 0, 0, v = 0, 0);
+  store::AddObjectVertex(p, O, 10, 0, v = 2, 0);
+  store::AddObjectVertex(p, O, 10, 10, v = 2, 0);
+  geomutil::UpdateObjectBounds(p, piece);
+  store::BeginObject(p, store::KindPattern);
+  const int16_t empty = p.store.CurrentObject;
+  ASSERT_NE(empty, piece);
+  p.command.input.StepPickObject[0] = empty;
+  EXPECT_TRUE(ConvertPatternToPiece(p, empty));
+  EXPECT_TRUE(Objects(store::KindPattern).empty());
+  EXPECT_EQ(Objects(store::KindPiece), std::vector<int16_t>{piece});
+  EXPECT_EQ(p.store.CurrentObject, 0);
+}
+
 // A pattern of circles alone has no run or arc to chain into an outline: it
 // is kept as it was, with the message, and no piece without an outline is made.
 TEST_F(PatternTest, APatternOfCirclesAloneIsKept) {
