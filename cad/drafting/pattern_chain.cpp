@@ -235,34 +235,39 @@ bool ConvertPatternToPiece(Program& p, int16_t h) {
     }
     store::BeginObject(p, store::KindPiece);
     piece = s.CurrentObject;
-    if (piece != 0) {
-      s.ElemValue[piece] = static_cast<float>(p.settings.CurveSectionCount * 10 + p.work.CurveModeFlag);
-      const int16_t lineType = p.shell.layout.LineType;
-      p.shell.layout.LineType = 0;
-      p.command.record.FamilyColour = p.shell.layout.PatternColour;
-      // Generated points take no vertex number: numbering is off while
-      // they are added and on again for the points of the pattern.
-      const int16_t numbering = s.NumberingLayer, replaying = p.command.ReplayState[1];
-      for (int i = 1; i <= a.Count; ++i) {
-        const bool numbered = a.PointMark[i] != 0;
-        s.NumberingLayer = numbered ? numbering : int16_t{0};
-        p.command.ReplayState[1] = numbered ? replaying : int16_t{0};
-        const float value = i == 1 ? 0.0f : a.SectionMark[i] != 0 ? 2.0f : 1.0f;
-        MakeVertex(p, store::ElemOutlineVertex, a.X[i], a.Y[i], value, 0);
-      }
-      s.NumberingLayer = numbering;
-      p.command.ReplayState[1] = replaying;
-      p.command.record.FamilyColour = p.shell.layout.TextColour;
-      const drafting::OutlineBuffer& o = p.outline;
-      for (int i = 1; i <= o.Count; ++i) MakeVertex(p, store::ElemNotchVertex, o.X[i], o.Y[i], o.Pen[i], 0);
-      p.command.record.FamilyColour = p.shell.layout.HatchColour;
-      for (const TextPoint& t : p.drafting.TextPointBuffer)
-        MakeVertex(p, store::ElemPieceTextVertex, t.X, t.Y, t.Code, 0);
-      p.shell.layout.LineType = lineType;
-      geomutil::UpdateObjectBounds(p, piece);
-      pieces::SetDefaultGrainLine(p, piece);
-      store::DrawObject(p, piece, -1);
+    if (piece == 0) {
+      // The store had no room for the piece and has said so: the pattern
+      // stays, as deleting it for no piece would lose it.
+      EmptyBuffers(p);
+      store::DrawObject(p, h, -1);
+      return false;
     }
+    s.ElemValue[piece] = static_cast<float>(p.settings.CurveSectionCount * 10 + p.work.CurveModeFlag);
+    const int16_t lineType = p.shell.layout.LineType;
+    p.shell.layout.LineType = 0;
+    p.command.record.FamilyColour = p.shell.layout.PatternColour;
+    // Generated points take no vertex number: numbering is off while
+    // they are added and on again for the points of the pattern.
+    const int16_t numbering = s.NumberingLayer, replaying = p.command.ReplayState[1];
+    for (int i = 1; i <= a.Count; ++i) {
+      const bool numbered = a.PointMark[i] != 0;
+      s.NumberingLayer = numbered ? numbering : int16_t{0};
+      p.command.ReplayState[1] = numbered ? replaying : int16_t{0};
+      const float value = i == 1 ? 0.0f : a.SectionMark[i] != 0 ? 2.0f : 1.0f;
+      MakeVertex(p, store::ElemOutlineVertex, a.X[i], a.Y[i], value, 0);
+    }
+    s.NumberingLayer = numbering;
+    p.command.ReplayState[1] = replaying;
+    p.command.record.FamilyColour = p.shell.layout.TextColour;
+    const drafting::OutlineBuffer& o = p.outline;
+    for (int i = 1; i <= o.Count; ++i) MakeVertex(p, store::ElemNotchVertex, o.X[i], o.Y[i], o.Pen[i], 0);
+    p.command.record.FamilyColour = p.shell.layout.HatchColour;
+    for (const TextPoint& t : p.drafting.TextPointBuffer)
+      MakeVertex(p, store::ElemPieceTextVertex, t.X, t.Y, t.Code, 0);
+    p.shell.layout.LineType = lineType;
+    geomutil::UpdateObjectBounds(p, piece);
+    pieces::SetDefaultGrainLine(p, piece);
+    store::DrawObject(p, piece, -1);
   }
   EmptyBuffers(p);
   ForgetDeletedElement(p, h);

@@ -105,6 +105,12 @@ TEST_F(ArcTest, ContinuingTheLastArc) {
   EXPECT_NEAR(std::hypot(-2 - cx, 0 - cy), r, 1e-4);
   // The centre lies on the common normal at the joint, the x axis.
   EXPECT_NEAR(cy, 0, 1e-4);
+  // The command goes on: the next point continues from the new arc's end.
+  run.Type("-4,-2");
+  const std::vector<Vertex> again = Vertices();
+  ASSERT_EQ(again.size(), 6u);
+  EXPECT_NEAR(std::hypot(-2 - again[4].x, 0 - again[4].y), again[4].value, 1e-4);
+  EXPECT_NEAR(std::hypot(-4 - again[4].x, -2 - again[4].y), again[4].value, 1e-4);
 }
 
 TEST_F(ArcTest, AlongACircleThroughThePalette) {

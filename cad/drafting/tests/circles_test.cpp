@@ -73,6 +73,7 @@ TEST_F(CircleTest, EachConstructionMakesItsCircle) {
       {"CntTan", {"20,0", "@28.1,0"}, true, {20, 0, 8}, {"-11,-1"}},
       {"CntTan", {"20,0", "@31.9,0"}, true, {20, 0, 12}, {"-11,1"}},
       {"CntTan", {"1,1", "@5,3"}, true, {1, 1, 4}, {}},  // the line x = 5
+      {"CntTan", {"1,1", "@5,3", "20,0", "@28.1,0"}, true, {1, 1, 4}, {}},  // ends with its circle: no second one
       {"RadPosTan", {"5", "20,0", "@30,2"}, true, {23.8f, 3.25f, 5}, {"-11,-1"}},
       {"RadPosTan", {"5", "20,0", "@30,-2"}, true, {23.8f, -3.25f, 5}, {"-11,1"}},
       {"RadPosTan", {"1", "0,0", "@3,1"}, false, {}, {}},  // the line y = 1 is not there

@@ -104,7 +104,15 @@ TEST_F(EasyTest, SegmentCommandsMakeTheirStrokesAndJournalTheirDecisions) {
     std::vector<std::string> records;
   } kCases[] = {
       {"PtPtEsSg", {{"PtPtEsSg", {"0,0", "3,4"}}}, {{S, 0, 0, 0}, {S, 3, 4, 1}}, {}},
+      {"PtPtEsSg repeats from its first point",
+       {{"PtPtEsSg", {"0,0", "3,4", "1,1", "1,5"}}},
+       {{S, 0, 0, 0}, {S, 3, 4, 1}, {S, 1, 1, 0}, {S, 1, 5, 1}},
+       {}},
       {"PtPtDist", {{"PtPtDist", {"0,0", "3,4", "10"}}}, {{S, 0, 0, 0}, {S, 6, 8, 1}}, {}},
+      {"PtPtDist repeats from its first point",
+       {{"PtPtDist", {"0,0", "3,4", "10", "1,1", "1,2", "3"}}},
+       {{S, 0, 0, 0}, {S, 6, 8, 1}, {S, 1, 1, 0}, {S, 1, 4, 1}},
+       {}},
       {"HrznVrtcEsSg equal: vertical", {{"HrznVrtcEsSg", {"0,0", "2,2"}}}, {{S, 0, 0, 0}, {S, 0, 2, 1}}, {}},
       {"HrznVrtcEsSg horizontal", {{"HrznVrtcEsSg", {"0,0", "3,2"}}}, {{S, 0, 0, 0}, {S, 3, 0, 1}}, {}},
       {"HrznVrtcDist left", {{"HrznVrtcDist", {"0,0", "-5,1", "4"}}}, {{S, 0, 0, 0}, {S, -4, 0, 1}}, {"-11,3"}},
@@ -142,10 +150,30 @@ TEST_F(EasyTest, SegmentCommandsMakeTheirStrokesAndJournalTheirDecisions) {
        {{"PtPtEsSg", {"0,0", "10,0"}}, {"AlongDist", {"@0,0", "5,1", "3"}}},
        {{S, 0, 0, 0}, {S, 10, 0, 1}, {S, 0, 0, 0}, {S, 3, 0, 1}},
        {"-12,0,1"}},
+      {"AlongDist repeats from its vertex",
+       {{"PtPtEsSg", {"0,0", "10,0"}}, {"AlongDist", {"@10,0", "15,0", "3", "@0,0", "5,1", "3"}}},
+       {{S, 0, 0, 0}, {S, 10, 0, 1}, {S, 10, 0, 0}, {S, 13, 0, 1}, {S, 0, 0, 0}, {S, 3, 0, 1}},
+       {"-12,1,-1", "-12,0,1"}},
+      {"AlongEsSg repeats from its vertex",
+       {{"PtPtEsSg", {"0,0", "10,0"}}, {"AlongEsSg", {"@10,0", "15,0", "@0,0", "5,1"}}},
+       {{S, 0, 0, 0}, {S, 10, 0, 1}, {S, 0, 0, 0}, {S, 15, 0, 1}, {S, 0, 0, 0}, {S, 5, 0, 1}},
+       {}},
+      {"ToEsSg repeats from its point",
+       {{"PtPtEsSg", {"-10,3", "10,3"}}, {"ToEsSg", {"0,0", "@4,3", "2,0", "@4,3"}}},
+       {{S, -10, 3, 0}, {S, 10, 3, 1}, {S, 0, 0, 0}, {S, 0, 3, 1}, {S, 2, 0, 0}, {S, 2, 3, 1}},
+       {}},
+      {"ToDist repeats from its point",
+       {{"PtPtEsSg", {"-10,3", "10,3"}}, {"ToDist", {"0,0", "@4,3", "5", "2,0", "@4,3", "1"}}},
+       {{S, -10, 3, 0}, {S, 10, 3, 1}, {S, 0, 0, 0}, {S, 0, 5, 1}, {S, 2, 0, 0}, {S, 2, 1, 1}},
+       {}},
       {"OnDist the nearer crossing",
        {{"PtPtEsSg", {"-10,3", "10,3"}}, {"OnDist", {"0,0", "@4,3", "5"}}},
        {{S, -10, 3, 0}, {S, 10, 3, 1}, {S, 0, 0, 0}, {S, 4, 3, 1}},
        {"-11,1"}},
+      {"OnDist repeats from its point",
+       {{"PtPtEsSg", {"-10,3", "10,3"}}, {"OnDist", {"0,0", "@4,3", "5", "0,1", "@-4,3", "4"}}},
+       {{S, -10, 3, 0}, {S, 10, 3, 1}, {S, 0, 0, 0}, {S, 4, 3, 1}, {S, 0, 1, 0}, {S, -3.4641016f, 3, 1}},
+       {"-11,1", "-11,2"}},
       {"Divide by 3",
        {{"PtPtEsSg", {"0,0", "9,0"}}, {"Divide", {"3", "@4,0"}}},
        {{S, 0, 0, 0}, {S, 3, 0, 1}, {S, 3, 0, 0}, {S, 6, 0, 1}, {S, 6, 0, 0}, {S, 9, 0, 1}},
@@ -311,6 +339,10 @@ TEST_F(EasyTest, DraggingAControlPointTakesItWhereItIsPut) {
   EXPECT_NE(std::find(made.begin(), made.end(), Vx{Cv, 10, 6, 2}), made.end());
   EXPECT_EQ(made.front(), (Vx{Cv, 0, 0, 0}));
   EXPECT_EQ(made.back(), (Vx{Cv, 20, 0, 3}));
+  // The command goes on from its pick: the next click takes another
+  // control point, the curve's end, and the one after puts it.
+  Run("MovePts", {"@10,6", "@10,7", "@20,0", "@20,2"});
+  EXPECT_EQ(Made().back(), (Vx{Cv, 20, 2, 3}));
   ExpectReplayGivesTheSame("drag");
 }
 

@@ -165,6 +165,16 @@ TEST_F(LineTest, TangentsToTwoCirclesChosenByTheClicks) {
       EXPECT_TRUE(Same(l, c.want)) << c.record << ": " << l.a << " " << l.b << " " << l.c;
     }
   }
+  // From its button the command repeats from its first circle: a second
+  // pair of clicks gives a second tangent.
+  Reset();
+  Element(store::ElemCircle, 0, 0, 1);
+  Element(store::ElemCircle, 4, 0, 1);
+  Run("Tan2Cir", {"@0,1", "@4,1", "@0,-1", "@4,-1"});
+  const std::vector<Abc> both = LinesMade(2);
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_TRUE(Same(both[0], {0, 1, 1}));
+  EXPECT_TRUE(Same(both[1], {0, 1, -1}));
   // The same circle twice has no tangent.
   Reset();
   const int16_t e = Element(store::ElemCircle, 0, 0, 1);
@@ -251,6 +261,15 @@ TEST_F(LineTest, TheMeasuredAngleGoesToTheCommandBoxAndIsNotJournaled) {
     EXPECT_TRUE(LinesMade(1).empty());
     p.command.MacroLayer = p.command.JournalLayer;
   }
+  // From its button the measure is done with its one pick: no step waits
+  // for another line.
+  Reset();
+  p.settings.AngleFactor = 0.017453292f;
+  Element(store::ElemInfiniteLine, 1, 0, 3);
+  geomutil::MainWindowControl(p, "Kbd")->text = "";
+  Run("MeasAng", {"@3,5"});
+  EXPECT_EQ(geomutil::MainWindowControl(p, "Kbd")->text, "90");
+  EXPECT_EQ(p.command.record.StepCount, 0);
 }
 
 TEST_F(LineTest, DeletingOneLineOrAllLines) {

@@ -70,6 +70,9 @@ TEST_F(PaletteTest, AButtonLoadsThePromptsOfItsCommand) {
     const char* control;
     std::vector<std::string> prompts;
   } kCases[] = {
+      {"PtFrm", "Absolute", {"Point"}},
+      {"LnCrFrm", "AngTan", {"Angle", "Circle (on the side of the tangent)"}},
+      {"LnCrFrm", "IncItvPara", {"Distances (up to six, with commas)", "Line (on the side of the new ones)"}},
       {"PtFrm", "RelXY", {"dX", "dY", "Reference point (next ones repeat dX, dY)"}},
       {"PtFrm", "RelXY1", {"dX", "dY", "Reference point"}},  // repeats all three
       {"PtFrm", "Divide", {"Number of parts", "First point", "Second point"}},

@@ -15,6 +15,7 @@
 #include "cad/drafting/tests/drafting_fixture.h"
 #include "cad/geomutil/extents.h"
 #include "cad/grading/replay.h"
+#include "cad/store/draw_objects.h"
 #include "cad/store/journal_file.h"
 #include "cad/words/form_words.h"
 #include "cad/words/messages.h"
@@ -417,33 +418,37 @@ TEST_F(PatternTest, TheDeletingButtonsServeOnePickAfterAnother) {
 }
 
 TEST_F(PatternTest, AChainPastTheWorkBufferIsRefused) {
-  float v = 0;
-  for (int i = 0; i <= store::kWorkBufferSize; ++i)
-    store::AddObjectVertex(p, O, static_cast<float>(i % 100), static_cast<float>(i / 100), v = i == 0 ? 0.0f : 1.0f, 0);
-  const int16_t h = p.store.CurrentObject;
-  geomutil::UpdateObjectBounds(p, h);
-  messages.clear();
-  p.command.input.StepPickObject[0] = h;
-  EXPECT_FALSE(ConvertPatternToPiece(p, h));
-  EXPECT_EQ(messages, (std::vector<int16_t>{words::kMsgChainTooLong}));
-  EXPECT_EQ(p.store.ElemType[h], store::KindPattern) << "the pattern is kept";
-  EXPECT_EQ(p.work.Aux.Count, 0);
-  // A closed run one point past the buffer needs no closing point, and is
-  // refused all the same.
-  store::ResetElementStore(p, 0);
-  command::SelectLayer(p, 8, 0);
-  for (int i = 0; i <= store::kWorkBufferSize; ++i) {
-    const bool last = i == store::kWorkBufferSize;
-    store::AddObjectVertex(p, O, last ? 0.0f : static_cast<float>(i % 100), last ? 0.0f : static_cast<float>(i / 100),
-                           v = i == 0 ? 0.0f : 1.0f, 0);
+  // An open run one point past the buffer; a closed one, which needs no
+  // closing point and is refused all the same; an open run that fills the
+  // buffer and has no room left for its closing point.
+  const struct {
+    const char* what;
+    int points;
+    bool closed;
+  } kCases[] = {
+      {"open, past the buffer", store::kWorkBufferSize + 1, false},
+      {"closed, past the buffer", store::kWorkBufferSize + 1, true},
+      {"open, filling the buffer", store::kWorkBufferSize, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    store::ResetElementStore(p, 0);
+    command::SelectLayer(p, 8, 0);
+    float v = 0;
+    for (int i = 0; i < c.points; ++i) {
+      const bool back = c.closed && i == c.points - 1;
+      store::AddObjectVertex(p, O, back ? 0.0f : static_cast<float>(i % 100), back ? 0.0f : static_cast<float>(i / 100),
+                             v = i == 0 ? 0.0f : 1.0f, 0);
+    }
+    const int16_t h = p.store.CurrentObject;
+    geomutil::UpdateObjectBounds(p, h);
+    messages.clear();
+    p.command.input.StepPickObject[0] = h;
+    EXPECT_FALSE(ConvertPatternToPiece(p, h));
+    EXPECT_EQ(messages, (std::vector<int16_t>{words::kMsgChainTooLong}));
+    EXPECT_EQ(p.store.ElemType[h], store::KindPattern) << "the pattern is kept";
+    EXPECT_EQ(p.work.Aux.Count, 0) << "the work buffers are left empty";
   }
-  const int16_t closed = p.store.CurrentObject;
-  geomutil::UpdateObjectBounds(p, closed);
-  messages.clear();
-  p.command.input.StepPickObject[0] = closed;
-  EXPECT_FALSE(ConvertPatternToPiece(p, closed));
-  EXPECT_EQ(messages, (std::vector<int16_t>{words::kMsgChainTooLong}));
-  EXPECT_EQ(p.store.ElemType[closed], store::KindPattern) << "the closed pattern is kept";
 }
 
 // A pattern holding a run of three corners, a notch and a piece text becomes
@@ -460,6 +465,8 @@ TEST_F(PatternTest, APatternsNotchesAndTextsGoWithItsPiece) {
   const int16_t h = p.store.CurrentObject;
   geomutil::UpdateObjectBounds(p, h);
   p.work.CurveModeFlag = 1;
+  auto& layout = p.shell.layout;
+  layout.PatternColour = 0x0000FF, layout.TextColour = 0x00FF00, layout.HatchColour = 0xFF0000;
   p.command.input.StepPickObject[0] = h;
   ASSERT_TRUE(ConvertPatternToPiece(p, h));
   const std::vector<int16_t> pieces = Objects(store::KindPiece);
@@ -479,9 +486,101 @@ TEST_F(PatternTest, APatternsNotchesAndTextsGoWithItsPiece) {
   const store::ElementStore& s = p.store;
   int16_t e = s.ElemNext[store::ServiceElement(s, piece, 4)];
   for (int i = 0; i < 4; ++i, e = s.ElemNext[e]) EXPECT_NE(s.ElemNumber[e], 0) << "corner " << i;
+  // The outline in the pattern colour, the notches in the text colour, the
+  // piece texts in the hatch colour.
+  for (e = s.ElemNext[store::ServiceElement(s, piece, 4)];; e = s.ElemNext[e]) {
+    const int32_t want = s.ElemType[e] == store::ElemNotchVertex       ? layout.TextColour
+                         : s.ElemType[e] == store::ElemPieceTextVertex ? layout.HatchColour
+                                                                       : layout.PatternColour;
+    EXPECT_EQ(s.ElemAttr[e] / 10, want) << "element of type " << s.ElemType[e];
+    if (e == store::ObjectEnd(s, piece)) break;
+  }
   EXPECT_EQ(p.work.Aux.Count, 0) << "the work buffers are left empty";
   EXPECT_EQ(p.outline.Count, 0);
   EXPECT_TRUE(p.drafting.TextPointBuffer.empty());
+  // A piece is no pattern: asked to convert it, nothing happens.
+  messages.clear();
+  EXPECT_FALSE(ConvertPatternToPiece(p, piece));
+  EXPECT_EQ(Objects(store::KindPiece), pieces);
+  EXPECT_EQ(messages, std::vector<int16_t>{});
+}
+
+// Replayed from a journal whose lines are not sent again, the conversion
+// leaves the replay state as it found it: the lines after it are not taken
+// for lines sent again.
+TEST_F(PatternTest, AReplayedConversionKeepsTheReplayState) {
+  float v = 0;
+  store::AddObjectVertex(p, O, 0, 0, v = 0, 0);
+  store::AddObjectVertex(p, O, 10, 0, v = 1, 0);
+  store::AddObjectVertex(p, O, 10, 10, v = 1, 0);
+  const int16_t h = p.store.CurrentObject;
+  geomutil::UpdateObjectBounds(p, h);
+  p.command.ReplayState = {1, 0};
+  p.command.input.StepPickObject[0] = h;
+  ASSERT_TRUE(ConvertPatternToPiece(p, h));
+  EXPECT_EQ(p.command.ReplayState, (std::array<int16_t, 2>{1, 0}));
+}
+
+// The pattern leaves the drawing with the conversion: a circle it held, which
+// is no part of the outline, is no longer shown.
+TEST_F(PatternTest, AConvertedPatternIsErasedFromTheDrawing) {
+  float v = 0;
+  p.command.record.FamilyColour = p.shell.layout.PatternColour;
+  store::AddObjectVertex(p, O, 0, 0, v = 0, 0);
+  store::AddObjectVertex(p, O, 40, 0, v = 1, 0);
+  store::AddObjectVertex(p, O, 40, 40, v = 1, 0);
+  store::AddObjectVertex(p, C, 100, 100, v = 20, 0);
+  const int16_t h = p.store.CurrentObject;
+  geomutil::UpdateObjectBounds(p, h);
+  canvas.BackColor = p.shell.layout.BackgroundColour;
+  canvas.Cls();
+  store::DrawObject(p, h, -1);
+  const platform::PixelPoint rim = canvas.ToPixel(120, 100);
+  ASSERT_NE(canvas.PixelColour(rim.x, rim.y), canvas.BackColor) << "the circle is shown";
+  p.command.input.StepPickObject[0] = h;
+  ASSERT_TRUE(ConvertPatternToPiece(p, h));
+  EXPECT_EQ(canvas.PixelColour(rim.x, rim.y), canvas.BackColor);
+}
+
+// A piece the store cannot take (the layer's object numbers are used up) is
+// refused with the store's message, and the pattern stays as it was.
+TEST_F(PatternTest, APatternTheStoreHasNoRoomToTurnIntoAPieceIsKept) {
+  float v = 0;
+  store::AddObjectVertex(p, O, 0, 0, v = 0, 0);
+  store::AddObjectVertex(p, O, 10, 0, v = 1, 0);
+  store::AddObjectVertex(p, O, 10, 10, v = 1, 0);
+  const int16_t h = p.store.CurrentObject;
+  geomutil::UpdateObjectBounds(p, h);
+  const std::vector<Vx> before = Elements(h);
+  p.layers.LayerObjectCounter[8] = 32767;
+  messages.clear();
+  p.command.input.StepPickObject[0] = h;
+  EXPECT_FALSE(ConvertPatternToPiece(p, h));
+  EXPECT_EQ(messages, std::vector<int16_t>{store::kMsgStoreFull});
+  EXPECT_TRUE(Objects(store::KindPiece).empty());
+  ASSERT_EQ(Objects(store::KindPattern), std::vector<int16_t>{h});
+  EXPECT_EQ(Elements(h), before);
+  EXPECT_EQ(p.work.Aux.Count, 0) << "the work buffers are left empty";
+}
+
+// An empty pattern is only cleared away: no object is current after it, so
+// that what is drawn next goes into no piece drawn before.
+TEST_F(PatternTest, AnEmptyPatternIsClearedAwayAndLeavesNoCurrentObject) {
+  store::BeginObject(p, store::KindPiece);
+  const int16_t piece = p.store.CurrentObject;
+  float v = 0;
+  store::AddObjectVertex(p, O, 0, 0, v = 0, 0);
+  store::AddObjectVertex(p, O, 10, 0, v = 2, 0);
+  store::AddObjectVertex(p, O, 10, 10, v = 2, 0);
+  geomutil::UpdateObjectBounds(p, piece);
+  store::BeginObject(p, store::KindPattern);
+  const int16_t empty = p.store.CurrentObject;
+  ASSERT_NE(empty, piece);
+  p.command.input.StepPickObject[0] = empty;
+  EXPECT_TRUE(ConvertPatternToPiece(p, empty));
+  EXPECT_TRUE(Objects(store::KindPattern).empty());
+  EXPECT_EQ(Objects(store::KindPiece), std::vector<int16_t>{piece});
+  EXPECT_EQ(p.store.CurrentObject, 0);
 }
 
 // A pattern of circles alone has no run or arc to chain into an outline: it

@@ -341,6 +341,12 @@ TEST_F(DrawTest, PlotStreamCases) {
       {"-90 to 90 is one arc from 270 to 450",
        [](marker::Program& q) { MkDrawArc(q, 50, 50, 20, -90, 90, 0xFFFFFF); },
        {Arc{50, 50, 20, 0, 90}, Arc{50, 50, 20, 270, 360}}},
+      {"a circle out over the right edge plots its part inside",
+       [](marker::Program& q) { MkDrawArc(q, 100, 50, 30, 0, 360, 0xFFFFFF); }, {Arc{100, 50, 30, 90, 270}}},
+      {"a circle over a corner plots the arc inside, not where it meets the edges' lines beyond",
+       [](marker::Program& q) { MkDrawArc(q, 110, 110, 20, 0, 360, 0xFFFFFF); }, {Arc{110, 110, 20, 210, 240}}},
+      {"an arc outside that ends where the circle comes in plots nothing",
+       [](marker::Program& q) { MkDrawArc(q, 50, 100, 30, 0, 180, 0xFFFFFF); }, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
