@@ -22,6 +22,7 @@
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
+#include "cad/store/traces.h"
 #include "cad/words/messages.h"
 #include "platform/ui_model.h"
 #include "testing/full_disk.h"
@@ -113,6 +114,39 @@ TEST_F(TrimTest, TrimCnr1CutsEachSizeAtItsOwnCorner) {
   p.sizeTable.CurrentSize = 3;
   replay.Regenerate();
   ExpectPoints(Seam(), {{-3, -3}, {38, -3}, {43, 2}, {43, 33}, {-3, 33}, {-3, -3}});
+}
+
+// A replay recorded for the debug trace: the trim's last records are the
+// numbers of the trimmed piece, every numbered element in chain order, as
+// a later comparison of another replay reads them.
+TEST_F(TrimTest, ARecordedReplayTracesTheTrimmedPiece) {
+  Piece();
+  run.Define("Sem_TrimCnr1", {{K, "", "", -53}, {P}}, 1);
+  run.Click(41, -1);
+  run.Type("40,-1");
+  cmd::ClearCommand(p);
+  const int16_t trim = p.layers.LayerCommandCount[8];
+  store::BeginDebugRecording(p);
+  replay.Regenerate();
+  store::EndDebugRecording(p, 1);
+  std::vector<int16_t> piece;
+  const store::ElementStore& s = p.store;
+  const int16_t h = p.layers.LayerObjectLast[8];
+  for (int16_t e = store::ServiceElement(s, h, 4); e != store::ObjectEnd(s, h);) {
+    e = s.ElemNext[e];
+    if (s.ElemNumber[e] != 0) piece.push_back(s.ElemNumber[e]);
+  }
+  const std::string trace = Read("DeBug.fil");
+  ASSERT_GE(trace.size(), 4 * piece.size());
+  const auto at = [&](size_t k) {
+    return static_cast<int16_t>(static_cast<uint8_t>(trace[k]) | static_cast<uint8_t>(trace[k + 1]) << 8);
+  };
+  std::vector<int16_t> last;
+  for (size_t k = trace.size() - 4 * piece.size(); k < trace.size(); k += 4) {
+    EXPECT_EQ(at(k), trim) << "the trim's command";
+    last.push_back(at(k + 2));
+  }
+  EXPECT_EQ(last, piece);
 }
 
 // A journal that cannot be written says so at each record it refuses: the
