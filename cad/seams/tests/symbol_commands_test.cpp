@@ -1518,6 +1518,41 @@ TEST_F(SymbolCommandTest, TheOlderCurveEditNamesMoveThePointToo) {
   }
 }
 
+// A corner of a symbol moved freely keeps its place against its neighbours
+// in every size: the line parallel at A runs (0, 1) - (39, 1) - (39, 30) in
+// the base size and (0, 3) - (37, 3) - (37, 30) in the third; the corner
+// moved to (34, 5) there stands where the turn and scale that take one
+// pair of neighbours onto the other put it.
+TEST_F(SymbolCommandTest, AFreeMoveKeepsItsPlaceAgainstTheNeighboursOfEachSize) {
+  Rectangle();
+  Parallel("Sym_ParallelCrv-1", {0, 0}, {40, 30}, "A");
+  run.Define("Sym_ModifySymbol3", {{cmd::kStepSymbolVertex}, {P}}, 1);
+  run.Click(39, 1);
+  p.viewScale.SnapMode = 0;
+  run.Click(34, 5);
+  cmd::ClearCommand(p);
+  ASSERT_EQ(From("-3,").at(0), "-3,0,1,39,30");
+  const struct {
+    int16_t size;
+    std::array<float, 6> chain;  // the three points
+  } kSizes[] = {
+      {1, {0, 1, 34, 5, 39, 30}},
+      {3, {0, 3, 32.0762f, 6.48179f, 37, 30}},
+  };
+  for (const auto& c : kSizes) {
+    SCOPED_TRACE(c.size);
+    p.sizeTable.CurrentSize = c.size;
+    replay.Regenerate();
+    const std::vector<Chain> symbols = Symbols();
+    ASSERT_EQ(symbols.size(), 1u);
+    ASSERT_EQ(symbols[0].size(), 3u);
+    for (size_t k = 0; k < 3; ++k) {
+      EXPECT_NEAR(symbols[0][k].x, c.chain[2 * k], 1e-3) << k;
+      EXPECT_NEAR(symbols[0][k].y, c.chain[2 * k + 1], 1e-3) << k;
+    }
+  }
+}
+
 // A symbol of two strokes keeps its move between them when a point of the
 // second is removed.
 TEST_F(SymbolCommandTest, AStrokesMoveStaysWhenAPointAfterItGoes) {
