@@ -853,6 +853,44 @@ TEST_F(CloseEdgeTest, TwoDartsAreNotchedAndJournaledWithTheirControlPoints) {
   ExpectReplayAlike();
 }
 
+// A curve drawn on past the line's end: the start, on the line's first
+// end, is journaled with its pick; the end as the bare point picked; each
+// dart's control points with their numbers.
+TEST_F(CloseEdgeTest, AnEndTheCurveLeftIsJournaledAsTheBarePoint) {
+  Build({{"0,0", 1},
+         {"8,0", 1},
+         {"10,10", 1},
+         {"12,0", 1},
+         {"28,0", 1},
+         {"30,10", 1},
+         {"32,0", 1},
+         {"40,0", 1},
+         {"40,30", 1},
+         {"0,30", 1}});
+  Select();
+  p.seams.NotchType = 2;
+  Start("CloseDarts");
+  run.Type("2");
+  run.Type("2,5");
+  run.Type("38,5");
+  for (const auto& at : {std::array<float, 2>{8, 0}, {10, 10}, {12, 0}, {28, 0}, {30, 10}, {32, 0}})
+    run.Click(at[0], at[1]);
+  ASSERT_EQ(p.command.BusyMode, cmd::kBusyCurveCreation);
+  drafting::PressCurveWindowButton(p, "DigiPoly");
+  run.Type("39,7");
+  drafting::PressCurveWindowButton(p, "ExitPoly");
+  run.Type("Y");
+  cmd::ClearCommand(p);
+  EXPECT_FALSE(Notches().empty());
+  const std::vector<std::string> j = Journal();
+  const auto record =
+      std::find_if(j.begin(), j.end(), [](const std::string& l) { return l.rfind("0,\"Noc_CloseDarts\",6,4,", 0) == 0; });
+  ASSERT_NE(record, j.end());
+  const std::vector<std::string> tail(record + 1, j.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"3,2", "1,10,2,5,0,0,0,0,0", "1,0,38,5,0,0,0,0,0", "7,2,2", "7,3,3", "7,4,4",
+                                            "7,5,5", "7,6,6", "7,7,7"}));
+}
+
 // A confirmation with no cut line collected, as a journal could hold it
 // alone, is refused: no notch, no journal line.
 TEST_F(CloseEdgeTest, AConfirmationWithoutItsCutLinesIsRefused) {
