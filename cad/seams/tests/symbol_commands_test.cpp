@@ -1309,42 +1309,59 @@ TEST_F(SymbolCommandTest, ATextAlongTheLineOneRecordACharacter) {
 // A line round a corner of the piece, 50 + 30 long 10 mm inside: the
 // characters past the corner turn with the line and stand beside its
 // second side, and the leaders run along both sides to the text's ends,
-// each from its own control point.
+// each from its own control point; the line turns either way.
 TEST_F(SymbolCommandTest, ATextAlongTheLineTurnsRoundACorner) {
   p.settings.UnitFactor = 1;
   Build({{"0,0", 1}, {"60,0", 1}, {"60,40", 1}, {"0,40", 1}});
   Select();
-  const size_t before = PieceTexts().size();
-  run.Define("Sym_TextAlongLn", {{K}, {K, "", "Not Same Prev. 1Pt"}, {T}}, 3);
-  run.Click(0, 0);
-  run.Click(60, 40);
-  run.Type("ABCDEFGH");
-  std::vector<Vertex> texts = PieceTexts();
-  texts.erase(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(before));
+  struct Want {
+    float x, y, value;
+    const char* record;  // a character's, "" for a leader's vertex
+  };
   // A leader: its control point, the line's end, four steps of a fifth of
   // the margin along the line, the arrow at the text's end.
   const struct {
-    float x, y, value;
-    const char* record;  // a character's, "" for a leader's vertex
-  } kWant[] = {
-      {40, 35, 1, "A'`10'`180'`40'`35"},
-      {60, 40, 0, ""}, {60, 30, -1, ""}, {56, 30, -1, ""}, {52, 30, -1, ""}, {48, 30, -1, ""}, {44, 30, -1, ""},
-      {40, 30, -2, ""},
-      {35, 35, 2, "B'`10'`180'`35'`35"}, {30, 35, 3, "C'`10'`180'`30'`35"}, {25, 35, 4, "D'`10'`180'`25'`35"},
-      {20, 35, 5, "E'`10'`180'`20'`35"}, {15, 35, 6, "F'`10'`180'`15'`35"},
-      {5, 30, 7, "G'`10'`270'`5'`30"}, {5, 25, 8, "H'`10'`270'`5'`25"},  // past the corner at (10, 30)
-      {0, 0, 0, ""}, {10, 0, -1, ""}, {10, 4, -1, ""}, {10, 8, -1, ""}, {10, 12, -1, ""}, {10, 16, -1, ""},
-      {10, 20, -2, ""},
+    std::array<float, 4> clicks;
+    std::vector<Want> texts;
+  } kCases[] = {
+      {{0, 0, 60, 40},
+       {{40, 35, 1, "A'`10'`180'`40'`35"},
+        {60, 40, 0, ""}, {60, 30, -1, ""}, {56, 30, -1, ""}, {52, 30, -1, ""}, {48, 30, -1, ""}, {44, 30, -1, ""},
+        {40, 30, -2, ""},
+        {35, 35, 2, "B'`10'`180'`35'`35"}, {30, 35, 3, "C'`10'`180'`30'`35"}, {25, 35, 4, "D'`10'`180'`25'`35"},
+        {20, 35, 5, "E'`10'`180'`20'`35"}, {15, 35, 6, "F'`10'`180'`15'`35"},
+        {5, 30, 7, "G'`10'`270'`5'`30"}, {5, 25, 8, "H'`10'`270'`5'`25"},  // past the corner at (10, 30)
+        {0, 0, 0, ""}, {10, 0, -1, ""}, {10, 4, -1, ""}, {10, 8, -1, ""}, {10, 12, -1, ""}, {10, 16, -1, ""},
+        {10, 20, -2, ""}}},
+      {{60, 0, 0, 40},
+       {{55, 20, 1, "A'`10'`90'`55'`20"},
+        {60, 0, 0, ""}, {50, 0, -1, ""}, {50, 4, -1, ""}, {50, 8, -1, ""}, {50, 12, -1, ""}, {50, 16, -1, ""},
+        {50, 20, -2, ""},
+        {55, 25, 2, "B'`10'`90'`55'`25"},
+        {50, 35, 3, "C'`10'`180'`50'`35"}, {45, 35, 4, "D'`10'`180'`45'`35"}, {40, 35, 5, "E'`10'`180'`40'`35"},
+        {35, 35, 6, "F'`10'`180'`35'`35"}, {30, 35, 7, "G'`10'`180'`30'`35"}, {25, 35, 8, "H'`10'`180'`25'`35"},
+        {0, 40, 0, ""}, {0, 30, -1, ""}, {4, 30, -1, ""}, {8, 30, -1, ""}, {12, 30, -1, ""}, {16, 30, -1, ""},
+        {20, 30, -2, ""}}},
   };
-  ASSERT_EQ(texts.size(), std::size(kWant));
-  for (size_t k = 0; k < texts.size(); ++k) {
-    SCOPED_TRACE(k);
-    EXPECT_NEAR(texts[k].x, kWant[k].x, 1e-4);
-    EXPECT_NEAR(texts[k].y, kWant[k].y, 1e-4);
-    if (kWant[k].value > 0) {
-      EXPECT_EQ(geomutil::ReadTextRecord(p, texts[k].value), kWant[k].record);
-    } else {
-      EXPECT_EQ(texts[k].value, kWant[k].value);
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.clicks[0]);
+    const size_t before = PieceTexts().size();
+    run.Define("Sym_TextAlongLn", {{K}, {K, "", "Not Same Prev. 1Pt"}, {T}}, 3);
+    run.Click(c.clicks[0], c.clicks[1]);
+    run.Click(c.clicks[2], c.clicks[3]);
+    run.Type("ABCDEFGH");
+    std::vector<Vertex> texts = PieceTexts();
+    texts.erase(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(before));
+    ASSERT_EQ(texts.size(), c.texts.size());
+    for (size_t k = 0; k < texts.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_NEAR(texts[k].x, c.texts[k].x, 1e-4);
+      EXPECT_NEAR(texts[k].y, c.texts[k].y, 1e-4);
+      if (c.texts[k].value > 0) {
+        EXPECT_EQ(geomutil::ReadTextRecord(p, texts[k].value), c.texts[k].record);
+      } else {
+        EXPECT_EQ(texts[k].value, c.texts[k].value);
+      }
     }
   }
 }
