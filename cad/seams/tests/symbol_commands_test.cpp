@@ -691,6 +691,34 @@ TEST_F(SymbolCommandTest, AHatchFillsTheSeamLineOrTheOutline) {
   }
 }
 
+// A hatch right after a parallel line: the line's ends, left behind in the
+// work buffers, are no part of the boundary; the lines at 90 degrees run
+// from the bottom to the top of the outline.
+TEST_F(SymbolCommandTest, AHatchAfterAParallelLineFillsTheOutlineAlone) {
+  Rectangle();
+  run.Define("Sym_PallLnDist", {{P}, {P}, {P}, {V}}, 4);
+  run.Type("0,0");
+  run.Type("10,0");
+  run.Type("20,28");
+  run.Type("5");
+  cmd::ClearCommand(p);
+  const size_t before = Symbols().size();
+  run.Define("Sym_Hatch1", {{V, "NoDcAv"}, {V}, {V}, {P}});
+  run.Type("90");
+  run.Type("5");
+  run.Type("1");
+  run.Type("20,15");
+  const std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size() - before, 7u) << "at x = 5, 10, ... 35";
+  for (size_t k = before; k < s.size(); ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(s[k].size(), 2u);
+    EXPECT_NEAR(s[k][0].x, s[k][1].x, 1e-4);
+    EXPECT_NEAR(std::min(s[k][0].y, s[k][1].y), 0, 1e-4);
+    EXPECT_NEAR(std::max(s[k][0].y, s[k][1].y), 30, 1e-4);
+  }
+}
+
 // The wave marks' division counts, with 1 mm a drawing unit.
 TEST_F(SymbolCommandTest, WaveMarksDivideTheirLength) {
   p.settings.UnitFactor = 1;
