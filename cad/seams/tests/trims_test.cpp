@@ -418,6 +418,60 @@ TEST_F(TrimTest, TrimPleatCnrCutsBackToAnApexWithAFoldMark) {
   EXPECT_EQ(o.ring, "");
 }
 
+// A seam side at the pleat corner shorter than the mirrored cut: the search
+// goes on to the side beyond, and the vertex passed goes, so the pleat is
+// the one of the plain corner, the side before or after broken or not.
+TEST_F(TrimTest, APleatPastAShortSideIsThePleatOfThePlainCorner) {
+  const std::vector<std::pair<std::string, int16_t>> kPieces[] = {
+      {{"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}},
+      {{"0,0", 1}, {"39.5,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}},  // 1.5 before the seam corner
+      {{"0,0", 1}, {"40,0", 1}, {"40,0.5", 1}, {"40,30", 1}, {"0,30", 1}},  // 1.5 after it
+  };
+  for (const auto& corners : kPieces) {
+    SCOPED_TRACE(corners.size() == 4 ? "plain" : corners[1].first);
+    Fresh();
+    Piece(corners);
+    run.Define("Sem_TrimPleatCnr", {{K, "", "", -53}, {V}}, 1);
+    run.Click(41, -1);
+    run.Type("0.5");
+    cmd::ClearCommand(p);
+    ExpectPoints(Seam(), {{-1, -1}, {39.7071f, -1}, {40.3536f, -0.353554f}, {41, 0.292892f}, {41, 31}, {-1, 31}, {-1, -1}});
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+  }
+}
+
+// The search goes on over ten sides at most: twelve short sides before the
+// corner, the mirrored cut beyond the tenth of them makes the pleat; beyond
+// the eleventh it is refused and the seam stays.
+TEST_F(TrimTest, APleatSearchesTenSidesBack) {
+  const struct {
+    float side;  // the length of each short side
+    bool made;
+  } kCases[] = {{0.095f, true}, {0.087f, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.side);
+    Fresh();
+    std::vector<std::pair<std::string, int16_t>> corners = {{"0,0", 1}};
+    for (int j = 12; j >= 1; --j) corners.push_back({std::to_string(40 - c.side * static_cast<float>(j)) + ",0", 1});
+    for (const char* at : {"40,0", "40,30", "0,30"}) corners.push_back({at, 1});
+    Piece(corners);
+    const Points before = Seam();
+    run.Define("Sem_TrimPleatCnr", {{K, "", "", -53}, {V}}, 1);
+    run.Click(41, -1);
+    run.Type("0.5");
+    cmd::ClearCommand(p);
+    if (!c.made) {
+      ExpectPoints(Seam(), before);
+      continue;
+    }
+    Points want(before.begin(), before.begin() + 3);  // (-1, -1) and the two short sides the search left
+    for (const auto& at : Points{{39.7071f, -1}, {40.3536f, -0.353554f}, {41, 0.292892f}, {41, 31}, {-1, 31}, {-1, -1}})
+      want.push_back(at);
+    ExpectPoints(Seam(), want);
+  }
+}
+
 // At the seam's first corner the seam starts and ends at the apex, closed.
 TEST_F(TrimTest, APleatAtTheSeamsStartCornerKeepsTheSeamClosed) {
   Piece();
