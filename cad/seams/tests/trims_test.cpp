@@ -420,54 +420,69 @@ TEST_F(TrimTest, TrimPleatCnrCutsBackToAnApexWithAFoldMark) {
 
 // A seam side at the pleat corner shorter than the mirrored cut: the search
 // goes on to the side beyond, and the vertex passed goes, so the pleat is
-// the one of the plain corner, the side before or after broken or not.
+// the one of the plain corner, the side before or after broken or not; and
+// the same a little higher, the origin between the outline and the seam.
 TEST_F(TrimTest, APleatPastAShortSideIsThePleatOfThePlainCorner) {
-  const std::vector<std::pair<std::string, int16_t>> kPieces[] = {
-      {{"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}},
-      {{"0,0", 1}, {"39.5,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}},  // 1.5 before the seam corner
-      {{"0,0", 1}, {"40,0", 1}, {"40,0.5", 1}, {"40,30", 1}, {"0,30", 1}},  // 1.5 after it
+  const struct {
+    std::vector<std::pair<std::string, int16_t>> corners;
+    float up;  // how far the piece stands above the plain one
+  } kPieces[] = {
+      {{{"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}}, 0},
+      {{{"0,0", 1}, {"39.5,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}}, 0},  // 1.5 before the seam corner
+      {{{"0,0", 1}, {"40,0", 1}, {"40,0.5", 1}, {"40,30", 1}, {"0,30", 1}}, 0},  // 1.5 after it
+      {{{"0,0.5", 1}, {"40,0.5", 1}, {"40,30.5", 1}, {"0,30.5", 1}}, 0.5f},
   };
-  for (const auto& corners : kPieces) {
-    SCOPED_TRACE(corners.size() == 4 ? "plain" : corners[1].first);
+  for (const auto& c : kPieces) {
+    SCOPED_TRACE(c.corners[1].first + (c.corners.size() > 4 ? " " + c.corners[2].first : ""));
     Fresh();
-    Piece(corners);
+    Piece(c.corners);
     run.Define("Sem_TrimPleatCnr", {{K, "", "", -53}, {V}}, 1);
-    run.Click(41, -1);
+    run.Click(41, -1 + c.up);
     run.Type("0.5");
     cmd::ClearCommand(p);
-    ExpectPoints(Seam(), {{-1, -1}, {39.7071f, -1}, {40.3536f, -0.353554f}, {41, 0.292892f}, {41, 31}, {-1, 31}, {-1, -1}});
+    Points want = {{-1, -1}, {39.7071f, -1}, {40.3536f, -0.353554f}, {41, 0.292892f}, {41, 31}, {-1, 31}, {-1, -1}};
+    for (auto& at : want) at[1] += c.up;
+    ExpectPoints(Seam(), want);
     const auto o = replay.LiveAgainstReplay();
     EXPECT_EQ(o.replayed, o.live);
   }
 }
 
-// The search goes on over ten sides at most: twelve short sides before the
-// corner, the mirrored cut beyond the tenth of them makes the pleat; beyond
-// the eleventh it is refused and the seam stays.
-TEST_F(TrimTest, APleatSearchesTenSidesBack) {
+// The search goes on over ten sides at most: twelve short sides before (or
+// after) the corner, the mirrored cut beyond the tenth of them makes the
+// pleat; beyond the eleventh it is refused, the seam and the journal stay.
+TEST_F(TrimTest, APleatSearchesTenSidesAtMost) {
   const struct {
     float side;  // the length of each short side
+    bool after;  // the short sides after the corner, else before it
     bool made;
-  } kCases[] = {{0.095f, true}, {0.087f, false}};
+  } kCases[] = {{0.095f, false, true}, {0.087f, false, false}, {0.095f, true, true}, {0.087f, true, false}};
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.side);
+    SCOPED_TRACE(std::to_string(c.side) + (c.after ? " after" : " before"));
     Fresh();
     std::vector<std::pair<std::string, int16_t>> corners = {{"0,0", 1}};
-    for (int j = 12; j >= 1; --j) corners.push_back({std::to_string(40 - c.side * static_cast<float>(j)) + ",0", 1});
-    for (const char* at : {"40,0", "40,30", "0,30"}) corners.push_back({at, 1});
+    for (int j = 12; j >= 1 && !c.after; --j)
+      corners.push_back({std::to_string(40 - c.side * static_cast<float>(j)) + ",0", 1});
+    corners.push_back({"40,0", 1});
+    for (int j = 1; j <= 12 && c.after; ++j) corners.push_back({"40," + std::to_string(c.side * static_cast<float>(j)), 1});
+    for (const char* at : {"40,30", "0,30"}) corners.push_back({at, 1});
     Piece(corners);
     const Points before = Seam();
+    const std::vector<std::string> journal = Journal();
     run.Define("Sem_TrimPleatCnr", {{K, "", "", -53}, {V}}, 1);
     run.Click(41, -1);
     run.Type("0.5");
     cmd::ClearCommand(p);
     if (!c.made) {
       ExpectPoints(Seam(), before);
+      EXPECT_EQ(Journal(), journal);
       continue;
     }
-    Points want(before.begin(), before.begin() + 3);  // (-1, -1) and the two short sides the search left
-    for (const auto& at : Points{{39.7071f, -1}, {40.3536f, -0.353554f}, {41, 0.292892f}, {41, 31}, {-1, 31}, {-1, -1}})
-      want.push_back(at);
+    // The seam up to the short sides the search left, then the plain pleat.
+    const Points plain = {{39.7071f, -1}, {40.3536f, -0.353554f}, {41, 0.292892f}};
+    Points want(before.begin(), before.begin() + (c.after ? 1 : 3));
+    want.insert(want.end(), plain.begin(), plain.end());
+    want.insert(want.end(), before.end() - (c.after ? 5 : 3), before.end());
     ExpectPoints(Seam(), want);
   }
 }
