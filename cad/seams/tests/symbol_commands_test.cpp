@@ -1598,6 +1598,33 @@ TEST_F(SymbolCommandTest, AFreeMoveKeepsItsPlaceAgainstTheNeighboursOfEachSize) 
   }
 }
 
+// The first point of a curve symbol moved, the vertices moved in place:
+// the symbol starts where the point was put, its vertices keep their
+// numbers, and the replay puts it there again.
+TEST_F(SymbolCommandTest, AMovedFirstPointStartsTheSymbolThere) {
+  p.settings.CurveSectionCount = 4;
+  Rectangle();
+  seams::PressSymbolButton(p, "Curve");
+  drafting::PressCurveWindowButton(p, "DigiPoly");
+  for (const char* at : {"5,10", "15,20", "25,10", "35,20"}) run.Type(at);
+  drafting::PressCurveWindowButton(p, "ExitPoly");
+  run.Type("Y");
+  const Chain was = Symbols().at(0);
+  run.Define("Sym_ModifySymbol3", {{cmd::kStepSymbolVertex}, {P}}, 1);
+  run.Click(5, 10);
+  p.viewScale.SnapMode = 0;
+  run.Click(3, 12);
+  cmd::ClearCommand(p);
+  const std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), 1u);
+  ASSERT_EQ(s[0].size(), was.size());
+  EXPECT_NEAR(s[0].front().x, 3, 1e-3);
+  EXPECT_NEAR(s[0].front().y, 12, 1e-3);
+  EXPECT_NEAR(s[0].back().x, 35, 1e-3) << "the other end stays";
+  for (size_t k = 0; k < was.size(); ++k) EXPECT_EQ(s[0][k].number, was[k].number) << k;
+  ExpectReplayAlike();
+}
+
 // A symbol of two strokes keeps its move between them when a point of the
 // second is removed.
 TEST_F(SymbolCommandTest, AStrokesMoveStaysWhenAPointAfterItGoes) {
