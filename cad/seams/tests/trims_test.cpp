@@ -561,6 +561,26 @@ TEST_F(TrimTest, SeamFacingMirrorsTheBodySideAcrossTheFold) {
   EXPECT_EQ(o.ring, "");
 }
 
+// A fold from the bottom's far corner back to the seam's start: the facing
+// edge meets the seam off the body side, so the facing is refused; nothing
+// changes, nothing is journaled.
+TEST_F(TrimTest, AFacingWhoseEdgeMeetsTheSeamOffTheBodySideIsRefused) {
+  Piece();
+  const std::string before = store::DumpStore(p);
+  const std::vector<std::string> journal = Journal();
+  for (const char* depth : {"5", "20"}) {
+    SCOPED_TRACE(depth);
+    run.Define("Sem_SeamFacing", {{K, "", "", -53}, {K}, {V}, {V}}, 0);
+    run.Click(41, -1);
+    run.Click(-1, -1);
+    run.Type(depth);
+    run.Type(depth);
+    cmd::ClearCommand(p);
+    EXPECT_EQ(store::DumpStore(p), before);
+    EXPECT_EQ(Journal(), journal);
+  }
+}
+
 // A facing edge past the body side's next corners mirrors those corners too.
 TEST_F(TrimTest, AFacingDeeperThanTheNextCornersMirrorsThemToo) {
   Piece({{"0,0", 1}, {"20,0", 1}, {"40,0", 1}, {"40,30", 1}, {"20,30", 1}, {"0,30", 1}});
