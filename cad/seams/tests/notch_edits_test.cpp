@@ -725,6 +725,30 @@ TEST_F(CloseEdgeTest, OneCutLineIsNotchedFromTheCurveAndJournaledWhole) {
   ExpectReplayAlike();
 }
 
+// The passes clicked onto the dart's corners with snap 6: each stored point
+// is journaled with its snap, the place, the pick's second element and its
+// piece, then the piece and the element picked; the replay closes alike.
+TEST_F(CloseEdgeTest, ClickedCutLinesAreJournaledWithTheirPicks) {
+  OneDart();
+  Select();
+  p.seams.NotchType = 2;
+  Start("CloseEdge");
+  run.Type("1");
+  p.viewScale.SnapMode = 6;
+  for (const auto& at : {std::array<float, 2>{18, 0}, {20, 10}, {22, 0}, {20, 10}}) run.Click(at[0], at[1]);
+  p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+  Curve({"10,5", "30,5"});
+  run.Type("Y");
+  cmd::ClearCommand(p);
+  EXPECT_FALSE(Notches().empty());
+  const std::vector<std::string> j = Journal();
+  ASSERT_GE(j.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(j.end() - 4, j.end()),
+            (std::vector<std::string>{"1,6,18,0,4,1,0,1,2", "1,6,20,10,2,1,0,1,3", "1,6,22,0,2,1,0,1,4",
+                                      "1,6,20,10,2,1,0,1,3"}));
+  ExpectReplayAlike();
+}
+
 // The curve's own lines gone from the side journal: the notch and the
 // command's record are journaled all the same.
 TEST_F(CloseEdgeTest, ACurveWithoutItsSideJournalIsStillNotchedAndJournaled) {
