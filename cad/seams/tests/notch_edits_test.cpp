@@ -725,6 +725,30 @@ TEST_F(CloseEdgeTest, OneCutLineIsNotchedFromTheCurveAndJournaledWhole) {
   ExpectReplayAlike();
 }
 
+// The passes clicked onto the dart's corners with snap 6: each stored point
+// is journaled with its snap, the place, the pick's second element and its
+// piece, then the piece and the element picked; the replay closes alike.
+TEST_F(CloseEdgeTest, ClickedCutLinesAreJournaledWithTheirPicks) {
+  OneDart();
+  Select();
+  p.seams.NotchType = 2;
+  Start("CloseEdge");
+  run.Type("1");
+  p.viewScale.SnapMode = 6;
+  for (const auto& at : {std::array<float, 2>{18, 0}, {20, 10}, {22, 0}, {20, 10}}) run.Click(at[0], at[1]);
+  p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+  Curve({"10,5", "30,5"});
+  run.Type("Y");
+  cmd::ClearCommand(p);
+  EXPECT_FALSE(Notches().empty());
+  const std::vector<std::string> j = Journal();
+  ASSERT_GE(j.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(j.end() - 4, j.end()),
+            (std::vector<std::string>{"1,6,18,0,4,1,0,1,2", "1,6,20,10,2,1,0,1,3", "1,6,22,0,2,1,0,1,4",
+                                      "1,6,20,10,2,1,0,1,3"}));
+  ExpectReplayAlike();
+}
+
 // The curve's own lines gone from the side journal: the notch and the
 // command's record are journaled all the same.
 TEST_F(CloseEdgeTest, ACurveWithoutItsSideJournalIsStillNotchedAndJournaled) {
@@ -853,12 +877,22 @@ TEST_F(CloseEdgeTest, TwoDartsAreNotchedAndJournaledWithTheirControlPoints) {
   ExpectReplayAlike();
 }
 
-// The proposed line drawn on in the curve window: its two points stay
-// corners of the curve in the replay as they were live, so the notches
-// carry the same control-point numbers in the replay as in the drawing.
-TEST_F(CloseEdgeTest, AProposedLineDrawnOnReplaysWithItsCorners) {
-  Build({{"0,0", 1}, {"8,0", 1}, {"10,10", 1}, {"12,0", 1}, {"28,0", 1},
-         {"30,10", 1}, {"32,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+// A curve drawn on from the proposed line past the line's end: the start,
+// on the line's first end, is journaled with its pick; the end as the bare
+// point picked; each dart's control points with their numbers. The
+// proposed line's points stay corners of the curve in the replay as they
+// were live, so the notches carry the same control-point numbers.
+TEST_F(CloseEdgeTest, AnEndTheCurveLeftIsJournaledAsTheBarePoint) {
+  Build({{"0,0", 1},
+         {"8,0", 1},
+         {"10,10", 1},
+         {"12,0", 1},
+         {"28,0", 1},
+         {"30,10", 1},
+         {"32,0", 1},
+         {"40,0", 1},
+         {"40,30", 1},
+         {"0,30", 1}});
   Select();
   p.seams.NotchType = 2;
   Start("CloseDarts");
@@ -869,13 +903,18 @@ TEST_F(CloseEdgeTest, AProposedLineDrawnOnReplaysWithItsCorners) {
     run.Click(at[0], at[1]);
   ASSERT_EQ(p.command.BusyMode, cmd::kBusyCurveCreation);
   drafting::PressCurveWindowButton(p, "DigiPoly");
-  run.Type("3,6");
-  run.Type("37,6");
+  run.Type("39,7");
   drafting::PressCurveWindowButton(p, "ExitPoly");
-  ASSERT_EQ(p.command.record.CommandName, "Noc_CloseDarts");
   run.Type("Y");
   cmd::ClearCommand(p);
   EXPECT_FALSE(Notches().empty());
+  const std::vector<std::string> j = Journal();
+  const auto record =
+      std::find_if(j.begin(), j.end(), [](const std::string& l) { return l.rfind("0,\"Noc_CloseDarts\",6,4,", 0) == 0; });
+  ASSERT_NE(record, j.end());
+  const std::vector<std::string> tail(record + 1, j.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"3,2", "1,10,2,5,0,0,0,0,0", "1,0,38,5,0,0,0,0,0", "7,2,2", "7,3,3", "7,4,4",
+                                            "7,5,5", "7,6,6", "7,7,7"}));
   ExpectReplayAlike();
 }
 

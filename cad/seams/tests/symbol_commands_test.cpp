@@ -691,6 +691,34 @@ TEST_F(SymbolCommandTest, AHatchFillsTheSeamLineOrTheOutline) {
   }
 }
 
+// A hatch right after a parallel line: the line's ends, left behind in the
+// work buffers, are no part of the boundary; the lines at 90 degrees run
+// from the bottom to the top of the outline.
+TEST_F(SymbolCommandTest, AHatchAfterAParallelLineFillsTheOutlineAlone) {
+  Rectangle();
+  run.Define("Sym_PallLnDist", {{P}, {P}, {P}, {V}}, 4);
+  run.Type("0,0");
+  run.Type("10,0");
+  run.Type("20,28");
+  run.Type("5");
+  cmd::ClearCommand(p);
+  const size_t before = Symbols().size();
+  run.Define("Sym_Hatch1", {{V, "NoDcAv"}, {V}, {V}, {P}});
+  run.Type("90");
+  run.Type("5");
+  run.Type("1");
+  run.Type("20,15");
+  const std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size() - before, 7u) << "at x = 5, 10, ... 35";
+  for (size_t k = before; k < s.size(); ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(s[k].size(), 2u);
+    EXPECT_NEAR(s[k][0].x, s[k][1].x, 1e-4);
+    EXPECT_NEAR(std::min(s[k][0].y, s[k][1].y), 0, 1e-4);
+    EXPECT_NEAR(std::max(s[k][0].y, s[k][1].y), 30, 1e-4);
+  }
+}
+
 // The wave marks' division counts, with 1 mm a drawing unit.
 TEST_F(SymbolCommandTest, WaveMarksDivideTheirLength) {
   p.settings.UnitFactor = 1;
@@ -1306,6 +1334,66 @@ TEST_F(SymbolCommandTest, ATextAlongTheLineOneRecordACharacter) {
   EXPECT_EQ(store::DumpStore(p), live);
 }
 
+// A line round a corner of the piece, 50 + 30 long 10 mm inside: the
+// characters past the corner turn with the line and stand beside its
+// second side, and the leaders run along both sides to the text's ends,
+// each from its own control point; the line turns either way.
+TEST_F(SymbolCommandTest, ATextAlongTheLineTurnsRoundACorner) {
+  p.settings.UnitFactor = 1;
+  Build({{"0,0", 1}, {"60,0", 1}, {"60,40", 1}, {"0,40", 1}});
+  Select();
+  struct Want {
+    float x, y, value;
+    const char* record;  // a character's, "" for a leader's vertex
+  };
+  // A leader: its control point, the line's end, four steps of a fifth of
+  // the margin along the line, the arrow at the text's end.
+  const struct {
+    std::array<float, 4> clicks;
+    std::vector<Want> texts;
+  } kCases[] = {
+      {{0, 0, 60, 40},
+       {{40, 35, 1, "A'`10'`180'`40'`35"},
+        {60, 40, 0, ""}, {60, 30, -1, ""}, {56, 30, -1, ""}, {52, 30, -1, ""}, {48, 30, -1, ""}, {44, 30, -1, ""},
+        {40, 30, -2, ""},
+        {35, 35, 2, "B'`10'`180'`35'`35"}, {30, 35, 3, "C'`10'`180'`30'`35"}, {25, 35, 4, "D'`10'`180'`25'`35"},
+        {20, 35, 5, "E'`10'`180'`20'`35"}, {15, 35, 6, "F'`10'`180'`15'`35"},
+        {5, 30, 7, "G'`10'`270'`5'`30"}, {5, 25, 8, "H'`10'`270'`5'`25"},  // past the corner at (10, 30)
+        {0, 0, 0, ""}, {10, 0, -1, ""}, {10, 4, -1, ""}, {10, 8, -1, ""}, {10, 12, -1, ""}, {10, 16, -1, ""},
+        {10, 20, -2, ""}}},
+      {{60, 0, 0, 40},
+       {{55, 20, 1, "A'`10'`90'`55'`20"},
+        {60, 0, 0, ""}, {50, 0, -1, ""}, {50, 4, -1, ""}, {50, 8, -1, ""}, {50, 12, -1, ""}, {50, 16, -1, ""},
+        {50, 20, -2, ""},
+        {55, 25, 2, "B'`10'`90'`55'`25"},
+        {50, 35, 3, "C'`10'`180'`50'`35"}, {45, 35, 4, "D'`10'`180'`45'`35"}, {40, 35, 5, "E'`10'`180'`40'`35"},
+        {35, 35, 6, "F'`10'`180'`35'`35"}, {30, 35, 7, "G'`10'`180'`30'`35"}, {25, 35, 8, "H'`10'`180'`25'`35"},
+        {0, 40, 0, ""}, {0, 30, -1, ""}, {4, 30, -1, ""}, {8, 30, -1, ""}, {12, 30, -1, ""}, {16, 30, -1, ""},
+        {20, 30, -2, ""}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.clicks[0]);
+    const size_t before = PieceTexts().size();
+    run.Define("Sym_TextAlongLn", {{K}, {K, "", "Not Same Prev. 1Pt"}, {T}}, 3);
+    run.Click(c.clicks[0], c.clicks[1]);
+    run.Click(c.clicks[2], c.clicks[3]);
+    run.Type("ABCDEFGH");
+    std::vector<Vertex> texts = PieceTexts();
+    texts.erase(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(before));
+    ASSERT_EQ(texts.size(), c.texts.size());
+    for (size_t k = 0; k < texts.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_NEAR(texts[k].x, c.texts[k].x, 1e-4);
+      EXPECT_NEAR(texts[k].y, c.texts[k].y, 1e-4);
+      if (c.texts[k].value > 0) {
+        EXPECT_EQ(geomutil::ReadTextRecord(p, texts[k].value), c.texts[k].record);
+      } else {
+        EXPECT_EQ(texts[k].value, c.texts[k].value);
+      }
+    }
+  }
+}
+
 // The control points of a curve symbol edited: they keep their numbers, a
 // free move is journaled against the neighbours (-3) or as an offset (-2).
 TEST_F(SymbolCommandTest, ACurveSymbolEditedThroughItsControlPoints) {
@@ -1473,6 +1561,68 @@ TEST_F(SymbolCommandTest, TheOlderCurveEditNamesMoveThePointToo) {
     }
     ExpectReplayAlike();
   }
+}
+
+// A corner of a symbol moved freely keeps its place against its neighbours
+// in every size: the line parallel at A runs (0, 1) - (39, 1) - (39, 30) in
+// the base size and (0, 3) - (37, 3) - (37, 30) in the third; the corner
+// moved to (34, 5) there stands where the turn and scale that take one
+// pair of neighbours onto the other put it.
+TEST_F(SymbolCommandTest, AFreeMoveKeepsItsPlaceAgainstTheNeighboursOfEachSize) {
+  Rectangle();
+  Parallel("Sym_ParallelCrv-1", {0, 0}, {40, 30}, "A");
+  run.Define("Sym_ModifySymbol3", {{cmd::kStepSymbolVertex}, {P}}, 1);
+  run.Click(39, 1);
+  p.viewScale.SnapMode = 0;
+  run.Click(34, 5);
+  cmd::ClearCommand(p);
+  ASSERT_EQ(From("-3,").at(0), "-3,0,1,39,30");
+  const struct {
+    int16_t size;
+    std::array<float, 6> chain;  // the three points
+  } kSizes[] = {
+      {1, {0, 1, 34, 5, 39, 30}},
+      {3, {0, 3, 32.0762f, 6.48179f, 37, 30}},
+  };
+  for (const auto& c : kSizes) {
+    SCOPED_TRACE(c.size);
+    p.sizeTable.CurrentSize = c.size;
+    replay.Regenerate();
+    const std::vector<Chain> symbols = Symbols();
+    ASSERT_EQ(symbols.size(), 1u);
+    ASSERT_EQ(symbols[0].size(), 3u);
+    for (size_t k = 0; k < 3; ++k) {
+      EXPECT_NEAR(symbols[0][k].x, c.chain[2 * k], 1e-3) << k;
+      EXPECT_NEAR(symbols[0][k].y, c.chain[2 * k + 1], 1e-3) << k;
+    }
+  }
+}
+
+// The first point of a curve symbol moved, the vertices moved in place:
+// the symbol starts where the point was put, its vertices keep their
+// numbers, and the replay puts it there again.
+TEST_F(SymbolCommandTest, AMovedFirstPointStartsTheSymbolThere) {
+  p.settings.CurveSectionCount = 4;
+  Rectangle();
+  seams::PressSymbolButton(p, "Curve");
+  drafting::PressCurveWindowButton(p, "DigiPoly");
+  for (const char* at : {"5,10", "15,20", "25,10", "35,20"}) run.Type(at);
+  drafting::PressCurveWindowButton(p, "ExitPoly");
+  run.Type("Y");
+  const Chain was = Symbols().at(0);
+  run.Define("Sym_ModifySymbol3", {{cmd::kStepSymbolVertex}, {P}}, 1);
+  run.Click(5, 10);
+  p.viewScale.SnapMode = 0;
+  run.Click(3, 12);
+  cmd::ClearCommand(p);
+  const std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), 1u);
+  ASSERT_EQ(s[0].size(), was.size());
+  EXPECT_NEAR(s[0].front().x, 3, 1e-3);
+  EXPECT_NEAR(s[0].front().y, 12, 1e-3);
+  EXPECT_NEAR(s[0].back().x, 35, 1e-3) << "the other end stays";
+  for (size_t k = 0; k < was.size(); ++k) EXPECT_EQ(s[0][k].number, was[k].number) << k;
+  ExpectReplayAlike();
 }
 
 // A symbol of two strokes keeps its move between them when a point of the

@@ -22,6 +22,7 @@
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
+#include "cad/store/traces.h"
 #include "cad/words/messages.h"
 #include "platform/ui_model.h"
 #include "testing/full_disk.h"
@@ -113,6 +114,39 @@ TEST_F(TrimTest, TrimCnr1CutsEachSizeAtItsOwnCorner) {
   p.sizeTable.CurrentSize = 3;
   replay.Regenerate();
   ExpectPoints(Seam(), {{-3, -3}, {38, -3}, {43, 2}, {43, 33}, {-3, 33}, {-3, -3}});
+}
+
+// A replay recorded for the debug trace: the trim's last records are the
+// numbers of the trimmed piece, every numbered element in chain order, as
+// a later comparison of another replay reads them.
+TEST_F(TrimTest, ARecordedReplayTracesTheTrimmedPiece) {
+  Piece();
+  run.Define("Sem_TrimCnr1", {{K, "", "", -53}, {P}}, 1);
+  run.Click(41, -1);
+  run.Type("40,-1");
+  cmd::ClearCommand(p);
+  const int16_t trim = p.layers.LayerCommandCount[8];
+  store::BeginDebugRecording(p);
+  replay.Regenerate();
+  store::EndDebugRecording(p, 1);
+  std::vector<int16_t> piece;
+  const store::ElementStore& s = p.store;
+  const int16_t h = p.layers.LayerObjectLast[8];
+  for (int16_t e = store::ServiceElement(s, h, 4); e != store::ObjectEnd(s, h);) {
+    e = s.ElemNext[e];
+    if (s.ElemNumber[e] != 0) piece.push_back(s.ElemNumber[e]);
+  }
+  const std::string trace = Read("DeBug.fil");
+  ASSERT_GE(trace.size(), 4 * piece.size());
+  const auto at = [&](size_t k) {
+    return static_cast<int16_t>(static_cast<uint8_t>(trace[k]) | static_cast<uint8_t>(trace[k + 1]) << 8);
+  };
+  std::vector<int16_t> last;
+  for (size_t k = trace.size() - 4 * piece.size(); k < trace.size(); k += 4) {
+    EXPECT_EQ(at(k), trim) << "the trim's command";
+    last.push_back(at(k + 2));
+  }
+  EXPECT_EQ(last, piece);
 }
 
 // A journal that cannot be written says so at each record it refuses: the
@@ -384,6 +418,75 @@ TEST_F(TrimTest, TrimPleatCnrCutsBackToAnApexWithAFoldMark) {
   EXPECT_EQ(o.ring, "");
 }
 
+// A seam side at the pleat corner shorter than the mirrored cut: the search
+// goes on to the side beyond, and the vertex passed goes, so the pleat is
+// the one of the plain corner, the side before or after broken or not; and
+// the same a little higher, the origin between the outline and the seam.
+TEST_F(TrimTest, APleatPastAShortSideIsThePleatOfThePlainCorner) {
+  const struct {
+    std::vector<std::pair<std::string, int16_t>> corners;
+    float up;  // how far the piece stands above the plain one
+  } kPieces[] = {
+      {{{"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}}, 0},
+      {{{"0,0", 1}, {"39.5,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}}, 0},  // 1.5 before the seam corner
+      {{{"0,0", 1}, {"40,0", 1}, {"40,0.5", 1}, {"40,30", 1}, {"0,30", 1}}, 0},  // 1.5 after it
+      {{{"0,0.5", 1}, {"40,0.5", 1}, {"40,30.5", 1}, {"0,30.5", 1}}, 0.5f},
+  };
+  for (const auto& c : kPieces) {
+    SCOPED_TRACE(c.corners[1].first + (c.corners.size() > 4 ? " " + c.corners[2].first : ""));
+    Fresh();
+    Piece(c.corners);
+    run.Define("Sem_TrimPleatCnr", {{K, "", "", -53}, {V}}, 1);
+    run.Click(41, -1 + c.up);
+    run.Type("0.5");
+    cmd::ClearCommand(p);
+    Points want = {{-1, -1}, {39.7071f, -1}, {40.3536f, -0.353554f}, {41, 0.292892f}, {41, 31}, {-1, 31}, {-1, -1}};
+    for (auto& at : want) at[1] += c.up;
+    ExpectPoints(Seam(), want);
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+  }
+}
+
+// The search goes on over ten sides at most: twelve short sides before (or
+// after) the corner, the mirrored cut beyond the tenth of them makes the
+// pleat; beyond the eleventh it is refused, the seam and the journal stay.
+TEST_F(TrimTest, APleatSearchesTenSidesAtMost) {
+  const struct {
+    float side;  // the length of each short side
+    bool after;  // the short sides after the corner, else before it
+    bool made;
+  } kCases[] = {{0.095f, false, true}, {0.087f, false, false}, {0.095f, true, true}, {0.087f, true, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.side) + (c.after ? " after" : " before"));
+    Fresh();
+    std::vector<std::pair<std::string, int16_t>> corners = {{"0,0", 1}};
+    for (int j = 12; j >= 1 && !c.after; --j)
+      corners.push_back({std::to_string(40 - c.side * static_cast<float>(j)) + ",0", 1});
+    corners.push_back({"40,0", 1});
+    for (int j = 1; j <= 12 && c.after; ++j) corners.push_back({"40," + std::to_string(c.side * static_cast<float>(j)), 1});
+    for (const char* at : {"40,30", "0,30"}) corners.push_back({at, 1});
+    Piece(corners);
+    const Points before = Seam();
+    const std::vector<std::string> journal = Journal();
+    run.Define("Sem_TrimPleatCnr", {{K, "", "", -53}, {V}}, 1);
+    run.Click(41, -1);
+    run.Type("0.5");
+    cmd::ClearCommand(p);
+    if (!c.made) {
+      ExpectPoints(Seam(), before);
+      EXPECT_EQ(Journal(), journal);
+      continue;
+    }
+    // The seam up to the short sides the search left, then the plain pleat.
+    const Points plain = {{39.7071f, -1}, {40.3536f, -0.353554f}, {41, 0.292892f}};
+    Points want(before.begin(), before.begin() + (c.after ? 1 : 3));
+    want.insert(want.end(), plain.begin(), plain.end());
+    want.insert(want.end(), before.end() - (c.after ? 5 : 3), before.end());
+    ExpectPoints(Seam(), want);
+  }
+}
+
 // At the seam's first corner the seam starts and ends at the apex, closed.
 TEST_F(TrimTest, APleatAtTheSeamsStartCornerKeepsTheSeamClosed) {
   Piece();
@@ -456,6 +559,26 @@ TEST_F(TrimTest, SeamFacingMirrorsTheBodySideAcrossTheFold) {
   const auto o = replay.LiveAgainstReplay();
   EXPECT_EQ(o.replayed, o.live);
   EXPECT_EQ(o.ring, "");
+}
+
+// A fold from the bottom's far corner back to the seam's start: the facing
+// edge meets the seam off the body side, so the facing is refused; nothing
+// changes, nothing is journaled.
+TEST_F(TrimTest, AFacingWhoseEdgeMeetsTheSeamOffTheBodySideIsRefused) {
+  Piece();
+  const std::string before = store::DumpStore(p);
+  const std::vector<std::string> journal = Journal();
+  for (const char* depth : {"5", "20"}) {
+    SCOPED_TRACE(depth);
+    run.Define("Sem_SeamFacing", {{K, "", "", -53}, {K}, {V}, {V}}, 0);
+    run.Click(41, -1);
+    run.Click(-1, -1);
+    run.Type(depth);
+    run.Type(depth);
+    cmd::ClearCommand(p);
+    EXPECT_EQ(store::DumpStore(p), before);
+    EXPECT_EQ(Journal(), journal);
+  }
 }
 
 // A facing edge past the body side's next corners mirrors those corners too.
