@@ -148,6 +148,9 @@ TEST_F(InputAidsTest, ARuleNameIsTakenOnlyUnderTheRuleTableMethod) {
 TEST_F(InputAidsTest, UserWordsAreItemsOfTheFileAndChineseWordsTakeTwentyNarrowColumns) {
   Kbd(27);  // no UsWord.txt: nothing is shown, and the next request looks again
   EXPECT_EQ(Form("SzWdFrm"), nullptr);
+  Put("DazEdev/Setup/UsWord.txt", "");  // an empty file: no words, no picker
+  Kbd(27);
+  EXPECT_EQ(Form("SzWdFrm"), nullptr);
   Put("DazEdev/Setup/UsWord.txt", "Front,Back\r\n\"Sleeve, long\"\r\nCuff\r\n");
   Kbd(27);
   ASSERT_NE(Form("SzWdFrm"), nullptr);
@@ -224,6 +227,28 @@ TEST_F(InputAidsTest, ThePickerStandsBesideTheKeyboardLineOrAtThePickPointOnTheS
   const float half = std::trunc(std::round(270 + m.FormFrameHeight) / 2);
   EXPECT_FLOAT_EQ(picker.left, 1500 + (p.shell.CursorX - w.XMin) / q * 15 + m.DrawAreaLeftOffset - h - 3510);
   EXPECT_FLOAT_EQ(picker.top, 900 + (w.YMax - p.shell.CursorY) / q * 15 + m.DrawAreaTopOffset - v - half);
+}
+
+// With the keyboard toolbar at the top, the picker stands one pixel under
+// its lower edge, whichever of the other bars are docked above it.
+TEST_F(InputAidsTest, ThePickerStandsUnderTheKeyboardToolbarWhateverIsDockedAbove) {
+  Codes({"Waist"});
+  const struct {
+    int16_t cmmd, para, mess;  // 1 docked at the bottom
+  } kDocks[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
+  auto& l = p.shell.layout;
+  for (const auto& d : kDocks) {
+    SCOPED_TRACE(testing::Message() << d.cmmd << d.para << d.mess);
+    l.CmmdToolbarAtBottom = d.cmmd;
+    l.ParaToolbarAtBottom = d.para;
+    l.MessToolbarAtBottom = d.mess;
+    shell::LayoutMainWindow(p);
+    Kbd(26);
+    ui::Form& main = Main();
+    const ui::Control& kbd = main.Get("KbdToolbar");
+    EXPECT_FLOAT_EQ(Form("SzWdFrm")->top,
+                    main.top + p.shell.metrics.WindowCaptionPixels * 15 + kbd.top + kbd.height + 15);
+  }
 }
 
 TEST_F(InputAidsTest, TheCalculatorOpensRightOfThePicker) {
