@@ -591,6 +591,23 @@ TEST_F(InputAidsTest, EverySnapButtonActsAndClosesThePopUp) {
   EXPECT_EQ(p.command.record.PreselectKind, 0);
 }
 
+// Inside its frame the pop-up is one row of its buttons, each whole, with a
+// margin of 4 pixels, and nothing empty below them; a refit keeps its place.
+TEST_F(InputAidsTest, TheSnapPopUpHoldsOneRowOfItsButtonsWhole) {
+  ui::Form& snap = ui::Load(t.ui, "SnapFrm");
+  const ui::Control& bar = snap.Get("SnapZoomToolbar");
+  float left = 0, width = 0;
+  ui::ButtonSpan(bar, 18, left, width);
+  EXPECT_FLOAT_EQ(bar.height, bar.buttonHeight + 4 * 15);
+  EXPECT_FLOAT_EQ(ui::ClientWidth(t.ui, snap), left + width + 4 * 15);
+  EXPECT_FLOAT_EQ(ui::ClientHeight(t.ui, snap), bar.height);
+  ui::Move(t.ui, snap, 600, 450, 100, 100);
+  shell::FitSnapPopupToButtons(snap);
+  EXPECT_EQ(snap.left, 600);
+  EXPECT_EQ(snap.top, 450);
+  EXPECT_FLOAT_EQ(ui::ClientHeight(t.ui, snap), bar.height);
+}
+
 TEST_F(InputAidsTest, TheSnapButtonsTakeTheirTipsFromTheMainWindowWords) {
   ui::Form& snap = ui::Load(t.ui, "SnapFrm");
   ui::Control& bar = snap.Get("SnapZoomToolbar");
