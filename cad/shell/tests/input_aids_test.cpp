@@ -369,6 +369,42 @@ TEST_F(InputAidsTest, CalculatorEnterJournalsTheLineAsTypedAndTheSecondKeyFillsD
   EXPECT_EQ(p.shell.FillDownEntry, 0);
 }
 
+// Entering the grade deltas of a later size: Enter on an empty line, with
+// nothing typed for X and Y, proposes the stored deltas of that size and
+// enters the one shown; anything typed, the first size or offsets entered
+// propose nothing.
+TEST_F(InputAidsTest, EnterOnAnEmptyLineProposesTheStoredDeltasOfALaterSize) {
+  Kbd(29);
+  p.settings.UnitFactor = 1;
+  auto& d = p.digitizer;
+  d.GradeDeltaX[1] = d.GradeDeltaY[1] = 4;
+  d.GradeDeltaX[2] = 1.5f;
+  d.GradeDeltaY[2] = -0.5f;
+  const struct {
+    int16_t size, increment;
+    const char *typed, *typedX, *typedY;  // the line, and X and Y typed before
+    const char *x, *y;
+  } kCases[] = {{2, 0, "", "", "", "1.5", "-0.5"}, {2, 0, "3", "", "", "3", ""}, {2, 0, "", "5", "", "", ""},
+                {2, 0, "", "", "6", "", "6"},       {1, 0, "", "", "", "", ""},    {2, 1, "", "", "", "", ""}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "size " << c.size << " increment " << c.increment << " typed " << c.typed
+                                    << " X " << c.typedX << " Y " << c.typedY);
+    d.GradeEntrySize = c.size;
+    d.GradeInputIncrement = c.increment;
+    Define(3);
+    for (std::string& text : p.command.input.StepText) text.clear();
+    Line("7", 1);
+    Kbd(18);
+    ASSERT_EQ(p.command.record.CurrentStep, 2);
+    p.command.input.StepText[1] = c.typedX;
+    p.command.input.StepText[2] = c.typedY;
+    Line(c.typed, static_cast<int32_t>(std::string(c.typed).size()));
+    shell::ClickCalculatorNumber(p, 11);
+    EXPECT_EQ(p.command.input.StepText[1], c.x);
+    EXPECT_EQ(p.command.input.StepText[2], c.y);
+  }
+}
+
 TEST_F(InputAidsTest, TheGradeDataKeysSwitchBetweenTheXAndYSteps) {
   Kbd(29);
   command::ClearCommand(p);
