@@ -271,6 +271,13 @@ TEST_F(InputAidsTest, TheCalculatorOpensRightOfThePicker) {
   // The picker's unload forgets its kind.
   ui::Unload(t.ui, picker);
   EXPECT_EQ(p.shell.WordPickerKind, 0);
+  // Right of the grade data window while that shows.
+  ui::Unload(t.ui, *Form("Calculator"));
+  ui::Form& grade = ui::Load(t.ui, "ModGrdData");
+  ui::Show(t.ui, grade);
+  ASSERT_GT(grade.width, 0);
+  Kbd(29);
+  EXPECT_EQ(Form("Calculator")->left, left + grade.width);
 }
 
 // ---- The calculator ------------------------------------------------------------
