@@ -94,6 +94,11 @@ TEST_F(InputAidsTest, ThePickerListsByKindAndLeavesOutTheGradeRuleRows) {
   EXPECT_EQ(PickerGrid().TextMatrix(1, 1), "");
   EXPECT_EQ(Form("SzWdFrm")->height, 2 * 285 + 405);
   EXPECT_EQ(Form("SzWdFrm")->width, 7005);
+  // Asked for again, it opens on its first cell.
+  PickerGrid().row = PickerGrid().col = 1;
+  Kbd(26);
+  EXPECT_EQ(PickerGrid().row, 0);
+  EXPECT_EQ(PickerGrid().col, 0);
 }
 
 // A word clicked while the piece-text dialog waits for a text is handed to
