@@ -11,10 +11,13 @@
 #include "cad/command/command.h"
 #include "cad/digitizer/rule_table.h"
 #include "cad/drafting/easy_palette.h"
+#include "cad/grading/value_entry.h"
 #include "cad/shell/drawing_area.h"
 #include "cad/shell/toolbars.h"
 #include "cad/store/layers.h"
 #include "cad/translate/piece_tables.h"
+#include "cad/words/popups.h"
+#include "common/vb_window_stack.h"
 #include "cad/shell/size_word_form.h"
 #include "platform/paths.h"
 #include "shell_fixture.h"
@@ -563,6 +566,21 @@ TEST_F(EntryTest, UnloadClearsTheFieldIndexAlsoInAReplay) {
   ui::Unload(t.ui, g);
   EXPECT_EQ(p.shell.EnterFieldIndex, 0);
   EXPECT_EQ(p.shell.EnterWindowReady, 0);
+}
+
+// A box hides the pop-ups and shows them again afterwards: an aid the user
+// closed before stays closed.
+TEST_F(EntryTest, AClosedAidStaysClosedWhenABoxShowsThePopUpsAgain) {
+  for (const char* name : {"Calculator", "EnterFrm"}) {
+    SCOPED_TRACE(name);
+    if (std::string_view(name) == "Calculator") Kbd(29);
+    else grading::ShowValueEntryForm(p, 1);
+    ASSERT_TRUE(Form(name) && Form(name)->visible);
+    ui::Unload(t.ui, *Form(name));
+    words::ShowPopupWindow(p, vb::kHideAllWindows);
+    words::ShowPopupWindow(p, vb::kShowAllWindows);
+    EXPECT_TRUE(Form(name) == nullptr || !Form(name)->visible);
+  }
 }
 
 // ---- The snap pop-up ------------------------------------------------------------------
