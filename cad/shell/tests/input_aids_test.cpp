@@ -20,6 +20,7 @@
 #include "common/vb_window_stack.h"
 #include "cad/shell/size_word_form.h"
 #include "platform/paths.h"
+#include "testing/graded_pieces.h"
 #include "shell_fixture.h"
 
 namespace shelltest {
@@ -655,6 +656,31 @@ TEST_F(InputAidsTest, EverySnapButtonActsAndClosesThePopUp) {
   EXPECT_EQ(p.command.record.StepPickModes[0], "06 Sm Sgm");
   EXPECT_EQ(p.command.record.StepKinds[0], command::kStepElementPair);
   EXPECT_EQ(p.command.record.PreselectKind, 0);
+}
+
+// Button 8 redraws every size of a graded piece, button 9 the piece in its
+// base size alone.
+TEST_F(InputAidsTest, TheGradedRedrawDrawsEverySizeAndThePlainRedrawTheBaseSizeAlone) {
+  protamsu::testing::LayGradedPieces(p, {.pieces = 1, .points = 10, .sizes = 3, .base = 2, .yStep = 4, .stretch = 0.5f});
+  platform::Canvas* area = p.drawing.devices.CadPict;
+  ASSERT_NE(area, nullptr);
+  const auto inked = [&] {
+    int n = 0;
+    const int32_t back = area->PixelColour(0, 0);
+    for (int y = 0; y < area->Height(); ++y)
+      for (int x = 0; x < area->Width(); ++x) n += area->PixelColour(x, y) != back;
+    return n;
+  };
+  std::vector<int> shown;
+  for (const int16_t button : {9, 8, 9}) {
+    ui::Form& snap = ui::Load(t.ui, "SnapFrm");
+    ui::Show(t.ui, snap);
+    ui::test::ClickButton(t.ui, snap.Get("SnapZoomToolbar"), button);
+    shown.push_back(inked());
+  }
+  EXPECT_GT(shown[0], 0);
+  EXPECT_GT(shown[1], shown[0]) << "the other sizes drawn too";
+  EXPECT_EQ(shown[2], shown[0]);
 }
 
 // Inside its frame the pop-up is one row of its buttons, each whole, with a
