@@ -687,6 +687,7 @@ TEST_F(InputAidsTest, TheGradedRedrawDrawsEverySizeAndThePlainRedrawTheBaseSizeA
 // margin of 4 pixels, and nothing empty below them; a refit keeps its place.
 TEST_F(InputAidsTest, TheSnapPopUpHoldsOneRowOfItsButtonsWhole) {
   ui::Form& snap = ui::Load(t.ui, "SnapFrm");
+  EXPECT_EQ(snap.borderStyle, ui::BorderStyle::FixedToolWindow);  // not to be resized
   const ui::Control& bar = snap.Get("SnapZoomToolbar");
   float left = 0, width = 0;
   ui::ButtonSpan(bar, 18, left, width);
@@ -698,6 +699,11 @@ TEST_F(InputAidsTest, TheSnapPopUpHoldsOneRowOfItsButtonsWhole) {
   EXPECT_EQ(snap.left, 600);
   EXPECT_EQ(snap.top, 450);
   EXPECT_FLOAT_EQ(ui::ClientHeight(t.ui, snap), bar.height);
+  // Shown, it stands where it was put, in the screen's corner too.
+  ui::Move(t.ui, snap, 0, 0, snap.width, snap.height);
+  ui::Show(t.ui, snap);
+  EXPECT_EQ(snap.left, 0);
+  EXPECT_EQ(snap.top, 0);
 }
 
 TEST_F(InputAidsTest, TheSnapButtonsTakeTheirTipsFromTheMainWindowWords) {
