@@ -339,6 +339,36 @@ TEST_F(InputAidsTest, CalculatorKeysEditTheCommandLineAtItsCaret) {
   EXPECT_EQ(KbdBox().text, "124");
 }
 
+// Four rows of keys fill the calculator inside its frame: each key whole in
+// it, none over another, and a resize gives it its size back.
+TEST_F(InputAidsTest, TheCalculatorsKeysFillItWithoutOverlapping) {
+  Kbd(29);
+  ui::Form& calc = *Form("Calculator");
+  const auto expectFilled = [&] {
+    EXPECT_EQ(calc.width, 2250);
+    EXPECT_EQ(ui::ClientHeight(t.ui, calc), 4 * 315);
+    float area = 0;
+    for (size_t a = 0; a < calc.controls.size(); ++a) {
+      const ui::Control& x = *calc.controls[a];
+      EXPECT_GE(x.left, 0) << x.toolTip;
+      EXPECT_GE(x.top, 0) << x.toolTip;
+      EXPECT_LE(x.top + x.height, 4 * 315) << x.toolTip;
+      EXPECT_LE(x.left + x.width, ui::ClientWidth(t.ui, calc)) << x.toolTip;
+      area += x.width * x.height;
+      for (size_t b = a + 1; b < calc.controls.size(); ++b) {
+        const ui::Control& y = *calc.controls[b];
+        const bool apart = x.left + x.width <= y.left || y.left + y.width <= x.left ||
+                           x.top + x.height <= y.top || y.top + y.height <= x.top;
+        EXPECT_TRUE(apart) << x.toolTip << " over " << y.toolTip;
+      }
+    }
+    EXPECT_EQ(area, 2160 * 4 * 315) << "every row 2160 twips of keys";
+  };
+  expectFilled();
+  ui::Move(t.ui, calc, calc.left, calc.top, 3000, 900);
+  expectFilled();
+}
+
 // A key whose tip is a text types it; the "+()" and "-()" keys wrap the line.
 TEST_F(InputAidsTest, EveryKeyOfTheCalculatorDoesWhatItsTipSays) {
   Kbd(29);
