@@ -451,6 +451,29 @@ TEST_F(InputAidsTest, EnterOnAnEmptyLineProposesTheStoredDeltasOfALaterSize) {
   }
 }
 
+// Around the delete key: the keys above and below it go to Y, the keys left
+// and right of it to X; at the step they go to, the line stays its step's.
+TEST_F(InputAidsTest, TheGradeDataKeysAboveAndBelowGoToYLeftAndRightToX) {
+  Kbd(29);
+  const struct {
+    int16_t step, key, stepAfter;
+  } kCases[] = {{2, 0, 3}, {2, 1, 3}, {2, 2, 2}, {2, 3, 2}, {3, 0, 3}, {3, 1, 3}, {3, 2, 2}, {3, 3, 2}};
+  auto& r = p.command.record;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "step " << c.step << " key " << c.key);
+    command::ClearCommand(p);
+    r.CommandName = "Gda_SetGrdDa";
+    r.StepCount = 3;
+    for (size_t k = 0; k < 3; ++k) r.StepKinds[k] = command::kStepValue;
+    r.CurrentStep = c.step;
+    p.command.input.StepText[1] = p.command.input.StepText[2] = "";
+    Line("4", 1);
+    shell::ClickCalculatorOperator(p, c.key);
+    EXPECT_EQ(r.CurrentStep, c.stepAfter);
+    EXPECT_EQ(p.command.input.StepText[static_cast<size_t>(c.step - 1)], c.step != c.stepAfter ? "4" : "");
+  }
+}
+
 TEST_F(InputAidsTest, TheGradeDataKeysSwitchBetweenTheXAndYSteps) {
   Kbd(29);
   command::ClearCommand(p);
