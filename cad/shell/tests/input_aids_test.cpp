@@ -688,10 +688,12 @@ TEST_F(InputAidsTest, EverySnapButtonActsAndClosesThePopUp) {
   // The piece renumbering starts its command (asking for a piece first)
   // and journals nothing at the click.
   const std::string before = Journal();
+  fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / "ePcs.Mnu", Host("DazEdev/Menu/ePcs.Mnu"));
   click(12);
   EXPECT_EQ(p.command.held.CommandName, "Tan_ChangeID");
   EXPECT_EQ(p.command.held.StepChecks[0], "> 1");  // a point of a piece
   EXPECT_EQ(p.command.held.RepeatStep, 1);         // one piece after another
+  EXPECT_EQ(p.command.held.StepPrompts[0], "Control point that starts the outline");  // the piece palette's words
   EXPECT_EQ(Journal(), before);
   command::ClearCommand(p);
 
@@ -706,6 +708,7 @@ TEST_F(InputAidsTest, EverySnapButtonActsAndClosesThePopUp) {
 
   click(11);
   EXPECT_EQ(p.command.record.CommandName, "Pcs_SelPcs");
+  EXPECT_EQ(p.command.record.StepPrompts[0], "Piece to select");
   EXPECT_EQ(p.command.record.StepPickModes[0], "06 Sm Sgm");
   EXPECT_EQ(p.command.record.StepKinds[0], command::kStepElementPair);
   EXPECT_EQ(p.command.record.PreselectKind, 0);
