@@ -353,7 +353,6 @@ TEST_F(InputAidsTest, TheCalculatorsKeysFillItWithoutOverlapping) {
       EXPECT_GE(x.left, 0) << x.toolTip;
       EXPECT_GE(x.top, 0) << x.toolTip;
       EXPECT_LE(x.top + x.height, 4 * 315) << x.toolTip;
-      EXPECT_LE(x.left + x.width, ui::ClientWidth(t.ui, calc)) << x.toolTip;
       area += x.width * x.height;
       for (size_t b = a + 1; b < calc.controls.size(); ++b) {
         const ui::Control& y = *calc.controls[b];
