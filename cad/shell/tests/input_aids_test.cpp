@@ -690,6 +690,7 @@ TEST_F(InputAidsTest, EverySnapButtonActsAndClosesThePopUp) {
   fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / "ePcs.Mnu", Host("DazEdev/Menu/ePcs.Mnu"));
   click(12);
   EXPECT_EQ(p.command.held.CommandName, "Tan_ChangeID");
+  EXPECT_EQ(p.command.held.StepKinds[0], command::kStepControlPoint);
   EXPECT_EQ(p.command.held.StepChecks[0], "> 1");  // a point of a piece
   EXPECT_EQ(p.command.held.RepeatStep, 1);         // one piece after another
   EXPECT_EQ(p.command.held.StepPrompts[0], "Control point that starts the outline");  // the piece palette's words
@@ -931,6 +932,10 @@ TEST_F(InputAidsTest, TheNotchLabelShowsTheLengthAndByTypeTheWidthOrTheButtonVal
     p.seams.ButtonAlign = c.side;
     EXPECT_EQ(shell::NotchTypeLabelText(p), c.label) << c.type;
   }
+  ui::Register(t.ui, "NotchFrm", [](ui::Form& f) { f.Add(ui::Kind::Label, "NocTypLab"); });
+  ui::Load(t.ui, "NotchFrm");
+  shell::ShowNotchTypeLabel(p);
+  EXPECT_EQ(Form("NotchFrm")->Get("NocTypLab").caption, "5");
 }
 
 }  // namespace
