@@ -585,8 +585,31 @@ TEST_F(EntryTest, TheKeypadAndTheGridInsertAtTheCaretAndTheCaptionShowsTheValue)
   Field(1).selStart = 0;
   ui::UserClick(t.ui, f.Get("Dr", 2));  // at the start: nothing
   EXPECT_EQ(Field(1).text, "W");
+  Field(1).text = "123";
+  Field(1).selStart = 2;
+  ui::UserClick(t.ui, f.Get("Dr", 2));
+  ui::UserClick(t.ui, f.Get("Dr", 2));  // the caret went back with the first
+  EXPECT_EQ(Field(1).text, "3");
   ui::UserClick(t.ui, f.Get("Dr", 3));
   EXPECT_EQ(Field(1).text, "");
+}
+
+// Two rows of a prompt over its field, the keypad beside them and the code
+// names under them: every control inside the window, none over another.
+TEST_F(EntryTest, TheWindowsControlsStandApart) {
+  ui::Form& f = Open(2);
+  for (size_t a = 0; a < f.controls.size(); ++a) {
+    const ui::Control& x = *f.controls[a];
+    EXPECT_GE(x.left, 0) << x.name << x.index;
+    EXPECT_GE(x.top, 0) << x.name << x.index;
+    EXPECT_LE(x.left + x.width, f.width) << x.name << x.index;
+    for (size_t b = a + 1; b < f.controls.size(); ++b) {
+      const ui::Control& y = *f.controls[b];
+      const bool apart = x.left + x.width <= y.left || y.left + y.width <= x.left || x.top + x.height <= y.top ||
+                         y.top + y.height <= x.top;
+      EXPECT_TRUE(apart) << x.name << x.index << " over " << y.name << y.index;
+    }
+  }
 }
 
 // Each key but Enter, Del and Clear puts the text of its tip at the caret.
