@@ -574,6 +574,9 @@ TEST_F(EntryTest, TheKeypadAndTheGridInsertAtTheCaretAndTheCaptionShowsTheValue)
   Field(1).selStart = 6;
   shell::ShowEnterValue(p);
   EXPECT_EQ(f.caption, "W:12+3 = 15");
+  Field(1).text = "W:";  // nothing after the colon yet: nothing to evaluate
+  shell::ShowEnterValue(p);
+  EXPECT_EQ(f.caption, "W: = 0");
   Field(1).text = "";
   Field(1).selStart = 0;
   ui::test::ClickCell(t.ui, f.Get("Grid1"), 0, 0);
@@ -907,6 +910,29 @@ TEST_F(InputAidsTest, ThePieceFrameOpensClosesAndRestacksWhatFollows) {
   EXPECT_EQ(f.Get("NewPiece").backColor, 0x00C0FFC0);
   EXPECT_FALSE(f.Get("VtxPt").visible);
   EXPECT_TRUE(f.Get("CtrlPt").visible);
+}
+
+// A palette whose design lacks one of the controls a layout moves keeps
+// its layout as it is.
+TEST_F(InputAidsTest, APaletteLackingAMovedControlKeepsItsLayout) {
+  const std::vector<std::string> kEasy = {"SegmentFrame", "CurveFrame", "EasyPcsFrame", "DelEsSg",
+                                          "ScrAllEsSg",   "DelCrv",     "DelAllCrv"};
+  for (const std::string& lacking : kEasy) {
+    SCOPED_TRACE(lacking);
+    if (ui::Form* shown = Form("EasyPcsFrm")) ui::Unload(t.ui, *shown);
+    ui::Register(t.ui, "EasyPcsFrm", [&](ui::Form& f) {
+      for (const std::string& name : kEasy)
+        if (name != lacking) f.Add(ui::Kind::Frame, name).height = 150;
+    });
+    p.shell.paletteForms.EasyPieceFormState = 0;
+    ui::Form& f = ui::Load(t.ui, "EasyPcsFrm");
+    shell::SetEasyPieceFormState(p, 2);
+    for (const auto& c : f.controls) EXPECT_EQ(c->height, 150) << c->name;
+  }
+  ui::Register(t.ui, "PieceFrm", [](ui::Form& f) { f.Add(ui::Kind::Image, "RelXYRect").top = 600; });
+  ui::Form& piece = ui::Load(t.ui, "PieceFrm");
+  shell::SetPieceFormState(p, 1);
+  EXPECT_EQ(piece.Get("RelXYRect").top, 600);
 }
 
 TEST_F(InputAidsTest, OnlyNotchTypesWithAPictureAreMarked) {
