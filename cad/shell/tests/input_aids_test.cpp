@@ -595,6 +595,12 @@ TEST_F(EntryTest, TheKeypadAndTheGridInsertAtTheCaretAndTheCaptionShowsTheValue)
   EXPECT_EQ(Field(1).text, "3");
   ui::UserClick(t.ui, f.Get("Dr", 3));
   EXPECT_EQ(Field(1).text, "");
+  // A click beside the grid's cells inserts nothing.
+  for (const auto& [row, col] : {std::pair{-1, 0}, {0, -1}, {1, 0}, {0, 10}}) {
+    g.row = row, g.col = col;
+    ui::UserClick(t.ui, f.Get("Grid1"));
+    EXPECT_EQ(Field(1).text, "") << row << "," << col;
+  }
 }
 
 // Two rows of a prompt over its field, the keypad beside them and the code
