@@ -604,7 +604,8 @@ TEST_F(EntryTest, TheKeypadAndTheGridInsertAtTheCaretAndTheCaptionShowsTheValue)
 }
 
 // Two rows of a prompt over its field, the keypad beside them and the code
-// names under them: every control inside the window, none over another.
+// names under them: every control inside the window and of some size, none
+// over another.
 TEST_F(EntryTest, TheWindowsControlsStandApart) {
   ui::Form& f = Open(2);
   for (size_t a = 0; a < f.controls.size(); ++a) {
@@ -612,6 +613,8 @@ TEST_F(EntryTest, TheWindowsControlsStandApart) {
     EXPECT_GE(x.left, 0) << x.name << x.index;
     EXPECT_GE(x.top, 0) << x.name << x.index;
     EXPECT_LE(x.left + x.width, f.width) << x.name << x.index;
+    EXPECT_GT(x.width, 0) << x.name << x.index;
+    EXPECT_GT(x.height, 0) << x.name << x.index;
     for (size_t b = a + 1; b < f.controls.size(); ++b) {
       const ui::Control& y = *f.controls[b];
       const bool apart = x.left + x.width <= y.left || y.left + y.width <= x.left || x.top + x.height <= y.top ||
