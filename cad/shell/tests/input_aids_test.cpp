@@ -624,6 +624,37 @@ TEST_F(EntryTest, TheWindowsControlsStandApart) {
   }
 }
 
+// Inside its frame the window is 1395 twips of fields and keys over a row of
+// 285 for each row of code names, and 7005 wide, also after a resize.
+TEST_F(EntryTest, TheWindowTakesARowOfHeightForEachRowOfCodeNames) {
+  for (const auto& [codes, rows] : {std::pair{1, 1}, {11, 2}, {25, 3}}) {
+    std::vector<std::string> names;
+    for (int k = 1; k <= codes; ++k) names.push_back("c" + std::to_string(k));
+    Codes(names);
+    grading::ShowValueEntryForm(p, 1);
+    ui::Form& f = *Form("EnterFrm");
+    // Resized, in either direction, it takes its size back.
+    for (const auto& [width, height] : {std::pair{f.width, f.height}, {3000.0f, f.height}, {f.width, 900.0f}}) {
+      ui::Move(t.ui, f, f.left, f.top, width, height);
+      EXPECT_EQ(ui::ClientHeight(t.ui, f), 1395 + rows * 285) << codes;
+      EXPECT_EQ(f.width, 7005) << codes;
+    }
+    ui::Unload(t.ui, f);
+  }
+}
+
+// A text put in while the window is hidden (a box stands over it) goes into
+// the field; the keys stay where they are.
+TEST_F(EntryTest, AHiddenWindowTakesTextWithoutTheKeys) {
+  ui::Form& f = Open(1);
+  ui::Control& away = Main().Get("CadPict");
+  ui::Hide(t.ui, f);
+  ui::SetFocus(t.ui, away);
+  shell::InsertEnterText(p, "5");
+  EXPECT_EQ(Field(1).text, "5");
+  EXPECT_EQ(t.ui.focus, &away);
+}
+
 // Each key but Enter, Del and Clear puts the text of its tip at the caret.
 TEST_F(EntryTest, EveryKeyOfTheKeypadTypesWhatItsTipSays) {
   ui::Form& f = Open(1);
