@@ -530,6 +530,8 @@ TEST_F(EntryTest, EnterOnTheFirstFieldMovesOnAndOnTheLastSendsEveryField) {
   EXPECT_EQ(Form("EnterFrm"), nullptr);
   EXPECT_EQ(p.shell.EnterFieldIndex, 0);
   EXPECT_EQ(p.command.record.CurrentStep, 3);
+  shell::SendEnterFields(p);  // the window gone, nothing is sent
+  EXPECT_EQ(p.command.record.CurrentStep, 3);
   Kbd(20);
   auto body = [](const std::string& j) { return j.substr(j.find("\r\n")); };
   EXPECT_EQ(body(Journal().substr(before.size() + typed.size())), body(typed));
