@@ -11,12 +11,16 @@
 #include "cad/command/command.h"
 #include "cad/digitizer/rule_table.h"
 #include "cad/drafting/easy_palette.h"
+#include "cad/grading/value_entry.h"
 #include "cad/shell/drawing_area.h"
 #include "cad/shell/toolbars.h"
 #include "cad/store/layers.h"
 #include "cad/translate/piece_tables.h"
+#include "cad/words/popups.h"
+#include "common/vb_window_stack.h"
 #include "cad/shell/size_word_form.h"
 #include "platform/paths.h"
+#include "testing/graded_pieces.h"
 #include "shell_fixture.h"
 
 namespace shelltest {
@@ -94,6 +98,11 @@ TEST_F(InputAidsTest, ThePickerListsByKindAndLeavesOutTheGradeRuleRows) {
   EXPECT_EQ(PickerGrid().TextMatrix(1, 1), "");
   EXPECT_EQ(Form("SzWdFrm")->height, 2 * 285 + 405);
   EXPECT_EQ(Form("SzWdFrm")->width, 7005);
+  // Asked for again, it opens on its first cell.
+  PickerGrid().row = PickerGrid().col = 1;
+  Kbd(26);
+  EXPECT_EQ(PickerGrid().row, 0);
+  EXPECT_EQ(PickerGrid().col, 0);
 }
 
 // A word clicked while the piece-text dialog waits for a text is handed to
@@ -147,6 +156,9 @@ TEST_F(InputAidsTest, ARuleNameIsTakenOnlyUnderTheRuleTableMethod) {
 
 TEST_F(InputAidsTest, UserWordsAreItemsOfTheFileAndChineseWordsTakeTwentyNarrowColumns) {
   Kbd(27);  // no UsWord.txt: nothing is shown, and the next request looks again
+  EXPECT_EQ(Form("SzWdFrm"), nullptr);
+  Put("DazEdev/Setup/UsWord.txt", "");  // an empty file: no words, no picker
+  Kbd(27);
   EXPECT_EQ(Form("SzWdFrm"), nullptr);
   Put("DazEdev/Setup/UsWord.txt", "Front,Back\r\n\"Sleeve, long\"\r\nCuff\r\n");
   Kbd(27);
@@ -226,6 +238,28 @@ TEST_F(InputAidsTest, ThePickerStandsBesideTheKeyboardLineOrAtThePickPointOnTheS
   EXPECT_FLOAT_EQ(picker.top, 900 + (w.YMax - p.shell.CursorY) / q * 15 + m.DrawAreaTopOffset - v - half);
 }
 
+// With the keyboard toolbar at the top, the picker stands one pixel under
+// its lower edge, whichever of the other bars are docked above it.
+TEST_F(InputAidsTest, ThePickerStandsUnderTheKeyboardToolbarWhateverIsDockedAbove) {
+  Codes({"Waist"});
+  const struct {
+    int16_t cmmd, para, mess;  // 1 docked at the bottom
+  } kDocks[] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 1}};
+  auto& l = p.shell.layout;
+  for (const auto& d : kDocks) {
+    SCOPED_TRACE(testing::Message() << d.cmmd << d.para << d.mess);
+    l.CmmdToolbarAtBottom = d.cmmd;
+    l.ParaToolbarAtBottom = d.para;
+    l.MessToolbarAtBottom = d.mess;
+    shell::LayoutMainWindow(p);
+    Kbd(26);
+    ui::Form& main = Main();
+    const ui::Control& kbd = main.Get("KbdToolbar");
+    EXPECT_FLOAT_EQ(Form("SzWdFrm")->top,
+                    main.top + p.shell.metrics.WindowCaptionPixels * 15 + kbd.top + kbd.height + 15);
+  }
+}
+
 TEST_F(InputAidsTest, TheCalculatorOpensRightOfThePicker) {
   Codes({"Waist"});
   Kbd(29);
@@ -246,6 +280,13 @@ TEST_F(InputAidsTest, TheCalculatorOpensRightOfThePicker) {
   // The picker's unload forgets its kind.
   ui::Unload(t.ui, picker);
   EXPECT_EQ(p.shell.WordPickerKind, 0);
+  // Right of the grade data window while that shows.
+  ui::Unload(t.ui, *Form("Calculator"));
+  ui::Form& grade = ui::Load(t.ui, "ModGrdData");
+  ui::Show(t.ui, grade);
+  ASSERT_GT(grade.width, 0);
+  Kbd(29);
+  EXPECT_EQ(Form("Calculator")->left, left + grade.width);
 }
 
 // ---- The calculator ------------------------------------------------------------
@@ -298,6 +339,35 @@ TEST_F(InputAidsTest, CalculatorKeysEditTheCommandLineAtItsCaret) {
   EXPECT_EQ(KbdBox().text, "124");
 }
 
+// Four rows of keys fill the calculator inside its frame: each key whole in
+// it, none over another, and a resize gives it its size back.
+TEST_F(InputAidsTest, TheCalculatorsKeysFillItWithoutOverlapping) {
+  Kbd(29);
+  ui::Form& calc = *Form("Calculator");
+  const auto expectFilled = [&] {
+    EXPECT_EQ(calc.width, 2250);
+    EXPECT_EQ(ui::ClientHeight(t.ui, calc), 4 * 315);
+    float area = 0;
+    for (size_t a = 0; a < calc.controls.size(); ++a) {
+      const ui::Control& x = *calc.controls[a];
+      EXPECT_GE(x.left, 0) << x.toolTip;
+      EXPECT_GE(x.top, 0) << x.toolTip;
+      EXPECT_LE(x.top + x.height, 4 * 315) << x.toolTip;
+      area += x.width * x.height;
+      for (size_t b = a + 1; b < calc.controls.size(); ++b) {
+        const ui::Control& y = *calc.controls[b];
+        const bool apart = x.left + x.width <= y.left || y.left + y.width <= x.left ||
+                           x.top + x.height <= y.top || y.top + y.height <= x.top;
+        EXPECT_TRUE(apart) << x.toolTip << " over " << y.toolTip;
+      }
+    }
+    EXPECT_EQ(area, 2160 * 4 * 315) << "every row 2160 twips of keys";
+  };
+  expectFilled();
+  ui::Move(t.ui, calc, calc.left, calc.top, 3000, 900);
+  expectFilled();
+}
+
 // A key whose tip is a text types it; the "+()" and "-()" keys wrap the line.
 TEST_F(InputAidsTest, EveryKeyOfTheCalculatorDoesWhatItsTipSays) {
   Kbd(29);
@@ -342,6 +412,65 @@ TEST_F(InputAidsTest, CalculatorEnterJournalsTheLineAsTypedAndTheSecondKeyFillsD
   Line("4", 1);
   shell::ClickCalculatorNumber(p, 11);
   EXPECT_EQ(p.shell.FillDownEntry, 0);
+}
+
+// Entering the grade deltas of a later size: Enter on an empty line, with
+// nothing typed for X and Y, proposes the stored deltas of that size and
+// enters the one shown; anything typed, the first size or offsets entered
+// propose nothing.
+TEST_F(InputAidsTest, EnterOnAnEmptyLineProposesTheStoredDeltasOfALaterSize) {
+  Kbd(29);
+  p.settings.UnitFactor = 1;
+  auto& d = p.digitizer;
+  d.GradeDeltaX[1] = d.GradeDeltaY[1] = 4;
+  d.GradeDeltaX[2] = 1.5f;
+  d.GradeDeltaY[2] = -0.5f;
+  const struct {
+    int16_t size, increment;
+    const char *typed, *typedX, *typedY;  // the line, and X and Y typed before
+    const char *x, *y;
+  } kCases[] = {{2, 0, "", "", "", "1.5", "-0.5"}, {2, 0, "3", "", "", "3", ""}, {2, 0, "", "5", "", "", ""},
+                {2, 0, "", "", "6", "", "6"},       {1, 0, "", "", "", "", ""},    {2, 1, "", "", "", "", ""}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "size " << c.size << " increment " << c.increment << " typed " << c.typed
+                                    << " X " << c.typedX << " Y " << c.typedY);
+    d.GradeEntrySize = c.size;
+    d.GradeInputIncrement = c.increment;
+    Define(3);
+    for (std::string& text : p.command.input.StepText) text.clear();
+    Line("7", 1);
+    Kbd(18);
+    ASSERT_EQ(p.command.record.CurrentStep, 2);
+    p.command.input.StepText[1] = c.typedX;
+    p.command.input.StepText[2] = c.typedY;
+    Line(c.typed, static_cast<int32_t>(std::string(c.typed).size()));
+    shell::ClickCalculatorNumber(p, 11);
+    EXPECT_EQ(p.command.input.StepText[1], c.x);
+    EXPECT_EQ(p.command.input.StepText[2], c.y);
+  }
+}
+
+// Around the delete key: the keys above and below it go to Y, the keys left
+// and right of it to X; at the step they go to, the line stays its step's.
+TEST_F(InputAidsTest, TheGradeDataKeysAboveAndBelowGoToYLeftAndRightToX) {
+  Kbd(29);
+  const struct {
+    int16_t step, key, stepAfter;
+  } kCases[] = {{2, 0, 3}, {2, 1, 3}, {2, 2, 2}, {2, 3, 2}, {3, 0, 3}, {3, 1, 3}, {3, 2, 2}, {3, 3, 2}};
+  auto& r = p.command.record;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "step " << c.step << " key " << c.key);
+    command::ClearCommand(p);
+    r.CommandName = "Gda_SetGrdDa";
+    r.StepCount = 3;
+    for (size_t k = 0; k < 3; ++k) r.StepKinds[k] = command::kStepValue;
+    r.CurrentStep = c.step;
+    p.command.input.StepText[1] = p.command.input.StepText[2] = "";
+    Line("4", 1);
+    shell::ClickCalculatorOperator(p, c.key);
+    EXPECT_EQ(r.CurrentStep, c.stepAfter);
+    EXPECT_EQ(p.command.input.StepText[static_cast<size_t>(c.step - 1)], c.step != c.stepAfter ? "4" : "");
+  }
 }
 
 TEST_F(InputAidsTest, TheGradeDataKeysSwitchBetweenTheXAndYSteps) {
@@ -401,6 +530,8 @@ TEST_F(EntryTest, EnterOnTheFirstFieldMovesOnAndOnTheLastSendsEveryField) {
   EXPECT_EQ(Form("EnterFrm"), nullptr);
   EXPECT_EQ(p.shell.EnterFieldIndex, 0);
   EXPECT_EQ(p.command.record.CurrentStep, 3);
+  shell::SendEnterFields(p);  // the window gone, nothing is sent
+  EXPECT_EQ(p.command.record.CurrentStep, 3);
   Kbd(20);
   auto body = [](const std::string& j) { return j.substr(j.find("\r\n")); };
   EXPECT_EQ(body(Journal().substr(before.size() + typed.size())), body(typed));
@@ -445,6 +576,9 @@ TEST_F(EntryTest, TheKeypadAndTheGridInsertAtTheCaretAndTheCaptionShowsTheValue)
   Field(1).selStart = 6;
   shell::ShowEnterValue(p);
   EXPECT_EQ(f.caption, "W:12+3 = 15");
+  Field(1).text = "W:";  // nothing after the colon yet: nothing to evaluate
+  shell::ShowEnterValue(p);
+  EXPECT_EQ(f.caption, "W: = 0");
   Field(1).text = "";
   Field(1).selStart = 0;
   ui::test::ClickCell(t.ui, f.Get("Grid1"), 0, 0);
@@ -456,8 +590,71 @@ TEST_F(EntryTest, TheKeypadAndTheGridInsertAtTheCaretAndTheCaptionShowsTheValue)
   Field(1).selStart = 0;
   ui::UserClick(t.ui, f.Get("Dr", 2));  // at the start: nothing
   EXPECT_EQ(Field(1).text, "W");
+  Field(1).text = "123";
+  Field(1).selStart = 2;
+  ui::UserClick(t.ui, f.Get("Dr", 2));
+  ui::UserClick(t.ui, f.Get("Dr", 2));  // the caret went back with the first
+  EXPECT_EQ(Field(1).text, "3");
   ui::UserClick(t.ui, f.Get("Dr", 3));
   EXPECT_EQ(Field(1).text, "");
+  // A click beside the grid's cells inserts nothing.
+  for (const auto& [row, col] : {std::pair{-1, 0}, {0, -1}, {1, 0}, {0, 10}}) {
+    g.row = row, g.col = col;
+    ui::UserClick(t.ui, f.Get("Grid1"));
+    EXPECT_EQ(Field(1).text, "") << row << "," << col;
+  }
+}
+
+// Two rows of a prompt over its field, the keypad beside them and the code
+// names under them: every control inside the window and of some size, none
+// over another.
+TEST_F(EntryTest, TheWindowsControlsStandApart) {
+  ui::Form& f = Open(2);
+  for (size_t a = 0; a < f.controls.size(); ++a) {
+    const ui::Control& x = *f.controls[a];
+    EXPECT_GE(x.left, 0) << x.name << x.index;
+    EXPECT_GE(x.top, 0) << x.name << x.index;
+    EXPECT_LE(x.left + x.width, f.width) << x.name << x.index;
+    EXPECT_GT(x.width, 0) << x.name << x.index;
+    EXPECT_GT(x.height, 0) << x.name << x.index;
+    for (size_t b = a + 1; b < f.controls.size(); ++b) {
+      const ui::Control& y = *f.controls[b];
+      const bool apart = x.left + x.width <= y.left || y.left + y.width <= x.left || x.top + x.height <= y.top ||
+                         y.top + y.height <= x.top;
+      EXPECT_TRUE(apart) << x.name << x.index << " over " << y.name << y.index;
+    }
+  }
+}
+
+// Inside its frame the window is 1395 twips of fields and keys over a row of
+// 285 for each row of code names, and 7005 wide, also after a resize.
+TEST_F(EntryTest, TheWindowTakesARowOfHeightForEachRowOfCodeNames) {
+  for (const auto& [codes, rows] : {std::pair{1, 1}, {11, 2}, {25, 3}}) {
+    std::vector<std::string> names;
+    for (int k = 1; k <= codes; ++k) names.push_back("c" + std::to_string(k));
+    Codes(names);
+    grading::ShowValueEntryForm(p, 1);
+    ui::Form& f = *Form("EnterFrm");
+    // Resized, in either direction, it takes its size back.
+    for (const auto& [width, height] : {std::pair{f.width, f.height}, {3000.0f, f.height}, {f.width, 900.0f}}) {
+      ui::Move(t.ui, f, f.left, f.top, width, height);
+      EXPECT_EQ(ui::ClientHeight(t.ui, f), 1395 + rows * 285) << codes;
+      EXPECT_EQ(f.width, 7005) << codes;
+    }
+    ui::Unload(t.ui, f);
+  }
+}
+
+// A text put in while the window is hidden (a box stands over it) goes into
+// the field; the keys stay where they are.
+TEST_F(EntryTest, AHiddenWindowTakesTextWithoutTheKeys) {
+  ui::Form& f = Open(1);
+  ui::Control& away = Main().Get("CadPict");
+  ui::Hide(t.ui, f);
+  ui::SetFocus(t.ui, away);
+  shell::InsertEnterText(p, "5");
+  EXPECT_EQ(Field(1).text, "5");
+  EXPECT_EQ(t.ui.focus, &away);
 }
 
 // Each key but Enter, Del and Clear puts the text of its tip at the caret.
@@ -490,6 +687,21 @@ TEST_F(EntryTest, UnloadClearsTheFieldIndexAlsoInAReplay) {
   ui::Unload(t.ui, g);
   EXPECT_EQ(p.shell.EnterFieldIndex, 0);
   EXPECT_EQ(p.shell.EnterWindowReady, 0);
+}
+
+// A box hides the pop-ups and shows them again afterwards: an aid the user
+// closed before stays closed.
+TEST_F(EntryTest, AClosedAidStaysClosedWhenABoxShowsThePopUpsAgain) {
+  for (const char* name : {"Calculator", "EnterFrm"}) {
+    SCOPED_TRACE(name);
+    if (std::string_view(name) == "Calculator") Kbd(29);
+    else grading::ShowValueEntryForm(p, 1);
+    ASSERT_TRUE(Form(name) && Form(name)->visible);
+    ui::Unload(t.ui, *Form(name));
+    words::ShowPopupWindow(p, vb::kHideAllWindows);
+    words::ShowPopupWindow(p, vb::kShowAllWindows);
+    EXPECT_TRUE(Form(name) == nullptr || !Form(name)->visible);
+  }
 }
 
 // ---- The snap pop-up ------------------------------------------------------------------
@@ -543,10 +755,13 @@ TEST_F(InputAidsTest, EverySnapButtonActsAndClosesThePopUp) {
   // The piece renumbering starts its command (asking for a piece first)
   // and journals nothing at the click.
   const std::string before = Journal();
+  fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / "ePcs.Mnu", Host("DazEdev/Menu/ePcs.Mnu"));
   click(12);
   EXPECT_EQ(p.command.held.CommandName, "Tan_ChangeID");
+  EXPECT_EQ(p.command.held.StepKinds[0], command::kStepControlPoint);
   EXPECT_EQ(p.command.held.StepChecks[0], "> 1");  // a point of a piece
   EXPECT_EQ(p.command.held.RepeatStep, 1);         // one piece after another
+  EXPECT_EQ(p.command.held.StepPrompts[0], "Control point that starts the outline");  // the piece palette's words
   EXPECT_EQ(Journal(), before);
   command::ClearCommand(p);
 
@@ -561,9 +776,58 @@ TEST_F(InputAidsTest, EverySnapButtonActsAndClosesThePopUp) {
 
   click(11);
   EXPECT_EQ(p.command.record.CommandName, "Pcs_SelPcs");
+  EXPECT_EQ(p.command.record.StepPrompts[0], "Piece to select");
   EXPECT_EQ(p.command.record.StepPickModes[0], "06 Sm Sgm");
   EXPECT_EQ(p.command.record.StepKinds[0], command::kStepElementPair);
   EXPECT_EQ(p.command.record.PreselectKind, 0);
+}
+
+// Button 8 redraws every size of a graded piece, button 9 the piece in its
+// base size alone.
+TEST_F(InputAidsTest, TheGradedRedrawDrawsEverySizeAndThePlainRedrawTheBaseSizeAlone) {
+  protamsu::testing::LayGradedPieces(p, {.pieces = 1, .points = 10, .sizes = 3, .base = 2, .yStep = 4, .stretch = 0.5f});
+  platform::Canvas* area = p.drawing.devices.CadPict;
+  ASSERT_NE(area, nullptr);
+  const auto inked = [&] {
+    int n = 0;
+    const int32_t back = area->PixelColour(0, 0);
+    for (int y = 0; y < area->Height(); ++y)
+      for (int x = 0; x < area->Width(); ++x) n += area->PixelColour(x, y) != back;
+    return n;
+  };
+  std::vector<int> shown;
+  for (const int16_t button : {9, 8, 9}) {
+    ui::Form& snap = ui::Load(t.ui, "SnapFrm");
+    ui::Show(t.ui, snap);
+    ui::test::ClickButton(t.ui, snap.Get("SnapZoomToolbar"), button);
+    shown.push_back(inked());
+  }
+  EXPECT_GT(shown[0], 0);
+  EXPECT_GT(shown[1], shown[0]) << "the other sizes drawn too";
+  EXPECT_EQ(shown[2], shown[0]);
+}
+
+// Inside its frame the pop-up is one row of its buttons, each whole, with a
+// margin of 4 pixels, and nothing empty below them; a refit keeps its place.
+TEST_F(InputAidsTest, TheSnapPopUpHoldsOneRowOfItsButtonsWhole) {
+  ui::Form& snap = ui::Load(t.ui, "SnapFrm");
+  EXPECT_EQ(snap.borderStyle, ui::BorderStyle::FixedToolWindow);  // not to be resized
+  const ui::Control& bar = snap.Get("SnapZoomToolbar");
+  float left = 0, width = 0;
+  ui::ButtonSpan(bar, 18, left, width);
+  EXPECT_FLOAT_EQ(bar.height, bar.buttonHeight + 4 * 15);
+  EXPECT_FLOAT_EQ(ui::ClientWidth(t.ui, snap), left + width + 4 * 15);
+  EXPECT_FLOAT_EQ(ui::ClientHeight(t.ui, snap), bar.height);
+  ui::Move(t.ui, snap, 600, 450, 100, 100);
+  shell::FitSnapPopupToButtons(snap);
+  EXPECT_EQ(snap.left, 600);
+  EXPECT_EQ(snap.top, 450);
+  EXPECT_FLOAT_EQ(ui::ClientHeight(t.ui, snap), bar.height);
+  // Shown, it stands where it was put, in the screen's corner too.
+  ui::Move(t.ui, snap, 0, 0, snap.width, snap.height);
+  ui::Show(t.ui, snap);
+  EXPECT_EQ(snap.left, 0);
+  EXPECT_EQ(snap.top, 0);
 }
 
 TEST_F(InputAidsTest, TheSnapButtonsTakeTheirTipsFromTheMainWindowWords) {
@@ -690,6 +954,29 @@ TEST_F(InputAidsTest, ThePieceFrameOpensClosesAndRestacksWhatFollows) {
   EXPECT_TRUE(f.Get("CtrlPt").visible);
 }
 
+// A palette whose design lacks one of the controls a layout moves keeps
+// its layout as it is.
+TEST_F(InputAidsTest, APaletteLackingAMovedControlKeepsItsLayout) {
+  const std::vector<std::string> kEasy = {"SegmentFrame", "CurveFrame", "EasyPcsFrame", "DelEsSg",
+                                          "ScrAllEsSg",   "DelCrv",     "DelAllCrv"};
+  for (const std::string& lacking : kEasy) {
+    SCOPED_TRACE(lacking);
+    if (ui::Form* shown = Form("EasyPcsFrm")) ui::Unload(t.ui, *shown);
+    ui::Register(t.ui, "EasyPcsFrm", [&](ui::Form& f) {
+      for (const std::string& name : kEasy)
+        if (name != lacking) f.Add(ui::Kind::Frame, name).height = 150;
+    });
+    p.shell.paletteForms.EasyPieceFormState = 0;
+    ui::Form& f = ui::Load(t.ui, "EasyPcsFrm");
+    shell::SetEasyPieceFormState(p, 2);
+    for (const auto& c : f.controls) EXPECT_EQ(c->height, 150) << c->name;
+  }
+  ui::Register(t.ui, "PieceFrm", [](ui::Form& f) { f.Add(ui::Kind::Image, "RelXYRect").top = 600; });
+  ui::Form& piece = ui::Load(t.ui, "PieceFrm");
+  shell::SetPieceFormState(p, 1);
+  EXPECT_EQ(piece.Get("RelXYRect").top, 600);
+}
+
 TEST_F(InputAidsTest, OnlyNotchTypesWithAPictureAreMarked) {
   ui::Register(t.ui, "NotchFrm", [](ui::Form& f) {
     ui::Control& list = f.Add(ui::Kind::Toolbar, "NotchList");
@@ -736,6 +1023,10 @@ TEST_F(InputAidsTest, TheNotchLabelShowsTheLengthAndByTypeTheWidthOrTheButtonVal
     p.seams.ButtonAlign = c.side;
     EXPECT_EQ(shell::NotchTypeLabelText(p), c.label) << c.type;
   }
+  ui::Register(t.ui, "NotchFrm", [](ui::Form& f) { f.Add(ui::Kind::Label, "NocTypLab"); });
+  ui::Load(t.ui, "NotchFrm");
+  shell::ShowNotchTypeLabel(p);
+  EXPECT_EQ(Form("NotchFrm")->Get("NocTypLab").caption, "5");
 }
 
 }  // namespace
