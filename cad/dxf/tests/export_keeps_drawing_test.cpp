@@ -28,6 +28,7 @@
 #include "cad/grading/size_table.h"
 #include "cad/geomutil/text_store.h"
 #include "cad/geomutil/view_scale.h"
+#include "cad/store/chains.h"
 #include "cad/store/element_texts.h"
 #include "cad/store/layers.h"
 #include "cad/store/size_cache.h"
@@ -616,6 +617,45 @@ TEST_F(KeepsDrawingTest, AnExportFailingHalfWayLeavesTheDrawing) {
       Export("Cut.dxf", button);
       EXPECT_EQ(messages, std::vector<int16_t>{1000});
       EXPECT_EQ(Take(), before);
+    }
+    p.shell.layout.switches.ShowGrading = 0;
+  }
+}
+
+// A graded export shows every size in the store, and the size pool gives
+// the layer's elements new ids when it puts one back: the piece in hand and
+// its numbered control points are found again, the first piece staying in
+// hand though the restore leaves the last one current.
+TEST_F(KeepsDrawingTest, AGradedExportKeepsThePieceInHandAndItsControlPoints) {
+  for (const int16_t pooled : {int16_t{0}, int16_t{1}}) {
+    SCOPED_TRACE(pooled);
+    p.sizeCache.VirtualData = pooled;
+    store::ResetSizeGeometryCache(p);
+    const float widths[3] = {9.5f, 10, 10.6f};
+    DrawNotchedPieces(widths);
+    const int16_t back = p.layers.LayerObjectFirst[7], number = p.store.ElemNumber[back];
+    p.store.CurrentObject = back;
+    store::LoadCurveToTempPoints(p, back);
+    // Each control point: its number, and the number and place of the vertex it names.
+    const auto points = [&] {
+      std::vector<std::vector<float>> all;
+      const store::TempPointList& t = p.drawing.TempPoints;
+      const store::ElementStore& s = p.store;
+      for (int i = 1; i <= t.Count; ++i) {
+        const int16_t e = t.VertexElement[i];
+        all.push_back({static_cast<float>(t.VertexNumber[i]), static_cast<float>(s.ElemNumber[e]), s.ElemX[e], s.ElemY[e]});
+      }
+      return all;
+    };
+    const std::vector<std::vector<float>> before = points();
+    ASSERT_FALSE(before.empty());
+    p.shell.layout.switches.ShowGrading = 1;
+    for (const char* button : {"SaveAAMADXF", "SaveTIIPDXF", "SaveLectraDXF"}) {
+      SCOPED_TRACE(button);
+      Export("Out.dxf", button);
+      ASSERT_NE(p.store.CurrentObject, 0);
+      EXPECT_EQ(p.store.ElemNumber[p.store.CurrentObject], number) << "the first piece is still in hand";
+      EXPECT_EQ(points(), before);
     }
     p.shell.layout.switches.ShowGrading = 0;
   }
