@@ -622,6 +622,48 @@ TEST_F(KeepsDrawingTest, AnExportFailingHalfWayLeavesTheDrawing) {
   }
 }
 
+// The same graded piece on the first or the last journaled layer, with an
+// edit the size cache has not seen yet: the export shows each size of that
+// layer and writes the same file from either, and the drawing is as it was
+// before.
+TEST_F(KeepsDrawingTest, TheLastJournaledLayerExportsEverySizeAsTheFirstDoes) {
+  for (const int16_t pooled : {int16_t{0}, int16_t{1}}) {
+    std::vector<std::string> files;
+    for (const int16_t layer : {store::kFirstJournaledLayer, store::kLastJournaledLayer}) {
+      SCOPED_TRACE(std::to_string(pooled) + " layer " + std::to_string(layer));
+      p.sizeCache.VirtualData = pooled;
+      store::ResetElementStore(p, 1);
+      store::ResetSizeGeometryCache(p);
+      command::SelectLayer(p, layer, 0);
+      store::LayerTable& lt = p.layers;
+      for (int16_t size = 1; size <= 3; ++size) {
+        const float w = 9.0f + static_cast<float>(size);
+        p.sizeTable.CurrentSize = size;
+        lt.LayerObjectFirst[layer] = lt.LayerObjectLast[layer] = lt.LayerObjectCounter[layer] = 0;
+        const int16_t h = Piece(0, w, 0, 4, {1, 2, w - 1, 2, 0, 0}, Text("Back"));
+        Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
+        Vertex(store::ElemOutlineVertex, w, 0, 2, 2);
+        Vertex(store::ElemOutlineVertex, w, 4, 2, 3);
+        Vertex(store::ElemOutlineVertex, 0, 4, 2, 4);
+        Vertex(store::ElemOutlineVertex, 0, 0, 2, 1);
+        EndPiece(h, 0, w, 0, 4);
+        store::SwapSizeGeometry(p, 1);
+      }
+      p.sizeTable.CurrentSize = 2;
+      store::SwapSizeGeometry(p, 0);
+      EditUnseen();
+      p.shell.layout.switches.ShowGrading = 1;
+      command::CancelCommand(p);
+      const DrawingState before = Take();
+      Export("Out.dxf", "SaveAAMADXF");
+      EXPECT_EQ(Take(), before);
+      files.push_back(DxfBytes("Out.dxf"));
+      p.shell.layout.switches.ShowGrading = 0;
+    }
+    EXPECT_EQ(files[1], files[0]) << pooled;
+  }
+}
+
 // A graded export shows every size in the store, and the size pool gives
 // the layer's elements new ids when it puts one back: the piece in hand and
 // its numbered control points are found again, the first piece staying in
