@@ -28,6 +28,7 @@
 #include "cad/grading/size_table.h"
 #include "cad/geomutil/text_store.h"
 #include "cad/geomutil/view_scale.h"
+#include "cad/store/chains.h"
 #include "cad/store/element_texts.h"
 #include "cad/store/layers.h"
 #include "cad/store/size_cache.h"
@@ -616,6 +617,87 @@ TEST_F(KeepsDrawingTest, AnExportFailingHalfWayLeavesTheDrawing) {
       Export("Cut.dxf", button);
       EXPECT_EQ(messages, std::vector<int16_t>{1000});
       EXPECT_EQ(Take(), before);
+    }
+    p.shell.layout.switches.ShowGrading = 0;
+  }
+}
+
+// The same graded piece on the first or the last journaled layer, with an
+// edit the size cache has not seen yet: the export shows each size of that
+// layer and writes the same file from either, and the drawing is as it was
+// before.
+TEST_F(KeepsDrawingTest, TheLastJournaledLayerExportsEverySizeAsTheFirstDoes) {
+  for (const int16_t pooled : {int16_t{0}, int16_t{1}}) {
+    std::vector<std::string> files;
+    for (const int16_t layer : {store::kFirstJournaledLayer, store::kLastJournaledLayer}) {
+      SCOPED_TRACE(std::to_string(pooled) + " layer " + std::to_string(layer));
+      p.sizeCache.VirtualData = pooled;
+      store::ResetElementStore(p, 1);
+      store::ResetSizeGeometryCache(p);
+      command::SelectLayer(p, layer, 0);
+      store::LayerTable& lt = p.layers;
+      for (int16_t size = 1; size <= 3; ++size) {
+        const float w = 9.0f + static_cast<float>(size);
+        p.sizeTable.CurrentSize = size;
+        lt.LayerObjectFirst[layer] = lt.LayerObjectLast[layer] = lt.LayerObjectCounter[layer] = 0;
+        const int16_t h = Piece(0, w, 0, 4, {1, 2, w - 1, 2, 0, 0}, Text("Back"));
+        Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
+        Vertex(store::ElemOutlineVertex, w, 0, 2, 2);
+        Vertex(store::ElemOutlineVertex, w, 4, 2, 3);
+        Vertex(store::ElemOutlineVertex, 0, 4, 2, 4);
+        Vertex(store::ElemOutlineVertex, 0, 0, 2, 1);
+        EndPiece(h, 0, w, 0, 4);
+        store::SwapSizeGeometry(p, 1);
+      }
+      p.sizeTable.CurrentSize = 2;
+      store::SwapSizeGeometry(p, 0);
+      EditUnseen();
+      p.shell.layout.switches.ShowGrading = 1;
+      command::CancelCommand(p);
+      const DrawingState before = Take();
+      Export("Out.dxf", "SaveAAMADXF");
+      EXPECT_EQ(Take(), before);
+      files.push_back(DxfBytes("Out.dxf"));
+      p.shell.layout.switches.ShowGrading = 0;
+    }
+    EXPECT_EQ(files[1], files[0]) << pooled;
+  }
+}
+
+// A graded export shows every size in the store, and the size pool gives
+// the layer's elements new ids when it puts one back: the piece in hand and
+// its numbered control points are found again, the first piece staying in
+// hand though the restore leaves the last one current.
+TEST_F(KeepsDrawingTest, AGradedExportKeepsThePieceInHandAndItsControlPoints) {
+  for (const int16_t pooled : {int16_t{0}, int16_t{1}}) {
+    SCOPED_TRACE(pooled);
+    p.sizeCache.VirtualData = pooled;
+    store::ResetSizeGeometryCache(p);
+    const float widths[3] = {9.5f, 10, 10.6f};
+    DrawNotchedPieces(widths);
+    const int16_t back = p.layers.LayerObjectFirst[7], number = p.store.ElemNumber[back];
+    p.store.CurrentObject = back;
+    store::LoadCurveToTempPoints(p, back);
+    // Each control point: its number, and the number and place of the vertex it names.
+    const auto points = [&] {
+      std::vector<std::vector<float>> all;
+      const store::TempPointList& t = p.drawing.TempPoints;
+      const store::ElementStore& s = p.store;
+      for (int i = 1; i <= t.Count; ++i) {
+        const int16_t e = t.VertexElement[i];
+        all.push_back({static_cast<float>(t.VertexNumber[i]), static_cast<float>(s.ElemNumber[e]), s.ElemX[e], s.ElemY[e]});
+      }
+      return all;
+    };
+    const std::vector<std::vector<float>> before = points();
+    ASSERT_FALSE(before.empty());
+    p.shell.layout.switches.ShowGrading = 1;
+    for (const char* button : {"SaveAAMADXF", "SaveTIIPDXF", "SaveLectraDXF"}) {
+      SCOPED_TRACE(button);
+      Export("Out.dxf", button);
+      ASSERT_NE(p.store.CurrentObject, 0);
+      EXPECT_EQ(p.store.ElemNumber[p.store.CurrentObject], number) << "the first piece is still in hand";
+      EXPECT_EQ(points(), before);
     }
     p.shell.layout.switches.ShowGrading = 0;
   }

@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "cad/command/command.h"
+#include "cad/command/preview/rubber_band.h"
 #include "cad/command/router.h"
 #include "cad/pieces/trace_form.h"
 #include "cad/pieces/trace_record.h"
@@ -193,10 +195,18 @@ TEST_F(MouseTraceTest, TheDrawingAreasKeysTurnAndScaleAStoredCurveBeingLaid) {
   for (int16_t key : {ui::vk::kPrior, ui::vk::kHome, ui::vk::kPrior})  // 0.1 up to 5
     ui::UserKeyDown(t.ui, cad, key, 0);
   EXPECT_EQ(p.pieces.TracePlaceIncrement, 5);
+  const auto raster = [&] { return std::vector<uint32_t>(canvas.Pixels(), canvas.Pixels() + canvas.Width() * canvas.Height()); };
+  const std::vector<uint32_t> plain = raster();
+  ui::UserMouse(t.ui, cad, ui::MouseAction::Move, 0, 0, 20, 40);  // the shape follows the mouse
   for (int k = 0; k < 18; ++k) ui::UserKeyDown(t.ui, cad, ui::vk::kLeft, 0);  // 90 degrees in steps of 5
   ui::UserKeyDown(t.ui, cad, ui::vk::kUp, 0);  // zoom 6
   EXPECT_EQ(p.pieces.TracePlaceAngle, 90);
   EXPECT_EQ(p.pieces.TracePlaceZoom, 6);
+  // The shape is shown once, as the last key left it: taken away, the
+  // drawing area is as it was.
+  EXPECT_NE(raster(), plain);
+  command::EraseRubberBand(p);
+  EXPECT_EQ(raster(), plain);
   // (-4, -1) turned a quarter and six times as large.
   EXPECT_NEAR(a.X[1], 6, 1e-4);
   EXPECT_NEAR(a.Y[1], -24, 1e-4);
