@@ -238,6 +238,19 @@ TEST_F(ParaToolbarTest, ScopeSizeListAndRescue) {
   EXPECT_EQ(p.files.GraphFileName, "C:\\ProTamsu\\Graph\\Coat.Gph");
 }
 
+// The size list, hidden until button 40, stands in the toolbar over the
+// room of the scope and size buttons: past the first 37 buttons of 345
+// twips, at the top, 1200 twips wide and 330 high.
+TEST_F(ParaToolbarTest, TheSizeListStandsOverTheScopeAndSizeButtons) {
+  const ui::Control& sizes = Main().Get("ReDrawCode");
+  EXPECT_FALSE(sizes.visible);
+  EXPECT_EQ(sizes.container, &Bar());
+  EXPECT_EQ(sizes.left, 37 * 345 + 30);
+  EXPECT_EQ(sizes.top, 0);
+  EXPECT_EQ(sizes.width, 1200);
+  EXPECT_EQ(sizes.height, 330);
+}
+
 // Each switch button flips its own switch; a second click flips it back.
 TEST_F(ParaToolbarTest, EachSwitchButtonFlipsItsOwnSwitch) {
   using S = shell::DisplaySwitches;
