@@ -56,11 +56,16 @@ struct DemoTest : ShellFixture {
   // Runs the show and presses in the drawing area during the first replay
   // while the status bar's first panel reads `pass` (any, when empty): the
   // replay of the open, so the press ends the show in the regrade that
-  // follows. What the panel read at the press.
+  // follows. What the panel read at the press; `regraded` tells whether a
+  // regrade ran before it.
+  bool regraded = false;
   std::string RunAndPressDuringReplay(const std::string& pass) {
     std::string seen;
+    regraded = false;
     std::function<void()> user = [&] {
       const std::string status = Main().Get("InfoMess").Panel(1).text;
+      const bool opening = p.drawing.output.ViewProcessMode != 0;
+      if (p.command.BusyMode == command::kBusyReplay && !opening) regraded = true;
       if (p.command.BusyMode != command::kBusyReplay || (!pass.empty() && status != pass))
         return t.windows.DuringDoEvents(user);
       seen = status;
@@ -133,6 +138,31 @@ TEST_F(DemoTest, APressInTheDrawingAreaEndsTheShowDuringARegrade) {
   EXPECT_EQ(p.grading.DemoRunning, 0);
   EXPECT_EQ(p.grading.DemoStopRequested, 0);
   EXPECT_EQ(p.files.GraphFileName, std::string(shell::kDemoFolder) + "ShirtDM.Gph");
+}
+
+// A drawing whose layers hold points but no object is shown and not
+// regraded.
+TEST_F(DemoTest, ADrawingWithoutObjectsIsShownAndNotRegraded) {
+  auto& s = p.sizeTable;
+  s.SizeCount = 1;
+  s.SizeNames = {"M"};
+  s.CurrentSize = s.BaseSize = 1;
+  p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+  command::SelectLayer(p, 8, 0);
+  drafting::PressPaletteButton(p, "PtFrm", "Absolute");
+  command::OnValueEntered(p, "1,2");
+  command::ClearCommand(p);
+  ASSERT_NE(p.layers.LayerPointFirst[8], 0);
+  ASSERT_EQ(p.layers.LayerObjectFirst[8], 0);
+  t.windows.ExpectFile(std::string(shell::kDemoFolder) + "PointDM.Gph");
+  files::SaveGraphFile(p);
+  EXPECT_EQ(RunAndPressDuringReplay("Demo 2 , 1"), "Demo 2 , 1");
+  EXPECT_FALSE(regraded);
+  // The shirt, with its segment, is.
+  fs::remove(Demo() / "PointDM.Gph");
+  SaveShirt();
+  RunAndPressDuringReplay("Demo 2 , 1");
+  EXPECT_TRUE(regraded);
 }
 
 // The show goes round its list again and leaves the view as it found it;
