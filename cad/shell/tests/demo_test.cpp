@@ -15,6 +15,7 @@
 #include "cad/drafting/palettes.h"
 #include "cad/drafting/segment_palette.h"
 #include "cad/files/graph_files.h"
+#include "cad/shell/message_toolbar.h"
 #include "platform/paths.h"
 #include "shell_fixture.h"
 
@@ -31,6 +32,49 @@ struct DemoTest : ShellFixture {
   }
   fs::path Demo() const { return platform::HostPath(shell::kDemoFolder); }
   void Touch(const std::string& name) const { tempDrive.Put(Demo() / name, "x"); }
+  // ShirtDM.Gph in the demo folder: layer 8 holds a point and a segment.
+  void SaveShirt() {
+    auto& s = p.sizeTable;
+    s.SizeCount = 1;
+    s.SizeNames = {"M"};
+    s.CurrentSize = s.BaseSize = 1;
+    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+    command::SelectLayer(p, 8, 0);
+    drafting::PressPaletteButton(p, "PtFrm", "Absolute");
+    command::OnValueEntered(p, "1,2");
+    command::ClearCommand(p);
+    drafting::PressSegmentButton(p, "SingleSgm");
+    command::OnValueEntered(p, "1,1");
+    command::OnValueEntered(p, "2,3");
+    command::ClearCommand(p);
+    ASSERT_NE(p.layers.LayerPointFirst[8], 0);
+    ASSERT_NE(p.layers.LayerObjectFirst[8], 0);
+    t.windows.ExpectFile(std::string(shell::kDemoFolder) + "ShirtDM.Gph");
+    files::SaveGraphFile(p);
+    ASSERT_TRUE(fs::exists(Demo() / "ShirtDM.Gph"));
+  }
+  // Runs the show and presses in the drawing area during the first replay
+  // while the status bar's first panel reads `pass` (any, when empty): the
+  // replay of the open, so the press ends the show in the regrade that
+  // follows. What the panel read at the press; `regraded` tells whether a
+  // regrade ran before it.
+  bool regraded = false;
+  std::string RunAndPressDuringReplay(const std::string& pass) {
+    std::string seen;
+    regraded = false;
+    std::function<void()> user = [&] {
+      const std::string status = Main().Get("InfoMess").Panel(1).text;
+      const bool opening = p.drawing.output.ViewProcessMode != 0;
+      if (p.command.BusyMode == command::kBusyReplay && !opening) regraded = true;
+      if (p.command.BusyMode != command::kBusyReplay || (!pass.empty() && status != pass))
+        return t.windows.DuringDoEvents(user);
+      seen = status;
+      ui::UserMouse(t.ui, Main().Get("CadPict"), ui::MouseAction::Down, ui::kLeftButton, 0, 5, 5);
+    };
+    t.windows.DuringDoEvents(user);
+    shell::RunDemo(p);
+    return seen;
+  }
 };
 
 TEST_F(DemoTest, TheListTakesDemoDrawingsInListOrderAndKeepsThirty) {
@@ -73,24 +117,7 @@ TEST_F(DemoTest, HelpModeNoDemoDrawingAndNoToTheQuestionChangeNothing) {
 }
 
 TEST_F(DemoTest, APressInTheDrawingAreaEndsTheShowDuringARegrade) {
-  auto& s = p.sizeTable;
-  s.SizeCount = 1;
-  s.SizeNames = {"M"};
-  s.CurrentSize = s.BaseSize = 1;
-  command::SelectLayer(p, 8, 0);
-  p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
-  drafting::PressPaletteButton(p, "PtFrm", "Absolute");
-  command::OnValueEntered(p, "1,2");
-  command::ClearCommand(p);
-  drafting::PressSegmentButton(p, "SingleSgm");
-  command::OnValueEntered(p, "1,1");
-  command::OnValueEntered(p, "2,3");
-  command::ClearCommand(p);
-  ASSERT_NE(p.layers.LayerPointFirst[8], 0);
-  ASSERT_NE(p.layers.LayerObjectFirst[8], 0);
-  t.windows.ExpectFile(std::string(shell::kDemoFolder) + "ShirtDM.Gph");
-  files::SaveGraphFile(p);
-  ASSERT_TRUE(fs::exists(Demo() / "ShirtDM.Gph"));
+  SaveShirt();
 
   // The press arrives while the replay lets events run (the open lets them
   // run too: there the press waits for the next DoEvents); without it the
@@ -111,6 +138,45 @@ TEST_F(DemoTest, APressInTheDrawingAreaEndsTheShowDuringARegrade) {
   EXPECT_EQ(p.grading.DemoRunning, 0);
   EXPECT_EQ(p.grading.DemoStopRequested, 0);
   EXPECT_EQ(p.files.GraphFileName, std::string(shell::kDemoFolder) + "ShirtDM.Gph");
+}
+
+// A drawing whose layers hold points but no object is shown and not
+// regraded.
+TEST_F(DemoTest, ADrawingWithoutObjectsIsShownAndNotRegraded) {
+  auto& s = p.sizeTable;
+  s.SizeCount = 1;
+  s.SizeNames = {"M"};
+  s.CurrentSize = s.BaseSize = 1;
+  p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+  command::SelectLayer(p, 8, 0);
+  drafting::PressPaletteButton(p, "PtFrm", "Absolute");
+  command::OnValueEntered(p, "1,2");
+  command::ClearCommand(p);
+  ASSERT_NE(p.layers.LayerPointFirst[8], 0);
+  ASSERT_EQ(p.layers.LayerObjectFirst[8], 0);
+  t.windows.ExpectFile(std::string(shell::kDemoFolder) + "PointDM.Gph");
+  files::SaveGraphFile(p);
+  EXPECT_EQ(RunAndPressDuringReplay("Demo 2 , 1"), "Demo 2 , 1");
+  EXPECT_FALSE(regraded);
+  // The shirt, with its segment, is.
+  fs::remove(Demo() / "PointDM.Gph");
+  SaveShirt();
+  RunAndPressDuringReplay("Demo 2 , 1");
+  EXPECT_TRUE(regraded);
+}
+
+// The show goes round its list again and leaves the view as it found it;
+// the pass shows in the status bar in its default view only.
+TEST_F(DemoTest, TheShowGoesRoundAgainAndShowsThePassInTheDefaultViewOnly) {
+  SaveShirt();
+  EXPECT_EQ(RunAndPressDuringReplay("Demo 2 , 1"), "Demo 2 , 1");
+  EXPECT_EQ(p.grading.DemoRunning, 0);
+  EXPECT_EQ(p.grading.ViewProcessMode, 0);
+  EXPECT_EQ(p.drawing.output.ViewProcessMode, 0);
+
+  shell::ClickMessToolbarButton(p, shell::kViewPickOffset);
+  ASSERT_NE(p.shell.MessToolbarMode, 22);
+  EXPECT_EQ(RunAndPressDuringReplay("").rfind("Demo", 0), std::string::npos);
 }
 
 }  // namespace

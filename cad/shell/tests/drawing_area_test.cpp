@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "cad/command/command.h"
+#include "cad/command/stepops/step_ops.h"
 #include "cad/geomutil/picking/drawing_scale.h"
 #include "cad/shell/message_toolbar.h"
 #include "cad/store/element_store.h"
@@ -56,11 +57,13 @@ struct DrawingAreaTest : ShellFixture {
 };
 
 TEST_F(DrawingAreaTest, ClickZoomKeepsTheClickedPointInItsPlace) {
-  const struct { int16_t mode; float px, py; float factor; } kCases[] = {
-      {1, 0, 0, 1.25f}, {1, 40, 30, 1.25f}, {-1, 10, 50, 0.8f},
+  // onLastView: the click lands on the view the row before left, whose
+  // centre is off the drawing's origin.
+  const struct { int16_t mode; float px, py; float factor; bool onLastView = false; } kCases[] = {
+      {1, 0, 0, 1.25f}, {1, 40, 30, 1.25f}, {-1, 10, 50, 0.8f}, {1, 50, 20, 1.25f, true},
   };
   for (const auto& c : kCases) {
-    geomutil::SetDrawingScale(p);
+    if (!c.onLastView) geomutil::SetDrawingScale(p);
     const store::ViewRect before = p.drawing.ViewWindow;
     p.shell.ZoomClickMode = c.mode;
     // Case 0 clicks the visible centre.
@@ -260,6 +263,131 @@ TEST_F(DrawingAreaTest, TheSmartSnapShowsItsTargetInTheCursorAndInInfoMess) {
   Mouse(ui::MouseAction::Move, 0, 60, 60);
   EXPECT_EQ(p.command.SnapCursorShown, 0);
   EXPECT_NE(Cad().mouseIcon, "C:\\ProTamsu\\DazEdev\\Picture\\CursorList12.png");
+}
+
+// The zoom click rebuilds the view round the click; the current step's
+// entry operation then shows its preview on the new view, at the last step
+// a command can have as at the first.
+TEST_F(DrawingAreaTest, TheClickZoomRunsTheStepsEntryOperationAgain) {
+  static int runs = 0;
+  ASSERT_TRUE(command::RegisterStepOperation(p, 94, [](Program&, int16_t) { ++runs; }));
+  int atFirst = 0;
+  for (const int16_t step : {int16_t{1}, int16_t{command::kMaxSteps}}) {
+    Define(command::kStepPoint);
+    auto& r = p.command.record;
+    r.StepCount = command::kMaxSteps;
+    r.CurrentStep = step;
+    r.StepOps[static_cast<size_t>(step - 1)] = 94;
+    runs = 0;
+    p.shell.ZoomClickMode = 1;
+    const auto [x, y] = At(20, 20);
+    shell::DrawingAreaMouseDown(p, ui::kLeftButton, 0, x, y);
+    if (step == 1) atFirst = runs;
+    EXPECT_EQ(runs, atFirst) << step;
+  }
+  EXPECT_GT(atFirst, 0);
+}
+
+TEST_F(DrawingAreaTest, WithoutThePopUpsDesignTheRightButtonSaysItIsNotBuilt) {
+  t.ui.designs.erase("SnapFrm");
+  t.windows.ExpectMessage(ui::kAnswerOk, "shell::SnapFrm");
+  shell::DrawingAreaMouseDown(p, ui::kRightButton, 0, 0, 0);
+  EXPECT_EQ(t.windows.Unanswered(), 0u);
+  EXPECT_EQ(ui::FindForm(t.ui, "SnapFrm"), nullptr);
+}
+
+// A picture of a single column still maps the pointer to the drawing.
+TEST_F(DrawingAreaTest, APictureOnePixelWideStillTakesAClick) {
+  ASSERT_TRUE(canvas.Resize(1, 64));
+  Define(command::kStepPoint);
+  Mouse(ui::MouseAction::Down, ui::kLeftButton, 0, 20);
+  EXPECT_EQ(p.command.record.CurrentStep, 2);
+}
+
+// Four screens: the centre of what shows moves with each scroll bar over
+// the whole of its range, a range of one pixel included.
+TEST_F(DrawingAreaTest, TheVisibleCentreFollowsTheScrollBarsToTheirEnds) {
+  FourScreens();
+  ui::Control& hs = Main().Get("CadPictHScroll");
+  ui::Control& vs = Main().Get("CadPictVScroll");
+  // fx: the centre's fraction of the width from the left; fy: of the
+  // height from the bottom.
+  const struct { int32_t h, hMax, v, vMax; float fx, fy; } kCases[] = {
+      {0, 0, 0, 0, 0.25f, 0.75f},    {0, 1, 1, 1, 0.25f, 0.25f},       {1, 1, 0, 1, 0.75f, 0.75f},
+      {20, 40, 10, 40, 0.5f, 0.625f}, {40, 40, 40, 40, 0.75f, 0.25f},
+  };
+  const store::ViewRect& w = p.drawing.ViewWindow;
+  for (const auto& c : kCases) {
+    hs.max = c.hMax, hs.value = c.h;
+    vs.max = c.vMax, vs.value = c.v;
+    float cx = 0, cy = 0;
+    shell::VisibleCentre(p, cx, cy);
+    EXPECT_NEAR(Fraction(cx, w.XMin, w.XMax), c.fx, 1e-5) << c.h << "/" << c.hMax;
+    EXPECT_NEAR(Fraction(cy, w.YMin, w.YMax), c.fy, 1e-5) << c.v << "/" << c.vMax;
+  }
+}
+
+// A character typed in the drawing area at a step that takes a typed entry
+// begins the command line's entry, which takes the focus; what the line
+// held from before goes. Any other character stays the drawing area's and
+// the line keeps its text.
+TEST_F(DrawingAreaTest, ACharacterTypedInTheDrawingBeginsTheCommandLinesEntry) {
+  enum State { kPointStep, kNoStep, kFormulaLine, kViewFactor, kShortcutMode };
+  const struct { State state; int16_t ascii; bool forwarded; } kCases[] = {
+      {kPointStep, '7', true},   {kPointStep, ' ', true},    {kPointStep, 13, false},  {kPointStep, 0, false},
+      {kPointStep, 127, false},  {kNoStep, '7', false},      {kFormulaLine, 'a', true}, {kViewFactor, '2', true},
+      {kShortcutMode, '7', false},
+  };
+  ui::Control& kbd = Main().Get("Kbd");
+  for (const auto& c : kCases) {
+    command::ClearCommand(p);
+    if (c.state == kPointStep || c.state == kShortcutMode) Define(command::kStepPoint);
+    p.shell.FormulaKeyInMode = c.state == kFormulaLine ? 1 : 0;
+    p.command.ViewState = c.state == kViewFactor ? 1 : 0;
+    p.shell.SwiftKeyMode = c.state == kShortcutMode ? -1 : 0;
+    ui::SetFocus(t.ui, Cad());
+    ui::DeliverPending(t.ui);
+    kbd.text = "9";  // left from an earlier entry
+    const int16_t left = ui::UserKeyPress(t.ui, Cad(), c.ascii);
+    const std::string what = std::to_string(c.state) + " " + std::to_string(c.ascii);
+    EXPECT_EQ(left, c.forwarded ? 0 : c.ascii) << what;
+    EXPECT_EQ(kbd.text, c.forwarded ? std::string(1, static_cast<char>(c.ascii)) : "9") << what;
+    EXPECT_EQ(t.ui.focus == &kbd, c.forwarded) << what;
+  }
+  // A key that follows before the focus has moved goes on the same entry.
+  p.shell.SwiftKeyMode = 0;
+  Define(command::kStepPoint);
+  ui::SetFocus(t.ui, Cad());
+  ui::DeliverPending(t.ui);
+  for (const char ch : {'1', '2'}) ui::UserKeyPress(t.ui, Cad(), ch);
+  EXPECT_EQ(kbd.text, "12");
+}
+
+// In an element snap the double click opens the command and formula lists
+// on the history, where there is one: a journaled layer, a current size
+// and no replay running. Elsewhere it only cancels.
+TEST_F(DrawingAreaTest, TheDoubleClickOpensTheListsWhereThereIsAHistory) {
+  auto& s = p.sizeTable;
+  s.SizeCount = 1;
+  s.SizeNames = {"M"};
+  s.CurrentSize = s.BaseSize = 1;
+  const struct { int16_t layer, busy; bool opens; } kCases[] = {
+      {7, command::kBusyNone, true}, {6, command::kBusyNone, false}, {7, command::kBusyReplay, false}};
+  for (const auto& c : kCases) {
+    for (const char* list : {"UndoFrm", "FormulaFrm"})
+      if (ui::Form* f = ui::FindForm(t.ui, list)) ui::Unload(t.ui, *f);
+    ASSERT_EQ(p.shell.UndoWindowOpen, 0);
+    Define(command::kStepPoint);
+    p.viewScale.SnapMode = 9;
+    p.command.MacroLayer = c.layer;
+    p.command.BusyMode = c.busy;
+    shell::DrawingAreaDblClick(p);
+    for (const char* list : {"UndoFrm", "FormulaFrm"}) {
+      const ui::Form* f = ui::FindForm(t.ui, list);
+      EXPECT_EQ(f && f->visible, c.opens) << list << " " << c.layer << " " << c.busy;
+    }
+    p.command.BusyMode = command::kBusyNone;
+  }
 }
 
 

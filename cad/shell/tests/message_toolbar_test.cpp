@@ -62,7 +62,10 @@ TEST_F(MessageToolbarTest, TheColourViewShowsTheSwatchesInPlaceOfThePanels) {
   p.shell.layout.LineType = 2;
   View(kViewColours);
   EXPECT_FALSE(Info().visible);
-  EXPECT_TRUE(Main().Get("PictColor", 5).visible);
+  for (int16_t k = 0; k <= 6; ++k) {
+    EXPECT_TRUE(Main().Get("DspColor", k).visible) << k;
+    EXPECT_TRUE(Main().Get("PictColor", k).visible) << k;
+  }
   EXPECT_EQ(Main().Get("PictColor", 5).backColor, 0x123456);
   EXPECT_EQ(Main().Get("PictColor", 5).left, Info().left + 255 + 3000) << "the swatches stand where the panels do";
   EXPECT_EQ(Main().Get("PictColor", 6).picture, "C:\\ProTamsu\\DazEdev\\Picture\\LnTpList03.png");
@@ -87,6 +90,9 @@ TEST_F(MessageToolbarTest, ThePointOffsetIsAskedWithMessage2AndArmsTheNextPick) 
       {"a,2", 1.5f, 4, 1, " 1.5", " 4"},   // no number
       {"", 1.5f, 4, 1, " 1.5", " 4"},      // Cancel: nothing changes
       {"1, 2", 1.5f, 4, 1, " 1.5", " 4"},  // comma and blank: nothing changes
+      {"4,2x", 1.5f, 4, 1, " 1.5", " 4"},  // a number with more after it
+      {"2  5", 2, 5, 1, " 2", " 5"},       // blanks around a number are not part of it
+      {"3,\t-2", 3, -2, 1, " 3", " -2"},
   };
   for (const auto& c : kCases) {
     t.windows.ExpectInput(c.answer, "Offset added to the next picked point");
@@ -108,6 +114,15 @@ TEST_F(MessageToolbarTest, TheOffsetIsTypedInEighthsWhenTheyAreShown) {
   EXPECT_EQ(p.shell.PickOffsetY, 0);
   EXPECT_EQ(p.shell.PickOffsetActive, 1);
   EXPECT_EQ(Panels(), (std::pair<std::string, std::string>{" 1.4", " 0"}));
+  // With the eighths off again, an unreadable answer shows the offset in
+  // force as decimals.
+  t.windows.ExpectInput("0 2.4");
+  ClickPanel();
+  ASSERT_EQ(p.shell.PickOffsetY, 2.5f);
+  p.settings.InchEighthsOption = 0;
+  t.windows.ExpectInput("7");
+  ClickPanel();
+  EXPECT_EQ(Panels(), (std::pair<std::string, std::string>{" 0", " 2.5"}));
 }
 
 TEST_F(MessageToolbarTest, TheGridSpacingIsAskedWithMessage0) {

@@ -10,6 +10,7 @@
 #include "cad/command/command.h"
 #include "cad/shell/message_toolbar.h"
 #include "cad/shell/picture_list.h"
+#include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/words/messages.h"
 #include "platform/paths.h"
@@ -235,6 +236,91 @@ TEST_F(ParaToolbarTest, ScopeSizeListAndRescue) {
   t.windows.ExpectMessage(1, "not found");
   Click(44);
   EXPECT_EQ(p.files.GraphFileName, "C:\\ProTamsu\\Graph\\Coat.Gph");
+}
+
+// The size list, hidden until button 40, stands in the toolbar over the
+// room of the scope and size buttons: past the first 37 buttons of 345
+// twips, at the top, 1200 twips wide and 330 high.
+TEST_F(ParaToolbarTest, TheSizeListStandsOverTheScopeAndSizeButtons) {
+  const ui::Control& sizes = Main().Get("ReDrawCode");
+  EXPECT_FALSE(sizes.visible);
+  EXPECT_EQ(sizes.container, &Bar());
+  EXPECT_EQ(sizes.left, 37 * 345 + 30);
+  EXPECT_EQ(sizes.top, 0);
+  EXPECT_EQ(sizes.width, 1200);
+  EXPECT_EQ(sizes.height, 330);
+}
+
+// Each switch button flips its own switch; a second click flips it back.
+TEST_F(ParaToolbarTest, EachSwitchButtonFlipsItsOwnSwitch) {
+  using S = shell::DisplaySwitches;
+  auto& s = p.shell.layout.switches;
+  const struct { int16_t button; int16_t S::*flips; } kCases[] = {
+      {28, &S::ShowLines},   {29, &S::ShowPatterns}, {31, &S::ShowNotches},    {32, &S::ShowSymbols}, {33, &S::ShowLabels},
+      {34, &S::ShowGrading}, {35, &S::ShowDimensions}, {36, &S::ShowTexts}, {37, &S::ShowHatches},
+  };
+  for (const auto& c : kCases) {
+    const S before = s;
+    Click(c.button);
+    EXPECT_NE(s.*c.flips, before.*c.flips) << c.button;
+    Click(c.button);
+    EXPECT_EQ(s.*c.flips, before.*c.flips) << c.button;
+  }
+}
+
+// The scope buttons and a size chosen in the size list draw the drawing
+// again (a mark left on the picture goes); the piece in hand is let go only
+// under the template window, and not while plotting. A command in progress
+// stays; a piece construction ends first.
+TEST_F(ParaToolbarTest, TheScopeAndTheSizeShownRedrawAndKeepThePieceInHandOffTheTemplateWindow) {
+  ui::Control& sizes = Main().Get("ReDrawCode");
+  sizes.items = {"S", "M", "L"};
+  sizes.itemData = {1, 2, 3};
+  p.sizeTable.SizeCount = 3;
+  p.sizeTable.CurrentSize = 1;
+  const int16_t piece = store::AddPoint(p, store::ElemPoint, 0, 0, 0, 0);
+  const double x = canvas.ScaleLeft + canvas.ScaleWidth / 4, y = canvas.ScaleTop + canvas.ScaleHeight / 4;
+  const platform::PixelPoint at = canvas.ToPixel(x, y);
+  const int32_t background = canvas.PixelColour(at.x, at.y);
+  const struct { int16_t mold, plot; bool released; } kCases[] = {{0, 0, false}, {1, 0, true}, {1, 2, false}};
+  for (const auto& c : kCases) {
+    p.shell.MoldWindowOpen = c.mold;
+    p.drawing.output.PlotState = c.plot;
+    for (int k = 0; k < 3; ++k) {
+      p.store.CurrentObject = piece;
+      canvas.PSet(x, y, 0x00FF00);
+      if (k < 2) {
+        Click(k == 0 ? 38 : 39);
+      } else {
+        Click(40);  // the list opens on the current size
+        ui::UserSelect(t.ui, sizes, 1);
+        EXPECT_EQ(p.shell.ShownGradedSize, 2);
+      }
+      EXPECT_EQ(p.store.CurrentObject == 0, c.released) << c.mold << " " << c.plot << " " << k;
+      EXPECT_EQ(canvas.PixelColour(at.x, at.y), background) << k;
+    }
+  }
+  p.shell.MoldWindowOpen = 0;
+  p.drawing.output.PlotState = 0;
+  // The size shown chosen during a command and during a construction.
+  Click(40);
+  for (const int16_t busy : {command::kBusyNone, command::kBusyPieceConstruction}) {
+    auto& r = p.command.record;
+    command::ClearCommand(p);
+    r.CommandName = "Dat_Fake";
+    r.StepCount = 1;
+    r.StepKinds[0] = command::kStepPoint;
+    command::StartCommand(p);
+    p.command.BusyMode = busy;
+    sizes.listIndex = -1;
+    ui::UserSelect(t.ui, sizes, 2);
+    EXPECT_EQ(p.shell.ShownGradedSize, 3) << busy;
+    EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
+    EXPECT_EQ(r.StepCount, busy == command::kBusyNone ? 1 : 0) << busy;
+  }
+  // A list left with nothing chosen shows the size as it was.
+  ui::SetListIndex(t.ui, sizes, -1);
+  EXPECT_EQ(p.shell.ShownGradedSize, 3);
 }
 
 TEST_F(ParaToolbarTest, ColoursAndTheLineTypeAreJournaledOnJournaledLayersOnly) {

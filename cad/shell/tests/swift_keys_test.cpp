@@ -56,13 +56,14 @@ struct SwiftKeysTest : ShellFixture {
     ui::FindForm(t.ui, "SwiftFrm")->Get("SwiftKeyTxt", entry).text = text;
     ParseSwiftKeys(p);
   }
-  void Press(int16_t key, int16_t shift = 0) { ui::UserKeyDown(t.ui, Main().Get("CadPict"), key, shift); }
+  // The key code as the drawing area leaves it: 0 when used up.
+  int16_t Press(int16_t key, int16_t shift = 0) { return ui::UserKeyDown(t.ui, Main().Get("CadPict"), key, shift); }
   const std::string& Command() const { return p.command.record.CommandName; }
 };
 
 TEST_F(SwiftKeysTest, TheSwitchKeyTurnsTheModeOnAndOffAndIsNeverHandedOn) {
   EXPECT_EQ(p.shell.SwiftKeyTable[4], (SwiftKey{4, 90}));
-  Press(32);
+  EXPECT_EQ(Press(32), 0);
   EXPECT_EQ(p.shell.SwiftKeyMode, -1);
   EXPECT_EQ(Main().Get("Kbd").text, "Shortcut keys");
   EXPECT_EQ(DispatchSwiftKey(p, 32, 0), false);  // entry 1, also Space, does not run
@@ -102,6 +103,7 @@ TEST_F(SwiftKeysTest, InTheShortcutModeATypedStepLeavesTheFocusAlone) {
 TEST_F(SwiftKeysTest, NothingWhileTheKeysAreClosedAndEverythingWithAnEmptySwitch) {
   p.shell.SwiftKeysOpen = 0;
   EXPECT_FALSE(DispatchSwiftKey(p, 32, 0));
+  EXPECT_EQ(Press(32), 32);  // the switch key is an ordinary key
   EXPECT_EQ(p.shell.SwiftKeyMode, 0);
   p.shell.SwiftKeysOpen = 1;
   Bind(0, "");

@@ -523,6 +523,35 @@ TEST_F(PieceTables, TheSizeListRefillsTheAreaTableInTheChosenSize) {
   ui::UserClose(t.ui, *area);
 }
 
+// With the working layer alone in scope, the size chosen lists that
+// layer's pieces even when a later journaled layer holds graded pieces too.
+TEST_F(PieceTables, TheSizeListKeepsTheWorkingLayersPiecesInTheAreaTable) {
+  ThreeSizes("A", 1);
+  for (const int16_t layer : {int16_t{9}, int16_t{8}}) {
+    cmd::SelectLayer(p, layer, 0);
+    p.layers.LayerInUse[layer] = 1;
+    pieces::PressPieceFormButton(p, "RelXYRect");
+    for (const char* typed : {"0,0", layer == 8 ? "10" : "4", "A"}) run.Type(typed);
+    cmd::ClearCommand(p);
+  }
+  grading::GradeAllLayers(p);
+  grading::FillSizeCombos(p);
+  ASSERT_EQ(p.layers.CurrentLayer, 8);
+  ui::UserToolButton(t.ui, Main().Get("ParaToolbar"), 38);  // the working layer alone
+  shell::ShowToolForm(p, 5300);
+  ui::UserClick(t.ui, ui::FindForm(t.ui, "MeasureFrm")->Get("ShowPcsArea"));
+  ui::Form* area = ui::FindForm(t.ui, translate::kPieceAreaForm);
+  ASSERT_NE(area, nullptr);
+  const ui::Grid& g = area->Get("PcsTextGrid").grid;
+  ASSERT_EQ(g.TextMatrix(1, 2), "100");
+  ui::UserToolButton(t.ui, Main().Get("ParaToolbar"), 40);
+  ui::UserSelect(t.ui, Main().Get("ReDrawCode"), 2);
+  EXPECT_EQ(g.TextMatrix(1, 2), "300");
+  EXPECT_EQ(g.TextMatrix(1, 3), "80");
+  EXPECT_EQ(p.layers.CurrentLayer, 8);
+  ui::UserClose(t.ui, *area);
+}
+
 // The box around the pixels of colour c in a picture's raster; empty (x0 >
 // x1) when there are none.
 struct Box {
