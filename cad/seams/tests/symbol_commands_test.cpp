@@ -1514,22 +1514,26 @@ TEST_F(SymbolCommandTest, ACurveSymbolEditedThroughItsControlPoints) {
 
 // The older names of the move: "ModifySymbol" journals the symbol's two
 // ends as the reference points, the others the neighbours; "ModifySymbol2"
-// moves the vertices in place, keeping their numbers, the other two draw
+// moves the vertices in place, keeping their numbers (a curve of four
+// sections a span, or the four typed points alone), the other two draw
 // the symbol anew, numbered anew. Each replays alike.
 TEST_F(SymbolCommandTest, TheOlderCurveEditNamesMoveThePointToo) {
   const struct {
     const char* verb;
     const char* reference;
     bool inPlace;
+    int16_t sections;
+    size_t moved;  // the moved point's place in the symbol
   } kNames[] = {
-      {"Sym_ModifySymbol", "-3,5,10,35,20", false},
-      {"Sym_ModifySymbol1", "-3,5,10,25,10", false},
-      {"Sym_ModifySymbol2", "-3,5,10,25,10", true},
+      {"Sym_ModifySymbol", "-3,5,10,35,20", false, 4, 4},
+      {"Sym_ModifySymbol1", "-3,5,10,25,10", false, 4, 4},
+      {"Sym_ModifySymbol2", "-3,5,10,25,10", true, 4, 4},
+      {"Sym_ModifySymbol2", "-3,5,10,25,10", true, 1, 1},
   };
   for (const auto& n : kNames) {
-    SCOPED_TRACE(n.verb);
+    SCOPED_TRACE(std::string(n.verb) + " " + std::to_string(n.sections));
     Fresh();
-    p.settings.CurveSectionCount = 4;
+    p.settings.CurveSectionCount = n.sections;
     Rectangle();
     seams::PressSymbolButton(p, "Curve");
     drafting::PressCurveWindowButton(p, "DigiPoly");
@@ -1547,9 +1551,9 @@ TEST_F(SymbolCommandTest, TheOlderCurveEditNamesMoveThePointToo) {
     const std::vector<Chain> s = Symbols();
     ASSERT_EQ(s.size(), 1u);
     ASSERT_EQ(s[0].size(), was.size());
-    EXPECT_NEAR(s[0][4].x, 15, 1e-3);
-    EXPECT_NEAR(s[0][4].y, 24, 1e-3);
-    EXPECT_EQ(s[0][4].value, 5);
+    EXPECT_NEAR(s[0][n.moved].x, 15, 1e-3);
+    EXPECT_NEAR(s[0][n.moved].y, 24, 1e-3);
+    EXPECT_EQ(s[0][n.moved].value, 5);
     EXPECT_NEAR(s[0].back().x, 35, 1e-3) << "the ends stay";
     EXPECT_NEAR(s[0].front().x, 5, 1e-3);
     const auto tail = From("-3,");
