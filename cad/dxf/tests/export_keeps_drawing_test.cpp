@@ -678,14 +678,16 @@ TEST_F(KeepsDrawingTest, AGradedExportKeepsThePieceInHandAndItsControlPoints) {
     const int16_t back = p.layers.LayerObjectFirst[7], number = p.store.ElemNumber[back];
     p.store.CurrentObject = back;
     store::LoadCurveToTempPoints(p, back);
-    // Each control point: its number, and the number and place of the vertex it names.
+    // Each control point: its number, and the kind, number and place of the
+    // vertex it names (a freed element keeps its number and place, not its kind).
     const auto points = [&] {
       std::vector<std::vector<float>> all;
       const store::TempPointList& t = p.drawing.TempPoints;
       const store::ElementStore& s = p.store;
       for (int i = 1; i <= t.Count; ++i) {
         const int16_t e = t.VertexElement[i];
-        all.push_back({static_cast<float>(t.VertexNumber[i]), static_cast<float>(s.ElemNumber[e]), s.ElemX[e], s.ElemY[e]});
+        all.push_back({static_cast<float>(t.VertexNumber[i]), static_cast<float>(s.ElemType[e]),
+                       static_cast<float>(s.ElemNumber[e]), s.ElemX[e], s.ElemY[e]});
       }
       return all;
     };
@@ -696,9 +698,16 @@ TEST_F(KeepsDrawingTest, AGradedExportKeepsThePieceInHandAndItsControlPoints) {
       SCOPED_TRACE(button);
       Export("Out.dxf", button);
       ASSERT_NE(p.store.CurrentObject, 0);
+      EXPECT_EQ(p.store.ElemType[p.store.CurrentObject], store::KindPiece) << "a piece of the drawing is in hand";
       EXPECT_EQ(p.store.ElemNumber[p.store.CurrentObject], number) << "the first piece is still in hand";
       EXPECT_EQ(points(), before);
     }
+    // With no piece in hand the control points left in the list name no element.
+    p.store.CurrentObject = 0;
+    Export("Out.dxf", "SaveAAMADXF");
+    EXPECT_EQ(p.store.CurrentObject, 0);
+    const store::TempPointList& t = p.drawing.TempPoints;
+    for (int i = 1; i <= t.Count && pooled != 0; ++i) EXPECT_EQ(t.VertexElement[i], 0) << "control point " << i;
     p.shell.layout.switches.ShowGrading = 0;
   }
 }
