@@ -712,6 +712,45 @@ TEST_F(KeepsDrawingTest, AGradedExportKeepsThePieceInHandAndItsControlPoints) {
   }
 }
 
+// The piece in hand may be the store's first element: a graded export
+// from the size pool still finds it again.
+TEST_F(KeepsDrawingTest, APieceInHandAtTheStoresFirstElementIsFoundAgain) {
+  p.sizeCache.VirtualData = 1;
+  store::ResetElementStore(p, 1);
+  store::ResetSizeGeometryCache(p);
+  command::SelectLayer(p, 7, 0);
+  store::LayerTable& lt = p.layers;
+  // The start size is drawn first, into the fresh store; the others after it.
+  int16_t first = 0;
+  for (const int16_t size : {int16_t{2}, int16_t{1}, int16_t{3}}) {
+    const float w = 9.0f + static_cast<float>(size);
+    p.sizeTable.CurrentSize = size;
+    lt.LayerObjectFirst[7] = lt.LayerObjectLast[7] = lt.LayerObjectCounter[7] = 0;
+    const int16_t h = Piece(0, w, 0, 4, {1, 2, w - 1, 2, 0, 0}, Text("Back"));
+    Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
+    Vertex(store::ElemOutlineVertex, w, 0, 2, 2);
+    Vertex(store::ElemOutlineVertex, w, 4, 2, 3);
+    Vertex(store::ElemOutlineVertex, 0, 0, 2, 1);
+    EndPiece(h, 0, w, 0, 4);
+    store::SwapSizeGeometry(p, 1);
+    if (size == 2) first = h;
+  }
+  ASSERT_EQ(first, 1);
+  // The store holds the start size again, as it was drawn.
+  p.sizeTable.CurrentSize = 2;
+  lt.LayerObjectFirst[7] = lt.LayerObjectLast[7] = first;
+  lt.LayerObjectCounter[7] = 1;
+  p.sizeCache.CachedLayer = 7, p.sizeCache.CachedSize = 2;
+  p.store.CurrentObject = first;
+  const int16_t number = p.store.ElemNumber[first];
+  p.shell.layout.switches.ShowGrading = 1;
+  Export("Out.dxf", "SaveAAMADXF");
+  p.shell.layout.switches.ShowGrading = 0;
+  ASSERT_NE(p.store.CurrentObject, 0) << "the piece in hand was let go";
+  EXPECT_EQ(p.store.ElemType[p.store.CurrentObject], store::KindPiece);
+  EXPECT_EQ(p.store.ElemNumber[p.store.CurrentObject], number);
+}
+
 // Exported and imported back through the graph-file window, every size
 // of both pieces comes back: two pieces, not one per size, the same
 // outline, the notches where they were and of their kind (the plain and
