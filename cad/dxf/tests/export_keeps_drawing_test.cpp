@@ -712,6 +712,26 @@ TEST_F(KeepsDrawingTest, AGradedExportKeepsThePieceInHandAndItsControlPoints) {
   }
 }
 
+// A size pool too full to set the start size aside: the store is told full
+// and the export shows no other size, so an edit the pool has not seen is
+// still in the drawing.
+TEST_F(KeepsDrawingTest, AFullSizePoolLeavesTheStartSizeInTheDrawing) {
+  p.sizeCache.VirtualData = 1;
+  store::ResetSizeGeometryCache(p);
+  const float widths[3] = {9.5f, 10, 10.6f};
+  DrawNotchedPieces(widths);
+  EditUnseen();
+  p.sizeCache.PoolFreeCount = 0;  // not even the start size's own records fit again
+  command::CancelCommand(p);
+  const DrawingState before = Take();
+  messages.clear();
+  p.shell.layout.switches.ShowGrading = 1;
+  Export("Out.dxf", "SaveAAMADXF");
+  p.shell.layout.switches.ShowGrading = 0;
+  EXPECT_EQ(messages, std::vector<int16_t>{store::kMsgStoreFull});
+  EXPECT_EQ(Take(), before);
+}
+
 // The piece in hand may be the store's first element: a graded export
 // from the size pool still finds it again.
 TEST_F(KeepsDrawingTest, APieceInHandAtTheStoresFirstElementIsFoundAgain) {
