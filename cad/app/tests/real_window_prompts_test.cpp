@@ -262,6 +262,39 @@ TEST_P(PromptsTest, TheMouseTraceEndsByTheInputItsHintNames) {
   w.ForgetBoxes();
 }
 
+// A trace ended with Ctrl before its third point stores nothing and asks
+// for nothing more: the message field no longer asks for a point and no
+// rubber band stays behind the pointer.
+TEST_P(PromptsTest, AMouseTraceEndedOnTwoPointsLeavesNoPromptOrRubberBand) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  const std::string point = w.language() == RealWindow::English ? "a point" : "一點";
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "TracMnu"));
+  ASSERT_TRUE(w.ClickControl("TraceFrm", "Map"));
+  ASSERT_TRUE(w.ClickControl("TraceFrm", "ViewTra"));
+  ASSERT_TRUE(w.ClickControl("TraceCrv", "Poly", 1));
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "TracMnu"));
+  ASSERT_TRUE(w.ClickControl("TraceFrm", "TraCrv"));
+  ASSERT_EQ(w.P().shell.MouseTraceActive, 1);
+  QWidget* cad = w.Widget(w.Main(), "CadPict");
+  const auto click = [&](QPoint at, Qt::KeyboardModifiers modifiers) {
+    QTest::mouseMove(cad, at);
+    w.Settle();
+    QTest::mouseClick(cad, Qt::LeftButton, modifiers, at);
+    w.Settle();
+  };
+  click(Pixel(w, 0, 0), {});
+  click(Pixel(w, 20, 10), {});
+  click(Pixel(w, 40, 0), Qt::ControlModifier);
+  EXPECT_EQ(w.P().shell.MouseTraceActive, 0) << "Ctrl ends the trace";
+  EXPECT_EQ(w.MessageField().find(point), std::string::npos) << w.MessageField();
+  EXPECT_EQ(w.P().command.rubber.RubberBandShown, 0) << "no rubber band follows the pointer";
+  w.ForgetBoxes();
+}
+
 // A trace asked for before any stored curve is chosen takes no point: the
 // message field says where to choose one.
 TEST_P(PromptsTest, ATraceWithNoStoredCurveChosenSaysWhereToChooseOne) {

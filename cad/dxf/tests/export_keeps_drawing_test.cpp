@@ -678,14 +678,16 @@ TEST_F(KeepsDrawingTest, AGradedExportKeepsThePieceInHandAndItsControlPoints) {
     const int16_t back = p.layers.LayerObjectFirst[7], number = p.store.ElemNumber[back];
     p.store.CurrentObject = back;
     store::LoadCurveToTempPoints(p, back);
-    // Each control point: its number, and the number and place of the vertex it names.
+    // Each control point: its number, and the kind, number and place of the
+    // vertex it names (a freed element keeps its number and place, not its kind).
     const auto points = [&] {
       std::vector<std::vector<float>> all;
       const store::TempPointList& t = p.drawing.TempPoints;
       const store::ElementStore& s = p.store;
       for (int i = 1; i <= t.Count; ++i) {
         const int16_t e = t.VertexElement[i];
-        all.push_back({static_cast<float>(t.VertexNumber[i]), static_cast<float>(s.ElemNumber[e]), s.ElemX[e], s.ElemY[e]});
+        all.push_back({static_cast<float>(t.VertexNumber[i]), static_cast<float>(s.ElemType[e]),
+                       static_cast<float>(s.ElemNumber[e]), s.ElemX[e], s.ElemY[e]});
       }
       return all;
     };
@@ -696,11 +698,77 @@ TEST_F(KeepsDrawingTest, AGradedExportKeepsThePieceInHandAndItsControlPoints) {
       SCOPED_TRACE(button);
       Export("Out.dxf", button);
       ASSERT_NE(p.store.CurrentObject, 0);
+      EXPECT_EQ(p.store.ElemType[p.store.CurrentObject], store::KindPiece) << "a piece of the drawing is in hand";
       EXPECT_EQ(p.store.ElemNumber[p.store.CurrentObject], number) << "the first piece is still in hand";
       EXPECT_EQ(points(), before);
     }
+    // With no piece in hand the control points left in the list name no element.
+    p.store.CurrentObject = 0;
+    Export("Out.dxf", "SaveAAMADXF");
+    EXPECT_EQ(p.store.CurrentObject, 0);
+    const store::TempPointList& t = p.drawing.TempPoints;
+    for (int i = 1; i <= t.Count && pooled != 0; ++i) EXPECT_EQ(t.VertexElement[i], 0) << "control point " << i;
     p.shell.layout.switches.ShowGrading = 0;
   }
+}
+
+// A size pool too full to set the start size aside: the store is told full
+// and the export shows no other size, so an edit the pool has not seen is
+// still in the drawing.
+TEST_F(KeepsDrawingTest, AFullSizePoolLeavesTheStartSizeInTheDrawing) {
+  p.sizeCache.VirtualData = 1;
+  store::ResetSizeGeometryCache(p);
+  const float widths[3] = {9.5f, 10, 10.6f};
+  DrawNotchedPieces(widths);
+  EditUnseen();
+  p.sizeCache.PoolFreeCount = 0;  // not even the start size's own records fit again
+  command::CancelCommand(p);
+  const DrawingState before = Take();
+  messages.clear();
+  p.shell.layout.switches.ShowGrading = 1;
+  Export("Out.dxf", "SaveAAMADXF");
+  p.shell.layout.switches.ShowGrading = 0;
+  EXPECT_EQ(messages, std::vector<int16_t>{store::kMsgStoreFull});
+  EXPECT_EQ(Take(), before);
+}
+
+// The piece in hand may be the store's first element: a graded export
+// from the size pool still finds it again.
+TEST_F(KeepsDrawingTest, APieceInHandAtTheStoresFirstElementIsFoundAgain) {
+  p.sizeCache.VirtualData = 1;
+  store::ResetElementStore(p, 1);
+  store::ResetSizeGeometryCache(p);
+  command::SelectLayer(p, 7, 0);
+  store::LayerTable& lt = p.layers;
+  // The start size is drawn first, into the fresh store; the others after it.
+  int16_t first = 0;
+  for (const int16_t size : {int16_t{2}, int16_t{1}, int16_t{3}}) {
+    const float w = 9.0f + static_cast<float>(size);
+    p.sizeTable.CurrentSize = size;
+    lt.LayerObjectFirst[7] = lt.LayerObjectLast[7] = lt.LayerObjectCounter[7] = 0;
+    const int16_t h = Piece(0, w, 0, 4, {1, 2, w - 1, 2, 0, 0}, Text("Back"));
+    Vertex(store::ElemOutlineVertex, 0, 0, 0, 1);
+    Vertex(store::ElemOutlineVertex, w, 0, 2, 2);
+    Vertex(store::ElemOutlineVertex, w, 4, 2, 3);
+    Vertex(store::ElemOutlineVertex, 0, 0, 2, 1);
+    EndPiece(h, 0, w, 0, 4);
+    store::SwapSizeGeometry(p, 1);
+    if (size == 2) first = h;
+  }
+  ASSERT_EQ(first, 1);
+  // The store holds the start size again, as it was drawn.
+  p.sizeTable.CurrentSize = 2;
+  lt.LayerObjectFirst[7] = lt.LayerObjectLast[7] = first;
+  lt.LayerObjectCounter[7] = 1;
+  p.sizeCache.CachedLayer = 7, p.sizeCache.CachedSize = 2;
+  p.store.CurrentObject = first;
+  const int16_t number = p.store.ElemNumber[first];
+  p.shell.layout.switches.ShowGrading = 1;
+  Export("Out.dxf", "SaveAAMADXF");
+  p.shell.layout.switches.ShowGrading = 0;
+  ASSERT_NE(p.store.CurrentObject, 0) << "the piece in hand was let go";
+  EXPECT_EQ(p.store.ElemType[p.store.CurrentObject], store::KindPiece);
+  EXPECT_EQ(p.store.ElemNumber[p.store.CurrentObject], number);
 }
 
 // Exported and imported back through the graph-file window, every size
