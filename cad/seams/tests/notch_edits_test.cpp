@@ -17,6 +17,7 @@
 #include "cad/drafting/curve_window.h"
 #include "cad/drafting/drafting.h"
 #include "cad/drafting/executor_frame.h"
+#include "cad/drafting/palettes.h"
 #include "cad/pieces/cut_lines.h"
 #include "cad/geomutil/lookups.h"
 #include "cad/seams/notch_form.h"
@@ -986,3 +987,72 @@ TEST_F(CloseEdgeTest, DartsOutOfOrderEndThePass) {
 
 }  // namespace
 
+
+namespace {
+
+// "CloseDarts" drawn in size L and in size S, then regraded to L: the line's
+// start snapped onto a layer point typed with the size code A (up and right
+// by A), its end snapped onto another (up by A) or clicked free; the curve
+// is the proposed line. Regraded, the curve starts and ends where the
+// line's snapped ends lie in L, so the notches are those drawn live in L,
+// and they differ from S's.
+TEST_F(CloseEdgeTest, AClosedDartsCurveRegradedStartsAndEndsOnTheLinesEndsOfTheSize) {
+  const struct {
+    const char* name;
+    int16_t endSnap;  // the snap the line's end is clicked with
+    bool endMoves;    // clicked on the second layer point, else at (38, 2)
+  } kCases[] = {
+      {"end on a layer point", 5, true},
+      {"end free", 0, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string live;
+    std::vector<Vertex> inL;
+    for (const int16_t size : {int16_t{3}, int16_t{1}}) {
+      Fresh();
+      p.sizeTable.CurrentSize = size;
+      const float a = static_cast<float>(size);
+      for (const char* at : {"2+A,5+A", "38,A"}) {
+        drafting::PressPaletteButton(p, "PtFrm", "Absolute");
+        run.Type(at);
+        cmd::ClearCommand(p);
+      }
+      Build({{"0,0", 1},
+             {"8,0", 1},
+             {"10,10", 1},
+             {"12,0", 1},
+             {"28,0", 1},
+             {"30,10", 1},
+             {"32,0", 1},
+             {"40,0", 1},
+             {"40,30", 1},
+             {"0,30", 1}});
+      Select();
+      p.seams.NotchType = 2;
+      Start("CloseDarts");
+      run.Type("2");
+      p.viewScale.SnapMode = 5;  // a click takes the nearest point
+      run.Click(2 + a, 5 + a);
+      p.viewScale.SnapMode = c.endSnap;
+      run.Click(38, c.endMoves ? a : 2);
+      p.viewScale.SnapMode = 6;
+      for (const auto& at : {std::array<float, 2>{8, 0}, {10, 10}, {12, 0}, {28, 0}, {30, 10}, {32, 0}})
+        run.Click(at[0], at[1]);
+      p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+      ASSERT_EQ(p.command.BusyMode, cmd::kBusyCurveCreation);
+      drafting::PressCurveWindowButton(p, "ExitPoly");
+      run.Type("Y");
+      cmd::ClearCommand(p);
+      if (size == 3) live = store::DumpStore(p), inL = Notches();
+    }
+    ASSERT_FALSE(inL.empty());
+    EXPECT_NE(Positions(Notches()), Positions(inL)) << "S's notches are its own";
+    ExpectReplayAlike();
+    p.sizeTable.CurrentSize = 3;
+    replay.Regenerate();
+    EXPECT_EQ(store::DumpStore(p), live) << "regraded as drawn live in size L";
+  }
+}
+
+}  // namespace

@@ -719,6 +719,41 @@ TEST_F(SymbolCommandTest, AHatchAfterAParallelLineFillsTheOutlineAlone) {
   }
 }
 
+// A store used through: its free list come round so that element 1 is a
+// corner of the piece. The hatch's boundary is the whole outline all the
+// same; the lines at 90 degrees run from the bottom to the top.
+TEST_F(SymbolCommandTest, AHatchFillsTheOutlineWhoseCornerIsElementOne) {
+  {
+    store::TempMacHold once(p);
+    store::NumberingSuspended numbering(p);
+    // The rectangle's second corner takes the sixth free element on.
+    const auto sixthFree = [&] {
+      int16_t e = p.store.FreeListHead;
+      for (int k = 0; k < 6; ++k) e = p.store.ElemNext[e];
+      return e;
+    };
+    for (int n = 0; n < 70000 && sixthFree() != 1; ++n) store::DeletePoint(p, store::AddPoint(p, 1, 0, 0, 0, 0));
+  }
+  Rectangle();
+  ASSERT_EQ(p.store.ElemType[1], store::ElemOutlineVertex);
+  ASSERT_EQ(p.store.ElemX[1], 40);
+  ASSERT_EQ(p.store.ElemY[1], 0);
+  run.Define("Sym_Hatch1", {{V, "NoDcAv"}, {V}, {V}, {P}});
+  run.Type("90");
+  run.Type("5");
+  run.Type("1");
+  run.Type("20,15");
+  const std::vector<Chain> s = Symbols();
+  ASSERT_EQ(s.size(), 7u) << "at x = 5, 10, ... 35";
+  for (size_t k = 0; k < s.size(); ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_EQ(s[k].size(), 2u);
+    EXPECT_NEAR(s[k][0].x, s[k][1].x, 1e-4);
+    EXPECT_NEAR(std::min(s[k][0].y, s[k][1].y), 0, 1e-4);
+    EXPECT_NEAR(std::max(s[k][0].y, s[k][1].y), 30, 1e-4);
+  }
+}
+
 // The wave marks' division counts, with 1 mm a drawing unit.
 TEST_F(SymbolCommandTest, WaveMarksDivideTheirLength) {
   p.settings.UnitFactor = 1;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -114,6 +115,51 @@ TEST_F(TrimTest, TrimCnr1CutsEachSizeAtItsOwnCorner) {
   p.sizeTable.CurrentSize = 3;
   replay.Regenerate();
   ExpectPoints(Seam(), {{-3, -3}, {38, -3}, {43, 2}, {43, 33}, {-3, 33}, {-3, -3}});
+}
+
+// A hatch after a trim goes into the trimmed piece alone, even in a store
+// used through, where element 1 is a symbol vertex of another piece.
+TEST_F(TrimTest, AHatchAfterATrimAddsItsLinesToTheTrimmedPieceAlone) {
+  const auto symbolVertices = [&](int16_t h) {
+    int n = 0;
+    for (int16_t e = p.store.ElemNext[h]; e != p.store.ElemNext[store::ObjectEnd(p.store, h)]; e = p.store.ElemNext[e])
+      n += p.store.ElemType[e] == store::ElemSymbolVertex;
+    return n;
+  };
+  const auto turn = [&](const std::function<bool()>& done) {
+    store::TempMacHold once(p);
+    store::NumberingSuspended numbering(p);
+    for (int n = 0; n < 70000 && !done(); ++n) store::DeletePoint(p, store::AddPoint(p, 1, 0, 0, 0, 0));
+  };
+  // The other piece, its line across it on element 1.
+  turn([&] { return p.store.FreeListHead != 1; });  // element 1 sent to the back of the free list
+  Build({{"100,0", 1}, {"140,0", 1}, {"140,30", 1}, {"100,30", 1}});
+  Select();
+  const int16_t other = p.store.CurrentObject;
+  turn([&] { return p.store.FreeListHead == 1; });  // round to it again: the line takes it
+  run.Define("Sym_PallLnDist", {{P}, {P}, {P}, {V}}, 4);
+  run.Type("100,0");
+  run.Type("110,0");
+  run.Type("100,10");
+  run.Type("0");
+  cmd::ClearCommand(p);
+  ASSERT_EQ(p.store.ElemType[1], store::ElemSymbolVertex);
+  const int line = symbolVertices(other);
+  Piece();
+  const int16_t trimmed = p.store.CurrentObject;
+  run.Define("Sem_TrimCnr1", {{K, "", "", -53}, {P}}, 1);
+  run.Click(41, -1);
+  run.Type("40,-1");
+  cmd::ClearCommand(p);
+  run.Define("Sym_Hatch1", {{V, "NoDcAv"}, {V}, {V}, {P}});
+  run.Type("90");
+  run.Type("5");
+  run.Type("1");
+  run.Type("20,15");
+  cmd::ClearCommand(p);
+  EXPECT_EQ(store::CheckRing(p), "");
+  EXPECT_EQ(symbolVertices(trimmed), 2 * 7) << "lines at x = 5, 10, ... 35";
+  EXPECT_EQ(symbolVertices(other), line);
 }
 
 // A replay recorded for the debug trace: the trim's last records are the
