@@ -605,6 +605,54 @@ TEST_F(ParallelCurveTest, VNotchAtEachLoopLevel) {
   }
 }
 
+// A slanted dart opened in the bottom edge of a square, one of its legs
+// given no seam: the cut line still crosses the mouth as with the dart
+// closed, keeping the sides beside the dart at their full width, however
+// the dart leans and whichever way round the piece runs.
+TEST_F(ParallelCurveTest, ADartWithALegSeamedZeroWideKeepsTheSidesWidth) {
+  const std::vector<Pt> shapes[] = {
+      // opened about (14, 8): the mouth's far end and the side after it turned out
+      {{0, 0}, {10, 0}, {13.603486f, 7.081971f}, {10.918031f, -0.396515f}, {20, 0}, {20, 20}, {0, 20}},
+      // opened about (6, 8): turned in
+      {{0, 0}, {10, 0}, {6.496515f, 7.131972f}, {10.868031f, 0.496516f}, {20, 0}, {20, 20}, {0, 20}},
+  };
+  const struct {
+    float first, second;  // the widths of the legs from the mouth's first end to the apex and on
+  } legs[] = {{3, 0}, {1, 0}, {0, 3}, {0, 1}};
+  auto segmentDistance = [](Pt q, Pt a, Pt b) {
+    const float dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    const float t = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0f, 1.0f) : 0.0f;
+    return std::hypot(q.x - (a.x + t * dx), q.y - (a.y + t * dy));
+  };
+  for (const auto& outline : shapes)
+    for (const auto& leg : legs)
+      for (bool mirrored : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "apex " << outline[2].x << " legs " << leg.first << ", " << leg.second
+                                        << (mirrored ? " mirrored" : ""));
+        tamsu::store::ResetElementStore(p, 0);
+        Piece(outline, mirrored);
+        Widths(3);
+        p.pieces.SegmentWidth[2] = leg.first;
+        p.pieces.SegmentWidth[3] = leg.second;
+        p.settings.PendingEliminateMode = 0;
+        int16_t mode = 1, first = 0, last = 0;
+        ASSERT_TRUE(tamsu::pieces::BuildCutLine(p, mode, first, last));
+        const std::vector<Pt> c = Curve();
+        ASSERT_GE(c.size(), 5u);
+        EXPECT_NEAR(c.back().x, c.front().x, 1e-5);
+        EXPECT_NEAR(c.back().y, c.front().y, 1e-5);
+        const size_t n = outline.size();
+        for (size_t e = 0; e < n; ++e) {
+          Pt a = outline[e], b = outline[(e + 1) % n];
+          if (mirrored) a.x = -a.x, b.x = -b.x;
+          const float width = e == 1 ? leg.first : (e == 2 ? leg.second : 3.0f);
+          float nearest = 1e30f;
+          for (const Pt& q : c) nearest = std::min(nearest, segmentDistance(q, a, b));
+          EXPECT_GE(nearest, width - 2e-3f) << "edge " << e + 1;
+        }
+      }
+}
+
 }  // namespace
 namespace {
 
@@ -787,3 +835,4 @@ TEST_F(SeamStartTest, RandomNotchedOutlinesGiveOneSeamFromEveryStart) {
 }
 
 }  // namespace
+
