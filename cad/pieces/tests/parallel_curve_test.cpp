@@ -605,6 +605,34 @@ TEST_F(ParallelCurveTest, VNotchAtEachLoopLevel) {
   }
 }
 
+// An inside seam whose loop removal cuts out a spike and walks back onto
+// edges of the first control point while a later control's width is in
+// force: the rebuilt corner keeps each edge's own width, 3 from the edge
+// before the spike (the first control's) and 1 from the edge after it.
+TEST_F(ParallelCurveTest, ACornerRebuiltPastASpikeKeepsTheFirstControlsWidth) {
+  // Controls at the first point (3 wide), at (-4.48, -4.48) (1) and at (0, -15.17) (3).
+  const std::vector<Pt> outline = {{22.9983f, 0}, {11.994f, 11.994f}, {0, 12.4549f}, {-14.4392f, 14.4392f},
+                                   {-7.4789f, 0}, {-4.4833f, -4.4833f}, {0, -15.1666f}, {6.1824f, -6.1824f}};
+  auto lineDistance = [](Pt q, Pt a, Pt b) {
+    return std::fabs((q.x - a.x) * (b.y - a.y) - (q.y - a.y) * (b.x - a.x)) / std::hypot(b.x - a.x, b.y - a.y);
+  };
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "");
+    tamsu::store::ResetElementStore(p, 0);
+    Piece(outline, mirrored, {1, 2, 3, 4, 7});
+    Widths(3);
+    p.pieces.SegmentWidth[2] = 1;
+    p.settings.PendingEliminateMode = 2;
+    ASSERT_TRUE(Build(2));
+    auto at = [&](size_t i) { return Pt{mirrored ? -outline[i].x : outline[i].x, outline[i].y}; };
+    bool rebuilt = false;
+    for (const Pt& q : Curve())
+      rebuilt = rebuilt || (std::fabs(lineDistance(q, at(2), at(3)) - 3) < 1e-3f &&
+                            std::fabs(lineDistance(q, at(5), at(6)) - 1) < 1e-3f);
+    EXPECT_TRUE(rebuilt) << "no corner 3 from the edge before the spike and 1 from the edge after it";
+  }
+}
+
 // A slanted dart opened in the bottom edge of a square, one of its legs
 // given no seam: the cut line still crosses the mouth as with the dart
 // closed, keeping the sides beside the dart at their full width, however
