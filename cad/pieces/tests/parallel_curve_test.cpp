@@ -633,20 +633,23 @@ TEST_F(ParallelCurveTest, ACornerRebuiltPastASpikeKeepsTheFirstControlsWidth) {
   }
 }
 
-// A slanted dart opened in the bottom edge of a square, one of its legs
-// given no seam: the cut line still crosses the mouth as with the dart
-// closed, keeping the sides beside the dart at their full width, however
-// the dart leans and whichever way round the piece runs.
-TEST_F(ParallelCurveTest, ADartWithALegSeamedZeroWideKeepsTheSidesWidth) {
+// A slanted dart opened in the bottom edge of a square: the cut line
+// crosses the mouth as with the dart closed, keeping the sides beside the
+// dart at their full width, however the dart leans, however thin it is, with
+// a leg given no seam or a narrower one, whichever way round the piece runs.
+TEST_F(ParallelCurveTest, ASlantedDartKeepsTheSidesWidthWhicheverWayRound) {
   const std::vector<Pt> shapes[] = {
-      // opened about (14, 8): the mouth's far end and the side after it turned out
+      // opened about (14, 8) by 1: the mouth's far end and the side after it turned out
       {{0, 0}, {10, 0}, {13.603486f, 7.081971f}, {10.918031f, -0.396515f}, {20, 0}, {20, 20}, {0, 20}},
+      //   by 0.1
+      {{0, 0}, {10, 0}, {13.557793f, 7.103087f}, {10.089691f, -0.044221f}, {20, 0}, {20, 20}, {0, 20}},
       // opened about (6, 8): turned in
       {{0, 0}, {10, 0}, {6.496515f, 7.131972f}, {10.868031f, 0.496516f}, {20, 0}, {20, 20}, {0, 20}},
   };
   const struct {
     float first, second;  // the widths of the legs from the mouth's first end to the apex and on
-  } legs[] = {{3, 0}, {1, 0}, {0, 3}, {0, 1}};
+    float seam = 3;       // every other edge's
+  } legs[] = {{3, 3}, {3, 0}, {1, 0}, {0, 3}, {0, 1}, {0.1f, 0.1f, 0.1f}};
   auto segmentDistance = [](Pt q, Pt a, Pt b) {
     const float dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
     const float t = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0f, 1.0f) : 0.0f;
@@ -656,10 +659,10 @@ TEST_F(ParallelCurveTest, ADartWithALegSeamedZeroWideKeepsTheSidesWidth) {
     for (const auto& leg : legs)
       for (bool mirrored : {false, true}) {
         SCOPED_TRACE(testing::Message() << "apex " << outline[2].x << " legs " << leg.first << ", " << leg.second
-                                        << (mirrored ? " mirrored" : ""));
+                                        << " seam " << leg.seam << (mirrored ? " mirrored" : ""));
         tamsu::store::ResetElementStore(p, 0);
         Piece(outline, mirrored);
-        Widths(3);
+        Widths(leg.seam);
         p.pieces.SegmentWidth[2] = leg.first;
         p.pieces.SegmentWidth[3] = leg.second;
         p.settings.PendingEliminateMode = 0;
@@ -673,10 +676,10 @@ TEST_F(ParallelCurveTest, ADartWithALegSeamedZeroWideKeepsTheSidesWidth) {
         for (size_t e = 0; e < n; ++e) {
           Pt a = outline[e], b = outline[(e + 1) % n];
           if (mirrored) a.x = -a.x, b.x = -b.x;
-          const float width = e == 1 ? leg.first : (e == 2 ? leg.second : 3.0f);
+          const float width = e == 1 ? leg.first : (e == 2 ? leg.second : leg.seam);
           float nearest = 1e30f;
           for (const Pt& q : c) nearest = std::min(nearest, segmentDistance(q, a, b));
-          EXPECT_GE(nearest, width - 2e-3f) << "edge " << e + 1;
+          EXPECT_GE(nearest, width - 1e-3f) << "edge " << e + 1;
         }
       }
 }
