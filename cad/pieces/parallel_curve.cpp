@@ -1030,16 +1030,21 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
     std::vector<Off> swallowed0, swallowed1;  // the offsets of the sides passed over, in order
   };
   // A dart opens at distinct vertex k: its legs meet at an acute angle and
-  // their offsets go into it.
+  // their offsets go into it. A leg or side seamed 0 wide lies on neither
+  // side of the sew line: only a width on the other side from the first
+  // side's tells, so that the piece drawn the other way round (every sign
+  // turned) gives the same answer.
   auto opensAt = [&](int k) {
     const double w0 = width(k - 2), wa = width(k - 1), wp = width(k), w1 = width(k + 1);
     if (!std::isfinite(w0) || !std::isfinite(wa) || !std::isfinite(wp) || !std::isfinite(w1) || w0 == 0 ||
-        (w0 > 0) != (wa > 0) || (wa > 0) != (wp > 0) || (wp > 0) != (w1 > 0))
+        (w0 > 0 && (wa < 0 || wp < 0 || w1 < 0)) || (w0 < 0 && (wa > 0 || wp > 0 || w1 > 0)))
       return false;
     const P2 a = pt(at(k - 1)), p = pt(at(k)), b = pt(at(k + 1));
     if ((a.x - p.x) * (b.x - p.x) + (a.y - p.y) * (b.y - p.y) <= 0) return false;
+    // A moved to the seam's side of its leg (the first side's, the leg's own
+    // when it has a width).
     const Off legA = offset(at(k - 1), at(k), wa);
-    const P2 aIn{a.x - legA.nx * wa, a.y - legA.ny * wa};  // A moved by its leg's offset
+    const P2 aIn{a.x - legA.nx * w0, a.y - legA.ny * w0};
     return (cross(a, p, b) > 0) == (cross(a, p, aIn) > 0);
   };
   auto dartAt = [&](int k, Dart& d) {

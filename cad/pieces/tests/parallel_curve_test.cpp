@@ -605,6 +605,85 @@ TEST_F(ParallelCurveTest, VNotchAtEachLoopLevel) {
   }
 }
 
+// An inside seam whose loop removal cuts out a spike and walks back onto
+// edges of the first control point while a later control's width is in
+// force: the rebuilt corner keeps each edge's own width, 3 from the edge
+// before the spike (the first control's) and 1 from the edge after it.
+TEST_F(ParallelCurveTest, ACornerRebuiltPastASpikeKeepsTheFirstControlsWidth) {
+  // Controls at the first point (3 wide), at (-4.48, -4.48) (1) and at (0, -15.17) (3).
+  const std::vector<Pt> outline = {{22.9983f, 0}, {11.994f, 11.994f}, {0, 12.4549f}, {-14.4392f, 14.4392f},
+                                   {-7.4789f, 0}, {-4.4833f, -4.4833f}, {0, -15.1666f}, {6.1824f, -6.1824f}};
+  auto lineDistance = [](Pt q, Pt a, Pt b) {
+    return std::fabs((q.x - a.x) * (b.y - a.y) - (q.y - a.y) * (b.x - a.x)) / std::hypot(b.x - a.x, b.y - a.y);
+  };
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "");
+    tamsu::store::ResetElementStore(p, 0);
+    Piece(outline, mirrored, {1, 2, 3, 4, 7});
+    Widths(3);
+    p.pieces.SegmentWidth[2] = 1;
+    p.settings.PendingEliminateMode = 2;
+    ASSERT_TRUE(Build(2));
+    auto at = [&](size_t i) { return Pt{mirrored ? -outline[i].x : outline[i].x, outline[i].y}; };
+    bool rebuilt = false;
+    for (const Pt& q : Curve())
+      rebuilt = rebuilt || (std::fabs(lineDistance(q, at(2), at(3)) - 3) < 1e-3f &&
+                            std::fabs(lineDistance(q, at(5), at(6)) - 1) < 1e-3f);
+    EXPECT_TRUE(rebuilt) << "no corner 3 from the edge before the spike and 1 from the edge after it";
+  }
+}
+
+// A slanted dart opened in the bottom edge of a square: the cut line
+// crosses the mouth as with the dart closed, keeping the sides beside the
+// dart at their full width, however the dart leans, however thin it is, with
+// a leg given no seam or a narrower one, whichever way round the piece runs.
+TEST_F(ParallelCurveTest, ASlantedDartKeepsTheSidesWidthWhicheverWayRound) {
+  const std::vector<Pt> shapes[] = {
+      // opened about (14, 8) by 1: the mouth's far end and the side after it turned out
+      {{0, 0}, {10, 0}, {13.603486f, 7.081971f}, {10.918031f, -0.396515f}, {20, 0}, {20, 20}, {0, 20}},
+      //   by 0.1
+      {{0, 0}, {10, 0}, {13.557793f, 7.103087f}, {10.089691f, -0.044221f}, {20, 0}, {20, 20}, {0, 20}},
+      // opened about (6, 8): turned in
+      {{0, 0}, {10, 0}, {6.496515f, 7.131972f}, {10.868031f, 0.496516f}, {20, 0}, {20, 20}, {0, 20}},
+  };
+  const struct {
+    float first, second;  // the widths of the legs from the mouth's first end to the apex and on
+    float seam = 3;       // every other edge's
+  } legs[] = {{3, 3}, {3, 0}, {1, 0}, {0, 3}, {0, 1}, {0.1f, 0.1f, 0.1f}};
+  auto segmentDistance = [](Pt q, Pt a, Pt b) {
+    const float dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    const float t = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0f, 1.0f) : 0.0f;
+    return std::hypot(q.x - (a.x + t * dx), q.y - (a.y + t * dy));
+  };
+  for (const auto& outline : shapes)
+    for (const auto& leg : legs)
+      for (bool mirrored : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "apex " << outline[2].x << " legs " << leg.first << ", " << leg.second
+                                        << " seam " << leg.seam << (mirrored ? " mirrored" : ""));
+        tamsu::store::ResetElementStore(p, 0);
+        Piece(outline, mirrored);
+        Widths(leg.seam);
+        p.pieces.SegmentWidth[2] = leg.first;
+        p.pieces.SegmentWidth[3] = leg.second;
+        p.settings.PendingEliminateMode = 0;
+        int16_t mode = 1, first = 0, last = 0;
+        ASSERT_TRUE(tamsu::pieces::BuildCutLine(p, mode, first, last));
+        const std::vector<Pt> c = Curve();
+        ASSERT_GE(c.size(), 5u);
+        EXPECT_NEAR(c.back().x, c.front().x, 1e-5);
+        EXPECT_NEAR(c.back().y, c.front().y, 1e-5);
+        const size_t n = outline.size();
+        for (size_t e = 0; e < n; ++e) {
+          Pt a = outline[e], b = outline[(e + 1) % n];
+          if (mirrored) a.x = -a.x, b.x = -b.x;
+          const float width = e == 1 ? leg.first : (e == 2 ? leg.second : leg.seam);
+          float nearest = 1e30f;
+          for (const Pt& q : c) nearest = std::min(nearest, segmentDistance(q, a, b));
+          EXPECT_GE(nearest, width - 1e-3f) << "edge " << e + 1;
+        }
+      }
+}
+
 }  // namespace
 namespace {
 
@@ -787,3 +866,4 @@ TEST_F(SeamStartTest, RandomNotchedOutlinesGiveOneSeamFromEveryStart) {
 }
 
 }  // namespace
+
