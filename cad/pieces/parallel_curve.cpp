@@ -1041,8 +1041,8 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
       return false;
     const P2 a = pt(at(k - 1)), p = pt(at(k)), b = pt(at(k + 1));
     if ((a.x - p.x) * (b.x - p.x) + (a.y - p.y) * (b.y - p.y) <= 0) return false;
-    // A moved to the seam's side of its leg (the first side's, the leg's own
-    // when it has a width).
+    // A moved to the seam's side of its leg, by the first side's width: the
+    // same side as the leg's own width, when the leg has one.
     const Off legA = offset(at(k - 1), at(k), wa);
     const P2 aIn{a.x - legA.nx * w0, a.y - legA.ny * w0};
     return (cross(a, p, b) > 0) == (cross(a, p, aIn) > 0);
