@@ -19,6 +19,7 @@
 #include "cad/digitizer/digitizer.h"
 #include "cad/digitizer/grade_codes.h"
 #include "cad/geomutil/lookups.h"
+#include "cad/geomutil/picking/drawing_scale.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/grading/size_table.h"
 #include "cad/shell/tests/shell_fixture.h"
@@ -68,14 +69,16 @@ struct GradeDataTest : shelltest::ShellFixture {
   }
   // A 200 x 100 digitized piece: control points 1 (0,0), 2 (200,0),
   // 3 (200,100), 4 (0,100); notch halves 1 and 2 at (100,0), then a plain
-  // notch 3 at (50,100). `x0`, `y0` move the whole piece.
-  void Piece(int16_t size = 1, float x0 = 0, float y0 = 0) {
+  // notch 3 at (50,100). `x0`, `y0` move the whole piece, and its grade
+  // points are `grade`, taken after the outline.
+  void Piece(int16_t size = 1, float x0 = 0, float y0 = 0, const std::vector<std::pair<float, float>>& grade = {}) {
     FiveSizes(size);
     run.Define("Dgt_BeginDigi", {{kTabletStep}}, 1);
     Key("1", x0, y0);
     Key("1", x0 + 200, y0);
     Key("1", x0 + 200, y0 + 100);
     Key("1", x0, y0 + 100);
+    for (const auto& [x, y] : grade) Key("9", x, y);
     Key("F", x0, y0);
     piece = p.store.CurrentObject;
     ASSERT_NE(piece, 0);
@@ -910,6 +913,44 @@ TEST_F(GradeDataTest, SelPtPdgMakesThePiecePutOnCurrentWhereverItsSlot) {
   Press("FixGrd");
   run.Click(500, 0);
   EXPECT_EQ(p.store.CurrentObject, b) << "a piece no slot shows";
+}
+
+// The piece put on is drawn highlighted with its points marked, and the
+// piece let go in its own colour.
+TEST_F(GradeDataTest, SelPtPdgDrawsThePiecePutOnHighlightedWithItsPoints) {
+  p.viewScale.BaseUnitsPerPixel = 1;  // both pieces in view
+  geomutil::SetDrawingScale(p);
+  Piece(1, 0, 0);
+  const int16_t a = piece;
+  Piece(1, 300, 0);
+  Press("SelPtPdgChk");
+  Press("FixGrd");
+  run.Click(200, 0);
+  ASSERT_EQ(p.store.CurrentObject, a);
+  const platform::Canvas& c = p.os->drawing;
+  const auto at = [&](float x, float y, int dx, int dy) {
+    const platform::PixelPoint px = c.ToPixel(x, y);
+    return c.PixelColour(px.x + dx, px.y + dy);
+  };
+  constexpr int32_t kWhite = 0xFFFFFF, kCyan = 0xFFFF00, kYellow = 0x00FFFF, kRed = 0x0000FF;
+  EXPECT_EQ(at(400, 100, 0, 0), kWhite) << "the piece let go";
+  EXPECT_EQ(at(100, 100, 0, 0), kCyan) << "the piece put on";
+  EXPECT_EQ(at(200, 100, 1, 1), kYellow) << "the cross of a control point";
+  EXPECT_EQ(at(0, 0, -2, 1), kRed) << "the square of the first point";
+}
+
+// In the grade-point list the point is taken from the piece put on (a
+// grade point's rule rows carry code 00 and the point's label).
+TEST_F(GradeDataTest, SelPtPdgTakesTheGradePointOfThePiecePutOn) {
+  Piece(1, 0, 0, {{200, 3}});
+  const int16_t a = piece;
+  Piece(1, 300, 0, {{300, 3}});
+  Press("SelPtPdgChk");
+  Press("FixGrd");
+  d.GradePointLabelMode = digitizer::kListDigiGradePoints;
+  run.Click(200, 3);
+  EXPECT_EQ(p.store.CurrentObject, a);
+  EXPECT_EQ(Row("X0001"), (V{0, 0, 0, 0, 0})) << "grade point 1, the one under the cursor";
 }
 
 TEST_F(GradeDataTest, CopyReleaseAndFixCommands) {

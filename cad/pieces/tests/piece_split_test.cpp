@@ -264,6 +264,37 @@ TEST_F(SplitTest, SeamGivenUpWhenTheParallelLineMissesTheSourceSeam) {
   EXPECT_EQ(Section(lower, 1).size(), 5u);
 }
 
+// In a version-4 drawing an end whose line meets no seam keeps its place;
+// an end left off the source seam gives no seam line either, whichever end
+// it is. The seam goes round the right half only, and the cut's last stretch
+// runs steeply down the left of it.
+TEST_F(SplitTest, SeamGivenUpWhenOnlyOneEndOfTheParallelLineMeetsTheSourceSeam) {
+  const struct {
+    int16_t part;
+    Pts outline;
+  } kCases[] = {
+      {1, {{0, 0}, {10, 0}, {10, 2}, {1, 5}, {0, 1}, {0, 0}}},
+      {2, {{10, 2}, {10, 6}, {0, 6}, {0, 1}, {1, 5}, {10, 2}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.part);
+    store::ResetElementStore(p, 0);
+    p.files.GraphFileVersion = 4;
+    src = Piece({{0, 0}, {10, 0}, {10, 6}, {0, 6}, {0, 0}}, {{5, -1}, {11, -1}, {11, 7}, {5, 7}, {5, -1}});
+    p.pieces.KeepSeamOn = 1;
+    p.pieces.KeepSeamWidth = 1;
+    // The cut (10, 2) to (1, 5) and down to (0, 1).
+    CutAtY(2);
+    p.crossings.Y[2] = 1;
+    auto& a = p.work.Aux;
+    a.Count = 1;
+    a.X[1] = 1, a.Y[1] = 5, a.PointMark[1] = 1, a.SectionMark[1] = 1;
+    const int16_t h = Split(c.part);
+    EXPECT_EQ(store::SectionEnd(p.store, h, 2), 0);
+    EXPECT_EQ(Section(h, 1), c.outline);
+  }
+}
+
 TEST_F(SplitTest, OverlongCutLineIsRefusedBeforeAPieceIsBegun) {
   Rectangle();
   CutAtY(2);

@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -461,6 +462,30 @@ TEST_F(OutlinePreviewTest, AMoldElementSelectedWithoutARunEndIsItselfAlone) {
   w.SelNode[1] = m, w.SelOwner[1] = 0, w.SelTag[1] = 0;
   Enter(195);
   ExpectOutline(Outline(), {{10, 0, 9}}, "the element alone");
+}
+
+// A run is walked to its end even where it passes through element 1, which
+// the store hands out again once every element has been used.
+TEST_F(OutlinePreviewTest, AMoldRunThroughTheStoresFirstElementIsWalkedWhole) {
+  std::vector<int16_t> filler;
+  for (int16_t e; (e = store::AddPoint(p, store::ElemPoint, 1, 1, 0, 0)) != 0;) filler.push_back(e);
+  ASSERT_NE(std::find(filler.begin(), filler.end(), 1), filler.end());
+  store::DeletePoint(p, 1);
+  for (size_t k = 1; k <= 20; ++k) store::DeletePoint(p, filler[filler.size() - k]);
+  // Until element 1 has come and two more after it.
+  std::vector<int16_t> ids;
+  for (int after = -1; after < 2 && ids.size() < 30;) {
+    ids.push_back(store::AddPoint(p, store::ElemMoldVertex, static_cast<float>(ids.size()), 0, ids.empty() ? 0 : 1, 0));
+    if (ids.back() == 1 || after >= 0) ++after;
+  }
+  ASSERT_NE(std::find(ids.begin() + 1, ids.end() - 1, 1), ids.end() - 1) << "element 1 inside the run";
+  auto& w = p.workspace.Selection;
+  w.SelCount = 1;
+  w.SelNode[1] = ids.front(), w.SelOwner[1] = 0, w.SelTag[1] = ids.back();
+  Enter(195);
+  const std::vector<Point> got = Outline();
+  ASSERT_EQ(got.size(), ids.size());
+  EXPECT_EQ(std::get<0>(got.back()), static_cast<float>(ids.size() - 1)) << "the run's last vertex";
 }
 
 // A text however small gets its frame; only one of no height stands for
