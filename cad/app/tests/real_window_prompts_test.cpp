@@ -197,6 +197,15 @@ TEST_P(PromptsTest, EveryRowOfThePromptListSaysWhatItsStepAsks) {
   w.ForgetBoxes();
 }
 
+// Garment > Trace: the trace map shown, the polyline chosen as the stored
+// curve, then the mouse trace started from its button.
+bool StartPolylineTrace(RealWindow& w) {
+  return w.ChooseMenu("GarmMnu", "TracMnu") && w.ClickControl("TraceFrm", "Map") &&
+         w.ClickControl("TraceFrm", "ViewTra") && w.ClickControl("TraceCrv", "Poly", 1) &&
+         w.ChooseMenu("GarmMnu", "TracMnu") && w.ClickControl("TraceFrm", "TraCrv") &&
+         w.P().shell.MouseTraceActive == 1;
+}
+
 // The mouse trace's hints, done as they read: each names an input (a plain
 // click, Shift, Alt or Ctrl with it, or the right button) and the input it
 // names for the end ends the trace and starts storing the curve.
@@ -207,13 +216,7 @@ TEST_P(PromptsTest, TheMouseTraceEndsByTheInputItsHintNames) {
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
   const bool english = w.language() == RealWindow::English;
-  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "TracMnu"));
-  ASSERT_TRUE(w.ClickControl("TraceFrm", "Map"));
-  ASSERT_TRUE(w.ClickControl("TraceFrm", "ViewTra"));
-  ASSERT_TRUE(w.ClickControl("TraceCrv", "Poly", 1));
-  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "TracMnu"));
-  ASSERT_TRUE(w.ClickControl("TraceFrm", "TraCrv"));
-  ASSERT_EQ(w.P().shell.MouseTraceActive, 1);
+  ASSERT_TRUE(StartPolylineTrace(w));
   const std::vector<std::string> atStart = w.PromptList();
   const std::string fieldAtStart = w.MessageField();
   struct Input {
@@ -272,13 +275,7 @@ TEST_P(PromptsTest, AMouseTraceEndedOnTwoPointsLeavesNoPromptOrRubberBand) {
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
   const std::string point = w.language() == RealWindow::English ? "a point" : "一點";
-  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "TracMnu"));
-  ASSERT_TRUE(w.ClickControl("TraceFrm", "Map"));
-  ASSERT_TRUE(w.ClickControl("TraceFrm", "ViewTra"));
-  ASSERT_TRUE(w.ClickControl("TraceCrv", "Poly", 1));
-  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "TracMnu"));
-  ASSERT_TRUE(w.ClickControl("TraceFrm", "TraCrv"));
-  ASSERT_EQ(w.P().shell.MouseTraceActive, 1);
+  ASSERT_TRUE(StartPolylineTrace(w));
   QWidget* cad = w.Widget(w.Main(), "CadPict");
   const auto click = [&](QPoint at, Qt::KeyboardModifiers modifiers) {
     QTest::mouseMove(cad, at);

@@ -53,6 +53,16 @@ struct PatternTest : DraftingTest {
     p.layers.LayerInUse[8] = 1;
     p.settings.CurveSectionCount = 1;
   }
+  // A pattern of three corners, (0, 0), (10, 0) and (10, 10), current.
+  int16_t Triangle() {
+    float v = 0;
+    store::AddObjectVertex(p, O, 0, 0, v = 0, 0);
+    store::AddObjectVertex(p, O, 10, 0, v = 1, 0);
+    store::AddObjectVertex(p, O, 10, 10, v = 1, 0);
+    const int16_t h = p.store.CurrentObject;
+    geomutil::UpdateObjectBounds(p, h);
+    return h;
+  }
   void Answer(std::initializer_list<std::string_view> inputs) {
     for (std::string_view in : inputs) {
       if (in.starts_with("@")) {
@@ -509,12 +519,7 @@ TEST_F(PatternTest, APatternsNotchesAndTextsGoWithItsPiece) {
 // leaves the replay state as it found it: the lines after it are not taken
 // for lines sent again.
 TEST_F(PatternTest, AReplayedConversionKeepsTheReplayState) {
-  float v = 0;
-  store::AddObjectVertex(p, O, 0, 0, v = 0, 0);
-  store::AddObjectVertex(p, O, 10, 0, v = 1, 0);
-  store::AddObjectVertex(p, O, 10, 10, v = 1, 0);
-  const int16_t h = p.store.CurrentObject;
-  geomutil::UpdateObjectBounds(p, h);
+  const int16_t h = Triangle();
   p.command.ReplayState = {1, 0};
   p.command.input.StepPickObject[0] = h;
   ASSERT_TRUE(ConvertPatternToPiece(p, h));
@@ -545,12 +550,7 @@ TEST_F(PatternTest, AConvertedPatternIsErasedFromTheDrawing) {
 // A piece the store cannot take (the layer's object numbers are used up) is
 // refused with the store's message, and the pattern stays as it was.
 TEST_F(PatternTest, APatternTheStoreHasNoRoomToTurnIntoAPieceIsKept) {
-  float v = 0;
-  store::AddObjectVertex(p, O, 0, 0, v = 0, 0);
-  store::AddObjectVertex(p, O, 10, 0, v = 1, 0);
-  store::AddObjectVertex(p, O, 10, 10, v = 1, 0);
-  const int16_t h = p.store.CurrentObject;
-  geomutil::UpdateObjectBounds(p, h);
+  const int16_t h = Triangle();
   const std::vector<Vx> before = Elements(h);
   p.layers.LayerObjectCounter[8] = 32767;
   messages.clear();

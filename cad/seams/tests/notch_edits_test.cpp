@@ -687,6 +687,11 @@ struct CloseEdgeTest : NotchEditTest {
   }
   // The piece with one dart, tip at (20, 10), on the bottom edge.
   void OneDart() { Build({{"0,0", 1}, {"18,0", 1}, {"20,10", 1}, {"22,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}}); }
+  // Two darts in the lower side, apexes (10, 10) and (30, 10).
+  void TwoDarts() {
+    Build({{"0,0", 1}, {"8,0", 1}, {"10,10", 1}, {"12,0", 1}, {"28,0", 1},
+           {"30,10", 1}, {"32,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
+  }
   // The journal's lines from the closing of one cut line on (0 when none).
   std::ptrdiff_t JournalFromTheClosing() {
     const std::vector<std::string> j = Journal();
@@ -838,16 +843,7 @@ namespace {
 // proposes across them: one command record of six steps and repeat step 4,
 // the count, the line's two points and the darts' six control points.
 TEST_F(CloseEdgeTest, TwoDartsAreNotchedAndJournaledWithTheirControlPoints) {
-  Build({{"0,0", 1},
-         {"8,0", 1},
-         {"10,10", 1},
-         {"12,0", 1},
-         {"28,0", 1},
-         {"30,10", 1},
-         {"32,0", 1},
-         {"40,0", 1},
-         {"40,30", 1},
-         {"0,30", 1}});
+  TwoDarts();
   Select();
   p.seams.NotchType = 2;
   Start("CloseDarts");
@@ -884,16 +880,7 @@ TEST_F(CloseEdgeTest, TwoDartsAreNotchedAndJournaledWithTheirControlPoints) {
 // proposed line's points stay corners of the curve in the replay as they
 // were live, so the notches carry the same control-point numbers.
 TEST_F(CloseEdgeTest, AnEndTheCurveLeftIsJournaledAsTheBarePoint) {
-  Build({{"0,0", 1},
-         {"8,0", 1},
-         {"10,10", 1},
-         {"12,0", 1},
-         {"28,0", 1},
-         {"30,10", 1},
-         {"32,0", 1},
-         {"40,0", 1},
-         {"40,30", 1},
-         {"0,30", 1}});
+  TwoDarts();
   Select();
   p.seams.NotchType = 2;
   Start("CloseDarts");
@@ -1018,16 +1005,7 @@ TEST_F(CloseEdgeTest, AClosedDartsCurveRegradedStartsAndEndsOnTheLinesEndsOfTheS
         run.Type(at);
         cmd::ClearCommand(p);
       }
-      Build({{"0,0", 1},
-             {"8,0", 1},
-             {"10,10", 1},
-             {"12,0", 1},
-             {"28,0", 1},
-             {"30,10", 1},
-             {"32,0", 1},
-             {"40,0", 1},
-             {"40,30", 1},
-             {"0,30", 1}});
+      TwoDarts();
       Select();
       p.seams.NotchType = 2;
       Start("CloseDarts");

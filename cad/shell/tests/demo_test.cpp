@@ -32,8 +32,8 @@ struct DemoTest : ShellFixture {
   }
   fs::path Demo() const { return platform::HostPath(shell::kDemoFolder); }
   void Touch(const std::string& name) const { tempDrive.Put(Demo() / name, "x"); }
-  // ShirtDM.Gph in the demo folder: layer 8 holds a point and a segment.
-  void SaveShirt() {
+  // One size, M; layer 8 holds the point (1, 2).
+  void OnePoint() {
     auto& s = p.sizeTable;
     s.SizeCount = 1;
     s.SizeNames = {"M"};
@@ -43,6 +43,10 @@ struct DemoTest : ShellFixture {
     drafting::PressPaletteButton(p, "PtFrm", "Absolute");
     command::OnValueEntered(p, "1,2");
     command::ClearCommand(p);
+  }
+  // ShirtDM.Gph in the demo folder: layer 8 holds a point and a segment.
+  void SaveShirt() {
+    OnePoint();
     drafting::PressSegmentButton(p, "SingleSgm");
     command::OnValueEntered(p, "1,1");
     command::OnValueEntered(p, "2,3");
@@ -143,15 +147,7 @@ TEST_F(DemoTest, APressInTheDrawingAreaEndsTheShowDuringARegrade) {
 // A drawing whose layers hold points but no object is shown and not
 // regraded.
 TEST_F(DemoTest, ADrawingWithoutObjectsIsShownAndNotRegraded) {
-  auto& s = p.sizeTable;
-  s.SizeCount = 1;
-  s.SizeNames = {"M"};
-  s.CurrentSize = s.BaseSize = 1;
-  p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
-  command::SelectLayer(p, 8, 0);
-  drafting::PressPaletteButton(p, "PtFrm", "Absolute");
-  command::OnValueEntered(p, "1,2");
-  command::ClearCommand(p);
+  OnePoint();
   ASSERT_NE(p.layers.LayerPointFirst[8], 0);
   ASSERT_EQ(p.layers.LayerObjectFirst[8], 0);
   t.windows.ExpectFile(std::string(shell::kDemoFolder) + "PointDM.Gph");
