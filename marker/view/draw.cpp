@@ -165,8 +165,11 @@ void ArcOnTarget(Program& p, float cx, float cy, float r, float a1, float a2, in
     if (d >= r) return;
     const float root = std::sqrt(r * r - d * d);
     const float first = vertical ? cy - root : cx + root, second = vertical ? cy + root : cx - root;
+    // A crossing on a corner counts (a rounding beyond it too): a point too
+    // many only splits an arc that is then judged by its own middle.
+    const float slack = 1e-5f * (std::fabs(lo) + std::fabs(hi) + r);
     for (float t : {first, second}) {
-      if (!(t > lo && t < hi)) continue;
+      if (!(t >= lo - slack && t <= hi + slack)) continue;
       angles.push_back(vertical ? angleOf(edge, t) : angleOf(t, edge));
     }
   };
@@ -176,22 +179,31 @@ void ArcOnTarget(Program& p, float cx, float cy, float r, float a1, float a2, in
   cross(false, w.YMin, w.XMin, w.XMax);
   if (angles.empty()) return;
   std::sort(angles.begin(), angles.end());
-  // The arcs between crossings lie inside and outside by turns; the first,
-  // from the smallest angle on, says which. Judged by its middle: the point
-  // at angle 0 may itself lie on an edge (a circle centred on the top edge).
-  bool firstInside = !(cx + r < w.XMax && w.YMin < cy && cy < w.YMax);
-  if (angles.size() >= 2) {
-    const double m = (angles[0] + angles[1]) / 2 * kDegToRad;
+  // One crossing met on both edges of a corner, or either side of 0.
+  angles.erase(std::unique(angles.begin(), angles.end(), [](float a, float b) { return b - a < 1e-3f; }), angles.end());
+  if (angles.size() > 1 && angles[0] + 360 - angles.back() < 1e-3f) angles.pop_back();
+  // Between neighbouring crossings the circle lies wholly inside or wholly
+  // outside; each arc is judged by its middle, so a corner the circle only
+  // touches, or passes through between two edges' tangents, needs no count
+  // of turns. The arc from the last crossing on runs past 360 to the first.
+  std::vector<float> inside;  // from, to, from, to, ... within 0 to 360, rising
+  float wrapEnd = 0;
+  for (size_t k = 0; k < angles.size(); ++k) {
+    const float s = angles[k], e = k + 1 < angles.size() ? angles[k + 1] : angles[0] + 360;
+    const double m = (s + e) / 2 * kDegToRad;
     const float mx = cx + r * static_cast<float>(std::cos(m)), my = cy + r * static_cast<float>(std::sin(m));
-    firstInside = w.XMin <= mx && mx <= w.XMax && w.YMin <= my && my <= w.YMax;
+    if (!(w.XMin <= mx && mx <= w.XMax && w.YMin <= my && my <= w.YMax)) continue;
+    inside.push_back(s);
+    inside.push_back(std::min(e, 360.0f));
+    if (e > 360) wrapEnd = e - 360;
   }
-  if (!firstInside) {
-    angles.insert(angles.begin(), 0.0f);
-    angles.push_back(360.0f);
+  if (wrapEnd > 0) {
+    inside.insert(inside.begin(), wrapEnd);
+    inside.insert(inside.begin(), 0.0f);
   }
   for (int pass = 0; pass < 2; ++pass) {
-    for (size_t k = 0; k + 1 < angles.size(); k += 2) {
-      float s = angles[k], e = angles[k + 1];
+    for (size_t k = 0; k + 1 < inside.size(); k += 2) {
+      float s = inside[k], e = inside[k + 1];
       if (pass == 1) {
         if (!(s < 360 && a2 > 360)) continue;
         s += 360;

@@ -224,6 +224,9 @@ TEST_F(DrawTest, ArcCases) {
       {"half above", 50, 100, 30, 0, 360, {{50, 70}, {24, 86}, {76, 86}}, {}},
       {"touching all four edges", 50, 50, 50, 0, 360, {{1, 50}, {50, 99}, {15, 15}, {85, 85}, {15, 85}, {85, 15}}, {}},
       {"below a pixel", 50, 50, 0.5f, 0, 360, {}, {{50, 50}}},
+      {"through two corners", 0, 50, 50, 0, 360, {{50, 50}, {35, 85}, {35, 15}}, {}},
+      {"in through a corner, out over the bottom edge", 30, -40, 50, 0, 360, {{30, 10}, {13, 7}, {47, 7}}, {}},
+      {"touching a corner from outside", -30, -40, 50, 0, 360, {}, {{1, 1}}},
   };
   for (const auto& k : kCases) {
     c.Cls();
@@ -345,6 +348,13 @@ TEST_F(DrawTest, PlotStreamCases) {
        [](marker::Program& q) { MkDrawArc(q, 100, 50, 30, 0, 360, 0xFFFFFF); }, {Arc{100, 50, 30, 90, 270}}},
       {"a circle over a corner plots the arc inside, not where it meets the edges' lines beyond",
        [](marker::Program& q) { MkDrawArc(q, 110, 110, 20, 0, 360, 0xFFFFFF); }, {Arc{110, 110, 20, 210, 240}}},
+      {"a circle through two corners plots its half inside",
+       [](marker::Program& q) { MkDrawArc(q, 0, 50, 50, 0, 360, 0xFFFFFF); },
+       {Arc{0, 50, 50, 0, 90}, Arc{0, 50, 50, 270, 360}}},
+      {"an arc from inside to a corner plots up to the corner",
+       [](marker::Program& q) { MkDrawArc(q, 100, 50, 50, 0, 180, 0xFFFFFF); }, {Arc{100, 50, 50, 90, 180}}},
+      {"a circle only touching a corner from outside plots nothing",
+       [](marker::Program& q) { MkDrawArc(q, -30, -40, 50, 0, 360, 0xFFFFFF); }, {}},
       {"an arc outside that ends where the circle comes in plots nothing",
        [](marker::Program& q) { MkDrawArc(q, 50, 100, 30, 0, 180, 0xFFFFFF); }, {}},
   };
