@@ -10,7 +10,7 @@
 
 #include "cad/command/command.h"
 #include "cad/command/view.h"
-#include "cad/geomutil/tests/pick_fixture.h"
+#include "cad/command/tests/square_piece_fixture.h"
 #include "cad/geomutil/view_scale.h"
 #include "cad/store/chains.h"
 #include "cad/store/layers.h"
@@ -22,31 +22,17 @@ namespace {
 namespace ui = platform::ui;
 using namespace tamsu::command;
 
-struct CrossingPickTest : geomutiltest::PickFixture {
+struct CrossingPickTest : commandtest::SquarePieceFixture {
   protamsu::testing::CommandDriver run{p};
-  int16_t a = 0, b = 0;
+  int16_t b = 0;
   ui::Control* para = nullptr;
 
-  void SetUp() override {
-    PickFixture::SetUp();
-    const std::filesystem::path menu = drive / "ProTamsu" / "DazEdev" / "Menu";
-    std::filesystem::create_directories(menu);
-    std::filesystem::copy_file(std::filesystem::path(PROTAMSU_WORD_DIR) / "eTamsu.Mnu", menu / "eTamsu.Mnu");
-    ui::Register(t.ui, std::string(tamsu::geomutil::kMainWindow), [](ui::Form& f) {
-      f.Add(ui::Kind::TextBox, "Kbd");
-      f.Add(ui::Kind::StatusBar, "InfoMess").panels.resize(2);
-      f.Add(ui::Kind::Toolbar, "ParaToolbar").buttons.resize(45);
-    });
-    para = &ui::Load(t.ui, tamsu::geomutil::kMainWindow).Get("ParaToolbar");
-    tamsu::command::SelectLayer(p, 8, 0);
-    p.store.NumberingLayer = 8;
-    a = Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  void MoreControls(ui::Form& f) override { f.Add(ui::Kind::Toolbar, "ParaToolbar").buttons.resize(45); }
+  void BeforeCurrent() override {
+    para = &mainWindow->Get("ParaToolbar");
     b = Piece({{100, 0}, {110, 0}, {110, 10}, {100, 10}});  // beyond the reach of a search from a
-    RegisterExecutor(p, ExecutorId::RunDartCommand, [](tamsu::Program& q) { q.command.record.CommandDone = 1; });
     run.Define("Dat_Test", {{kStepPoint, "Snap Free"}});
     p.command.record.StepPrompts[0] = "a point";
-    p.store.CurrentObject = a;
-    tamsu::store::LoadCurveToTempPoints(p, a);
   }
   const CrossingSegment& First() const { return p.command.CrossingSegmentFirst; }
   const CrossingSegment& Second() const { return p.command.CrossingSegmentSecond; }

@@ -163,6 +163,33 @@ struct SymbolCommandTest : piecetest::JournaledPieceTest {
     std::ofstream(f, std::ios::binary | std::ios::trunc) << bytes;
   }
 
+  // A text entered through the text button with the text settings as they
+  // stand: typed at `at`, then its lines. The text's object number.
+  int16_t EnteredText(const std::string& at, const std::vector<std::string>& lines) {
+    drafting::PressTextButton(p, "EntTex");
+    run.Type(at);
+    for (const std::string& l : lines) run.Type(l);
+    cmd::ClearCommand(p);
+    return p.layers.LayerObjectLast[8];
+  }
+  // "Sym_ChnText" on the text as a pick of one of its strokes gives it;
+  // whether it was done.
+  int16_t TextToSymbol(int16_t text) {
+    cmd::ClearCommand(p);
+    auto& r = p.command.record;
+    r.CommandName = "Sym_ChnText";
+    r.StepCount = 1;
+    r.StepKinds[0] = cmd::kStepElementPair;
+    r.StepPickModes[0] = "12 Sm Sgm Box";
+    p.command.input.StepPickObject[0] = text;
+    p.command.input.StepPickElement[0] = store::ServiceElement(p.store, text, 4);
+    cmd::BeginCommand(p);
+    cmd::ExecuteCommand(p);
+    const int16_t done = r.CommandDone;
+    cmd::ClearCommand(p);
+    return done;
+  }
+
   void ExpectReplayAlike() {
     const auto o = replay.LiveAgainstReplay();
     EXPECT_EQ(o.replayed, o.live);
@@ -1803,27 +1830,12 @@ TEST_F(SymbolCommandTest, ATextBecomesASymbolOfItsStrokes) {
     st.TextDirection = 0, st.TextCharSpacing = 0.2f, st.TextLineSpacing = 0.5f;
     st.TextWidth = 5, st.TextHeight = 7, st.TextAngle = 0;
     st.TextKind = 0;  // an outline font: its contours are the strokes
-    drafting::PressTextButton(p, "EntTex");
-    run.Type("10,10");
-    run.Type("L");
-    cmd::ClearCommand(p);
-    const int16_t text = p.layers.LayerObjectLast[8];
+    const int16_t text = EnteredText("10,10", {"L"});
     ASSERT_EQ(p.store.ElemType[text], store::KindText);
     Rectangle();
     const int16_t piece = Piece();
     ASSERT_EQ(p.store.CurrentObject, piece);
-    cmd::ClearCommand(p);
-    auto& r = p.command.record;
-    r.CommandName = "Sym_ChnText";
-    r.StepCount = 1;
-    r.StepKinds[0] = cmd::kStepElementPair;
-    r.StepPickModes[0] = "12 Sm Sgm Box";
-    p.command.input.StepPickObject[0] = text;
-    p.command.input.StepPickElement[0] = store::ServiceElement(p.store, text, 4);
-    cmd::BeginCommand(p);
-    cmd::ExecuteCommand(p);
-    EXPECT_EQ(r.CommandDone, 1);
-    cmd::ClearCommand(p);
+    EXPECT_EQ(TextToSymbol(text), 1);
     EXPECT_EQ(p.store.CurrentObject, piece);
     EXPECT_EQ(p.layers.LayerObjectFirst[8], piece) << "the text is gone";
     const std::vector<Chain> s = Symbols();
@@ -1861,26 +1873,11 @@ TEST_F(SymbolCommandTest, AOneStrokeTextBecomesASymbolLine) {
   st.TextDirection = 0, st.TextCharSpacing = 0.2f, st.TextLineSpacing = 0.5f;
   st.TextWidth = 5, st.TextHeight = 7, st.TextAngle = 0;
   st.TextKind = 1;
-  drafting::PressTextButton(p, "EntTex");
-  run.Type("10,10");
-  run.Type("L");
-  cmd::ClearCommand(p);
-  const int16_t text = p.layers.LayerObjectLast[8];
+  const int16_t text = EnteredText("10,10", {"L"});
   ASSERT_EQ(p.store.ElemType[text], store::KindText);
   Rectangle();
   const int16_t piece = Piece();
-  cmd::ClearCommand(p);
-  auto& r = p.command.record;
-  r.CommandName = "Sym_ChnText";
-  r.StepCount = 1;
-  r.StepKinds[0] = cmd::kStepElementPair;
-  r.StepPickModes[0] = "12 Sm Sgm Box";
-  p.command.input.StepPickObject[0] = text;
-  p.command.input.StepPickElement[0] = store::ServiceElement(p.store, text, 4);
-  cmd::BeginCommand(p);
-  cmd::ExecuteCommand(p);
-  EXPECT_EQ(r.CommandDone, 1);
-  cmd::ClearCommand(p);
+  EXPECT_EQ(TextToSymbol(text), 1);
   EXPECT_EQ(p.layers.LayerObjectFirst[8], piece) << "the text is gone";
   const std::vector<Chain> s = Symbols();
   ASSERT_EQ(s.size(), 1u);
@@ -1901,11 +1898,7 @@ TEST_F(SymbolCommandTest, ATextTooLongForASymbolStaysAText) {
   st.TextDirection = 0, st.TextCharSpacing = 0.2f, st.TextLineSpacing = 0.5f;
   st.TextWidth = 1, st.TextHeight = 1, st.TextAngle = 0;
   st.TextKind = 0;
-  drafting::PressTextButton(p, "EntTex");
-  run.Type("1,1");
-  for (int k = 0; k < 12; ++k) run.Type(std::string(40, '@'));
-  cmd::ClearCommand(p);
-  const int16_t text = p.layers.LayerObjectLast[8];
+  const int16_t text = EnteredText("1,1", std::vector<std::string>(12, std::string(40, '@')));
   ASSERT_EQ(p.store.ElemType[text], store::KindText);
   Rectangle();
   const std::string before = store::DumpStore(p);
