@@ -30,6 +30,20 @@ struct Recorder : GlyphOutput {
   }
   void BeginOutlineGlyph(int32_t) override { ++open; }
   void EndOutlineGlyph() override { --open; }
+  // The box the recorded lines span.
+  struct Box {
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+  };
+  Box Spanned() const {
+    Box b;
+    for (const Segment& s : lines) {
+      b.minX = std::min({b.minX, s.x1, s.x2});
+      b.maxX = std::max({b.maxX, s.x1, s.x2});
+      b.minY = std::min({b.minY, s.y1, s.y2});
+      b.maxY = std::max({b.maxY, s.y1, s.y2});
+    }
+    return b;
+  }
 };
 
 struct GlyphTest : GeomUtilFixture {
@@ -201,15 +215,10 @@ TEST_F(GlyphTest, OutlineGlyphPlacementAndSingleLineLook) {
   platform::SetFaceName(font, "DejaVu Sans");
   DrawOutlineGlyph(p, target, font, 'L', 10, 20, 1, 0, 2000, 2000, 9);
   ASSERT_FALSE(rec.lines.empty());
-  float minY = 1e9f, maxY = -1e9f;
-  for (const Segment& s : rec.lines) {
-    minY = std::min({minY, s.y1, s.y2});
-    maxY = std::max({maxY, s.y1, s.y2});
-    EXPECT_EQ(s.pen, 9);
-  }
-  EXPECT_FLOAT_EQ(minY, 20);             // the base line through y0
+  for (const Segment& s : rec.lines) EXPECT_EQ(s.pen, 9);
+  EXPECT_FLOAT_EQ(rec.Spanned().minY, 20);  // the base line through y0
   EXPECT_EQ(rec.open, 0) << "the glyph ends what it began: the pen before it is back";
-  EXPECT_NEAR(maxY, 20 + 1458, 20);      // upward from it
+  EXPECT_NEAR(rec.Spanned().maxY, 20 + 1458, 20);  // upward from it
 
   // "L" is one contour: every line starts where the one before it ended.
   for (size_t i = 1; i < rec.lines.size(); ++i) {
@@ -220,13 +229,8 @@ TEST_F(GlyphTest, OutlineGlyphPlacementAndSingleLineLook) {
   rec.lines.clear();  // at 90 degrees (x, y) -> (x0 - y, y0 + x): upward becomes leftward
   DrawOutlineGlyph(p, target, font, 'L', 10, 20, 0, 1, 2000, 2000, 9);
   ASSERT_FALSE(rec.lines.empty());
-  float minX = 1e9f, maxX = -1e9f;
-  for (const Segment& s : rec.lines) {
-    minX = std::min({minX, s.x1, s.x2});
-    maxX = std::max({maxX, s.x1, s.x2});
-  }
-  EXPECT_FLOAT_EQ(maxX, 10);
-  EXPECT_NEAR(minX, 10 - 1458, 20);
+  EXPECT_FLOAT_EQ(rec.Spanned().maxX, 10);
+  EXPECT_NEAR(rec.Spanned().minX, 10 - 1458, 20);
 
   // The single-line look keeps exactly the lines running down, or right at
   // equal height, of the full outline.

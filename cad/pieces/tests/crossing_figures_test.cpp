@@ -14,20 +14,14 @@
 #include "cad/pieces/tests/preview_fixture.h"
 #include "cad/store/output_device.h"
 #include "platform/canvas.h"
-#include "testing/program_fixture.h"
 
 namespace {
 
 using namespace tamsu;
 
-struct CrossingFigureTest : protamsu::testing::ProgramFixture {
-  CrossingFigureTest() : ProgramFixture(100, 100) {}
+struct CrossingFigureTest : piecetest::PreviewTest {
   void SetUp() override {
-    ProgramFixture::SetUp();
-    UseOwnTools();
-    p.drawing.devices.CadPict = &canvas;
-    p.viewScale.BaseUnitsPerPixel = 1;
-    geomutil::SetDrawingScale(p);
+    PreviewTest::SetUp();
     pieces::RegisterCrossingFigures(p);
     auto& r = p.command.record;
     r.StepCount = 3;
@@ -62,19 +56,11 @@ TEST_F(CrossingFigureTest, AFigureStartsFromAnEmptyCrossingList) {
   }
 }
 
-}  // namespace
-
-namespace {
-
-struct CrossingLineTest : piecetest::PreviewTest {
+// The same with the square of 40 around the origin current.
+struct CrossingLineTest : CrossingFigureTest {
   void SetUp() override {
-    PreviewTest::SetUp();
-    pieces::RegisterCrossingFigures(p);
+    CrossingFigureTest::SetUp();
     Piece({{-20, -20}, {20, -20}, {20, 20}, {-20, 20}});
-    auto& r = p.command.record;
-    r.StepCount = 3;
-    r.CurrentStep = 3;
-    r.StepKinds = {command::kStepPoint, command::kStepPoint, command::kStepPoint};
   }
 };
 
