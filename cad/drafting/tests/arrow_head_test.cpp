@@ -61,11 +61,13 @@ TEST_F(ArrowHeadTest, NothingWithoutDirectionOrDuringAnUnshownReplay) {
 
   p.command.ReplayState[0] = 1;
   p.drawing.output.ViewProcessMode = 0;
+  p.drawing.devices.CadPict = &canvas;  // the drawing area, where a shown replay draws
   const uint64_t before = canvas.ChangeCount();
   DrawArrowHead(p, 0, 0, 0.5f, 0, 50, 0x00FF00);
   EXPECT_EQ(canvas.ChangeCount(), before);
   p.drawing.output.ViewProcessMode = 1;  // "View Process": drawn, not collected
   DrawArrowHead(p, 0, 0, 0.5f, 0, 50, 0x00FF00);
+  EXPECT_GT(canvas.ChangeCount(), before) << "drawn";
   EXPECT_EQ(p.outline.Count, 0);
 }
 
