@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "common/vb_value.h"
 #include "geometry/tools_implementation.h"
@@ -113,6 +114,7 @@ TEST_F(ScreenTest, TheFabricTakesFiveSixthsAndTheStockStripsFollowTheirPlace) {
   EXPECT_FLOAT_EQ(os.width / 15, w);
   EXPECT_FLOAT_EQ(os.top, over.top + over.height);
   EXPECT_EQ(os.max, vb::CLng(4 * w));
+  EXPECT_EQ(os.largeChange, vb::CLng(w * 2 / 3)) << "a page is two thirds of the window";
   // Without "Top" the strips sit under the overview's scroll bar, codes first.
   EXPECT_FLOAT_EQ(main.Get("ArrCod").top, os.top + os.height);
   EXPECT_LT(main.Get("ArrCod").top, main.Get("ArrPcs").top);
@@ -125,6 +127,78 @@ TEST_F(ScreenTest, TheFabricTakesFiveSixthsAndTheStockStripsFollowTheirPlace) {
   EXPECT_FLOAT_EQ(L.FabricHeight, (freeH - 12) * 5 / 6);
   EXPECT_TRUE(main.Get("ArrScroll").visible);
   EXPECT_EQ(main.Get("ArrScroll").max, 500);
+}
+
+// From the top bars to the window's bottom edge the views, their scroll
+// bars and the stock strips follow one another without a gap or an overlap,
+// wherever the strips stand, with the strip's own scroll bar or without,
+// and with the command toolbar hidden.
+TEST_F(ScreenTest, TheViewsAndStripsFillTheWindowUnderTheBars) {
+  ui::Form& main = Start('e');
+  const struct {
+    const char* what;
+    int16_t stockTop, menuMode;
+    bool wide;
+    std::vector<const char*> downward;
+  } kCases[] = {
+      {"strips below", 0, 0, false, {"FabricPict", "FabricHScroll", "oView", "oViewScroll", "ArrCod", "ArrPcs"}},
+      {"strips below, wide", 0, 0, true,
+       {"FabricPict", "FabricHScroll", "oView", "oViewScroll", "ArrCod", "ArrPcs", "ArrScroll"}},
+      {"strips on top", 1, 0, false, {"ArrPcs", "ArrCod", "FabricPict", "FabricHScroll", "oView", "oViewScroll"}},
+      {"strips on top, wide", 1, 0, true,
+       {"ArrPcs", "ArrScroll", "ArrCod", "FabricPict", "FabricHScroll", "oView", "oViewScroll"}},
+      {"menus only", 0, 1, false, {"FabricPict", "FabricHScroll", "oView", "oViewScroll", "ArrCod", "ArrPcs"}},
+  };
+  const float w = ui::ClientWidth(t.ui, main) / ui::kTwipsPerPixel;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    p.shell.screen.StockPanelTop = c.stockTop;
+    p.shell.screen.MenuDisplayMode = c.menuMode;
+    LayoutMarkerToolbars(p);
+    p.shell.layout.StockStripWideFlag = c.wide ? 1 : 0;
+    main.Get("ArrPcs").width = (c.wide ? w + 500 : w) * ui::kTwipsPerPixel;
+    LayoutMarkerScreen(p, 1);
+    float y = p.shell.layout.TopBarsHeight;
+    for (const char* name : c.downward) {
+      EXPECT_NEAR(TopPx(main, name), y, 0.01) << name;
+      y = TopPx(main, name) + main.Get(name).height / ui::kTwipsPerPixel;
+    }
+    EXPECT_NEAR(y, ui::ClientHeight(t.ui, main) / ui::kTwipsPerPixel, 0.01) << "down to the bottom edge";
+    EXPECT_EQ(main.Get("ArrScroll").visible, c.wide);
+  }
+}
+
+// The prompt row: the prompt field's one panel as wide as the field, the
+// keyboard line after it, and the entry buttons after the line, never over it.
+TEST_F(ScreenTest, TheEntryButtonsStandAfterTheKeyboardLine) {
+  ui::Form& main = Start('e');
+  ui::Control& pss = main.Get("PssToolbar");
+  ASSERT_GE(pss.buttons.size(), 37u);
+  for (const float widthPx : {798.0f, 1200.0f}) {
+    SCOPED_TRACE(widthPx);
+    ui::Move(t.ui, main, main.left, main.top, widthPx * ui::kTwipsPerPixel, main.height);
+    LayoutMarkerToolbars(p);
+    const ui::Control& op = main.Get("OpMess");
+    EXPECT_EQ(op.panels[0].width, op.width);
+    const ui::Control& kbd = main.Get("Kbd");
+    EXPECT_GT(kbd.left, op.left + op.width);
+    float left = 0, width = 0;
+    ui::ButtonSpan(pss, 37, left, width);
+    EXPECT_NEAR(left / ui::kTwipsPerPixel, (kbd.left + kbd.width) / ui::kTwipsPerPixel + 2, 0.01)
+        << "two pixels after the line";
+  }
+}
+
+// A window made narrower keeps its scroll bars within their new ranges.
+TEST_F(ScreenTest, ANarrowerWindowBringsAScrolledOverviewBackIntoItsRange) {
+  ui::Form& main = Start('e');
+  ui::Control& os = main.Get("oViewScroll");
+  os.value = os.max;  // scrolled to the end
+  const int32_t before = os.max;
+  ui::Move(t.ui, main, main.left, main.top, main.width / 2, main.height);
+  LayoutMarkerToolbars(p);
+  ASSERT_LT(os.max, before);
+  EXPECT_EQ(os.value, os.max);
 }
 
 TEST_F(ScreenTest, TheDialogHidesMenusOrToolbarButNeverBoth) {
