@@ -183,9 +183,9 @@ void ArcOnTarget(Program& p, float cx, float cy, float r, float a1, float a2, in
   angles.erase(std::unique(angles.begin(), angles.end(), [](float a, float b) { return b - a < 1e-3f; }), angles.end());
   if (angles.size() > 1 && angles[0] + 360 - angles.back() < 1e-3f) angles.pop_back();
   // Between neighbouring crossings the circle lies wholly inside or wholly
-  // outside; each arc is judged by its middle, so a corner the circle only
-  // touches, or passes through between two edges' tangents, needs no count
-  // of turns. The arc from the last crossing on runs past 360 to the first.
+  // outside; each arc is judged by its own middle, so a corner the circle
+  // comes in by, or only touches from outside, needs no count of turns.
+  // The arc from the last crossing on runs past 360 to the first.
   std::vector<float> inside;  // from, to, from, to, ... within 0 to 360, rising
   float wrapEnd = 0;
   for (size_t k = 0; k < angles.size(); ++k) {
