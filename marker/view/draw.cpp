@@ -153,12 +153,13 @@ void ArcOnTarget(Program& p, float cx, float cy, float r, float a1, float a2, in
   }
   if (!p.tools) return;  // the crossings need the geometry component
   std::vector<float> angles;
-  // The direction of a crossing from the centre, 0 to 360.
+  // The direction of a crossing from the centre, from 0 to under 360 (a
+  // hair below the centre's level the angle rounds up to 360).
   auto angleOf = [&](float x, float y) {
     int16_t clock = 0;
     float x1 = cx, y1 = cy, q = 0;
     p.tools->AngleC(clock, x1, y1, x, y, q);
-    return q;
+    return q < 360 ? q : q - 360;
   };
   auto cross = [&](bool vertical, float edge, float lo, float hi) {
     const float d = std::fabs(edge - (vertical ? cx : cy));

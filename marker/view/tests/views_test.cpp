@@ -227,6 +227,8 @@ TEST_F(DrawTest, ArcCases) {
       {"through two corners", 0, 50, 50, 0, 360, {{50, 50}, {35, 85}, {35, 15}}, {}},
       {"in through a corner, out over the bottom edge", 30, -40, 50, 0, 360, {{30, 10}, {13, 7}, {47, 7}}, {}},
       {"touching a corner from outside", -30, -40, 50, 0, 360, {}, {{1, 1}}},
+      {"wider than the window, in through two corners", -120, 50, 130, 0, 360, {{10, 50}, {8, 72.6f}, {8, 27.4f}}, {}},
+      {"touching the top edge from inside", 50, 40, 60, 0, 360, {{50, 99}, {20, 92}, {80, 92}}, {}},
   };
   for (const auto& k : kCases) {
     c.Cls();
@@ -355,6 +357,13 @@ TEST_F(DrawTest, PlotStreamCases) {
        [](marker::Program& q) { MkDrawArc(q, 100, 50, 50, 0, 180, 0xFFFFFF); }, {Arc{100, 50, 50, 90, 180}}},
       {"a circle only touching a corner from outside plots nothing",
        [](marker::Program& q) { MkDrawArc(q, -30, -40, 50, 0, 360, 0xFFFFFF); }, {}},
+      {"an arc across 0 degrees of a circle over the left edge plots its part inside from its start on",
+       [](marker::Program& q) { MkDrawArc(q, 0, 50, 30, -90, 90, 0xFFFFFF); },
+       {Arc{0, 50, 30, 270, 360}, Arc{0, 50, 30, 0, 90}}},
+      {"an arc across 0 degrees that misses the part inside plots nothing",
+       [](marker::Program& q) { MkDrawArc(q, 110, 110, 20, -90, 90, 0xFFFFFF); }, {}},
+      {"a circle a hair above the bottom edge: its arc across 0 degrees plots the quarter inside",
+       [](marker::Program& q) { MkDrawArc(q, 50, 5e-6f, 30, -90, 90, 0xFFFFFF); }, {Arc{50, 5e-6f, 30, 0, 90}}},
       {"an arc outside that ends where the circle comes in plots nothing",
        [](marker::Program& q) { MkDrawArc(q, 50, 100, 30, 0, 180, 0xFFFFFF); }, {}},
   };
