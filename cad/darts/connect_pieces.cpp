@@ -640,12 +640,12 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
     const float kx = g.ReplayPoints[6], jy = g.ReplayPoints[7];
     const int16_t k = std::isfinite(kx) && std::fabs(kx) < 32768 ? static_cast<int16_t>(kx) : int16_t{0};
     const int j = std::isfinite(jy) && std::fabs(jy) < 32768 ? static_cast<int>(jy) : 0;
-    if (Listed(p, k) && j >= 1 && j < n0) {
+    const Pt r1{g.ReplayPoints[0], g.ReplayPoints[1]}, r2{g.ReplayPoints[2], g.ReplayPoints[3]},
+        r3{g.ReplayPoints[4], g.ReplayPoints[5]};
+    if (Listed(p, k) && j >= 1 && j < n0 && Finite(r1) && Finite(r2) && Finite(r3)) {
       // The curve re-fitted part by part from its template: first point to
       // the seam end, then on to the last point.
       const Pt S = PosOf(p, k);
-      const Pt r1{g.ReplayPoints[0], g.ReplayPoints[1]}, r2{g.ReplayPoints[2], g.ReplayPoints[3]},
-          r3{g.ReplayPoints[4], g.ReplayPoints[5]};
       SetSimilarity(*p.tools, r1, r2, first, S);
       for (int i = 2; i <= j; ++i) {
         const Pt q = Mapped(*p.tools, {chain.OldX[i], chain.OldY[i]});
@@ -658,7 +658,7 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
       }
       store::RegenerateCurve(p, 0);
     } else {
-      store::RegenerateCurve(p, 1);  // indexes of another drawing: the curve re-fitted whole
+      store::RegenerateCurve(p, 1);  // names of another drawing, or no points: the curve re-fitted whole
     }
     SetMove(*p.tools, P1, P2, Q1, Q2);
   } else {

@@ -210,12 +210,13 @@ int16_t GerberRuleRow(Program& p, int32_t rule);
 // the BaseSize nothing moves.
 void GradeDigitizedLists(Program& p);
 
-// The grade-data window ModGrdData, shown top-most at the corner of the
-// main window's client area as pop-up window 8 and filled: mode 0 the
-// current point's deltas after an entry (offsets with GradeInputIncrement),
-// mode 1 its rule values for modification with its labels, its rule note and
-// OK and Cancel, mode 2 the "(L) - (S)" table, mode 3 and above the
-// "Length" table of the grade measurements (the newest six rows).
+// The grade-data window ModGrdData, shown top-most at the drawing area's top
+// left corner (under the menu bar and the toolbars) as pop-up window 8 and
+// filled: mode 0 the current point's deltas after an entry (offsets with
+// GradeInputIncrement), mode 1 its rule values for modification with its
+// labels, its rule note and OK and Cancel, mode 2 the "(L) - (S)" table,
+// mode 3 and above the "Length" table of the grade measurements (the newest
+// six rows).
 void ShowGradeDataGrid(Program& p, int16_t mode);
 // Puts ModGrdData's grid cursor on GradeGridRow and GradeGridCol (column 0:
 // both value columns), only inside a grid of SizeCount + 1 rows or more and

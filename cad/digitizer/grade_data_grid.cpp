@@ -53,10 +53,11 @@ void ShowGradeDataGrid(Program& p, int16_t mode) {
   ui::Form& f = ui::Load(u, kGridForm);
   f.topmost = true;
   if (ui::Form* main = ui::FindForm(u, "Tamsu")) {
-    // At the corner of the main window's client area.
-    const ui::FrameMetrics m = u.backend.Frame(*main);
-    f.left = main->left + static_cast<float>(m.border) * ui::kTwipsPerPixel;
-    f.top = main->top + static_cast<float>(m.border + m.caption + m.menuBar) * ui::kTwipsPerPixel;
+    // At the drawing area's top left corner, as the other tool windows open:
+    // the menus and the toolbars docked above stay in sight and in reach.
+    const auto& m = p.shell.metrics;
+    f.left = main->left + m.DrawAreaLeftOffset;
+    f.top = main->top + m.DrawAreaTopOffset;
   }
 
   const int16_t n = std::clamp<int16_t>(p.sizeTable.SizeCount, 0, kGradeEntrySizes);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -760,12 +761,19 @@ bool ReferencePoints(Program& p, ReplayRun&, vb::TextReader& f) {
 }
 
 // -5 (eight values) and -18 (thirteen): where a connected-piece curve
-// crosses its seams, for the dart command that follows.
+// crosses its seams, for the dart command that follows. A value no single
+// holds (past the single range) is kept as no number, so that it names no
+// point and places nothing, as the names of another drawing do; the
+// record's other values stand.
 template <int16_t Code, size_t Count>
 bool CurveSplitValues(Program& p, ReplayRun&, vb::TextReader& f) {
   GradingState& g = p.grading;
   g.ReplayPoints.fill(0);
-  for (size_t i = 0; i < Count; ++i) g.ReplayPoints[i] = f.InputSingle();
+  for (size_t i = 0; i < Count; ++i) {
+    const double v = f.InputDouble();
+    g.ReplayPoints[i] = std::fabs(v) <= std::numeric_limits<float>::max() ? static_cast<float>(v)
+                                                                          : std::numeric_limits<float>::quiet_NaN();
+  }
   g.ReplayTransformMode = Code;
   return true;
 }

@@ -195,6 +195,89 @@ TEST_P(KeysTest, TheMainWindowsContentsStayPutOverSaveAndEachDialog) {
   EXPECT_EQ(MainParts(w), before) << "the central area stayed moved";
 }
 
+// The easy rectangle with "Easy Enter" asks its width and height in the
+// value-entry window; the user clicks into its first field and types there.
+// Enter moves on to the second field, Enter there hands both to the steps.
+// A refused width (0 with its box, or an expression that does not evaluate,
+// without one) stops the hand-over at its field: the window stays with both
+// texts and the keys in that field, to be mended. Escape typed there
+// changes nothing; Tab hands on as Enter does.
+TEST_P(KeysTest, TheValueEntryWindowKeepsARefusedFieldToBeMended) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  tamsu::app::testing::ClickToolbarButton(w, "CmmdToolbar", 17);
+  ASSERT_TRUE(w.Visible("EasyPcsFrm"));
+  ASSERT_EQ(w.P().command.valueEntry.EasyEnterOn, 1) << "Easy Enter is on at start";
+  auto& r = w.P().command.record;
+  // The rectangle's two corners, then the window with its fields; a click
+  // into field 1 gives it the keys.
+  const auto open = [&] {
+    ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "RectangleDist"));
+    w.ClickDrawing({100, 200});
+    w.ClickDrawing({200, 120});
+    ASSERT_TRUE(w.Visible("EnterFrm")) << w.MessageField();
+    ASSERT_EQ(r.CurrentStep, 3);
+    w.Window("EnterFrm")->activateWindow();  // offscreen, in the window manager's stead
+    w.Settle();
+    w.Click(w.Widget(*w.Form("EnterFrm"), "EnterTxt", 1));
+    ASSERT_EQ(w.Focus(), w.Widget(*w.Form("EnterFrm"), "EnterTxt", 1));
+  };
+  const auto field = [&](int16_t i) { return w.Widget(*w.Form("EnterFrm"), "EnterTxt", i); };
+
+  open();
+  const std::string before = tamsu::store::DumpStore(w.P());
+  w.Type("0");
+  w.Key(Qt::Key_Return);
+  EXPECT_EQ(w.Focus(), field(2)) << "Enter on the first field moves on";
+  EXPECT_EQ(r.CurrentStep, 3) << "nothing sent yet";
+  w.Type("30");
+  w.ForgetBoxes();
+  w.Key(Qt::Key_Return);
+  EXPECT_EQ(w.Boxes().size(), 1u) << "the width of 0 is refused with its box";
+  ASSERT_TRUE(w.Visible("EnterFrm"));
+  EXPECT_EQ(RealWindow::TextShown(field(1)), "0");
+  EXPECT_EQ(RealWindow::TextShown(field(2)), "30");
+  EXPECT_EQ(w.Focus(), field(1)) << "the keys with the refused field";
+  EXPECT_EQ(r.CurrentStep, 3);
+  // Mended where the keys are, then Enter on each field.
+  w.Key(Qt::Key_Backspace);
+  w.Type("40");
+  w.Key(Qt::Key_Return);
+  w.Key(Qt::Key_Return);
+  EXPECT_FALSE(w.Visible("EnterFrm")) << "both sent, the window goes";
+  EXPECT_NE(tamsu::store::DumpStore(w.P()), before) << "the rectangle is drawn";
+
+  // An expression that does not evaluate: no box, the caption says so.
+  open();
+  w.Type("3+");
+  w.Key(Qt::Key_Return);
+  w.Type("5");
+  w.ForgetBoxes();
+  w.Key(Qt::Key_Return);
+  EXPECT_EQ(w.Boxes().size(), 0u);
+  ASSERT_TRUE(w.Visible("EnterFrm"));
+  EXPECT_EQ(RealWindow::TextShown(field(1)), "3+");
+  EXPECT_EQ(RealWindow::TextShown(field(2)), "5");
+  EXPECT_EQ(w.Focus(), field(1));
+  EXPECT_NE(w.Window("EnterFrm")->windowTitle().toStdString().find("3+ = Error"), std::string::npos)
+      << w.Window("EnterFrm")->windowTitle().toStdString();
+  EXPECT_EQ(r.CurrentStep, 3);
+  // Escape in a field is a key like any but Enter and Tab: it changes
+  // nothing there, and the step still waits for the mended field.
+  w.Key(Qt::Key_Escape);
+  ASSERT_TRUE(w.Visible("EnterFrm"));
+  EXPECT_EQ(RealWindow::TextShown(field(1)), "3+");
+  EXPECT_EQ(r.CommandName, "EsSg_RectangleDist");
+  EXPECT_EQ(r.CurrentStep, 3);
+  w.Key(Qt::Key_Backspace);
+  w.Type("25");
+  w.Key(Qt::Key_Tab);
+  EXPECT_EQ(w.Focus(), field(2)) << "Tab moves on as Enter does";
+  w.Key(Qt::Key_Tab);
+  EXPECT_FALSE(w.Visible("EnterFrm"));
+  EXPECT_EQ(r.CurrentStep, 1) << "the rectangle made, the command waits for the next";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, KeysTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const ::testing::TestParamInfo<RealWindow::Language>& i) {
                            return i.param == RealWindow::English ? std::string("English") : std::string("Chinese");

@@ -149,6 +149,50 @@ TEST_P(TableWindowTest, EscapeClosesEachTableAsItsCancelDoes) {
 INSTANTIATE_TEST_SUITE_P(Languages, TableWindowTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const ::testing::TestParamInfo<RealWindow::Language>& i) { return LanguageName(i.param); });
 
+// The grade-data window, opened by a measurement from the grade window
+// (File > Grade), stands under the menu bar and the toolbars docked above
+// the drawing, over the drawing area and within the screen, wherever the
+// main window stands.
+class GradeDataWindowTest : public ::testing::TestWithParam<RealWindow::Language> {};
+
+TEST_P(GradeDataWindowTest, TheGradeDataWindowOpensUnderTheMenusAndBars) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  MoveMainWindow(w, 900, 600);
+  ASSERT_TRUE(tamsu::app::testing::TypeSizeTable(w, {"S", "M", "L"}, "A", {1, 2, 3}));
+  ASSERT_TRUE(w.ChooseMenu("GeoMnu", "PtMnu"));
+  ASSERT_TRUE(w.ClickControl("PtFrm", "Absolute"));
+  TypeLine(w, "A*10,20");
+  w.Key(Qt::Key_Escape);
+  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
+  ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
+  tamsu::app::testing::ClickToolbarButton(w, "ParaToolbar", 7);  // snap to a reference point
+  ASSERT_TRUE(w.ClickControl("GradeFrm", "PositionGD"));
+  w.ClickDrawing(tamsu::app::testing::Pixel(w, 20, 20));
+  ASSERT_TRUE(w.Visible("ModGrdData")) << w.MessageField();
+  QWidget* window = w.Window("ModGrdData");
+  QWidget* main = w.MainWindow();
+  const QRect shown = window->frameGeometry();
+  auto* menus = main->findChild<QMenuBar*>();
+  ASSERT_NE(menus, nullptr);
+  const QRect menuBar(menus->mapToGlobal(QPoint(0, 0)), menus->size());
+  EXPECT_FALSE(shown.intersects(menuBar)) << "over the menu bar: window top " << shown.top() << ", bar "
+                                          << menuBar.top() << ".." << menuBar.bottom();
+  for (const char* bar : {"CmmdToolbar", "ParaToolbar", "MessToolbar", "KbdToolbar"}) {
+    QWidget* b = w.Widget(w.Main(), bar);
+    if (!b || !b->isVisible()) continue;
+    const QRect onScreen(b->mapToGlobal(QPoint(0, 0)), b->size());
+    EXPECT_FALSE(shown.intersects(onScreen)) << "over " << bar;
+  }
+  QWidget* cad = w.Widget(w.Main(), "CadPict");
+  const QRect drawing(cad->mapToGlobal(QPoint(0, 0)), cad->size());
+  EXPECT_TRUE(drawing.contains(shown.topLeft())) << "over the drawing area";
+  EXPECT_TRUE(window->screen()->availableGeometry().contains(shown)) << "within the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GradeDataWindowTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
+                         [](const ::testing::TestParamInfo<RealWindow::Language>& i) { return LanguageName(i.param); });
+
 // A box hides the pop-ups and shows them again: the keys go back to the
 // line that had them, and the step that asked takes the next answer, with
 // the size window standing.

@@ -335,8 +335,8 @@ TEST_F(ConnectTest, RefusalsLeavePiecesAndJournalAsTheyWere) {
 // range cannot carry leave the pieces as they were, and a -3 ahead of the
 // connection's own records gives way to its -5. A -5 re-fits the curve in
 // two parts at the seam point it names, after the curve point it names;
-// one whose names fit neither the piece nor the curve re-fits the curve
-// whole, as with no record.
+// one whose names fit neither the piece nor the curve, or that holds a
+// value no single holds, re-fits the curve whole, as with no record.
 TEST_F(ConnectTest, TheRecordBeforeAConnectionDecidesHowItsCurveIsRefitted) {
   Pieces();
   Connect("ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, {"10,22", "30,25", "50,21"}, "Y");
@@ -376,6 +376,15 @@ TEST_F(ConnectTest, TheRecordBeforeAConnectionDecidesHowItsCurveIsRefitted) {
       {"-5,10,20,30,20,50,20,3,1e10", "-102,", kUnrecorded},  // no curve point
       {"-5,10,20,30,20,50,20,3,0", "-102,", kUnrecorded},     // before the first
       {"-5,10,20,30,20,50,20,3,3", "-102,", kUnrecorded},     // the last
+      // Values no single holds name nothing and place nothing, as names of
+      // another drawing.
+      {"-5,10,20,30,20,50,20,1e39,1", "-102,", kUnrecorded},
+      {"-5,10,20,30,20,50,20,-1e39,1", "-102,", kUnrecorded},
+      {"-5,10,20,30,20,50,20,3,1e39", "-102,", kUnrecorded},
+      {"-5,10,20,30,20,50,20,3,-1e39", "-102,", kUnrecorded},
+      {"-5,1e39,20,30,20,50,20,3,1", "-102,", kUnrecorded},
+      {"-5,10,20,30,-1e39,50,20,3,1", "-102,", kUnrecorded},
+      {"-5,10,20,30,20,50,1e300,3,1", "-102,", kUnrecorded},
   };
   ASSERT_NE(unrecorded, made) << "the typed ends are not where the curve was placed";
   for (const auto& c : kCases) {

@@ -156,14 +156,16 @@ TEST_F(GradeEntryTest, TheGridShowsTheEntryAndTheRuleForModification) {
   for (int s = 1; s <= 5; ++s)
     d.GradeDeltaX[static_cast<size_t>(s)] = static_cast<float>(s - 1), d.GradeDeltaY[static_cast<size_t>(s)] = 10.0f * (s - 1);
   d.GradeInputIncrement = 1;
+  // The drawing area under the menus and two toolbars, right of the command area.
+  p.shell.metrics.DrawAreaLeftOffset = 3060;
+  p.shell.metrics.DrawAreaTopOffset = 1845;
   digitizer::ShowGradeDataGrid(p, 0);
   ui::Form* f = ui::FindForm(t.ui, "ModGrdData");
   ASSERT_NE(f, nullptr);
   const ui::Grid& g = f->Get("Grid1").grid;
-  // At the corner of the main window's client area.
-  const ui::FrameMetrics m = t.windows.Frame(Main());
-  EXPECT_EQ(f->left, Main().left + static_cast<float>(m.border) * ui::kTwipsPerPixel);
-  EXPECT_EQ(f->top, Main().top + static_cast<float>(m.border + m.caption + m.menuBar) * ui::kTwipsPerPixel);
+  // At the drawing area's top left corner, clear of the menus and toolbars.
+  EXPECT_EQ(f->left, Main().left + 3060);
+  EXPECT_EQ(f->top, Main().top + 1845);
   EXPECT_EQ(g.TextMatrix(0, 0), "");
   EXPECT_EQ(g.TextMatrix(0, 1), "X");
   EXPECT_EQ(g.TextMatrix(0, 2), "Y");

@@ -99,6 +99,7 @@ TEST_F(ReplayTest, WhenCommandsRun) {
       {"codes no one reads are passed over and counted",
        {"0,\"Pt_Absolute\",1,0,1", "50,1", "101,1,2,\"1,2\"", "777,1", "-19,1", "-5000,2"}, {"21 1 2 0"}, "4"},
       {"records of owners not built are dropped", {"-33,7,1,2,0", "-95,2,1,2,0,0", kXaxis, "-71,0"}, {kXaxisMade}},
+      {"split values past the single range are no damage", {"-5,1e39,0,0,0,0,0,-1e39,1", kXaxis}, {kXaxisMade}},
   };
   for (const auto& c : kCases) {
     Replay(c.lines);

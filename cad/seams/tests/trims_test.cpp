@@ -693,19 +693,20 @@ TEST_F(TrimTest, ElementReferencePointFindsTheNearestNumberedVertex) {
   run.Type("10,-1");  // a notch whose second vertex lies on the side
   cmd::ClearCommand(p);
   geomutil::ElementReferencePoint(p, 2, h, seamStart, r);
-  EXPECT_EQ(r, at(store::ElemNotchVertex, 10, -1));
-  // On the right side the notch nearest the side's middle is the reference.
-  for (const char* on : {"41,5", "41,20"}) {
+  EXPECT_EQ(r, 0) << "a stroke slanted across the side is none of its notches";
+  // On the right side the notch drawn along it across its middle (41, 15)
+  // is the reference, not the one nearer its end.
+  for (const auto& [from, to] : {std::pair{"41,3", "41,5"}, {"41,14", "41,17"}}) {
     run.Define("Noc_Len2PosPt", {{P}, {P}}, 1);
-    run.Type("42," + std::string(on).substr(3));
-    run.Type(on);
+    run.Type(from);
+    run.Type(to);
     cmd::ClearCommand(p);
   }
   const int16_t rightCorner = at(store::ElemSeamVertex, 41, -1);
   ASSERT_NE(at(store::ElemNotchVertex, 41, 5), 0);
-  ASSERT_NE(at(store::ElemNotchVertex, 41, 20), 0);
+  ASSERT_NE(at(store::ElemNotchVertex, 41, 14), 0);
   geomutil::ElementReferencePoint(p, 2, h, rightCorner, r);
-  EXPECT_EQ(r, at(store::ElemNotchVertex, 41, 20));
+  EXPECT_EQ(r, at(store::ElemNotchVertex, 41, 14));
   // Another piece's corners are never the reference, however near.
   Build({{"19,-3", 1}, {"21,-3", 1}, {"21,-2", 1}, {"19,-2", 1}});
   geomutil::ElementReferencePoint(p, 0, h, base, r);
@@ -749,15 +750,15 @@ TEST_F(TrimTest, ElementReferencePointFindsTheNotchOfAPieceWithoutSeam) {
   p.seams.NotchType = 2;
   p.seams.NotchLength = 2;
   run.Define("Noc_Len2PosPt", {{P}, {P}}, 1);
-  run.Type("20,1");
-  run.Type("10,0");
+  run.Type("22,0");
+  run.Type("18,0");  // along the bottom side, across its middle
   cmd::ClearCommand(p);
   const store::ElementStore& s = p.store;
   ASSERT_EQ(store::SectionEnd(s, h, 2), 0) << "no seam";
   int16_t notch = 0, start = 0;
   for (int16_t e = h; e != store::ObjectEnd(s, h);) {
     e = s.ElemNext[e];
-    if (s.ElemType[e] == store::ElemNotchVertex && s.ElemX[e] == 10 && s.ElemY[e] == 0) notch = e;
+    if (s.ElemType[e] == store::ElemNotchVertex && s.ElemX[e] == 22 && s.ElemY[e] == 0) notch = e;
     if (s.ElemType[e] == store::ElemOutlineVertex && s.ElemX[e] == 0 && s.ElemY[e] == 0 && start == 0) start = e;
   }
   ASSERT_NE(notch, 0);

@@ -51,7 +51,8 @@ void InsertEnterText(Program& p, std::string_view text);
 void ShowEnterValue(Program& p);
 // Sends the fields in turn through the command line as the current step's
 // inputs; stops at the first refused one, which keeps its text and the
-// fields after it. All accepted: the window is unloaded.
+// fields after it, takes the keys and shows its value (or " = Error") in
+// the caption. All accepted: the window is unloaded.
 void SendEnterFields(Program& p);
 
 // ---- Calculator ---------------------------------------------------------------

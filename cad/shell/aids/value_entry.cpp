@@ -212,9 +212,13 @@ void SendEnterFields(Program& p) {
     ui::SetText(p.os->windows, kbd, text);
     if (!geomutil::AcceptKeyboardEntry(p, text)) {
       // Refused: this field and the ones after it keep their texts for the
-      // user to mend; the step waits for them.
+      // user to mend; the step waits for them. Going on would hand the next
+      // field to the step that refused this one, and a bad expression is
+      // refused without a box while the window is in use: the caption shows
+      // the refused field's " = Error" instead.
       sh.EnterFieldIndex = j;
       if (f->visible && box.visible) ui::SetFocus(p.os->windows, box);
+      ShowEnterValue(p);
       return;
     }
     box.text.clear();

@@ -560,6 +560,26 @@ TEST_F(EntryTest, ARefusedValueStopsTheHandOverAndKeepsItsFieldAndTheRest) {
   EXPECT_FLOAT_EQ(p.command.input.StepValue[1], 0);
 }
 
+// A bad expression is refused without a box while the window is in use:
+// the field keeps it with the keys, and the caption says so.
+TEST_F(EntryTest, ABadExpressionStaysInItsFieldAndTheCaptionSaysError) {
+  Define(2);
+  ui::Form& f = Open(2);
+  Field(1).text = "3+";
+  Field(2).text = "6";
+  p.shell.EnterFieldIndex = 2;
+  f.caption = "6 = 6";
+  ui::UserKeyPress(t.ui, Field(2), ui::vk::kReturn);
+  ASSERT_NE(Form("EnterFrm"), nullptr);
+  EXPECT_TRUE(t.windows.log.empty()) << "no box";
+  EXPECT_EQ(Field(1).text, "3+");
+  EXPECT_EQ(Field(2).text, "6");
+  EXPECT_EQ(p.command.record.CurrentStep, 1);
+  EXPECT_EQ(p.shell.EnterFieldIndex, 1);
+  EXPECT_EQ(t.ui.focus, &Field(1));
+  EXPECT_EQ(f.caption, "3+ = Error");
+}
+
 TEST_F(EntryTest, TheKeypadAndTheGridInsertAtTheCaretAndTheCaptionShowsTheValue) {
   ui::Form& f = Open(1);
   ui::Grid& g = f.Get("Grid1").grid;
