@@ -40,8 +40,13 @@ namespace tamsu::drafting {
 // and `kind` becomes 0. Pen -1 stores each stretch as two points in the
 // AuxPointBuffer instead, aligned to pass through the point of step 4;
 // storing stops at the buffer's end with message 141. Fewer than 4 points:
-// nothing.
+// nothing. A boundary of more than kHatchBoundaryPoints points loses
+// crossings (its callers refuse it first).
 void GenerateHatchLines(Program& p, float angle, float spacing, float& kind, int32_t pen);
+
+// The most boundary points a hatch scan crosses whole: behind the boundary
+// the OutlineBuffer keeps the segment of each of a scan line's crossings.
+inline constexpr int kHatchBoundaryPoints = kOutlineBufferSize - kCrossingListSize;
 
 inline constexpr int16_t kMsgScratchAllHatches = 57;  // the question of "Scratch All Hat"
 inline constexpr int16_t kMsgRepeatedPoint = 41;       // a snapped point repeats the one before

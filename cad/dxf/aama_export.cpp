@@ -166,6 +166,12 @@ void RunDxfExport(Program& p, DxfDialect dialect) {
     words::ShowMessage(p, words::kMsgPreparedError, e.description);
     words::ShowPopupWindow(p, 0);
     return;
+  } catch (const StartSizeNotKept&) {
+    // The size pool had no room for the start size, as message 16 told:
+    // nothing is written, the files that were there stay.
+    p.layers.CurrentLayer = layer;
+    words::ShowPopupWindow(p, 0);
+    return;
   }
   words::LoadFileFormWords(p, kFileWordGroup, kFileWordSaved);
   LetEventsRun(p);

@@ -47,7 +47,11 @@ bool SizeVisit::Show(int16_t layer, int16_t size) {
   p.layers.CurrentLayer = layer;
   const bool start = size == size_;
   if (!start && !keptOnce_ && Macro(layer)) KeepStart();
-  const bool there = start || (Macro(layer) && kept_[At(layer)] && store::SlotHoldsGeometry(p, size, layer));
+  const bool cached = !start && Macro(layer) && store::SlotHoldsGeometry(p, size, layer);
+  // Without the start size set aside a swap would lose it, and writing it
+  // in the other size's place would give a file of one size told as many.
+  if (cached && !kept_[At(layer)]) throw StartSizeNotKept{};
+  const bool there = start || cached;
   const int16_t want = there ? size : size_;
   p.sizeTable.CurrentSize = want;
   if (Macro(layer) && shown_[At(layer)] != want) {

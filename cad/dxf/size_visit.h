@@ -10,7 +10,8 @@
 // A size the cache holds nothing for (never graded since the drawing was
 // opened) is not visited: restoring an empty slot would empty the layer. A
 // layer whose geometry could not be set aside (the pool full, message 16)
-// shows its start size alone.
+// cannot show another size it holds: Show throws StartSizeNotKept and the
+// export ends without writing.
 #pragma once
 
 #include <array>
@@ -22,6 +23,10 @@ struct Program;
 
 namespace tamsu::dxf {
 
+// The start size of a layer could not be set aside for the visit of
+// another size (message 16 told).
+struct StartSizeNotKept {};
+
 class SizeVisit {
  public:
   explicit SizeVisit(Program& p);
@@ -32,7 +37,8 @@ class SizeVisit {
   // Makes `layer` current with the geometry of `size` in the store, and
   // that size current. False when there is none to show (a size the cache
   // lacks, a size other than the start size on layers 1 to 6): the layer
-  // then holds its start size, which is current.
+  // then holds its start size, which is current. Throws StartSizeNotKept
+  // for a size the cache holds when the start size could not be set aside.
   bool Show(int16_t layer, int16_t size);
   // Every layer visited back in the start size, the start layer and size
   // current; the visit goes on.

@@ -610,7 +610,9 @@ void SaveGarments(Program& p, WriteOne writeOne) {
   NullSize null{p};
   const GarmentDivision& d = p.garmentDivision;
   const int16_t noted = p.layers.CurrentLayer;
-  store::SwapSizeGeometry(p, 1);
+  // A size pool without room for the geometry in the store (message 16
+  // told): the visit of the other sizes would lose it, so nothing is written.
+  if (!store::SwapSizeGeometry(p, 1)) return;
   const bool ungraded = p.sizeTable.BaseSize >= 1 && p.sizeTable.SizeCount > 1 && UngradedSizes(p);
   FileSet set;
   try {

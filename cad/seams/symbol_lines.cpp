@@ -18,6 +18,7 @@
 #include "cad/store/element_store.h"
 #include "cad/store/redraw.h"
 #include "cad/workspace/curve_runs.h"
+#include "cad/words/messages.h"
 
 namespace tamsu::seams::symbols {
 
@@ -36,8 +37,9 @@ void EmptyWorkBuffers(Program& p) {
 }
 
 // The boundary of the hatching into the OutlineBuffer: the seam line for the
-// seam verbs when the piece has one, else the outline.
-void LoadBoundary(Program& p, bool seam) {
+// seam verbs when the piece has one, else the outline. False, the buffer
+// empty, for a run longer than a hatch scan crosses whole.
+bool LoadBoundary(Program& p, bool seam) {
   const store::ElementStore& s = p.store;
   const int16_t h = s.CurrentObject;
   drafting::OutlineBuffer& o = p.outline;
@@ -46,13 +48,18 @@ void LoadBoundary(Program& p, bool seam) {
   if (seam && store::SectionEnd(s, h, 2) != 0) start = s.ElemNext[store::SectionEnd(s, h, 1)];
   int16_t first = 0, last = 0;
   workspace::FindCurveRunEnds(p, start, first, last);
-  if (first == 0 || last == 0) return;
-  for (int16_t v = first; o.Count < drafting::kOutlineBufferSize; v = s.ElemNext[v]) {
+  if (first == 0 || last == 0) return true;
+  for (int16_t v = first;; v = s.ElemNext[v]) {
+    if (o.Count == drafting::kHatchBoundaryPoints) {
+      o.Count = 0;
+      return false;
+    }
     ++o.Count;
     o.X[o.Count] = s.ElemX[v], o.Y[o.Count] = s.ElemY[v];
     o.Pen[o.Count] = o.Count == 1 ? int16_t{0} : int16_t{1};
     if (v == last || v == 0) break;
   }
+  return true;
 }
 
 // One hatch pass at `angle` into the piece: each stretch two vertices.
@@ -112,7 +119,11 @@ bool Hatch(Program& p) {
   const std::string& verb = p.command.record.CommandVerb;
   const bool seam = verb == "SeamHatch1" || verb == "SeamHatch";
   const bool reserve = verb == "Hatch1" || verb == "SeamHatch1";
-  LoadBoundary(p, seam);
+  if (!LoadBoundary(p, seam)) {
+    // Its lines would lose crossings: none is added, nothing journaled.
+    words::ShowMessage(p, words::kMsgHatchBoundaryTooLong);
+    return false;
+  }
   int32_t& family = p.command.record.FamilyColour;
   family = p.shell.layout.HatchColour;
   const float angle = StepValue(p, 1);

@@ -311,6 +311,7 @@ const std::vector<Row>& Catalogue() {
       {kMsgChainGap, kExclamation, {R(words::kWordChainGap), LB, R(words::kWordChainGap + 1)}},
       {kMsgPatternNoOutline, kExclamation,
        {R(words::kWordPatternNoOutline), LB, R(words::kWordPatternNoOutline + 1)}},
+      {kMsgHatchBoundaryTooLong, kExclamation, {R(words::kWordHatchBoundaryTooLong)}},
       {217, kPlain, {V(Item::Extra)}},  // a seam line dropped points: the words come from the piece file
       {kMsgPreparedError, kError, {V(Item::Prepared)}, {}, {}, false},
       {kMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},

@@ -67,6 +67,7 @@ inline constexpr int16_t kMsgGarmentPieceCounts = 159;  // the sizes of a garmen
 inline constexpr int16_t kMsgChainTooLong = 168;  // a pattern's chained outline passes the work buffer
 inline constexpr int16_t kMsgChainGap = 169;      // a pattern's parts lie 10,000 units or more apart
 inline constexpr int16_t kMsgPatternNoOutline = 395;  // a pattern with no line run or arc to chain
+inline constexpr int16_t kMsgHatchBoundaryTooLong = 396;  // a piece's hatch boundary past what a scan crosses
 inline constexpr int16_t kMsgKeepSeamAsked = 393;  // a palette picture pressed while the seam width to keep is asked
 
 // Shows message `number` and waits for it to be closed. For 1000 and 1001 a

@@ -76,6 +76,7 @@ inline constexpr int16_t kWordGarmentPieceCounts = 340;  // Mess: message 159 be
 inline constexpr int16_t kWordChainTooLong = 358;  // Mess: the two lines of message 168
 inline constexpr int16_t kWordChainGap = 360;      // Mess: the two lines of message 169
 inline constexpr int16_t kWordPatternNoOutline = 790;  // Mess: the two lines of message 395
+inline constexpr int16_t kWordHatchBoundaryTooLong = 792;  // Mess: message 396
 
 // What an open finds when the file itself is missing (its folder exists):
 // Fail, error 53 (a loader then keeps the words its windows show), or

@@ -712,24 +712,51 @@ TEST_F(KeepsDrawingTest, AGradedExportKeepsThePieceInHandAndItsControlPoints) {
   }
 }
 
-// A size pool too full to set the start size aside: the store is told full
-// and the export shows no other size, so an edit the pool has not seen is
-// still in the drawing.
+// A size pool too full to set the start size aside: an export that writes
+// other sizes than the start size stops with the store told full and writes
+// nothing, the files of an earlier export at its paths kept as they were;
+// one of the start size alone is written. Either way an edit the pool has
+// not seen is still in the drawing and the pool keeps its copy of the start
+// size.
 TEST_F(KeepsDrawingTest, AFullSizePoolLeavesTheStartSizeInTheDrawing) {
   p.sizeCache.VirtualData = 1;
   store::ResetSizeGeometryCache(p);
   const float widths[3] = {9.5f, 10, 10.6f};
   DrawNotchedPieces(widths);
   EditUnseen();
-  p.sizeCache.PoolFreeCount = 0;  // not even the start size's own records fit again
+  store::AddPoint(p, store::ElemPoint, 5, 5, 0, 0);  // a record more than the copy
   command::CancelCommand(p);
-  const DrawingState before = Take();
-  messages.clear();
-  p.shell.layout.switches.ShowGrading = 1;
-  Export("Out.dxf", "SaveAAMADXF");
+  const auto copy = [&] {
+    const store::SizeCacheSlot& sl = store::CacheSlot(p, 2, 7);
+    return std::vector<int32_t>{sl.Cached, sl.RecordCount, sl.PointStart, sl.ObjectStart, sl.ObjectEnd};
+  };
+  const std::vector<int32_t> kept = copy();
+  ASSERT_EQ(kept[0], 1);
+  const std::string earlier = "  0\r\nEOF\r\n";
+  for (const ExportCase& c : kExports) {
+    SCOPED_TRACE(c.name);
+    p.sizeCache.PoolFreeCount = 1;  // the record that always stays free
+    PutDxf("Out.dxf", earlier);
+    PutDxf("Out.rul", earlier);
+    const DrawingState before = Take();
+    messages.clear();
+    p.dxf.AddRuleOption = c.addRule;
+    p.shell.layout.switches.ShowGrading = c.graded;
+    Export("Out.dxf", c.button);
+    const bool otherSizes = c.graded != 0 || c.addRule != 0 || std::string(c.button) == "SaveTIIPDXF";
+    if (otherSizes) {
+      EXPECT_EQ(messages, std::vector<int16_t>{store::kMsgStoreFull});
+      EXPECT_EQ(DxfBytes("Out.dxf"), earlier);
+    } else {
+      EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+      EXPECT_NE(DxfBytes("Out.dxf").find("BLOCK"), std::string::npos);
+    }
+    EXPECT_EQ(DxfBytes("Out.rul"), earlier);
+    EXPECT_EQ(Take(), before);
+    EXPECT_EQ(copy(), kept) << "the pool's copy of the start size";
+  }
+  p.dxf.AddRuleOption = 0;
   p.shell.layout.switches.ShowGrading = 0;
-  EXPECT_EQ(messages, std::vector<int16_t>{store::kMsgStoreFull});
-  EXPECT_EQ(Take(), before);
 }
 
 // The piece in hand may be the store's first element: a graded export

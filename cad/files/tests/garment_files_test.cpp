@@ -214,6 +214,25 @@ TEST_F(GarmentTest, ABlankAtTheDivisionPositionIsNoCharacter) {
                                               "Padu36.Gam"}));
 }
 
+// A size pool without room for the base size as the store holds it, an
+// edit since its copy: the garment is not written, the store told full;
+// the drawing keeps the edit and the pool the base size's copy.
+TEST_F(GarmentTest, AFullSizePoolWritesNothingAndKeepsTheDrawing) {
+  p.sizeCache.VirtualData = 1;
+  store::ResetSizeGeometryCache(p);
+  Graded();
+  Piece(200, 10, 10, 0, 1, "");  // a piece more than the base size's copy
+  const std::vector<int32_t> copy = {store::CacheSlot(p, 1, 8).Cached, store::CacheSlot(p, 1, 8).RecordCount};
+  ASSERT_EQ(copy[0], 1);
+  p.sizeCache.PoolFreeCount = 1;  // the record that always stays free
+  const std::string before = store::DumpStore(p);
+  Save("C:\\ProTamsu\\Garment\\Full.Gar");
+  EXPECT_EQ(messages, std::vector<int16_t>{store::kMsgStoreFull});
+  EXPECT_TRUE(fs::is_empty(garments));
+  EXPECT_EQ(store::DumpStore(p), before);
+  EXPECT_EQ((std::vector<int32_t>{store::CacheSlot(p, 1, 8).Cached, store::CacheSlot(p, 1, 8).RecordCount}), copy);
+}
+
 TEST_F(GarmentTest, DifferentPieceCountsOrACancelledDialogWriteNothing) {
   Graded(3, 2);
   Save("C:\\ProTamsu\\Garment\\Odd.Gar");

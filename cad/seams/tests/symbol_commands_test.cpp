@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,7 @@
 #include "cad/seams/seams.h"
 #include "cad/seams/symbol_form.h"
 #include "cad/store/element_store.h"
+#include "cad/words/messages.h"
 
 namespace {
 
@@ -778,6 +780,71 @@ TEST_F(SymbolCommandTest, AHatchFillsTheOutlineWhoseCornerIsElementOne) {
     EXPECT_NEAR(s[k][0].x, s[k][1].x, 1e-4);
     EXPECT_NEAR(std::min(s[k][0].y, s[k][1].y), 0, 1e-4);
     EXPECT_NEAR(std::max(s[k][0].y, s[k][1].y), 30, 1e-4);
+  }
+}
+
+// A round piece, radius 100 about (100, 100), its outline a curve through
+// control points with a corner at every twentieth, hatched at angle 0
+// every 10 through its centre: one whose outline a hatch scan crosses
+// whole (10,208 points at most) gets its lines from side to side; one
+// longer is told so and keeps its outline alone, nothing journaled. Live
+// and replayed in both sizes.
+TEST_F(SymbolCommandTest, AnOutlineTooLongToScanIsToldAndGetsNoHatch) {
+  const struct {
+    int controls;
+    int16_t sections;  // generated points a span
+    int points;        // of the outline
+    bool hatched;
+  } kCases[] = {{200, 51, 10201, true}, {140, 73, 10221, false}, {160, 64, 10241, false}, {200, 55, 11001, false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.points);
+    Fresh();
+    std::vector<std::pair<std::string, int16_t>> controls;
+    for (int i = 0; i < c.controls; ++i) {
+      const double a = 2 * M_PI * i / c.controls;
+      char xy[64];
+      std::snprintf(xy, sizeof xy, "%.4f,%.4f", 100 + 100 * std::cos(a), 100 + 100 * std::sin(a));
+      controls.emplace_back(xy, i % 20 == 0 ? 1 : 0);
+    }
+    p.settings.CurveSectionCount = c.sections;
+    Build(controls);
+    Select();
+    {
+      const store::ElementStore& st = p.store;
+      int n = 0;
+      for (int16_t e = store::ServiceElement(st, Piece(), 4); e != store::SectionEnd(st, Piece(), 1);) {
+        e = st.ElemNext[e];
+        ++n;
+      }
+      ASSERT_EQ(n, c.points);
+    }
+    const std::vector<std::string> journal = Journal();
+    messages.clear();
+    run.Define("Sym_Hatch1", {{V, "NoDcAv"}, {V}, {V}, {P}});
+    run.Type("0");
+    run.Type("10");
+    run.Type("1");
+    run.Type("100,100");
+    cmd::ClearCommand(p);
+    const std::vector<Chain> s = Symbols();
+    if (c.hatched) {
+      EXPECT_TRUE(messages.empty()) << ::testing::PrintToString(messages);
+      ASSERT_EQ(s.size(), 19u) << "at y = 10, 20, ... 190";
+      for (const Chain& l : s) {
+        ASSERT_EQ(l.size(), 2u);
+        const float half = std::sqrt(100 * 100 - (l[0].y - 100) * (l[0].y - 100));
+        EXPECT_NEAR(std::min(l[0].x, l[1].x), 100 - half, 0.01);
+        EXPECT_NEAR(std::max(l[0].x, l[1].x), 100 + half, 0.01);
+      }
+    } else {
+      EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgHatchBoundaryTooLong});
+      EXPECT_TRUE(s.empty());
+      EXPECT_EQ(Journal(), journal);
+    }
+    ExpectReplayAlike();
+    p.sizeTable.CurrentSize = 3;
+    replay.Regenerate();
+    EXPECT_EQ(Symbols().size(), s.size()) << "size L";
   }
 }
 

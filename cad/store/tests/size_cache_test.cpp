@@ -250,6 +250,18 @@ TEST_F(Cache, FullPoolRefusesTheSaveAndKeepsWhatIsSaved) {
   EXPECT_EQ(Dump(), layer);
   Restore(42);
   EXPECT_EQ(Dump(), layer);
+  // Size 1 grown by a point with no record free but the one that stays:
+  // its save is refused and the copy it had stays.
+  AddPoint(p, ElemPoint, -1, 1, 0, 0);
+  p.sizeCache.PoolFreeCount = 1;
+  p.sizeTable.CurrentSize = 1;
+  messages.clear();
+  EXPECT_FALSE(SwapSizeGeometry(p, 1));
+  EXPECT_EQ(messages, std::vector<int16_t>{kMsgStoreFull});
+  EXPECT_EQ(p.sizeCache.PoolFreeCount, 1);
+  Restore(2);
+  Restore(1);
+  EXPECT_EQ(Dump(), layer);
   EXPECT_EQ(Ring(), "");
 }
 
