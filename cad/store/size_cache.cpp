@@ -100,18 +100,15 @@ bool SavePool(Program& p, SizeCacheSlot& sl, int16_t size, int16_t l) {
   SizeGeometryCache& c = p.sizeCache;
   const ElementStore& s = p.store;
   const LayerTable& lt = p.layers;
+  if (sl.Cached) FreeCacheSlot(p, sl);
   c.CachedLayer = l;  // the store holds this pair's geometry, copied or not
   c.CachedSize = size;
-  // The records of the copy the slot holds are free for the new one; a save
-  // that does not fit even so is refused whole and that copy stays.
   const int32_t needed = RecordsNeeded(s, lt, l);
-  const int32_t held = sl.Cached ? sl.RecordCount : 0;
-  if (needed > c.PoolFreeCount + held - 1) {
-    if (!sl.Cached) sl = SizeCacheSlot{};
+  if (needed > c.PoolFreeCount - 1) {
+    sl = SizeCacheSlot{};
     words::ShowMessage(p, kMsgStoreFull);
     return false;
   }
-  if (sl.Cached) FreeCacheSlot(p, sl);
   sl.Cached = 1;
   sl.SavedCommandCount = lt.LayerCommandCount[l];
   sl.SavedPointCounter = lt.LayerPointCounter[l];

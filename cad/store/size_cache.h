@@ -37,8 +37,7 @@ bool SizeCacheInUse(const Program& p);
 // mode != 0 saves, mode 0 restores the current layer for the current size.
 // Nothing when the current layer is below 7 or the current size is 0.
 // Returns false when a pool save was refused because the pool is full
-// (message 16; the slot keeps the copy it held, if any, and nothing saved
-// is overwritten).
+// (message 16; the slot is left empty, nothing saved is overwritten).
 bool SwapSizeGeometry(Program& p, int16_t mode);
 
 // True when the (size, layer) slot holds geometry a restore can bring back;

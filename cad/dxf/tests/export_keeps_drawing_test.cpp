@@ -716,8 +716,8 @@ TEST_F(KeepsDrawingTest, AGradedExportKeepsThePieceInHandAndItsControlPoints) {
 // other sizes than the start size stops with the store told full and writes
 // nothing, the files of an earlier export at its paths kept as they were;
 // one of the start size alone is written. Either way an edit the pool has
-// not seen is still in the drawing and the pool keeps its copy of the start
-// size.
+// not seen is still in the drawing, and no copy of the start size older
+// than the drawing stays in the pool to be restored in its place.
 TEST_F(KeepsDrawingTest, AFullSizePoolLeavesTheStartSizeInTheDrawing) {
   p.sizeCache.VirtualData = 1;
   store::ResetSizeGeometryCache(p);
@@ -753,7 +753,7 @@ TEST_F(KeepsDrawingTest, AFullSizePoolLeavesTheStartSizeInTheDrawing) {
     }
     EXPECT_EQ(DxfBytes("Out.rul"), earlier);
     EXPECT_EQ(Take(), before);
-    EXPECT_EQ(copy(), kept) << "the pool's copy of the start size";
+    if (otherSizes) EXPECT_FALSE(store::SlotHoldsGeometry(p, 2, 7)) << "a copy older than the drawing";
   }
   p.dxf.AddRuleOption = 0;
   p.shell.layout.switches.ShowGrading = 0;

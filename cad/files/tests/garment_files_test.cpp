@@ -216,7 +216,7 @@ TEST_F(GarmentTest, ABlankAtTheDivisionPositionIsNoCharacter) {
 
 // A size pool without room for the base size as the store holds it, an
 // edit since its copy: the garment is not written, the store told full;
-// the drawing keeps the edit and the pool the base size's copy.
+// the drawing keeps the edit, and the pool no copy older than it.
 TEST_F(GarmentTest, AFullSizePoolWritesNothingAndKeepsTheDrawing) {
   p.sizeCache.VirtualData = 1;
   store::ResetSizeGeometryCache(p);
@@ -230,7 +230,7 @@ TEST_F(GarmentTest, AFullSizePoolWritesNothingAndKeepsTheDrawing) {
   EXPECT_EQ(messages, std::vector<int16_t>{store::kMsgStoreFull});
   EXPECT_TRUE(fs::is_empty(garments));
   EXPECT_EQ(store::DumpStore(p), before);
-  EXPECT_EQ((std::vector<int32_t>{store::CacheSlot(p, 1, 8).Cached, store::CacheSlot(p, 1, 8).RecordCount}), copy);
+  EXPECT_FALSE(store::SlotHoldsGeometry(p, 1, 8)) << "a copy older than the drawing";
 }
 
 TEST_F(GarmentTest, DifferentPieceCountsOrACancelledDialogWriteNothing) {

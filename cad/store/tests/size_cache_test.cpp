@@ -251,17 +251,18 @@ TEST_F(Cache, FullPoolRefusesTheSaveAndKeepsWhatIsSaved) {
   Restore(42);
   EXPECT_EQ(Dump(), layer);
   // Size 1 grown by a point with no record free but the one that stays:
-  // its save is refused and the copy it had stays.
+  // its save is refused, and the copy it had, which lacks the point, is let
+  // go rather than kept to be restored in the drawing's place later.
   AddPoint(p, ElemPoint, -1, 1, 0, 0);
+  const std::string grown = Dump();
   p.sizeCache.PoolFreeCount = 1;
   p.sizeTable.CurrentSize = 1;
   messages.clear();
   EXPECT_FALSE(SwapSizeGeometry(p, 1));
   EXPECT_EQ(messages, std::vector<int16_t>{kMsgStoreFull});
-  EXPECT_EQ(p.sizeCache.PoolFreeCount, 1);
-  Restore(2);
+  EXPECT_FALSE(SlotHoldsGeometry(p, 1, 7));
   Restore(1);
-  EXPECT_EQ(Dump(), layer);
+  EXPECT_EQ(Dump(), grown);
   EXPECT_EQ(Ring(), "");
 }
 
