@@ -698,7 +698,9 @@ TEST_F(ParallelCurveTest, AnUnevenlySeamedDartGivesOneCutLineWhicheverWayRound) 
     int16_t level;                   // the loop removal's
   } rows[] = {
       {0.5f, 0.5f, 0.5f, -3, 0, 4},  // the side after the mouth seamed inside
-      {0.5f, 3, 0, 0, 0, 0},         // the side after it 0 wide
+      {3, 3, 3, -0.5f, 0, 4},        //   by 0.5
+      {3, 3, -0.5f, 3, 0, 0},        // the second leg seamed 0.5 inside
+      {0.5f, 3, 0, 0, 0, 0},         // the side after the mouth 0 wide
       {0, 3, 3, 0.5f, 0, 2},         // the side before it 0 wide
       {0.5f, 3, 3, 0.5f, 2, 0},      // the second leg tapered
       {0.5f, 0, 0, 0.5f, 1, 0},      // the first leg tapered, the second 0 wide
