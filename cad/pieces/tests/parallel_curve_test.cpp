@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -701,7 +702,7 @@ TEST_F(ParallelCurveTest, AnUnevenlySeamedDartGivesOneCutLineWhicheverWayRound) 
       {3, 3, 3, -0.5f, 0, 4},        //   by 0.5
       {3, 3, -0.5f, 3, 0, 0},        // the second leg seamed 0.5 inside
       {0.5f, 3, 0, 0, 0, 0},         // the side after the mouth 0 wide
-      {0, 3, 3, 0.5f, 0, 2},         // the side before it 0 wide
+      {0, 0, 3, 0.5f, 0, 0},         // the side before it and the first leg 0 wide
       {0.5f, 3, 3, 0.5f, 2, 0},      // the second leg tapered
       {0.5f, 0, 0, 0.5f, 1, 0},      // the first leg tapered, the second 0 wide
   };
@@ -727,8 +728,8 @@ TEST_F(ParallelCurveTest, AnUnevenlySeamedDartGivesOneCutLineWhicheverWayRound) 
         ASSERT_TRUE(tamsu::pieces::BuildCutLine(p, mode, first, last));
         curve[mirrored ? 1 : 0] = Curve();
       }
-      ASSERT_EQ(curve[1].size(), curve[0].size());
-      for (size_t i = 0; i < curve[0].size(); ++i) {
+      EXPECT_EQ(curve[1].size(), curve[0].size());
+      for (size_t i = 0; i < std::min(curve[0].size(), curve[1].size()); ++i) {
         EXPECT_NEAR(curve[1][i].x, -curve[0][i].x, 1e-4f) << "point " << i + 1;
         EXPECT_NEAR(curve[1][i].y, curve[0][i].y, 1e-4f) << "point " << i + 1;
       }
