@@ -688,10 +688,10 @@ TEST_F(ParallelCurveTest, ASlantedDartKeepsTheSidesWidthWhicheverWayRound) {
       }
 }
 
-// A slanted dart seamed unevenly (a side or leg 0 or 0.5 wide, the side
-// after the mouth seamed inside the piece, a leg's seam tapered) gives one
-// cut line whichever way round the piece runs: drawn the other way round,
-// the same line mirrored.
+// A slanted dart seamed unevenly (a side or leg 0 or 0.5 wide, a leg or the
+// side after the mouth seamed inside the piece, a leg's seam tapered) gives
+// one cut line whichever way round the piece runs: drawn the other way
+// round, the same line mirrored.
 TEST_F(ParallelCurveTest, AnUnevenlySeamedDartGivesOneCutLineWhicheverWayRound) {
   const struct {
     float side0, legA, legB, side1;  // the widths from the side before the mouth to the side after it
