@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <sstream>
@@ -633,19 +634,22 @@ TEST_F(ParallelCurveTest, ACornerRebuiltPastASpikeKeepsTheFirstControlsWidth) {
   }
 }
 
+// Slanted darts opened in the bottom edge of a square (its vertices 2 to 4,
+// the mouth's ends and the apex between them).
+const std::vector<Pt> kSlantedDarts[] = {
+    // opened about (14, 8) by 1: the mouth's far end and the side after it turned out
+    {{0, 0}, {10, 0}, {13.603486f, 7.081971f}, {10.918031f, -0.396515f}, {20, 0}, {20, 20}, {0, 20}},
+    //   by 0.1
+    {{0, 0}, {10, 0}, {13.557793f, 7.103087f}, {10.089691f, -0.044221f}, {20, 0}, {20, 20}, {0, 20}},
+    // opened about (6, 8): turned in
+    {{0, 0}, {10, 0}, {6.496515f, 7.131972f}, {10.868031f, 0.496516f}, {20, 0}, {20, 20}, {0, 20}},
+};
+
 // A slanted dart opened in the bottom edge of a square: the cut line
 // crosses the mouth as with the dart closed, keeping the sides beside the
 // dart at their full width, however the dart leans, however thin it is, with
 // a leg given no seam or a narrower one, whichever way round the piece runs.
 TEST_F(ParallelCurveTest, ASlantedDartKeepsTheSidesWidthWhicheverWayRound) {
-  const std::vector<Pt> shapes[] = {
-      // opened about (14, 8) by 1: the mouth's far end and the side after it turned out
-      {{0, 0}, {10, 0}, {13.603486f, 7.081971f}, {10.918031f, -0.396515f}, {20, 0}, {20, 20}, {0, 20}},
-      //   by 0.1
-      {{0, 0}, {10, 0}, {13.557793f, 7.103087f}, {10.089691f, -0.044221f}, {20, 0}, {20, 20}, {0, 20}},
-      // opened about (6, 8): turned in
-      {{0, 0}, {10, 0}, {6.496515f, 7.131972f}, {10.868031f, 0.496516f}, {20, 0}, {20, 20}, {0, 20}},
-  };
   const struct {
     float first, second;  // the widths of the legs from the mouth's first end to the apex and on
     float seam = 3;       // every other edge's
@@ -655,7 +659,7 @@ TEST_F(ParallelCurveTest, ASlantedDartKeepsTheSidesWidthWhicheverWayRound) {
     const float t = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0f, 1.0f) : 0.0f;
     return std::hypot(q.x - (a.x + t * dx), q.y - (a.y + t * dy));
   };
-  for (const auto& outline : shapes)
+  for (const auto& outline : kSlantedDarts)
     for (const auto& leg : legs)
       for (bool mirrored : {false, true}) {
         SCOPED_TRACE(testing::Message() << "apex " << outline[2].x << " legs " << leg.first << ", " << leg.second
@@ -682,6 +686,54 @@ TEST_F(ParallelCurveTest, ASlantedDartKeepsTheSidesWidthWhicheverWayRound) {
           EXPECT_GE(nearest, width - 1e-3f) << "edge " << e + 1;
         }
       }
+}
+
+// A slanted dart seamed unevenly (a side or leg 0 or 0.5 wide, a leg or the
+// side after the mouth seamed inside the piece, a leg's seam tapered) gives
+// one cut line whichever way round the piece runs: drawn the other way
+// round, the same line mirrored.
+TEST_F(ParallelCurveTest, AnUnevenlySeamedDartGivesOneCutLineWhicheverWayRound) {
+  const struct {
+    float side0, legA, legB, side1;  // the widths from the side before the mouth to the side after it
+    int tapered;                     // the leg whose seam tapers from 3 to 1: 1 the first, 2 the second, 0 none
+    int16_t level;                   // the loop removal's
+  } rows[] = {
+      {0.5f, 0.5f, 0.5f, -3, 0, 4},  // the side after the mouth seamed inside
+      {3, 3, 3, -0.5f, 0, 4},        //   by 0.5
+      {3, 3, -0.5f, 3, 0, 0},        // the second leg seamed 0.5 inside
+      {0.5f, 3, 0, 0, 0, 0},         // the side after the mouth 0 wide
+      {0, 0, 3, 0.5f, 0, 0},         // the side before it and the first leg 0 wide
+      {0.5f, 3, 3, 0.5f, 2, 0},      // the second leg tapered
+      {0.5f, 0, 0, 0.5f, 1, 0},      // the first leg tapered, the second 0 wide
+  };
+  for (const auto& outline : kSlantedDarts)
+    for (const auto& row : rows) {
+      SCOPED_TRACE(testing::Message() << "apex " << outline[2].x << " widths " << row.side0 << ", " << row.legA << ", "
+                                      << row.legB << ", " << row.side1 << " tapered " << row.tapered << " level "
+                                      << row.level);
+      std::vector<Pt> curve[2];
+      for (bool mirrored : {false, true}) {
+        tamsu::store::ResetElementStore(p, 0);
+        Piece(outline, mirrored);
+        Widths(3);
+        const float widths[] = {row.side0, row.legA, row.legB, row.side1};
+        for (int k = 1; k <= 4; ++k) p.pieces.SegmentWidth[k] = widths[k - 1];
+        if (row.tapered != 0) {
+          p.pieces.TaperWidth[row.tapered + 1] = 3;
+          p.pieces.TaperWidth[row.tapered + 2] = 1;
+          p.pieces.TaperKey[row.tapered + 2] = 1;  // the taper ends at the leg's end
+        }
+        p.settings.PendingEliminateMode = row.level;
+        int16_t mode = 1, first = 0, last = 0;
+        ASSERT_TRUE(tamsu::pieces::BuildCutLine(p, mode, first, last));
+        curve[mirrored ? 1 : 0] = Curve();
+      }
+      EXPECT_EQ(curve[1].size(), curve[0].size());
+      for (size_t i = 0; i < std::min(curve[0].size(), curve[1].size()); ++i) {
+        EXPECT_NEAR(curve[1][i].x, -curve[0][i].x, 1e-4f) << "point " << i + 1;
+        EXPECT_NEAR(curve[1][i].y, curve[0][i].y, 1e-4f) << "point " << i + 1;
+      }
+    }
 }
 
 }  // namespace
