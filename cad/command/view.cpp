@@ -139,8 +139,10 @@ void ZoomWindow(Program& p) {
     EndViewOperation(p);
     return;
   }
+  // The toolbar clicked last says who asked: the keyboard toolbar's zoom
+  // button asks for a picture copy.
   constexpr int16_t kFromKeyboardToolbar = 4;
-  if (p.shell.LastToolbarSource == kFromKeyboardToolbar && CopyPictureWindow(p, x1, y1, x2, y2)) {
+  if (p.shell.PictureListSource == kFromKeyboardToolbar && CopyPictureWindow(p, x1, y1, x2, y2)) {
     EndViewOperation(p);
     return;
   }

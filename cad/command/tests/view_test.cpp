@@ -397,7 +397,7 @@ std::vector<uint32_t> Pixels(const platform::ui::RasterView& r, int sx, int sy, 
 TEST_F(ViewTest, ZoomWindowsFromTheKeyboardToolbarFillSixPictureCopies) {
   tamsu::shell::RegisterSnapshotWindows(p);
   p.files.GraphFileName = "C:\\Work\\Coat.Gph";
-  p.shell.LastToolbarSource = 4;
+  p.shell.PictureListSource = 4;
   PointCommandAtStepTwo();
   canvas.Line(-20, 5, 30, 15, 0x0000FF);
   const std::vector<uint32_t> original = Pixels(canvas.View(), 380, 180, 60, 30);  // x -20..40, y -10..20
@@ -447,14 +447,14 @@ TEST_F(ViewTest, ZoomWindowsFromTheKeyboardToolbarFillSixPictureCopies) {
 
   // From the parameter toolbar a zoom window always zooms.
   ASSERT_TRUE(ui::Unload(t.ui, *copyWindow(4)));
-  p.shell.LastToolbarSource = 2;
+  p.shell.PictureListSource = 2;
   RunViewCommand(p, 0);
   copy();
   EXPECT_EQ(p.command.CopyPictureSlots[4], 0);
   EXPECT_NEAR(p.viewScale.CurrentZoom, 800.0f / 60, 0.01);
 
   // Without a drawing area to copy from the keyboard's rectangle zooms too.
-  p.shell.LastToolbarSource = 4;
+  p.shell.PictureListSource = 4;
   p.drawing.devices.CadPict = nullptr;
   RunViewCommand(p, 0);
   copy();
