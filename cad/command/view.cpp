@@ -47,7 +47,8 @@ store::ViewRect Home(const Program& p) {
   return {v.FullXMin, v.FullXMax, v.FullYMin, v.FullYMax};
 }
 
-// Gives the interrupted command its steps back; the saved steps are spent.
+}  // namespace
+
 void RestoreSavedSteps(Program& p) {
   SavedViewSteps& s = p.command.savedView;
   CommandRecord& r = p.command.record;
@@ -60,6 +61,8 @@ void RestoreSavedSteps(Program& p) {
   }
   s.CurrentStep = 0;
 }
+
+namespace {
 
 // Borrows the prompt line: the interrupted command's steps are saved, the
 // view's prompts installed as steps 1 (and 2). A view operation already
