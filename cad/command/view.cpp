@@ -366,11 +366,14 @@ void EndViewOperation(Program& p) {
   if (r.StepCount == 0) return;
   if (r.CurrentStep >= 1 && r.CurrentStep <= kMaxSteps) {
     const int16_t op = r.StepOps[static_cast<size_t>(r.CurrentStep - 1)];
-    // These entry operations open something that a view change must not open again.
-    const bool rerun = !((op >= -35 && op <= -20) || op == -127 || op == -128);
-    if (rerun && r.CurrentStep <= r.StepCount) RunStepOperation(p);
+    if (ViewChangeRerunsStepOperation(op) && r.CurrentStep <= r.StepCount) RunStepOperation(p);
   }
   FocusInputForStep(p, c.record.CurrentStep);
+}
+
+bool ViewChangeRerunsStepOperation(int16_t op) {
+  // These entry operations open something that a view change must not open again.
+  return !((op >= -35 && op <= -20) || op == -127 || op == -128);
 }
 
 void RunViewCommand(Program& p, int16_t code) {
