@@ -11,6 +11,7 @@
 #include "cad/store/redraw.h"
 #include "cad/store/output_device.h"
 #include "cad/command/journal.h"
+#include "cad/command/view_internal.h"
 #include "cad/words/form_words.h"
 #include "cad/words/not_built.h"
 
@@ -200,7 +201,10 @@ void ClearCommand(Program& p) {
   EraseRubberBand(p);
   c.display.StatusPrompt.clear();
   ShowPromptDisplay(p);
-  c.savedView.CurrentStep = 0;  // a cleared command has nothing a view operation should bring back
+  // A waiting view operation borrowed the step count and the first two
+  // prompts: the command gets them back first, so that all of its steps are
+  // cleared and its cursor guide returns; nothing stays saved for later.
+  RestoreSavedSteps(p);
   if (r.StepCount == 0 && c.ViewState == 0) return;
   c.ViewState = 0;
   if (r.StepCount <= 0 || r.StepCount > kMaxSteps) return;  // a step-less command keeps its name

@@ -361,6 +361,15 @@ void RefuseCommandInMode(Program& p) {
     default:
       break;  // the replay shows nothing
   }
+  // The refused command's steps go with it: with its count 0 the next
+  // ClearCommand stops at once, and a command that writes only some of its
+  // entries must not find these.
+  for (int i = 0; i < std::clamp<int>(r.StepCount, 0, kMaxSteps); ++i) {
+    r.StepOps[i] = r.StepKinds[i] = 0;
+    r.StepPickModes[i].clear();
+    r.StepChecks[i].clear();
+    r.StepPrompts[i].clear();
+  }
   r.StepCount = 0;
   r.ExtraPromptCount = 0;
 }

@@ -47,7 +47,8 @@ store::ViewRect Home(const Program& p) {
   return {v.FullXMin, v.FullXMax, v.FullYMin, v.FullYMax};
 }
 
-// Gives the interrupted command its steps back; the saved steps are spent.
+}  // namespace
+
 void RestoreSavedSteps(Program& p) {
   SavedViewSteps& s = p.command.savedView;
   CommandRecord& r = p.command.record;
@@ -60,6 +61,8 @@ void RestoreSavedSteps(Program& p) {
   }
   s.CurrentStep = 0;
 }
+
+namespace {
 
 // Borrows the prompt line: the interrupted command's steps are saved, the
 // view's prompts installed as steps 1 (and 2). A view operation already
@@ -139,8 +142,10 @@ void ZoomWindow(Program& p) {
     EndViewOperation(p);
     return;
   }
+  // The toolbar clicked last says who asked: the keyboard toolbar's zoom
+  // button asks for a picture copy.
   constexpr int16_t kFromKeyboardToolbar = 4;
-  if (p.shell.LastToolbarSource == kFromKeyboardToolbar && CopyPictureWindow(p, x1, y1, x2, y2)) {
+  if (p.shell.PictureListSource == kFromKeyboardToolbar && CopyPictureWindow(p, x1, y1, x2, y2)) {
     EndViewOperation(p);
     return;
   }
@@ -361,11 +366,14 @@ void EndViewOperation(Program& p) {
   if (r.StepCount == 0) return;
   if (r.CurrentStep >= 1 && r.CurrentStep <= kMaxSteps) {
     const int16_t op = r.StepOps[static_cast<size_t>(r.CurrentStep - 1)];
-    // These entry operations open something that a view change must not open again.
-    const bool rerun = !((op >= -35 && op <= -20) || op == -127 || op == -128);
-    if (rerun && r.CurrentStep <= r.StepCount) RunStepOperation(p);
+    if (ViewChangeRerunsStepOperation(op) && r.CurrentStep <= r.StepCount) RunStepOperation(p);
   }
   FocusInputForStep(p, c.record.CurrentStep);
+}
+
+bool ViewChangeRerunsStepOperation(int16_t op) {
+  // These entry operations open something that a view change must not open again.
+  return !((op >= -35 && op <= -20) || op == -127 || op == -128);
 }
 
 void RunViewCommand(Program& p, int16_t code) {

@@ -27,6 +27,12 @@ namespace tamsu::command {
 
 void RunViewCommand(Program& p, int16_t code);
 
+// True for the entry operations that the end of a view operation runs again
+// for the current step, so that their marks come back in the new view. The
+// others (-35 to -20, -127, -128) are left to a caller that rebuilt the view
+// itself and wants them run.
+bool ViewChangeRerunsStepOperation(int16_t op);
+
 // A snap button choice (geomutil::SelectSnapMode) with the view code it asks
 // for run at once. True when the automatic snap went on: the caller, which
 // owns the main window, loads the pick-kind words (group 1, item 11).

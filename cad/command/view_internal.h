@@ -1,5 +1,6 @@
 // cad/command: what the view commands' files share (view.cpp,
-// crossing_picks.cpp and picture_copy.cpp).
+// crossing_picks.cpp and picture_copy.cpp), and what the clearing of a
+// command asks of them (clear.cpp).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +18,10 @@ void ApplyView(Program& p, int16_t code);
 // Leaves a view change that took no prompt line: ViewState 0, or the end
 // step when an overtaken operation still holds the interrupted command.
 void FinishViewChange(Program& p);
+// Gives the command a waiting view operation interrupted its step count,
+// current step, first two prompts and cursor guide back; the saved steps
+// are spent. Nothing happens when none are saved.
+void RestoreSavedSteps(Program& p);
 // The end step: the interrupted command's steps come back, its prompt is
 // shown, its entry operation runs again and its input gets the focus.
 void EndViewOperation(Program& p);

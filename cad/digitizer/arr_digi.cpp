@@ -233,7 +233,12 @@ void ClickSlot(Program& p, int16_t i) {
     p.command.ViewState = 4;  // the second corner of a zoom window
     p.command.ZoomCorner = {xmin - dx, ymin - dy};
     p.shell.CursorX = xmax + 3 * dx, p.shell.CursorY = ymax + dy;
+    // The view zooms onto the piece whichever toolbar was clicked last.
+    int16_t& source = p.shell.PictureListSource;
+    const int16_t clicked = source;
+    source = 0;
     command::RunViewCommand(p, 6);
+    source = clicked;
   }
 }
 

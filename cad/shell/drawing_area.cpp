@@ -61,12 +61,14 @@ ScrollState Scrolls(Program& p) {
 }
 
 // After the view was rebuilt round PickPoint, the current step's entry
-// operation runs again: its preview belongs to the new view.
+// operation runs again: its preview belongs to the new view. The view's end
+// step has run it already unless it is one a view change leaves alone, so
+// each operation runs once.
 void RerunStepOperation(Program& p) {
   const auto& r = p.command.record;
-  if (r.StepCount != 0 && r.CurrentStep >= 1 && r.CurrentStep <= command::kMaxSteps &&
-      r.StepOps[static_cast<size_t>(r.CurrentStep - 1)] != 0)
-    command::RunStepOperation(p);
+  if (r.StepCount == 0 || r.CurrentStep < 1 || r.CurrentStep > command::kMaxSteps) return;
+  const int16_t op = r.StepOps[static_cast<size_t>(r.CurrentStep - 1)];
+  if (op != 0 && !command::ViewChangeRerunsStepOperation(op)) command::RunStepOperation(p);
 }
 
 // Rebuilds the view round PickPoint with the zoom factor `factor`.

@@ -143,7 +143,11 @@ struct ShellState {
   int16_t SwiftKeyEntry = 0;         // the Swift Key dialog's box the lists add to, 0..30
   int16_t SwiftKeyMode = 0;          // -1 while the switch key has the shortcut keys on
   int16_t ZoomClickMode = 0;         // 1 a left click zooms in, -1 out, 0 it picks
-  int16_t PictureListSource = 0;     // who the picture list works for; 3 the colour view's line type
+  // The toolbar clicked last: 2 ParaToolbar or the snap pop-up, 3 MessToolbar
+  // (the picture list then works for the colour view's line type), 4
+  // KbdToolbar (a zoom window then becomes a picture copy) or the snap
+  // pop-up's button 10.
+  int16_t PictureListSource = 0;
   int16_t ParaToolbarButton = 0;     // ParaToolbar button clicked last: 1, 30, 42 the list it opened
   int16_t ShownGradedSize = 0;       // size chosen in the redraw list ReDrawCode; 0 none
   int16_t UndoWindowOpen = 0;
@@ -163,7 +167,6 @@ struct ShellState {
   } paletteForms;
   int16_t FormulaKeyInMode = 0;      // entries of Kbd go to the formula window
   int16_t KbdFocusLost = 0;          // Kbd has lost the focus
-  int16_t LastToolbarSource = 0;     // toolbar of the last click: 2 ParaToolbar or the snap pop-up, 3 MessToolbar, 4 KbdToolbar
   int16_t DependMode = 0;            // 1 while automatic dependency is on
   int16_t SizeTableChanged = 0;      // edits of the size table not yet saved
   bool ShuttingDown = false;         // ShutDownProgram ran: nothing asks any more

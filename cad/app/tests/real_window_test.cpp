@@ -359,6 +359,32 @@ const Case kCases[] = {
          EXPECT_NE(w.PanelText("XYMess", 2), zoom) << "the zoom shown (button " << button << ")";
        }
      }},
+    {"the keyboard toolbar's zoom button frames a picture copy and leaves the view; the parameter toolbar's zooms; with six copies open the frame zooms",
+     [](RealWindow& w) {
+       const auto frame = [&](const char* toolbar, int16_t button) {
+         ClickToolbarButton(w, toolbar, button);
+         w.ClickDrawing({300, 200});
+         w.ClickDrawing({420, 280});
+       };
+       const std::string home = w.PanelText("XYMess", 2);
+       for (int k = 1; k <= 6; ++k) {
+         frame("KbdToolbar", 31);
+         const std::string copy = "CpyPictFrm" + std::to_string(k);
+         ASSERT_TRUE(w.Visible(copy)) << copy;
+         EXPECT_EQ(w.PanelText("XYMess", 2), home) << "the view stays (copy " << k << ")";
+         EXPECT_EQ(w.MessageField(), "");
+         if (k == 1) {
+           frame("ParaToolbar", 19);
+           EXPECT_NE(w.PanelText("XYMess", 2), home) << "the parameter toolbar's frame zooms";
+           EXPECT_FALSE(w.Visible("CpyPictFrm2"));
+           ClickToolbarButton(w, "ParaToolbar", 26);  // the home view again
+           ASSERT_EQ(w.PanelText("XYMess", 2), home);
+         }
+       }
+       frame("KbdToolbar", 31);
+       EXPECT_NE(w.PanelText("XYMess", 2), home) << "with six copies open the frame zooms";
+       EXPECT_FALSE(w.Visible("CpyPictFrm7"));
+     }},
     {"the drafting palettes open from their menus with every label whole",
      [](RealWindow& w) {
        const struct { const char *menu, *item, *form; } kPalettes[] = {

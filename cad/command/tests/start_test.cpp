@@ -1,6 +1,7 @@
 // Starting and executing commands: step by step to the executor of the
 // family, the small commands of the empty family, and the refusals (busy
-// modes, help mode, missing executors, journals that cannot be written).
+// modes, help mode, missing executors, journals that cannot be written),
+// which leave no steps for the next command.
 #include "cad/command/tests/command_fixture.h"
 
 #include <sys/resource.h>
@@ -300,6 +301,39 @@ TEST_F(CommandTest, BusyModeRefusesWithItsMessage) {
   EXPECT_EQ(calls_, std::vector<std::string>{"Load CreateCrvFrm"}) << "the curve window is shown again";
   EXPECT_EQ(executed_, 0);
   EXPECT_EQ(Journal(), "");
+}
+
+// A command refused while a mode holds leaves none of its steps behind once
+// the mode has ended: the next command, which has fewer steps and gets its
+// second prompt only from an answer, neither shows nor checks by them.
+TEST_F(CommandTest, ARefusedCommandLeavesNoStepsForTheNext) {
+  const fs::path menu = drive / "ProTamsu" / "DazEdev" / "Menu";
+  fs::create_directories(menu);
+  fs::copy_file(fs::path(PROTAMSU_WORD_DIR) / "eTamsu.Mnu", menu / "eTamsu.Mnu");
+  auto& r = p_->command.record;
+  const auto twoSteps = [&] {  // as a palette defines it: the prompt of step 1
+    ClearCommand(*p_);
+    r.CommandName = "Dat_Two";
+    r.StepCount = 2;
+    r.StepKinds[0] = r.StepKinds[1] = kStepValue;
+    r.StepPrompts[0] = "Depth";
+    StartCommand(*p_);
+  };
+  twoSteps();
+  const std::string onItsOwn = p_->command.display.PromptItems[1];
+  p_->command.BusyMode = kBusyDigitizing;
+  ClearCommand(*p_);
+  r.CommandName = "Dat_OpenDart";
+  r.StepCount = 3;
+  for (size_t i = 0; i < 3; ++i) r.StepKinds[i] = kStepValue, r.StepChecks[i] = "> 0";
+  r.StepPrompts = {"Tip", "Leg", "Width"};
+  StartCommand(*p_);
+  ASSERT_EQ(r.StepCount, 0);
+  p_->command.BusyMode = kBusyNone;
+  twoSteps();
+  EXPECT_EQ(p_->command.display.PromptItems[1], onItsOwn);
+  EXPECT_EQ(r.StepChecks[1], "");
+  EXPECT_EQ(r.StepPrompts[2], "");
 }
 
 TEST_F(CommandTest, PromptsOfTheStepsAndTheExtraLines) {

@@ -376,6 +376,43 @@ TEST_F(ViewTest, ViewOperationsNeverLeaveSavedStepsBehind) {
   ExpectView(View(), before.XMin, before.XMax, before.YMin, before.YMax);
 }
 
+// A command cleared while a zoom window waits is cleared whole, not only in
+// the two steps the zoom borrowed: its later prompts and checks do not stay
+// for the next command, which has fewer steps and gets its third prompt
+// only from an answer, and its cursor guide comes back.
+TEST_F(ViewTest, ClearingACommandWhileAZoomWindowWaitsClearsAllOfItsSteps) {
+  const auto threeSteps = [&] {  // as a palette defines it: the prompts of steps 1 and 2
+    ClearCommand(p);
+    auto& r = p.command.record;
+    r.CommandName = "Dat_Three";
+    r.StepCount = 3;
+    for (size_t i = 0; i < 3; ++i) r.StepKinds[i] = kStepPoint;
+    r.StepPrompts[0] = "centre", r.StepPrompts[1] = "side";
+    StartCommand(p);
+    return p.command.display.PromptItems[2];
+  };
+  const std::string onItsOwn = threeSteps();
+  ClearCommand(p);
+  run.Define("Dat_Four", {{kStepPoint, "Snap Free", "", 0, "first"}, {kStepPoint, "Snap Free", "", 0, "second"},
+                          {kStepPoint, "Snap Free", "Not Same Prev. 1Pt", 0, "third"},
+                          {kStepPoint, "Snap Free", "", 0, "fourth"}});
+  run.Click(1, 1);
+  run.Click(2, 2);
+  ASSERT_EQ(p.command.record.CurrentStep, 3);
+  p.shell.layout.CursorShape = 3;
+  RunViewCommand(p, 1);
+  ClearCommand(p);
+  const auto& r = p.command.record;
+  EXPECT_EQ(r.StepCount, 0);
+  EXPECT_EQ(p.shell.layout.CursorShape, 3);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(r.StepPrompts[i], "") << i + 1;
+    EXPECT_EQ(r.StepChecks[i], "") << i + 1;
+    EXPECT_EQ(r.StepKinds[i], 0) << i + 1;
+  }
+  EXPECT_EQ(threeSteps(), onItsOwn);
+}
+
 TEST_F(ViewTest, TheCursorGuideIsOffWhileAZoomWindowRuns) {
   PointCommandAtStepTwo();
   p.shell.layout.CursorShape = 3;
@@ -397,7 +434,7 @@ std::vector<uint32_t> Pixels(const platform::ui::RasterView& r, int sx, int sy, 
 TEST_F(ViewTest, ZoomWindowsFromTheKeyboardToolbarFillSixPictureCopies) {
   tamsu::shell::RegisterSnapshotWindows(p);
   p.files.GraphFileName = "C:\\Work\\Coat.Gph";
-  p.shell.LastToolbarSource = 4;
+  p.shell.PictureListSource = 4;
   PointCommandAtStepTwo();
   canvas.Line(-20, 5, 30, 15, 0x0000FF);
   const std::vector<uint32_t> original = Pixels(canvas.View(), 380, 180, 60, 30);  // x -20..40, y -10..20
@@ -447,14 +484,14 @@ TEST_F(ViewTest, ZoomWindowsFromTheKeyboardToolbarFillSixPictureCopies) {
 
   // From the parameter toolbar a zoom window always zooms.
   ASSERT_TRUE(ui::Unload(t.ui, *copyWindow(4)));
-  p.shell.LastToolbarSource = 2;
+  p.shell.PictureListSource = 2;
   RunViewCommand(p, 0);
   copy();
   EXPECT_EQ(p.command.CopyPictureSlots[4], 0);
   EXPECT_NEAR(p.viewScale.CurrentZoom, 800.0f / 60, 0.01);
 
   // Without a drawing area to copy from the keyboard's rectangle zooms too.
-  p.shell.LastToolbarSource = 4;
+  p.shell.PictureListSource = 4;
   p.drawing.devices.CadPict = nullptr;
   RunViewCommand(p, 0);
   copy();

@@ -19,6 +19,7 @@
 #include "cad/digitizer/trace_port.h"
 #include "cad/shell/tests/shell_fixture.h"
 #include "cad/store/element_store.h"
+#include "cad/store/store_state.h"
 #include "testing/program_fixture.h"
 
 namespace {
@@ -271,6 +272,30 @@ TEST_F(ArrDigiTest, SlotsDrawTheirPiecesSelectAndForgetDeletedOnes) {
   EXPECT_EQ(f.Get("ArrP", 1).backColor, 0xC0C0C0);
   EXPECT_EQ(p.digitizer.SlotPictures[3]->PixelColour(1, 1), 0xC0C0C0);
   EXPECT_EQ(p.digitizer.TabletFrameOffsetX, 0);
+}
+
+// With "ViewMaxPcs" ticked a click on a slot zooms the view onto its piece,
+// also right after a keyboard-toolbar click, whose zoom window would become
+// a picture copy; the toolbar clicked last stays as it was.
+TEST_F(ArrDigiTest, ASlotClickZoomsOntoItsPieceWhicheverToolbarWasClickedLast) {
+  const int16_t piece = Piece({{0, 0}, {30, 0}, {30, 20}, {0, 20}});
+  p.digitizer.ArrDigiSlots.CurrentFrame = 1;
+  p.digitizer.ArrDigiSlots.SlotPiece[1][1] = p.store.ElemNumber[piece];
+  p.digitizer.ViewMaxPcsOption = 1;
+  digitizer::ShowArrDigiPalette(p);
+  ui::UserToolButton(t.ui, Main().Get("KbdToolbar"), 35);
+  ASSERT_EQ(p.shell.PictureListSource, 4);
+  ui::UserClick(t.ui, ArrDigi()->Get("ArrP", 1));
+  ASSERT_EQ(p.store.CurrentObject, piece);
+  // The piece 30 x 20 with a tenth round it, three tenths on the right.
+  const store::ViewRect& view = p.drawing.ViewWindow;
+  EXPECT_LE(view.XMin, -3);
+  EXPECT_GE(view.XMax, 39);
+  EXPECT_LE(view.YMin, -2);
+  EXPECT_GE(view.YMax, 22);
+  EXPECT_LT(view.XMax - view.XMin, 80);
+  EXPECT_EQ(ui::FindForm(t.ui, "CpyPictFrm1"), nullptr);
+  EXPECT_EQ(p.shell.PictureListSource, 4);
 }
 
 }  // namespace

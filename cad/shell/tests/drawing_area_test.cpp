@@ -266,26 +266,26 @@ TEST_F(DrawingAreaTest, TheSmartSnapShowsItsTargetInTheCursorAndInInfoMess) {
 }
 
 // The zoom click rebuilds the view round the click; the current step's
-// entry operation then shows its preview on the new view, at the last step
-// a command can have as at the first.
-TEST_F(DrawingAreaTest, TheClickZoomRunsTheStepsEntryOperationAgain) {
+// entry operation then shows its preview on the new view once, at the last
+// step a command can have as at the first: one the view's own end runs
+// again (94) as one it leaves alone (-27).
+TEST_F(DrawingAreaTest, TheClickZoomRunsTheStepsEntryOperationOnce) {
   static int runs = 0;
-  ASSERT_TRUE(command::RegisterStepOperation(p, 94, [](Program&, int16_t) { ++runs; }));
-  int atFirst = 0;
-  for (const int16_t step : {int16_t{1}, int16_t{command::kMaxSteps}}) {
-    Define(command::kStepPoint);
-    auto& r = p.command.record;
-    r.StepCount = command::kMaxSteps;
-    r.CurrentStep = step;
-    r.StepOps[static_cast<size_t>(step - 1)] = 94;
-    runs = 0;
-    p.shell.ZoomClickMode = 1;
-    const auto [x, y] = At(20, 20);
-    shell::DrawingAreaMouseDown(p, ui::kLeftButton, 0, x, y);
-    if (step == 1) atFirst = runs;
-    EXPECT_EQ(runs, atFirst) << step;
+  for (const int16_t op : {int16_t{94}, int16_t{-27}}) {
+    ASSERT_TRUE(command::RegisterStepOperation(p, op, [](Program&, int16_t) { ++runs; }));
+    for (const int16_t step : {int16_t{1}, int16_t{command::kMaxSteps}}) {
+      Define(command::kStepPoint);
+      auto& r = p.command.record;
+      r.StepCount = command::kMaxSteps;
+      r.CurrentStep = step;
+      r.StepOps[static_cast<size_t>(step - 1)] = op;
+      runs = 0;
+      p.shell.ZoomClickMode = 1;
+      const auto [x, y] = At(20, 20);
+      shell::DrawingAreaMouseDown(p, ui::kLeftButton, 0, x, y);
+      EXPECT_EQ(runs, 1) << op << " at step " << step;
+    }
   }
-  EXPECT_GT(atFirst, 0);
 }
 
 TEST_F(DrawingAreaTest, WithoutThePopUpsDesignTheRightButtonSaysItIsNotBuilt) {

@@ -1,14 +1,19 @@
 // The command and keyboard toolbars: the command-toolbar buttons' routines
-// and their help in help mode, and the keyboard toolbar's buttons taking a
-// command's typed steps to its journal.
+// and their help in help mode, the keyboard toolbar's buttons taking a
+// command's typed steps to its journal, and its zoom button framing a
+// picture copy where the other toolbars' zoom.
 #include "cad/shell/toolbars.h"
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "cad/command/command.h"
+#include "cad/command/view.h"
+#include "cad/shell/aids/input_aids.h"
 #include "cad/shell/tool_forms.h"
 #include "cad/store/layers.h"
+#include "cad/store/store_state.h"
 #include "platform/paths.h"
 #include "shell_fixture.h"
 
@@ -117,6 +122,54 @@ TEST_F(ToolbarsTest, NewDrawingAsksAndTheFormulaSwitchTurnsThePicture) {
   ui::UserClick(t.ui, kb);
   EXPECT_EQ(p.shell.FormulaKeyInMode, 0);
   EXPECT_EQ(kb.picture, "C:\\ProTamsu\\DazEdev\\Picture\\KeyInFormulaList01.png");
+}
+
+// The keyboard toolbar's zoom button frames a part of the drawing into a
+// picture-copy window and leaves the view as it was; the zoom buttons of the
+// parameter toolbar and of the snap pop-up zoom, also right after a
+// keyboard-toolbar click; with all six copies open the frame zooms too.
+TEST_F(ToolbarsTest, TheKeyboardZoomButtonCopiesTheFrameTheOthersZoom) {
+  ASSERT_GE(canvas.Width(), 50);
+  ASSERT_GE(canvas.Height(), 40);
+  const struct {
+    const char* button;
+    std::function<void()> ask;  // the zoom window asked for
+    bool copies;
+  } kCases[] = {
+      {"keyboard toolbar", [&] { Kbd(31); }, true},
+      {"parameter toolbar", [&] { ui::UserToolButton(t.ui, Main().Get("ParaToolbar"), 19); }, false},
+      {"snap pop-up", [&] { shell::ClickSnapButton(p, 13); }, false},
+  };
+  int open = 0;
+  const auto frame = [&](const std::function<void()>& ask, bool copies) {
+    command::RunViewCommand(p, 0);
+    Kbd(35);  // a keyboard-toolbar click comes before the zoom button
+    const store::ViewRect home = p.drawing.ViewWindow;
+    ask();
+    ui::test::ClickAt(t.ui, Main().Get("CadPict"), ui::kLeftButton, 0, 10, 10);
+    ui::test::ClickAt(t.ui, Main().Get("CadPict"), ui::kLeftButton, 0, 40, 30);
+    const store::ViewRect& view = p.drawing.ViewWindow;
+    if (copies) {
+      ++open;
+      const ui::Form* copy = ui::FindForm(t.ui, "CpyPictFrm" + std::to_string(open));
+      ASSERT_NE(copy, nullptr);
+      EXPECT_TRUE(copy->visible);
+      EXPECT_EQ(view.XMin, home.XMin);
+      EXPECT_EQ(view.XMax, home.XMax);
+      EXPECT_EQ(view.YMax, home.YMax);
+    } else {
+      EXPECT_LT(view.XMax - view.XMin, (home.XMax - home.XMin) / 2);
+      EXPECT_EQ(ui::FindForm(t.ui, "CpyPictFrm" + std::to_string(open + 1)), nullptr);
+    }
+    EXPECT_EQ(p.command.ViewState, 0);
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.button);
+    frame(c.ask, c.copies);
+  }
+  while (open < 6) frame([&] { Kbd(31); }, true);
+  SCOPED_TRACE("all six copies open");
+  frame([&] { Kbd(31); }, false);
 }
 
 }  // namespace
