@@ -773,24 +773,46 @@ TEST_F(CloseEdgeTest, ACurveWithoutItsSideJournalIsStillNotchedAndJournaled) {
 }
 
 // A side journal that cannot be read (a folder in its place) ends the
-// command with the error shown and no notch.
+// command with the error shown, no notch and the layer journal as it was,
+// which replays to the same piece; the cut lines and the darts alike.
 TEST_F(CloseEdgeTest, AnUnreadableSideJournalIsReportedAndNotchesNothing) {
-  OneDart();
-  Select();
-  p.seams.NotchType = 2;
-  Start("CloseEdge");
-  run.Type("1");
-  Pass(20);
-  Curve({"10,5", "30,5"});
-  const std::filesystem::path side = platform::HostPath(p.journals.SideJournalPath);
-  std::filesystem::remove(side);
-  std::filesystem::create_directory(side);
-  messages.clear();
-  run.Type("Y");
-  cmd::ClearCommand(p);
-  std::filesystem::remove(side);
-  EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
-  EXPECT_TRUE(Notches().empty());
+  for (const bool darts : {false, true}) {
+    SCOPED_TRACE(darts ? "CloseDarts" : "CloseEdge");
+    Fresh();
+    if (darts) {
+      TwoDarts();
+      Select();
+      p.seams.NotchType = 2;
+      Start("CloseDarts");
+      run.Type("2");
+      run.Type("2,5");
+      run.Type("38,5");
+      for (const auto& at : {std::array<float, 2>{8, 0}, {10, 10}, {12, 0}, {28, 0}, {30, 10}, {32, 0}})
+        run.Click(at[0], at[1]);
+      ASSERT_EQ(p.command.BusyMode, cmd::kBusyCurveCreation);
+      drafting::PressCurveWindowButton(p, "ExitPoly");
+    } else {
+      OneDart();
+      Select();
+      p.seams.NotchType = 2;
+      Start("CloseEdge");
+      run.Type("1");
+      Pass(20);
+      Curve({"10,5", "30,5"});
+    }
+    const std::filesystem::path side = platform::HostPath(p.journals.SideJournalPath);
+    std::filesystem::remove(side);
+    std::filesystem::create_directory(side);
+    messages.clear();
+    const std::vector<std::string> before = Journal();
+    run.Type("Y");
+    cmd::ClearCommand(p);
+    std::filesystem::remove(side);
+    EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+    EXPECT_TRUE(Notches().empty());
+    EXPECT_EQ(Journal(), before);
+    ExpectReplayAlike();
+  }
 }
 
 // Layer 7 is the first journaled layer: there too the last run journals the
