@@ -67,9 +67,10 @@ std::string StoredPointLine(const Program& p, int k) {
   return PickLine(p.pieces.CutLines.Pick[static_cast<size_t>(k)]);
 }
 
-// The layer journal's length before the records of a closing, so that a
-// write that fails part way takes off what it wrote: a replay would meet
-// the curve's command with no command after it.
+// The layer journal's length before the records of a closing (it holds the
+// piece's own commands by then), so that a write that fails part way takes
+// off what it wrote: a replay would meet the curve's command with no
+// command after it.
 std::filesystem::path LayerJournalPath(const Program& p) {
   return platform::HostPath(store::LayerMacroFile(p.command.JournalLayer));
 }
@@ -80,11 +81,7 @@ std::uintmax_t LayerJournalLength(const Program& p) {
 }
 void CutLayerJournal(const Program& p, std::uintmax_t length) {
   std::error_code ec;
-  const std::filesystem::path f = LayerJournalPath(p);
-  const std::uintmax_t n = std::filesystem::file_size(f, ec);
-  if (ec || n <= length) return;
-  if (length == 0) std::filesystem::remove(f, ec);
-  else std::filesystem::resize_file(f, length, ec);
+  std::filesystem::resize_file(LayerJournalPath(p), length, ec);
 }
 
 // The curve's command and lines before the notch's settings; the command

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "cad/words/messages.h"
 #include "common/vb_text_file.h"
 #include "platform/paths.h"
+#include "testing/full_disk.h"
 
 namespace {
 
@@ -806,6 +808,7 @@ TEST_F(CloseEdgeTest, AnUnreadableSideJournalIsReportedAndNotchesNothing) {
     messages.clear();
     const std::vector<std::string> before = Journal();
     run.Type("Y");
+    EXPECT_EQ(p.command.record.CommandDone, 0) << "not done";
     cmd::ClearCommand(p);
     std::filesystem::remove(side);
     EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
@@ -813,6 +816,43 @@ TEST_F(CloseEdgeTest, AnUnreadableSideJournalIsReportedAndNotchesNothing) {
     EXPECT_EQ(Journal(), before);
     ExpectReplayAlike();
   }
+}
+
+// The disk full once the curve's records and the notch's settings are
+// written, in the command record: the notch is made and the refusal told,
+// and the journal is as it was before the closing, without the half of it
+// a replay could not read.
+TEST_F(CloseEdgeTest, ARefusedCommandRecordLeavesTheJournalAsItWas) {
+  std::vector<std::string> before;
+  const auto close = [&](rlim_t limit) {  // 0: no limit
+    Fresh();
+    OneDart();
+    Select();
+    p.seams.NotchType = 2;
+    Start("CloseEdge");
+    run.Type("1");
+    Pass(20);
+    Curve({"10,5", "30,5"});
+    before = Journal();
+    messages.clear();
+    const protamsu::testing::FullDisk full(limit, limit != 0);
+    run.Type("Y");
+  };
+  close(0);
+  std::string journal;
+  {
+    std::ifstream in(platform::HostPath(store::LayerMacroFile(p.layers.CurrentLayer)), std::ios::binary);
+    journal.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t curve = journal.find("\n-102,"), record = journal.find("\n0,\"Noc_CloseEdge\",5,2,");
+  ASSERT_NE(record, std::string::npos);
+  ASSERT_LT(curve, record);
+  close(static_cast<rlim_t>(record + 4));  // the record's first bytes fit
+  EXPECT_EQ(p.command.record.CommandDone, 1) << "the notch is made";
+  cmd::ClearCommand(p);
+  EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+  EXPECT_FALSE(Notches().empty());
+  EXPECT_EQ(Journal(), before);
 }
 
 // Layer 7 is the first journaled layer: there too the last run journals the
