@@ -968,6 +968,35 @@ TEST_F(CloseEdgeTest, AnEndTheCurveLeftIsJournaledAsTheBarePoint) {
   ExpectReplayAlike();
 }
 
+// No notch kind to put (type 10) or a curve beside the dart, crossing no
+// cut line: the closing is refused, not done, with no notch and no journal
+// line.
+TEST_F(CloseEdgeTest, AClosingWithNothingToNotchIsRefused) {
+  const struct {
+    const char* what;
+    int16_t type;
+    const char* from;
+    const char* to;
+  } kCases[] = {{"no notch kind", 10, "10,5", "30,5"}, {"the curve beside the dart", 2, "2,5", "8,5"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    OneDart();
+    Select();
+    p.seams.NotchType = c.type;
+    Start("CloseEdge");
+    run.Type("1");
+    Pass(20);
+    Curve({c.from, c.to});
+    const std::vector<std::string> before = Journal();
+    run.Type("Y");
+    EXPECT_EQ(p.command.record.CommandDone, 0);
+    cmd::ClearCommand(p);
+    EXPECT_TRUE(Notches().empty());
+    EXPECT_EQ(Journal(), before);
+  }
+}
+
 // A confirmation with no cut line collected, as a journal could hold it
 // alone, is refused: no notch, no journal line.
 TEST_F(CloseEdgeTest, AConfirmationWithoutItsCutLinesIsRefused) {
