@@ -88,6 +88,19 @@ int16_t AddSeamVertex(Program& p, Pt at, float value) {
 
 // ---- Finding the cut ---------------------------------------------------------------
 
+// The corner entry of step k (0 when none). The last entry is the closing
+// vertex of the seam (of the outline for the side trims), where the first
+// lies: the corner at the ring's start, cut as the first entry. A click
+// finds the first; a journal or another caller may name either.
+int16_t CornerEntry(const Program& p, int k) {
+  const store::ElementStore& s = p.store;
+  const int16_t c = Entry(p, k);
+  if (c <= 1 || c != ListCount(p)) return c;
+  const int16_t e = ElementOf(p, c);
+  const int16_t last = store::SectionEnd(s, s.CurrentObject, s.ElemType[e] == store::ElemSeamVertex ? 2 : 1);
+  return e == last ? int16_t{1} : c;
+}
+
 // "TrimSide" and "CutSide": the two outline sides at corner c, moved out by v
 // for "CutSide"; the apex of the moved sides into z.
 bool SideCut(Program& p, int16_t c, float v, Pt& z) {
@@ -244,7 +257,7 @@ bool TrimCorner(Program& p) {
   bool apex = false;
   int16_t c = 0;
   if (side) {
-    c = Entry(p, 1);
+    c = CornerEntry(p, 1);
     const float v = verb == "CutSide" ? StepValue(p, 2) : 0.0f;
     if (c == 0 || store::SectionEnd(p.store, p.store.CurrentObject, 2) == 0 || !SideCut(p, c, v, z)) return false;
     apex = v != 0;
@@ -252,20 +265,21 @@ bool TrimCorner(Program& p) {
     if (!SeamControlPoints(p)) return false;
     bool found = false;
     if (verb == "TrimCnr1" || verb == "TrimCnr") {
-      c = Entry(p, 1);
+      c = CornerEntry(p, 1);
       found = c != 0 && CornerLine(p, c, BisectorSquare(p, c), StepPoint(p, 2));
     } else if (verb == "AngTrimCnr1" || verb == "AngTrimCnr") {
-      c = Entry(p, 2);
+      c = CornerEntry(p, 2);
       float angle = StepValue(p, 1);
       if (p.settings.AngleFactor == 1) angle = static_cast<float>(angle / kRadians);
       found = c != 0 && CornerLine(p, c, angle, StepPoint(p, 3));
     } else {
-      c = Entry(p, 3);
+      c = CornerEntry(p, 3);
       if (p.command.ReplayState[1] == 0 && p.crossings.Count >= 2)
         store::DrawLine(p, p.crossings.X[1], p.crossings.Y[1], p.crossings.X[2], p.crossings.Y[2],
                         p.shell.layout.BackgroundColour);
       found = c != 0 && p.command.input.StepText[3] == "Y";
       if (found) {
+        p.command.input.StepElement[2] = c;  // the walk measures from the step's entry
         pieces::LocateChainDistancePoints(p);
         found = p.crossings.Count >= 2;
       }

@@ -18,7 +18,9 @@
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/store_debug.h"
+#include "cad/words/messages.h"
 #include "common/vb_text_file.h"
+#include "testing/full_disk.h"
 #include "testing/replay_harness.h"
 
 namespace tamsu::drafting {
@@ -295,6 +297,20 @@ TEST_F(InterludeTest, AnAutomaticCurveIsJournalledAndTheModeComesBack) {
   EXPECT_EQ(p.command.AutoCurveMode, 0);
   vb::TextReader again(p.journals.SideJournalPath);
   EXPECT_TRUE(again.Eof());
+}
+
+// A side journal that takes no more (the disk full once the window emptied
+// it) says so; the curve stays in the window.
+TEST_F(InterludeTest, AnAutomaticCurveTheSideJournalCannotTakeIsReported) {
+  command::RegisterCurveSetUp(p, command::CurveSetUp::Connection, ThreePointCurve);
+  p.command.AutoCurveMode = 1;
+  messages.clear();
+  {
+    const protamsu::testing::FullDisk full(1);
+    Wait("Dat_ModifyConnPcs");
+  }
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), words::kMsgPreparedError), 1);
+  EXPECT_EQ(p.work.Chain.Count, 3);
 }
 
 TEST_F(InterludeTest, DirectConnectionsDisableTheDrawingButtons) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "cad/words/messages.h"
 #include "common/vb_text_file.h"
 #include "platform/paths.h"
+#include "testing/full_disk.h"
 
 namespace {
 
@@ -773,24 +775,84 @@ TEST_F(CloseEdgeTest, ACurveWithoutItsSideJournalIsStillNotchedAndJournaled) {
 }
 
 // A side journal that cannot be read (a folder in its place) ends the
-// command with the error shown and no notch.
+// command with the error shown, no notch and the layer journal as it was,
+// which replays to the same piece; the cut lines and the darts alike.
 TEST_F(CloseEdgeTest, AnUnreadableSideJournalIsReportedAndNotchesNothing) {
-  OneDart();
-  Select();
-  p.seams.NotchType = 2;
-  Start("CloseEdge");
-  run.Type("1");
-  Pass(20);
-  Curve({"10,5", "30,5"});
-  const std::filesystem::path side = platform::HostPath(p.journals.SideJournalPath);
-  std::filesystem::remove(side);
-  std::filesystem::create_directory(side);
-  messages.clear();
-  run.Type("Y");
+  for (const bool darts : {false, true}) {
+    SCOPED_TRACE(darts ? "CloseDarts" : "CloseEdge");
+    Fresh();
+    if (darts) {
+      TwoDarts();
+      Select();
+      p.seams.NotchType = 2;
+      Start("CloseDarts");
+      run.Type("2");
+      run.Type("2,5");
+      run.Type("38,5");
+      for (const auto& at : {std::array<float, 2>{8, 0}, {10, 10}, {12, 0}, {28, 0}, {30, 10}, {32, 0}})
+        run.Click(at[0], at[1]);
+      ASSERT_EQ(p.command.BusyMode, cmd::kBusyCurveCreation);
+      drafting::PressCurveWindowButton(p, "ExitPoly");
+    } else {
+      OneDart();
+      Select();
+      p.seams.NotchType = 2;
+      Start("CloseEdge");
+      run.Type("1");
+      Pass(20);
+      Curve({"10,5", "30,5"});
+    }
+    const std::filesystem::path side = platform::HostPath(p.journals.SideJournalPath);
+    std::filesystem::remove(side);
+    std::filesystem::create_directory(side);
+    messages.clear();
+    const std::vector<std::string> before = Journal();
+    run.Type("Y");
+    EXPECT_EQ(p.command.record.CommandDone, 0) << "not done";
+    cmd::ClearCommand(p);
+    std::filesystem::remove(side);
+    EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+    EXPECT_TRUE(Notches().empty());
+    EXPECT_EQ(Journal(), before);
+    ExpectReplayAlike();
+  }
+}
+
+// The disk full once the curve's records and the notch's settings are
+// written, in the command record: the notch is made and the refusal told,
+// and the journal is as it was before the closing, without the half of it
+// a replay could not read.
+TEST_F(CloseEdgeTest, ARefusedCommandRecordLeavesTheJournalAsItWas) {
+  std::vector<std::string> before;
+  const auto close = [&](rlim_t limit) {  // 0: no limit
+    Fresh();
+    OneDart();
+    Select();
+    p.seams.NotchType = 2;
+    Start("CloseEdge");
+    run.Type("1");
+    Pass(20);
+    Curve({"10,5", "30,5"});
+    before = Journal();
+    messages.clear();
+    const protamsu::testing::FullDisk full(limit, limit != 0);
+    run.Type("Y");
+  };
+  close(0);
+  std::string journal;
+  {
+    std::ifstream in(platform::HostPath(store::LayerMacroFile(p.layers.CurrentLayer)), std::ios::binary);
+    journal.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const size_t curve = journal.find("\n-102,"), record = journal.find("\n0,\"Noc_CloseEdge\",5,2,");
+  ASSERT_NE(record, std::string::npos);
+  ASSERT_LT(curve, record);
+  close(static_cast<rlim_t>(record + 4));  // the record's first bytes fit
+  EXPECT_EQ(p.command.record.CommandDone, 1) << "the notch is made";
   cmd::ClearCommand(p);
-  std::filesystem::remove(side);
   EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
-  EXPECT_TRUE(Notches().empty());
+  EXPECT_FALSE(Notches().empty());
+  EXPECT_EQ(Journal(), before);
 }
 
 // Layer 7 is the first journaled layer: there too the last run journals the
@@ -904,6 +966,35 @@ TEST_F(CloseEdgeTest, AnEndTheCurveLeftIsJournaledAsTheBarePoint) {
   EXPECT_EQ(tail, (std::vector<std::string>{"3,2", "1,10,2,5,0,0,0,0,0", "1,0,38,5,0,0,0,0,0", "7,2,2", "7,3,3", "7,4,4",
                                             "7,5,5", "7,6,6", "7,7,7"}));
   ExpectReplayAlike();
+}
+
+// No notch kind to put (type 10) or a curve beside the dart, crossing no
+// cut line: the closing is refused, not done, with no notch and no journal
+// line.
+TEST_F(CloseEdgeTest, AClosingWithNothingToNotchIsRefused) {
+  const struct {
+    const char* what;
+    int16_t type;
+    const char* from;
+    const char* to;
+  } kCases[] = {{"no notch kind", 10, "10,5", "30,5"}, {"the curve beside the dart", 2, "2,5", "8,5"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    OneDart();
+    Select();
+    p.seams.NotchType = c.type;
+    Start("CloseEdge");
+    run.Type("1");
+    Pass(20);
+    Curve({c.from, c.to});
+    const std::vector<std::string> before = Journal();
+    run.Type("Y");
+    EXPECT_EQ(p.command.record.CommandDone, 0);
+    cmd::ClearCommand(p);
+    EXPECT_TRUE(Notches().empty());
+    EXPECT_EQ(Journal(), before);
+  }
 }
 
 // A confirmation with no cut line collected, as a journal could hold it

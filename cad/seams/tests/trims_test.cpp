@@ -26,6 +26,7 @@
 #include "cad/store/traces.h"
 #include "cad/words/messages.h"
 #include "platform/ui_model.h"
+#include "common/vb_text_file.h"
 #include "testing/full_disk.h"
 
 namespace {
@@ -82,6 +83,15 @@ struct TrimTest : piecetest::JournaledPieceTest {
     }
   }
 
+  // "TrimCnr1" at the seam corner (41, -1) through (40, -1), beside the
+  // outline corner (40, 0).
+  void TrimCornerBesideRight() {
+    run.Define("Sem_TrimCnr1", {{K, "", "", -53}, {P}}, 1);
+    run.Click(41, -1);
+    run.Type("40,-1");
+    cmd::ClearCommand(p);
+  }
+
   std::vector<std::string> Journal() const { return replay.Journal(); }
   std::vector<std::string> From(const std::string& head) const {
     const std::vector<std::string> j = Journal();
@@ -98,10 +108,7 @@ struct TrimTest : piecetest::JournaledPieceTest {
 // distance from its own outline corner.
 TEST_F(TrimTest, TrimCnr1CutsEachSizeAtItsOwnCorner) {
   Piece();
-  run.Define("Sem_TrimCnr1", {{K, "", "", -53}, {P}}, 1);
-  run.Click(41, -1);
-  run.Type("40,-1");
-  cmd::ClearCommand(p);
+  TrimCornerBesideRight();
   ExpectPoints(Seam(), {{-1, -1}, {40, -1}, {41, 0}, {41, 31}, {-1, 31}, {-1, -1}});
   const std::vector<std::string> tail = From("-72");
   ASSERT_GE(tail.size(), 6u);
@@ -147,10 +154,7 @@ TEST_F(TrimTest, AHatchAfterATrimAddsItsLinesToTheTrimmedPieceAlone) {
   const int line = symbolVertices(other);
   Piece();
   const int16_t trimmed = p.store.CurrentObject;
-  run.Define("Sem_TrimCnr1", {{K, "", "", -53}, {P}}, 1);
-  run.Click(41, -1);
-  run.Type("40,-1");
-  cmd::ClearCommand(p);
+  TrimCornerBesideRight();
   run.Define("Sym_Hatch1", {{V, "NoDcAv"}, {V}, {V}, {P}});
   run.Type("90");
   run.Type("5");
@@ -167,10 +171,7 @@ TEST_F(TrimTest, AHatchAfterATrimAddsItsLinesToTheTrimmedPieceAlone) {
 // a later comparison of another replay reads them.
 TEST_F(TrimTest, ARecordedReplayTracesTheTrimmedPiece) {
   Piece();
-  run.Define("Sem_TrimCnr1", {{K, "", "", -53}, {P}}, 1);
-  run.Click(41, -1);
-  run.Type("40,-1");
-  cmd::ClearCommand(p);
+  TrimCornerBesideRight();
   const int16_t trim = p.layers.LayerCommandCount[8];
   store::BeginDebugRecording(p);
   replay.Regenerate();
@@ -218,10 +219,7 @@ TEST_F(TrimTest, ALayerBelowTheJournaledOnesGetsNoJournal) {
   cmd::SelectLayer(p, 6, 0);
   p.layers.LayerInUse[6] = 1;
   Piece();
-  run.Define("Sem_TrimCnr1", {{K, "", "", -53}, {P}}, 1);
-  run.Click(41, -1);
-  run.Type("40,-1");
-  cmd::ClearCommand(p);
+  TrimCornerBesideRight();
   ExpectPoints(Seam(), {{-1, -1}, {40, -1}, {41, 0}, {41, 31}, {-1, 31}, {-1, -1}});
   EXPECT_EQ(Journal(), std::vector<std::string>{});
 }
@@ -306,6 +304,56 @@ TEST_F(TrimTest, TheSeamsStartCornerIsCutByTheOtherTrimsToo) {
     const auto o = replay.LiveAgainstReplay();
     EXPECT_EQ(o.replayed, o.live);
     EXPECT_EQ(o.ring, "");
+  }
+}
+
+// A journal that names the closing entry of the seam (of the outline for a
+// side trim) for the corner at its start, one a click never picks as the
+// first entry lies on it, trims the same corner as the first entry: the
+// ring has one corner there.
+TEST_F(TrimTest, TheClosingEntryOfAJournalTrimsTheRingsStartCorner) {
+  const Points square = {{0, -1}, {41, -1}, {41, 31}, {-1, 31}, {-1, 0}, {0, -1}};
+  const struct {
+    const char* command;
+    std::vector<protamsu::testing::CommandDriver::Step> steps;
+    std::vector<std::string> input;  // "@" the click on the corner
+    Points seam;
+  } kCases[] = {
+      {"Sem_TrimCnr1", {{K, "", "", -53}, {P}}, {"@", "0,-1"}, square},
+      {"Sem_AngTrimCnr1", {{V, "NoDcAv"}, {K, "", "", -53}, {P}}, {"135", "@", "0,-1"}, square},
+      {"Sem_LengTrimCnr", {{V, "", "> 0"}, {V, "", "> 0"}, {K, "", "", -53}, {T}}, {"2", "3", "@", "Y"},
+       {{1, -1}, {41, -1}, {41, 31}, {-1, 31}, {-1, 2}, {1, -1}}},
+      {"Sem_TrimSide", {{K}}, {"@"}, square},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.command);
+    Fresh();
+    Piece();
+    run.Define(c.command, c.steps, 1);
+    std::string first, closing;
+    for (const std::string& in : c.input) {
+      if (in != "@") {
+        run.Type(in);
+        continue;
+      }
+      run.Click(-1, -1);
+      const store::TempPointList& t = p.drawing.TempPoints;
+      first = "7,1," + std::to_string(t.VertexNumber[1]);
+      closing = "7," + std::to_string(t.Count) + "," + std::to_string(t.VertexNumber[t.Count]);
+    }
+    cmd::ClearCommand(p);
+    ExpectPoints(Seam(), c.seam);
+    std::vector<std::string> journal = Journal();
+    const auto pick = std::find(journal.begin(), journal.end(), first);
+    ASSERT_NE(pick, journal.end());
+    *pick = closing;
+    {
+      vb::TextWriter out(store::LayerMacroFile(p.layers.CurrentLayer), vb::TextWriter::Mode::Output);
+      for (const std::string& line : journal) out.Print(line);
+    }
+    replay.Regenerate();
+    ExpectPoints(Seam(), c.seam);
+    EXPECT_EQ(store::CheckRing(p), "");
   }
 }
 
