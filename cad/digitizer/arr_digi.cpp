@@ -324,9 +324,18 @@ void Design(Program& p, ui::Form& f) {
   f.on.Resize = [&p](ui::Form& g) { Resize(p, g); };
   f.on.Activate = [&p](ui::Form& g) {
     words::LoadDigitizeFormWords(p, 3, 0);
-    ArrDigiSlotTable& t = p.digitizer.ArrDigiSlots;
+    DigitizerState& d = p.digitizer;
+    ArrDigiSlotTable& t = d.ArrDigiSlots;
     if (t.CurrentFrame <= 0) t.CurrentFrame = 1;
     PressFrameButton(p, g);
+    // The frame pressed is the one the tablet maps to: a frame made current
+    // without its origin (a replayed pick of a piece in another frame) gets
+    // it here, with its thumbnails.
+    float ox = 0, oy = 0, cx = 0, cy = 0;
+    TabletFrameGeometry(p, t.CurrentFrame, ox, oy, cx, cy);
+    if (ox != d.TabletFrameOffsetX || oy != d.TabletFrameOffsetY || cx != d.TabletFrameCentreX ||
+        cy != d.TabletFrameCentreY)
+      SetTabletFrameOrigin(p);
     ui::Control& v = g.Get("ViewMaxPcs");
     v.value = p.digitizer.ViewMaxPcsOption != 0 ? 1 : 0;
   };
@@ -431,6 +440,21 @@ void UnmarkArrDigiSlot(Program& p) {
     ClearPicture(p, slot, kButtonFace);
     if (const int16_t h = SlotPiece(p, slot)) DrawPiece(p, h, slot);
   }
+}
+
+void RedrawArrDigiSlotsAfterReplay(Program& p) {
+  p.digitizer.CurrentArrDigiSlot = 0;
+  // The re-issued lines drew no thumbnail: a base-size replay filed its
+  // pieces on cleared pictures. The replay is over, so they are drawn now.
+  int16_t& reissued = p.command.ReplayState[1];
+  const int16_t replaying = reissued;
+  reissued = 0;
+  for (int16_t slot = 1; slot <= kArrDigiSlots; ++slot)
+    if (p.digitizer.SlotPictures[static_cast<size_t>(slot - 1)] || SlotEntry(p, slot) != 0) {
+      ClearPicture(p, slot, kButtonFace);
+      if (const int16_t h = SlotPiece(p, slot)) DrawPiece(p, h, slot);
+    }
+  reissued = replaying;
 }
 
 void ShowNewArrDigiSlot(Program& p, int16_t header, int16_t frameBefore) {

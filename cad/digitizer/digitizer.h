@@ -144,6 +144,9 @@ void DeselectArrDigiSlot(Program& p, int16_t keepDrawing);
 // Makes no slot current, its picture back in the button face; the
 // thumbnail and the current object stay.
 void UnmarkArrDigiSlot(Program& p);
+// The end of a replay: no slot marked, every slot of the current frame
+// shown with its piece in the button face (the replay drew none).
+void RedrawArrDigiSlotsAfterReplay(Program& p);
 // The CurrentArrDigiSlot just given to `header`, a piece registered at the
 // base size: the slot turns light blue; its thumbnail is drawn, or, when
 // the piece lies in another tablet frame than `frameBefore`, that frame is

@@ -118,6 +118,9 @@ void MakeCurrentDigitizedPiece(Program& p, int16_t h) {
   store::DrawTempPoints(p, 0);
   DrawObject(p, p.store.CurrentObject, -1);
   DeselectArrDigiSlot(p, 0);
+  // The slot let go is no longer current: a piece no slot shows leaves none,
+  // or a deletion of it would empty the slot of the piece before.
+  p.digitizer.CurrentArrDigiSlot = 0;
   p.store.CurrentObject = h;
   store::LoadCurveToTempPoints(p, h);
   store::CollectDigiPieceOutline(p, h);

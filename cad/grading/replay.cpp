@@ -369,7 +369,7 @@ void EndReplay(Program& p, const ReplayRun& run) {
   store::DrawTempPoints(p, 0);
   p.store.CurrentObject = 0;
   p.store.InsertAnchors[1] = 0;
-  if (p.digitizer.CurrentArrDigiSlot != 0) digitizer::UnmarkArrDigiSlot(p);
+  digitizer::RedrawArrDigiSlotsAfterReplay(p);
   if (p.formulas.FormulaChanged == 1) WriteBackFormulas(p);
   const int32_t skipped = run.SkippedLines + p.grading.ReplayUnknownVerbs;
   p.grading.ReplayUnknownVerbs = 0;

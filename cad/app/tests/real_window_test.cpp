@@ -1413,6 +1413,79 @@ TEST_P(RealWindowTest, ATabletFaultKeepsTheTabletsModeUntilEsc) {
     }
 }
 
+// Two pieces digitized through the tablet on COM3 (a pseudo-terminal), the
+// second's records sent right after the first one's F, both inside the
+// tablet: both are stored, in slots 1 and 2 of frame 1, the frame pressed
+// when the palette opened and still pressed.
+TEST_P(RealWindowTest, TwoPiecesDigitizedLandInTheFramePressed) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  setenv("PROTAMSU_COM3", ::ptsname(master), 1);
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  tamsu::Program& p = w.P();
+  tamsu::settings::InputDeviceSetup& d = p.settings.DigitizerSetup;
+  d.DeviceCode = 35;
+  d.CommSettings = "9600,N,8,1";
+  d.Resolution = 1;
+  d.DigitizerRecordFormat = "XXXXX,YYYYY,FCL";
+  d.TabletSizeIndex = 2;  // 24 x 18 inches
+  p.settings.UnitFactor = 25.4f;  // a count an inch
+  p.settings.DigitizerButtonMode = 150;
+  for (int i = 0; i < 16; ++i)
+    p.settings.DigitizerButtonTable[static_cast<size_t>(i)] = std::string(1, "0123456789ABCDEF"[i]);
+  termios tty{};
+  ::tcgetattr(master, &tty);
+  tty.c_lflag |= ICANON;
+  ::tcsetattr(master, TCSANOW, &tty);
+  std::string records;
+  const auto point = [&records](int x, int y, const char* key) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%05d,%05d,%s\r\n", x, y, key);
+    records += b;
+  };
+  for (int x0 : {2, 12}) {
+    point(20, 16, "B");
+    for (auto [dx, y] : std::vector<std::pair<int, int>>{{0, 2}, {8, 2}, {8, 8}, {0, 8}}) point(x0 + dx, y, "1");
+    point(x0, 2, "F");
+  }
+  point(20, 16, "C");
+  point(20, 16, "E");
+  std::thread tablet([master, records] {
+    for (int i = 0; i < 2000; ++i) {
+      termios now{};
+      ::tcgetattr(master, &now);
+      if ((now.c_lflag & ICANON) == 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    (void)!::write(master, records.data(), records.size());
+  });
+  const bool opened = w.ChooseMenu("DigiMnu", "BgnMnu") && w.Visible("GCopyFrm") && w.Visible("ArrDigi");
+  platform::ui::Form* arr = w.Form("ArrDigi");
+  const bool firstPressed = arr && arr->Get("FrameOp", 1).value == 1;
+  const bool clicked = opened && w.ClickControl("GCopyFrm", "BeginDigi");
+  tablet.join();
+  unsetenv("PROTAMSU_COM3");
+  ::close(master);
+  ASSERT_TRUE(clicked);
+  EXPECT_TRUE(firstPressed) << "Frame 1 pressed as the palette opens";
+  EXPECT_EQ(p.command.BusyMode, tamsu::command::kBusyNone) << "C E ended the loop";
+  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().back();
+  const auto& frames = p.digitizer.ArrDigiSlots;
+  EXPECT_EQ(p.layers.LayerObjectCounter[p.layers.CurrentLayer], 2) << "both pieces";
+  EXPECT_EQ(frames.CurrentFrame, 1);
+  EXPECT_EQ(frames.SlotPiece[1][1], 1);
+  EXPECT_EQ(frames.SlotPiece[1][2], 2);
+  ASSERT_TRUE(w.Visible("ArrDigi"));
+  EXPECT_EQ(w.Form("ArrDigi")->Get("FrameOp", 1).value, 1) << "the frame pressed is still frame 1";
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, RealWindowTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const auto& info) { return info.param == RealWindow::English ? "English" : "Chinese"; });
 

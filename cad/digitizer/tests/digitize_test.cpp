@@ -902,3 +902,34 @@ TEST_F(DigitizeTest, ListPointsByModeAndIndex) {
 }
 
 }  // namespace
+
+namespace {
+
+// A regeneration at the base size files the pieces again without drawing
+// them; once it ends, every slot shows its piece on the button face, the
+// marked one too, and none is marked.
+TEST_F(DigitizeTest, AfterARegenerationEverySlotShowsItsPiece) {
+  const auto drawn = [&](int16_t slot) {
+    const platform::Canvas& c = *p.digitizer.SlotPictures.at(slot - 1);
+    for (int y = 0; y < 52; ++y)
+      for (int x = 0; x < 68; ++x)
+        if (c.PixelColour(x, y) != c.PixelColour(1, 1)) return true;
+    return false;
+  };
+  for (float x : {0, 200, 400}) {
+    Square(x, 0);
+    Key("F");
+  }
+  Valued("Dgt_SelPdg", 2);
+  command::ClearCommand(p);
+  ASSERT_EQ(p.digitizer.SlotPictures[1]->PixelColour(1, 1), 0xFF0000) << "slot 2 marked";
+  replay.Regenerate();
+  EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, 0);
+  for (int16_t slot = 1; slot <= 3; ++slot) {
+    EXPECT_TRUE(drawn(slot)) << slot;
+    EXPECT_EQ(p.digitizer.SlotPictures[static_cast<size_t>(slot - 1)]->PixelColour(1, 1), 0xC0C0C0) << slot;
+  }
+  EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+}  // namespace

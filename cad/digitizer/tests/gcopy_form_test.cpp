@@ -441,3 +441,27 @@ TEST_F(TabletLoopTest, BeginDigitizeRefusesADamagedCommandAreaFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// The next piece's records sent right after a piece's F, with the C E that
+// ends the loop, in one burst: each piece is stored, in its own slot.
+TEST_F(TabletLoopTest, RecordsRightAfterFAreTheNextPiece) {
+  for (int x : {0, 300}) {
+    tablet.Point(500, 500, "B");
+    for (auto [dx, y, k] : std::vector<std::tuple<int, int, const char*>>{
+             {0, 0, "1"}, {200, 0, "1"}, {200, 100, "1"}, {0, 100, "1"}, {0, 0, "F"}})
+      tablet.Point(x + dx, y, k);
+  }
+  for (const char* k : {"C", "E"}) tablet.Point(900, 900, k);
+  tablet.Feed();
+  digitizer::RunDigitizingLoop(p);
+  EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
+  EXPECT_EQ(p.layers.LayerObjectCounter[8], 2);
+  const auto& slots = p.digitizer.ArrDigiSlots.SlotPiece[2];
+  EXPECT_EQ(slots[1], 1);
+  EXPECT_EQ(slots[2], 2);
+  EXPECT_TRUE(messages.empty()) << messages[0];
+}
+
+}  // namespace

@@ -888,7 +888,7 @@ TEST_F(GradeDataTest, SelPtPdgPutsOnAnotherPieceInItsOwnFrame) {
 
 // The piece put on becomes the current one wherever its slot stands: in
 // the last slot of the last frame, which is shown with its tablet origin
-// and the slot marked, or in none.
+// and the slot marked, or in none, and then no slot is current.
 TEST_F(GradeDataTest, SelPtPdgMakesThePiecePutOnCurrentWhereverItsSlot) {
   auto& slots = d.ArrDigiSlots;
   Piece(1, 0, 0);
@@ -913,6 +913,8 @@ TEST_F(GradeDataTest, SelPtPdgMakesThePiecePutOnCurrentWhereverItsSlot) {
   Press("FixGrd");
   run.Click(500, 0);
   EXPECT_EQ(p.store.CurrentObject, b) << "a piece no slot shows";
+  EXPECT_EQ(d.CurrentArrDigiSlot, 0) << "marks none";
+  EXPECT_EQ(slots.SlotPiece[4][100], p.store.ElemNumber[a]);
 }
 
 // The piece put on is drawn highlighted with its points marked, and the

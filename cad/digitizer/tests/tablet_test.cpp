@@ -15,6 +15,7 @@
 #include <string>
 
 #include "cad/command/command.h"
+#include "cad/digitizer/digitize_internal.h"
 #include "cad/digitizer/digitizer.h"
 #include "cad/digitizer/trace_port.h"
 #include "cad/shell/tests/shell_fixture.h"
@@ -174,6 +175,32 @@ TEST_F(ArrDigiTest, TheDigitizingMenuItemsShowItAtTheLowerRightInTheirLanguage) 
   EXPECT_EQ(ArrDigi()->caption, "\xAE\xD8");  // "框" in Big5
   EXPECT_EQ(ArrDigi()->Get("FrameOp", 2).caption, "\xAE\xD8 2");
   EXPECT_EQ(ArrDigi()->Get("ViewMaxPcs").caption, "\xA9\xF1\xA4\x6A\xB5\xF4\xA4\xF9");
+}
+
+// A frame made current while the palette is shown (a replayed pick of a
+// piece in frame 3): when the palette gets the focus, the frame pressed is
+// the one the tablet maps to.
+TEST_F(ArrDigiTest, TheFramePressedIsTheFrameTheTabletMapsTo) {
+  auto& d = p.digitizer;
+  const int16_t h = Piece({{-100, -100}, {-50, -100}, {-50, -50}});
+  d.ArrDigiSlots.SlotPiece[3][1] = p.store.ElemNumber[h];
+  ui::UserMenu(t.ui, Main().Menu("BgnMnu"));
+  ui::DeliverPending(t.ui);
+  ui::Form* f = ArrDigi();
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(d.ArrDigiSlots.CurrentFrame, 1);
+  digitizer::FindArrDigiSlot(p, p.store.ElemNumber[h]);
+  ASSERT_EQ(d.ArrDigiSlots.CurrentFrame, 3);
+  ui::UserActivate(t.ui, Main());  // the focus comes back to the palette from the main window
+  ui::UserActivate(t.ui, *f);
+  ui::DeliverPending(t.ui);
+  EXPECT_EQ(f->Get("FrameOp", 3).value, 1);
+  float ox = 0, oy = 0, cx = 0, cy = 0;
+  digitizer::TabletFrameGeometry(p, 3, ox, oy, cx, cy);
+  EXPECT_EQ(d.TabletFrameOffsetX, ox);
+  EXPECT_EQ(d.TabletFrameOffsetY, oy);
+  EXPECT_EQ(d.TabletFrameCentreX, cx);
+  EXPECT_EQ(d.TabletFrameCentreY, cy);
 }
 
 TEST_F(ArrDigiTest, ItsHeightKeepsToWholeRowsAndItsWidthStays) {
