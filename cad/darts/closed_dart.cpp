@@ -10,6 +10,7 @@
 #include "cad/darts/connect.h"
 #include "cad/darts/curve_split.h"
 #include "cad/darts/darts.h"
+#include "cad/darts/journal_length.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/text_util.h"
@@ -404,14 +405,24 @@ bool ModifyCloseDart(Program& p) {
   // Everything holds: the records, then the outline.
   r.StepCount = 4;
   for (size_t k = 0; k < 4; ++k) r.StepKinds[k] = command::kStepControlPoint, r.StepOps[k] = 0;
-  if (live && p.command.MacroLayer >= 7) drafting::KeepMacroParameters(p, kReverseRecord, {reverse});
   if (p.command.MacroLayer >= 7 && live) {
+    // The reverse flag, the curve's command and its lines; a write that
+    // fails takes them off again and refuses the command before the outline
+    // changes, so that a replay never meets the command without its curve.
+    const std::uintmax_t before = LayerJournalLength(p);
     try {
+      p.drafting.MacroParameters[0] = reverse;
       store::AppendJournalLines(p, store::kLayerJournalFile,
-                                {store::JournalLine().Int(kCurveOwnerRecord).Str(p.drafting.PendingCurveCommand).text()});
+                                {store::JournalLine().Int(kReverseRecord).Int(reverse).text(),
+                                 store::JournalLine().Int(kCurveOwnerRecord).Str(p.drafting.PendingCurveCommand).text()});
       store::CopyMacroRenumbered(p);
     } catch (const vb::Error& err) {
-      if (err.number != vb::kErrFileNotFound) words::ShowMessage(p, words::kMsgPreparedError, err.description);
+      if (err.number != vb::kErrFileNotFound) {
+        words::ShowMessage(p, words::kMsgPreparedError, err.description);
+        CutLayerJournal(p, before);
+        p.command.MacroLayer = 0;
+        return giveUp(false);
+      }
     }
   }
   store::DrawTempPoints(p, 2);

@@ -16,6 +16,7 @@
 
 #include "cad/command/command_state.h"
 #include "cad/darts/connect.h"
+#include "cad/darts/journal_length.h"
 #include "cad/drafting/drafting_state.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/pieces/cut_lines.h"
@@ -213,10 +214,14 @@ bool ModifyCloseDarts(Program& p) {
   const std::vector<std::string> pickLines = PickLines(p, slots);
   bool counted = false;  // the command record is written: the layer counts it once the outline changed
   if (journaled) {
+    const std::uintmax_t before = LayerJournalLength(p);
     try {
-      drafting::KeepMacroParameters(p, kReverseRecord, {reverse});
+      // The reverse flag goes with the curve's command in one write: a disk
+      // that refuses it refuses both, and says so once.
+      p.drafting.MacroParameters[0] = reverse;
       store::AppendJournalLines(p, store::kLayerJournalFile,
-                                {store::JournalLine().Int(kCurveOwnerRecord).Str(p.drafting.PendingCurveCommand).text()});
+                                {store::JournalLine().Int(kReverseRecord).Int(reverse).text(),
+                                 store::JournalLine().Int(kCurveOwnerRecord).Str(p.drafting.PendingCurveCommand).text()});
       try {
         store::CopyMacroRenumbered(p);
       } catch (const vb::Error& e) {
@@ -236,7 +241,10 @@ bool ModifyCloseDarts(Program& p) {
       store::AppendJournalLines(p, store::kLayerJournalFile, out);
       counted = true;
     } catch (const vb::Error& e) {
+      // Nothing has changed yet: the command is refused and the journal
+      // left as it was.
       words::ShowMessage(p, words::kMsgPreparedError, e.description);
+      CutLayerJournal(p, before);
       return giveUp();
     }
   }

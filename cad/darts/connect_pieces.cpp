@@ -11,6 +11,7 @@
 #include "cad/command/stepops/step_ops.h"
 #include "cad/darts/connect.h"
 #include "cad/darts/curve_split.h"
+#include "cad/darts/journal_length.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/geomutil/extents.h"
 #include "cad/geomutil/lookups.h"
@@ -509,7 +510,11 @@ int16_t FartherEnd(const Program& p, const Side& s, Pt X) {
 
 // The curve's owner record and the curve stage, renumbered, behind a
 // connection that took effect live; in seam mode the seam-pick record too.
-void JournalCurveStage(Program& p) {
+// The pieces have changed by then: a write that fails cuts the journal back
+// to `before`, the length it had before the command's records, and leaves
+// the change unjournaled, so that a replay never meets the command without
+// its curve.
+void JournalCurveStage(Program& p, std::uintmax_t before) {
   if (p.command.MacroLayer < 7) return;
   try {
     store::AppendJournalLines(p, store::kLayerJournalFile,
@@ -520,7 +525,11 @@ void JournalCurveStage(Program& p) {
       p.command.AutoCurveJournaled = 2;
     }
   } catch (const vb::Error& err) {
-    if (err.number != vb::kErrFileNotFound) words::ShowMessage(p, words::kMsgPreparedError, err.description);
+    if (err.number != vb::kErrFileNotFound) {
+      words::ShowMessage(p, words::kMsgPreparedError, err.description);
+      CutLayerJournal(p, before);
+      p.command.MacroLayer = 0;
+    }
   }
 }
 
@@ -702,6 +711,7 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
   }
 
   // Everything holds: the records, then the pieces.
+  std::uintmax_t before = 0;  // the journal's length before the command's records
   if (live) {
     const bool seamMode = SeamMode(p);
     r.StepCount = 6;
@@ -710,8 +720,12 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
       r.StepOps[k] = k % 3 == 1 && seamMode ? int16_t{-53} : int16_t{0};
     }
     if (p.command.MacroLayer >= 7) {
-      drafting::KeepMacroParameters(p, kAnchorsRecord, {anchors[0], anchors[1], anchors[2]});
-      std::vector<std::string> lines;
+      before = LayerJournalLength(p);
+      // The anchors go with the records after them in one write: a disk
+      // that refuses them refuses the command before the pieces change.
+      p.drafting.MacroParameters = anchors;
+      std::vector<std::string> lines{
+          store::JournalLine().Int(kAnchorsRecord).Int(anchors[0]).Int(anchors[1]).Int(anchors[2]).text()};
       if (usCo) {
         const int16_t size = p.sizeTable.CompareSize;
         const auto& names = p.sizeTable.SizeNames;
@@ -726,12 +740,13 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
                             .Single(chain.OldX[chain.Count]).Single(chain.OldY[chain.Count])
                             .Single(static_cast<float>(B.end)).Single(static_cast<float>(j))
                             .text());
-      if (!lines.empty()) {
-        try {
-          store::AppendJournalLines(p, store::kLayerJournalFile, lines);
-        } catch (const vb::Error& e) {
-          words::ShowMessage(p, words::kMsgPreparedError, e.description);
-        }
+      try {
+        store::AppendJournalLines(p, store::kLayerJournalFile, lines);
+      } catch (const vb::Error& e) {
+        words::ShowMessage(p, words::kMsgPreparedError, e.description);
+        CutLayerJournal(p, before);
+        p.command.MacroLayer = 0;
+        return giveUp(false);
       }
     }
     store::DrawObject(p, A.h, 0);
@@ -835,7 +850,7 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
   p.command.record.FamilyColour = p.shell.layout.PatternColour;
 
   finish();
-  if (live) JournalCurveStage(p);
+  if (live) JournalCurveStage(p, before);
   r.CommandDone = 1;
   return true;
 }
@@ -1150,6 +1165,7 @@ bool ModifyPieceChain(Program& p, std::string_view verbName) {
     pts[static_cast<size_t>(i - 1)] = {{aux.X[i], aux.Y[i]}, aux.PointMark[i] != 0, aux.SectionMark[i] != 0};
 
   // Everything holds: the records, then the pieces.
+  std::uintmax_t before = 0;  // the journal's length before the command's records
   if (live) {
     const bool seamMode = SeamMode(p);
     r.StepCount = static_cast<int16_t>(3 * m);
@@ -1166,10 +1182,15 @@ bool ModifyPieceChain(Program& p, std::string_view verbName) {
       }
       line.Single(chain.OldX[n0]).Single(chain.OldY[n0]);
       for (int k = 0; k < 3; ++k) line.Single(static_cast<float>(k < m - 1 ? chain.ChainMarks[static_cast<size_t>(k)] : 0));
+      before = LayerJournalLength(p);
       try {
         store::AppendJournalLines(p, store::kLayerJournalFile, {line.text()});
       } catch (const vb::Error& e) {
+        // The pieces have not changed yet: the command is refused.
         words::ShowMessage(p, words::kMsgPreparedError, e.description);
+        CutLayerJournal(p, before);
+        p.command.MacroLayer = 0;
+        return giveUp(false);
       }
     }
     for (const ChainPiece& q : pieces) store::DrawObject(p, q.h, 0);
@@ -1214,7 +1235,7 @@ bool ModifyPieceChain(Program& p, std::string_view verbName) {
     store::DrawObject(p, q.h, -1);
     if (p.traces.GradeTraceMode >= 2) store::TraceObjectVertices(p, q.h);
   }
-  if (live) JournalCurveStage(p);
+  if (live) JournalCurveStage(p, before);
   r.CommandDone = 1;
   return true;
 }

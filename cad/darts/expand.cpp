@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "cad/darts/journal_length.h"
 #include "cad/darts/spread_frame.h"
 #include "cad/darts/spread_lines.h"
 #include "cad/drafting/executor_frame.h"
@@ -416,12 +417,22 @@ bool ExpandCurve(Spread& d) {
   d.PatternColour();
   if (symbol) DeleteSymbolCut(d, picked);
   if (curve2 && p.command.MacroLayer >= 7) {
+    // The curve's command and lines; a write that fails takes them off
+    // again and plays the spread back, so that the journal never holds the
+    // command without its curve nor the piece a change the journal lacks.
+    const std::uintmax_t before = LayerJournalLength(p);
     try {
       store::AppendJournalLines(p, store::kLayerJournalFile,
                                 {store::JournalLine().Int(-102).Str(p.drafting.PendingCurveCommand).text()});
       store::CopyMacroRenumbered(p);
     } catch (const vb::Error& e) {
-      if (e.number != vb::kErrFileNotFound) words::ShowMessage(p, words::kMsgPreparedError, e.description);
+      if (e.number != vb::kErrFileNotFound) {
+        words::ShowMessage(p, words::kMsgPreparedError, e.description);
+        CutLayerJournal(p, before);
+        p.command.MacroLayer = 0;
+        PlayBackChanges(d);
+        return false;
+      }
     }
   }
   int16_t erase = 0, none = 0, none2 = 0;

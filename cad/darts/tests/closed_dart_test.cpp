@@ -25,6 +25,7 @@
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
+#include "cad/words/messages.h"
 #include "common/vb_text_file.h"
 #include "platform/paths.h"
 
@@ -48,7 +49,8 @@ struct ClosedDartTest : darttest::DartFixture {
     DartFixture::Piece({"0,0", firstLeg, "20,10", "22,0", "40+A,0", "40+A,15", "40+A,30", "20,30", "0,30", "0,15"});
   }
   // The button, the four picks (A, B, apex, leg end) and, when the curve
-  // window opened, the typed curve (none: the proposed one), then the answer.
+  // window opened, the typed curve (none: the proposed one), then the answer
+  // (none: the preview stays waiting for it).
   void Redraw(std::vector<std::pair<float, float>> picks, const std::vector<std::string>& curve,
               const std::string& answer) {
     darts::PressDartButton(p, "ModClosedDart");
@@ -60,7 +62,7 @@ struct ClosedDartTest : darttest::DartFixture {
       for (const std::string& at : curve) run.Type(at);
     }
     drafting::PressCurveWindowButton(p, "ExitPoly");
-    if (p.command.record.CommandName != "Dat_ModifyCloseDart") return;
+    if (p.command.record.CommandName != "Dat_ModifyCloseDart" || answer.empty()) return;
     run.Type(answer);
   }
   std::vector<std::string> Journal() const { return replay.Journal(); }
@@ -259,6 +261,29 @@ TEST_F(ClosedDartTest, RefusalsLeavePieceAndJournalAsTheyWere) {
   }
 }
 
+// A journal that cannot take the curve (the side journal that holds it
+// unreadable, or the disk full in the first record): the error is told
+// once, piece and journal are as they were and the command ends, so that
+// a replay never meets the command without its curve.
+TEST_F(ClosedDartTest, ACurveTheJournalCannotTakeLeavesPieceAndJournalAsTheyWere) {
+  for (const Fault f : {Fault::UnreadableSideJournal, Fault::FullDisk}) {
+    SCOPED_TRACE(Name(f));
+    Fresh();
+    Piece();
+    const std::string before = store::DumpStore(p);
+    Redraw({{0, 0}, {40, 0}, {20, 10}, {22, 0}}, {"5.4,-6.9", "15,-3", "30,-1", "40,0"}, "");
+    ASSERT_EQ(p.command.record.CommandName, "Dat_ModifyCloseDart");
+    const std::vector<std::string> journal = Journal();
+    messages.clear();
+    WithFault(f, [&] { run.Type("Y"); });
+    EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+    EXPECT_EQ(store::DumpStore(p), before);
+    EXPECT_EQ(Journal(), journal);
+    EXPECT_EQ(p.command.record.CommandName, "");
+    ReplaysAlike();
+  }
+}
+
 // A journal (edited or damaged) whose stretch ends leave the dart outside
 // the stretch: the replay refuses the command and leaves piece and ring as
 // the journal without it makes them.
@@ -402,7 +427,8 @@ struct ClosedDartsTest : ClosedDartTest {
   }
   // The button, the count, A and B, each dart's three picks (in the order
   // given), then the curve window's curve (none: the proposed one; a point
-  // ending in "!" typed with Shift held, a corner) and the answer.
+  // ending in "!" typed with Shift held, a corner) and the answer (none:
+  // the preview stays waiting for it).
   void RedrawAcross(const char* count, std::pair<float, float> a, std::pair<float, float> b,
                     const std::vector<std::pair<float, float>>& darts, const std::vector<std::string>& curve,
                     const std::string& answer) {
@@ -421,7 +447,7 @@ struct ClosedDartsTest : ClosedDartTest {
       }
     }
     drafting::PressCurveWindowButton(p, "ExitPoly");
-    if (p.command.record.CommandName != "Dat_ModifyCloseDarts") return;
+    if (p.command.record.CommandName != "Dat_ModifyCloseDarts" || answer.empty()) return;
     run.Type(answer);
   }
 };
@@ -554,6 +580,31 @@ TEST_F(ClosedDartsTest, TheStretchHoldsTheCurveAloneAndItsPicksByNumber) {
       ASSERT_TRUE(number != 0 && picked != old.end()) << "names a vertex";
       EXPECT_EQ(std::make_pair(picked->x, picked->y), picks[k]);
     }
+    ReplaysAlike();
+  }
+}
+
+// A journal that cannot take the curve: the error is told once, piece and
+// journal are as they were, without the reverse flag and the curve's
+// command a replay would meet with no command after them.
+TEST_F(ClosedDartsTest, ACurveTheJournalCannotTakeLeavesPieceAndJournalAsTheyWere) {
+  for (const Fault f : {Fault::UnreadableSideJournal, Fault::FullDisk}) {
+    SCOPED_TRACE(Name(f));
+    Fresh();
+    TwoDarts();
+    p.command.AutoCurveMode = 1;
+    const std::string before = store::DumpStore(p);
+    RedrawAcross("2", {0, 0}, {40, 0}, {{8, 0}, {10, 10}, {12, 0}, {28, 0}, {30, 10}, {32, 0}}, {}, "");
+    ASSERT_EQ(p.command.record.CommandName, "Dat_ModifyCloseDarts");
+    const std::vector<std::string> journal = Journal();
+    messages.clear();
+    WithFault(f, [&] { run.Type("Y"); });
+    command::ClearCommand(p);
+    EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+    EXPECT_EQ(store::DumpStore(p), before);
+    std::vector<std::string> now = Journal();
+    now.erase(std::remove(now.begin(), now.end(), std::string("0,\"No=0\",0,0,0")), now.end());
+    EXPECT_EQ(now, journal);
     ReplaysAlike();
   }
 }

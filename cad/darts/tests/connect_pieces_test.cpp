@@ -23,6 +23,7 @@
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
+#include "cad/words/messages.h"
 #include "common/vb_text_file.h"
 
 namespace {
@@ -327,6 +328,34 @@ TEST_F(ConnectTest, RefusalsLeavePiecesAndJournalAsTheyWere) {
   }
 }
 
+// A journal that cannot take the connection's records. The disk full in
+// the first of them: the error is told once and pieces and journal are as
+// they were. The side journal that holds the curve unreadable, found once
+// the pieces have changed: the error is told once and the connection is
+// kept unjournaled, the journal as it was before its records, so that a
+// replay never meets the command without its curve.
+TEST_F(ConnectTest, RecordsTheJournalCannotTakeLeaveItAsItWas) {
+  for (const Fault f : {Fault::FullDisk, Fault::UnreadableSideJournal}) {
+    SCOPED_TRACE(Name(f));
+    Fresh();
+    Pieces();
+    const std::string before = store::DumpStore(p);
+    Connect("ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, {"10,22", "30,25", "50,21"}, "");
+    const std::vector<std::string> journal = replay.Journal();
+    messages.clear();
+    WithFault(f, [&] { run.Type("Y"); });
+    EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+    EXPECT_EQ(replay.Journal(), journal);
+    EXPECT_EQ(p.command.record.CommandName, "");
+    if (f == Fault::FullDisk) {
+      EXPECT_EQ(store::DumpStore(p), before);
+      ReplaysAlike();
+    } else {
+      EXPECT_LT(Find(Outline(a), 20, 20), 0) << "A's seam end moved onto the curve";
+    }
+  }
+}
+
 // The record a journal carries in front of a connection, where this
 // program puts its -5, decides how the curve is re-fitted onto where its
 // ends now lie. A reference-point record "-3" gives the two points taken
@@ -516,6 +545,25 @@ TEST_F(ChainTest, EveryPieceTakesItsPartAndTheSeamEndsMeetOnTheCurve) {
     }
     EXPECT_TRUE(JournalHas("-18,"));
     ReplaysAlike();
+  }
+}
+
+// The disk full in the chain's record: the error is told once and pieces
+// and journal are as they were. The side journal unreadable once the pieces
+// have changed: the chain is kept unjournaled, the journal as it was.
+TEST_F(ChainTest, RecordsTheJournalCannotTakeLeaveItAsItWas) {
+  for (const Fault f : {Fault::FullDisk, Fault::UnreadableSideJournal}) {
+    SCOPED_TRACE(Name(f));
+    Fresh();
+    Row(2);
+    const std::string before = store::DumpStore(p);
+    Chain(2, 3, "");
+    const std::vector<std::string> journal = replay.Journal();
+    messages.clear();
+    WithFault(f, [&] { run.Type("Y"); });
+    EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+    EXPECT_EQ(replay.Journal(), journal);
+    EXPECT_EQ(store::DumpStore(p) == before, f == Fault::FullDisk);
   }
 }
 

@@ -760,6 +760,29 @@ TEST_F(ExpandCurveTest, TheDrawnCurveCutsAndSpreadsThePiece) {
   EXPECT_TRUE(darttest::Has(Outline(), marks[0].x, 0)) << marks[0].x;
 }
 
+// A journal that cannot take the curve (the side journal that holds it
+// unreadable, or the disk full in the curve's command record): the error
+// is told once, the spread is played back and the journal is as it was,
+// so that a replay never meets the command without its curve.
+TEST_F(ExpandCurveTest, ACurveTheJournalCannotTakeLeavesPieceAndJournalAsTheyWere) {
+  for (const Fault f : {Fault::UnreadableSideJournal, Fault::FullDisk}) {
+    SCOPED_TRACE(Name(f));
+    Fresh();
+    Rectangle();
+    const std::string before = store::DumpStore(p);
+    darts::PressDartButton(p, "ExpandCurve");
+    Curve({"20,-5", "22,15", "20,35"});
+    ASSERT_EQ(p.command.record.CommandName, "Dat_ExpandCurve2");
+    const auto journal = run.Journal();
+    messages.clear();
+    WithFault(f, [&] { Answer({"3", "3"}); });
+    EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+    EXPECT_EQ(store::DumpStore(p), before);
+    EXPECT_EQ(run.Journal(), journal);
+    ReplaysAlike();
+  }
+}
+
 }  // namespace
 
 namespace {

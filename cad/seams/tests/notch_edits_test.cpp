@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <complex>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1121,6 +1122,62 @@ TEST_F(CloseEdgeTest, AClosedDartsCurveRegradedStartsAndEndsOnTheLinesEndsOfTheS
     p.sizeTable.CurrentSize = 3;
     replay.Regenerate();
     EXPECT_EQ(store::DumpStore(p), live) << "regraded as drawn live in size L";
+  }
+}
+
+// A curve drawn over closed darts through a free point, its start snapped
+// onto a layer point that moves with the grade: regraded, the free point
+// keeps its place relative to the curve's ends, as a figure carried, turned
+// and scaled with them, so the notches are those of that curve drawn live
+// in size L.
+TEST_F(CloseEdgeTest, AFreePointOfARegradedClosedDartsCurveFollowsItsEnds) {
+  using Z = std::complex<float>;
+  const auto start = [](float a) { return Z{2 + a, 5 + a}; };
+  const Z drawn{15, -1};  // the free point, drawn in size S
+  std::vector<std::array<float, 2>> inL;
+  for (const int16_t size : {int16_t{3}, int16_t{1}}) {
+    Fresh();
+    p.sizeTable.CurrentSize = size;
+    const float a = static_cast<float>(size);
+    drafting::PressPaletteButton(p, "PtFrm", "Absolute");
+    run.Type("2+A,5+A");
+    cmd::ClearCommand(p);
+    TwoDarts();
+    Select();
+    p.seams.NotchType = 2;
+    Start("CloseDarts");
+    run.Type("2");
+    p.viewScale.SnapMode = 5;  // a click takes the nearest point
+    run.Click(start(a).real(), start(a).imag());
+    p.viewScale.SnapMode = 0;
+    run.Click(38, 2);
+    p.viewScale.SnapMode = 6;
+    for (const auto& at : {std::array<float, 2>{8, 0}, {10, 10}, {12, 0}, {28, 0}, {30, 10}, {32, 0}})
+      run.Click(at[0], at[1]);
+    p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
+    ASSERT_EQ(p.command.BusyMode, cmd::kBusyCurveCreation);
+    // The line's free end where the closed darts carry it: the proposed
+    // curve's last point.
+    const store::ChainBuffer& c = p.work.Chain;
+    const Z end{c.X[c.Count], c.Y[c.Count]};
+    // In L the free point where the curve drawn in S carries it.
+    const Z inner = size == 1 ? drawn : start(a) + (drawn - start(1)) * (end - start(a)) / (end - start(1));
+    drafting::PressCurveWindowButton(p, "ClsPoly");
+    drafting::PressCurveWindowButton(p, "DigiPoly");
+    for (const Z q : {start(a), inner, end}) run.Type(std::to_string(q.real()) + "," + std::to_string(q.imag()));
+    drafting::PressCurveWindowButton(p, "ExitPoly");
+    run.Type("Y");
+    cmd::ClearCommand(p);
+    if (size == 3) inL = Positions(Notches());
+  }
+  ASSERT_FALSE(inL.empty());
+  p.sizeTable.CurrentSize = 3;
+  replay.Regenerate();
+  const std::vector<std::array<float, 2>> got = Positions(Notches());
+  ASSERT_EQ(got.size(), inL.size());
+  for (size_t k = 0; k < got.size(); ++k) {
+    EXPECT_NEAR(got[k][0], inL[k][0], 1e-3f) << k;
+    EXPECT_NEAR(got[k][1], inL[k][1], 1e-3f) << k;
   }
 }
 
