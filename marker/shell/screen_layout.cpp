@@ -243,6 +243,9 @@ void LayoutMarkerScreen(Program& p, int16_t keepView) {
   ui::Control& vs = f->Get("FabricVScroll");
   Place(u, hs, 0, L.FabricTop + L.FabricHeight, w, kScrollBarPixels);
   SetScroll(hs, 4 * w, w * 2 / 3);
+  // The picture goes to the marker's start below; its bar goes with it, also
+  // when the view is kept, or the bar would point past what is shown.
+  hs.value = 0;
   Place(u, vs, w - kScrollBarPixels, L.FabricTop, kScrollBarPixels, L.FabricHeight);
   SetScroll(vs, 2 * L.FabricHeight, 2 * L.FabricHeight);
   vs.visible = false;

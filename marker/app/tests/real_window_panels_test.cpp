@@ -13,6 +13,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScrollBar>
 #include <QTabBar>
 
 #include <cmath>
@@ -366,6 +367,32 @@ const Case kCases[] = {
        EXPECT_TRUE(fs::exists(nc));
        EXPECT_NE(shown().find("Laid.NC"), std::string::npos) << shown();
        w.ForgetBoxes();
+     }},
+    {"Edit Screen's Same Level over a scrolled fabric shows it from the start with its bar, and a click there picks "
+     "the piece under the pointer",
+     [](VudoWindow& w) {
+       LayShirt(w);
+       auto* bar = qobject_cast<QScrollBar*>(w.Widget(w.Main(), "FabricHScroll"));
+       QWidget* fabric = w.Widget(w.Main(), "FabricPict");
+       ASSERT_TRUE(bar && fabric);
+       // A page on: a click on the bar right of its thumb.
+       QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 20, bar->height() / 2));
+       w.Settle();
+       ASSERT_GT(bar->value(), 0);
+       ASSERT_EQ(fabric->x(), -bar->value());
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "ScreenMnu"));
+       ASSERT_TRUE(w.ClickControl("ScrnFrm", "SameLevelChk"));
+       ASSERT_EQ(w.P().shell.screen.StockSameLevelFlag, 1);
+       w.Settle();
+       EXPECT_EQ(fabric->x(), -bar->value()) << "the picture stands where its bar says";
+       // Piece 1 where the bar's place shows it in the window: the pointer
+       // there is over the fabric, and over that piece.
+       QWidget* window = fabric->parentWidget();
+       const QPoint middle = PieceMiddle(w, 1);
+       const QPoint inWindow(middle.x() - bar->value(), fabric->y() + middle.y());
+       ASSERT_EQ(window->childAt(inWindow), fabric) << "the pointer over the fabric";
+       w.ClickFabric(fabric->mapFrom(window, inWindow));
+       EXPECT_EQ(w.P().pieces.CurrentMarkerPiece, 1) << "the piece under the pointer in hand";
      }},
     {"Edit Screen's Piece Stock Top shows the stock strip over the fabric at once, as a Redraw shows it",
      [](VudoWindow& w) {

@@ -201,6 +201,26 @@ TEST_F(ScreenTest, ANarrowerWindowBringsAScrolledOverviewBackIntoItsRange) {
   EXPECT_EQ(os.value, os.max);
 }
 
+// Every layout shows the fabric from the marker's start, and its scroll bar
+// says so: a scrolled fabric view comes back to the start with its bar,
+// whether the layout resets the view or keeps it.
+TEST_F(ScreenTest, ALayoutBringsTheFabricAndItsBarBackToTheStartTogether) {
+  ui::Form& main = Start('e');
+  ui::Control& fabric = main.Get("FabricPict");
+  ui::Control& hs = main.Get("FabricHScroll");
+  for (const int16_t keepView : {int16_t{0}, int16_t{1}}) {
+    SCOPED_TRACE(keepView);
+    ui::SetValue(t.ui, hs, 100);
+    ASSERT_FLOAT_EQ(fabric.left / ui::kTwipsPerPixel, -100);
+    LayoutMarkerScreen(p, keepView);
+    EXPECT_FLOAT_EQ(fabric.left, 0);
+    EXPECT_EQ(hs.value, 0);
+    // The next step of the bar moves on from the start the user sees.
+    ui::SetValue(t.ui, hs, hs.value + 1);
+    EXPECT_FLOAT_EQ(fabric.left / ui::kTwipsPerPixel, -1);
+  }
+}
+
 TEST_F(ScreenTest, TheDialogHidesMenusOrToolbarButNeverBoth) {
   ui::Form& main = Start('e');
   ui::Form& d = Screen();
