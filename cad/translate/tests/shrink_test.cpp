@@ -3,7 +3,10 @@
 // the grain line, arcs and mold lines left alone; factors that cannot be
 // used leave the piece as it was; the replay giving the same store in the
 // base size and in another.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -170,6 +173,40 @@ TEST_F(Shrinks, FactorsThatCannotBeUsedLeaveThePiece) {
   EXPECT_EQ(store::DumpStore(p), before);
   EXPECT_EQ(messages, std::vector<int16_t>{translate::kMsgValueRefused});
   EXPECT_EQ(run.Journal(), journal) << "nothing journaled";
+}
+
+// A piece text whose record cannot be read (no file can be opened: the
+// open-file limit stands in for a store the system refuses) is told once,
+// and the piece stays as it was, nothing journaled. Labels are hidden, so
+// no drawing reads the record before the shrink plans it.
+TEST_F(Shrinks, APieceTextWhoseRecordCannotBeReadLeavesThePiece) {
+  Run("PcsText", {{cmd::kStepString}, {cmd::kStepPoint}}, {"T", "230,10"});
+  p.geomutil.Texts.Cache.clear();  // read from the file, as in a later session
+  p.shell.layout.switches.ShowLabels = 0;  // not drawn: the shrink is the first to read it
+  const std::string before = store::DumpStore(p);
+  const std::vector<std::string> journal = run.Journal();
+  messages.clear();
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers open files of their own while no descriptor is free; the normal pass runs this";
+#endif
+  const std::vector<Step> steps = {{N}, {N}, {N}};
+  run.Define("Tan_Shrink", std::span<const Step>(steps.data(), steps.size()));
+  run.Type("1");
+  run.Type("1.1");
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int next = ::open("/dev/null", O_RDONLY);  // the lowest free descriptor
+  ASSERT_GE(next, 0);
+  ::close(next);
+  rlimit few = saved;
+  few.rlim_cur = static_cast<rlim_t>(next);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  run.Type("1.1");
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  cmd::ClearCommand(p);
+  EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+  EXPECT_EQ(store::DumpStore(p), before);
+  EXPECT_EQ(run.Journal(), journal);
 }
 
 // Every point of the piece moves with it: symbols, notches and piece texts.
