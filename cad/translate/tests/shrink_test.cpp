@@ -176,37 +176,68 @@ TEST_F(Shrinks, FactorsThatCannotBeUsedLeaveThePiece) {
 }
 
 // A piece text whose record cannot be read (no file can be opened: the
-// open-file limit stands in for a store the system refuses) is told once,
-// and the piece stays as it was, nothing journaled. Labels are hidden, so
-// no drawing reads the record before the shrink plans it.
+// open-file limit stands in for a store the system refuses) is told once;
+// the piece stays as it was with its control points, nothing journaled.
+// With labels hidden the shrink is the first to read the record, with
+// labels shown the erasing of the piece.
 TEST_F(Shrinks, APieceTextWhoseRecordCannotBeReadLeavesThePiece) {
   Run("PcsText", {{cmd::kStepString}, {cmd::kStepPoint}}, {"T", "230,10"});
-  p.geomutil.Texts.Cache.clear();  // read from the file, as in a later session
-  p.shell.layout.switches.ShowLabels = 0;  // not drawn: the shrink is the first to read it
   const std::string before = store::DumpStore(p);
   const std::vector<std::string> journal = run.Journal();
-  messages.clear();
+  const int16_t points = p.drawing.TempPoints.Count;
+  ASSERT_GT(points, 0);
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers open files of their own while no descriptor is free; the normal pass runs this";
 #endif
-  const std::vector<Step> steps = {{N}, {N}, {N}};
-  run.Define("Tan_Shrink", std::span<const Step>(steps.data(), steps.size()));
-  run.Type("1");
-  run.Type("1.1");
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-  const int next = ::open("/dev/null", O_RDONLY);  // the lowest free descriptor
-  ASSERT_GE(next, 0);
-  ::close(next);
-  rlimit few = saved;
-  few.rlim_cur = static_cast<rlim_t>(next);
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
-  run.Type("1.1");
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
-  cmd::ClearCommand(p);
-  EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
-  EXPECT_EQ(store::DumpStore(p), before);
-  EXPECT_EQ(run.Journal(), journal);
+  for (const int16_t labels : {0, 1}) {
+    SCOPED_TRACE(labels ? "labels shown" : "labels hidden");
+    p.shell.layout.switches.ShowLabels = labels;
+    p.geomutil.Texts.Cache.clear();  // read from the file, as in a later session
+    messages.clear();
+    const std::vector<Step> steps = {{N}, {N}, {N}};
+    run.Define("Tan_Shrink", std::span<const Step>(steps.data(), steps.size()));
+    run.Type("1");
+    run.Type("1.1");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int next = ::open("/dev/null", O_RDONLY);  // the lowest free descriptor
+    ASSERT_GE(next, 0);
+    ::close(next);
+    rlimit few = saved;
+    few.rlim_cur = static_cast<rlim_t>(next);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    run.Type("1.1");
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    cmd::ClearCommand(p);
+    EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+    EXPECT_EQ(store::DumpStore(p), before);
+    EXPECT_EQ(run.Journal(), journal);
+    EXPECT_EQ(p.drawing.TempPoints.Count, points);
+  }
+}
+
+// A refused widening or lengthening keeps the piece's control points: a
+// part shrink picked on it next scales the piece, live and on the replay.
+TEST_F(Shrinks, ARefusedWideningKeepsTheControlPointsForTheNextPick) {
+  const int16_t points = p.drawing.TempPoints.Count;
+  ASSERT_GT(points, 0);
+  const struct {
+    const char* verb;
+    const char* length;  // the whole width or height off: a factor of 0
+    float width;         // after the part right of x = 200 is doubled
+  } kCases[] = {{"ShrinkX", "-40", 80}, {"ShrinkY", "-20", 160}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.verb);
+    messages.clear();
+    Run(c.verb, {{N}}, {c.length});
+    EXPECT_EQ(messages, std::vector<int16_t>{translate::kMsgValueRefused});
+    EXPECT_EQ(p.drawing.TempPoints.Count, points);
+    Run("ShrinkPartX", {{K, "Vtx"}, {N}, {N}, {N}}, {"@200,0", "2", "1", "1"});
+    EXPECT_EQ(messages, std::vector<int16_t>{translate::kMsgValueRefused});
+    EXPECT_FLOAT_EQ(Width(b), c.width);
+  }
+  ExpectReplaysAlike();
+  EXPECT_FLOAT_EQ(Width(b), 160);
 }
 
 // Every point of the piece moves with it: symbols, notches and piece texts.
@@ -301,3 +332,4 @@ TEST_F(SeamedShrinks, WideningByALengthKeepsTheSeamAllowance) {
     EXPECT_EQ(messages, std::vector<int16_t>{});
   }
 }
+
