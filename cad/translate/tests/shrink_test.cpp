@@ -94,17 +94,24 @@ TEST_F(Shrinks, ShrinkScalesEveryPieceAboutItsCentreAndNoRecord) {
   EXPECT_FLOAT_EQ(Width(a), 110);
 }
 
-// A piece text on the drawing's first record keeps its place on the piece:
-// under ShowShrink its record moves about the piece's centre by the factors.
-TEST_F(Shrinks, ShowShrinkMovesAPieceTextOnTheFirstRecord) {
-  Run("PcsText", {{cmd::kStepString}, {cmd::kStepPoint}}, {"T", "230,14"});
-  ASSERT_EQ(Texts(b).size(), 1u);
-  const float text = Texts(b)[0].value;
-  ASSERT_EQ(text, 1) << "the first record";
-  Run("ShowShrink", {{N}, {N}, {N}}, {"1", "1.02", "0.98"});
-  const std::string record = Record(text);
-  EXPECT_NE(record.find("'`" + vb::CStr(220 + 10 * 1.02f) + "'`" + vb::CStr(10 + 4 * 0.98f)), std::string::npos)
-      << record;
+// A piece text or a placed name on the drawing's first record keeps its
+// place on the piece: under ShowShrink its record moves about the piece's
+// centre (220, 10) by the factors.
+TEST_F(Shrinks, ShowShrinkMovesATextOnTheFirstRecord) {
+  const struct {
+    const char* verb;
+    const char* at;
+    float x, y;  // the anchor after the shrink
+  } kCases[] = {{"PcsText", "230,14", 220 + 10 * 1.02f, 10 + 4 * 0.98f}, {"PcsName1", "210,10", 220 - 10 * 1.02f, 10}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.verb);
+    Fresh();
+    Run(c.verb, {{cmd::kStepString}, {cmd::kStepPoint}}, {"T", c.at});
+    ASSERT_EQ(Record(1).substr(0, 3), "T'`") << "the first record";
+    Run("ShowShrink", {{N}, {N}, {N}}, {"1", "1.02", "0.98"});
+    const std::string record = Record(1);
+    EXPECT_NE(record.find("'`" + vb::CStr(c.x) + "'`" + vb::CStr(c.y)), std::string::npos) << record;
+  }
 }
 
 TEST_F(Shrinks, ShowShrinkNotesTheTotalAndScalesByTheChange) {
@@ -149,6 +156,18 @@ TEST_F(Shrinks, WidthHeightAndPartsByTheirOwnFactors) {
   EXPECT_FLOAT_EQ(Width(b), 90);
 }
 
+// A piece 1 wide and 1 high widens and lengthens like any other.
+TEST_F(Shrinks, APieceOneAcrossGrowsByTheLengthTyped) {
+  Build({{"300,0", 1}, {"301,0", 1}, {"301,1", 1}, {"300,1", 1}});
+  const int16_t h = Last();
+  Select();
+  Run("ShrinkX", {{N}}, {"1"});
+  EXPECT_FLOAT_EQ(Width(h), 2);
+  Run("ShrinkY", {{N}}, {"1"});
+  EXPECT_FLOAT_EQ(Height(h), 2);
+  EXPECT_EQ(messages, std::vector<int16_t>{});
+}
+
 TEST_F(Shrinks, FactorsThatCannotBeUsedLeaveThePiece) {
   Run("ShowShrink", {{N}, {N}, {N}}, {"1", "1.02", "0.98"});
   // A note whose factor reads 0: the change would divide by it.
@@ -170,6 +189,12 @@ TEST_F(Shrinks, FactorsThatCannotBeUsedLeaveThePiece) {
   // A width that comes out at 0 or below.
   messages.clear();
   Run("ShrinkX", {{N}}, {"-40.8"});
+  EXPECT_EQ(store::DumpStore(p), before);
+  EXPECT_EQ(messages, std::vector<int16_t>{translate::kMsgValueRefused});
+  // A factor in x that carries the piece's side past the range of a
+  // coordinate (20 x 2E37 is past 3.4E38).
+  messages.clear();
+  Run("Shrink", {{N}, {N}, {N}}, {"1", "20000000000000000000000000000000000000", "1"});
   EXPECT_EQ(store::DumpStore(p), before);
   EXPECT_EQ(messages, std::vector<int16_t>{translate::kMsgValueRefused});
   EXPECT_EQ(run.Journal(), journal) << "nothing journaled";
@@ -216,11 +241,19 @@ TEST_F(Shrinks, APieceTextWhoseRecordCannotBeReadLeavesThePiece) {
   }
 }
 
-// A refused widening or lengthening keeps the piece's control points: a
-// part shrink picked on it next scales the piece, live and on the replay.
+// A refused widening or lengthening keeps the piece's control points: the
+// screen shows the piece and their marks as before, and a part shrink
+// picked on it next scales the piece, live and on the replay.
 TEST_F(Shrinks, ARefusedWideningKeepsTheControlPointsForTheNextPick) {
   const int16_t points = p.drawing.TempPoints.Count;
   ASSERT_GT(points, 0);
+  const auto shown = [&] {  // the pixels about b
+    std::vector<int32_t> out;
+    const platform::PixelPoint lo = canvas.ToPixel(190, 30), hi = canvas.ToPixel(250, -10);
+    for (int32_t y = lo.y; y <= hi.y; ++y)
+      for (int32_t x = lo.x; x <= hi.x; ++x) out.push_back(canvas.PixelColour(x, y));
+    return out;
+  };
   const struct {
     const char* verb;
     const char* length;  // the whole width or height off: a factor of 0
@@ -229,9 +262,12 @@ TEST_F(Shrinks, ARefusedWideningKeepsTheControlPointsForTheNextPick) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.verb);
     messages.clear();
+    const std::vector<int32_t> screen = shown();
+    ASSERT_NE(std::count(screen.begin(), screen.end(), screen.front()), static_cast<std::ptrdiff_t>(screen.size()));
     Run(c.verb, {{N}}, {c.length});
     EXPECT_EQ(messages, std::vector<int16_t>{translate::kMsgValueRefused});
     EXPECT_EQ(p.drawing.TempPoints.Count, points);
+    EXPECT_TRUE(shown() == screen) << "the piece and its marks shown as before";
     Run("ShrinkPartX", {{K, "Vtx"}, {N}, {N}, {N}}, {"@200,0", "2", "1", "1"});
     EXPECT_EQ(messages, std::vector<int16_t>{translate::kMsgValueRefused});
     EXPECT_FLOAT_EQ(Width(b), c.width);
@@ -332,4 +368,3 @@ TEST_F(SeamedShrinks, WideningByALengthKeepsTheSeamAllowance) {
     EXPECT_EQ(messages, std::vector<int16_t>{});
   }
 }
-
