@@ -322,7 +322,12 @@ TEST_F(SeamedShrinks, WideningByALengthKeepsTheSeamAllowance) {
   const struct {
     const char* what;
     bool wide, pointed;  // pointed: a peak of 6 on the top side
-  } kCases[] = {{"widened", true, false}, {"lengthened", false, false}, {"widened with a peak", true, true}};
+    float off;           // the bottom left corner at (off, off)
+  } kCases[] = {{"widened", true, false, 0},
+                {"lengthened", false, false, 0},
+                {"widened with a peak", true, true, 0},
+                {"widened away from the origin", true, false, 10},
+                {"lengthened away from the origin", false, false, 10}};
   for (const int16_t live : {1, 2})
   for (const auto& c : kCases) {
     const bool wide = c.wide;
@@ -330,8 +335,9 @@ TEST_F(SeamedShrinks, WideningByALengthKeepsTheSeamAllowance) {
     Fresh();
     pieces::RegisterModifyCommands(p);
     p.sizeTable.CurrentSize = live;
-    if (c.pointed) Build({{"0,0", 1}, {"20,0", 1}, {"20,30", 1}, {"10,36", 1}, {"0,30", 1}});
-    else Build({{"0,0", 1}, {"20,0", 1}, {"20,30", 1}, {"0,30", 1}});
+    const auto at = [&](float x, float y) { return vb::CStr(x + c.off) + "," + vb::CStr(y + c.off); };
+    if (c.pointed) Build({{at(0, 0), 1}, {at(20, 0), 1}, {at(20, 30), 1}, {at(10, 36), 1}, {at(0, 30), 1}});
+    else Build({{at(0, 0), 1}, {at(20, 0), 1}, {at(20, 30), 1}, {at(0, 30), 1}});
     Select();
     run.Define("Mod_Range", {{N}, {N}});  // the piece's grade
     Answer({"18+2*A", "29+A"});
