@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cad/pieces/piece_modify.h"
+#include "cad/store/chains.h"
 #include "cad/translate/tests/translate_fixture.h"
 
 namespace {
@@ -198,6 +199,36 @@ TEST_F(Shrinks, FactorsThatCannotBeUsedLeaveThePiece) {
   EXPECT_EQ(store::DumpStore(p), before);
   EXPECT_EQ(messages, std::vector<int16_t>{translate::kMsgValueRefused});
   EXPECT_EQ(run.Journal(), journal) << "nothing journaled";
+}
+
+// A piece of no width cannot be widened nor one of no height lengthened:
+// the piece is left as it was, told, nothing journaled.
+TEST_F(Shrinks, APieceOfNoWidthOrHeightIsLeftAsItWas) {
+  const struct {
+    const char* verb;
+    float x, y;  // the flat piece's far end from (300, 0)
+  } kCases[] = {{"ShrinkX", 0, 10}, {"ShrinkY", 10, 0}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.verb);
+    store::BeginObject(p, store::KindPiece);
+    const int16_t h = p.store.CurrentObject;
+    {
+      store::NumberingSuspended numbering(p);
+      int16_t n = 0;
+      for (auto [x, y] : {std::pair{300.f, 0.f}, {300 + c.x, c.y}, {300.f, 0.f}})
+        Vertex(store::ElemOutlineVertex, x, y, n == 0 ? 0.f : 2.f, ++n);
+    }
+    geomutil::UpdateObjectBounds(p, h);
+    store::LoadCurveToTempPoints(p, h);
+    ASSERT_EQ(c.x == 0 ? Width(h) : Height(h), 0);
+    const std::string before = store::DumpStore(p);
+    const std::vector<std::string> journal = run.Journal();
+    messages.clear();
+    Run(c.verb, {{N}}, {"5"});
+    EXPECT_EQ(store::DumpStore(p), before);
+    EXPECT_EQ(messages, std::vector<int16_t>{translate::kMsgValueRefused});
+    EXPECT_EQ(run.Journal(), journal);
+  }
 }
 
 // A piece text whose record cannot be read (no file can be opened: the
