@@ -1,8 +1,9 @@
 // The shrink verbs: pieces scaled in place about their centre or a picked
 // control point; the shrink note of "ShowShrink" and the change against it;
 // the grain line, arcs and mold lines left alone; factors that cannot be
-// used leave the piece as it was; the replay giving the same store in the
-// base size and in another.
+// used, or a text record that cannot be read, leave the piece as it was
+// with its control points; the replay giving the same store in the base
+// size and in another.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
