@@ -232,22 +232,28 @@ TEST_F(Shrinks, APieceOfNoWidthOrHeightIsLeftAsItWas) {
   }
 }
 
-// A piece text whose record cannot be read (no file can be opened: the
-// open-file limit stands in for a store the system refuses) is told once;
-// the piece stays as it was with its control points, nothing journaled.
-// With labels hidden the shrink is the first to read the record, with
-// labels shown the erasing of the piece.
-TEST_F(Shrinks, APieceTextWhoseRecordCannotBeReadLeavesThePiece) {
-  Run("PcsText", {{cmd::kStepString}, {cmd::kStepPoint}}, {"T", "230,10"});
-  const std::string before = store::DumpStore(p);
-  const std::vector<std::string> journal = run.Journal();
-  const int16_t points = p.drawing.TempPoints.Count;
-  ASSERT_GT(points, 0);
+// A piece text or a placed name whose record cannot be read (no file can
+// be opened: the open-file limit stands in for a store the system refuses)
+// is told once; the piece stays as it was with its control points, nothing
+// journaled. With labels hidden the shrink is the first to read the
+// record, with labels shown the erasing of the piece.
+TEST_F(Shrinks, ATextWhoseRecordCannotBeReadLeavesThePiece) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers open files of their own while no descriptor is free; the normal pass runs this";
 #endif
+  const struct {
+    const char* verb;
+    const char* at;
+  } kTexts[] = {{"PcsText", "230,10"}, {"PcsName1", "210,10"}};
+  for (const auto& c : kTexts)
   for (const int16_t labels : {0, 1}) {
-    SCOPED_TRACE(labels ? "labels shown" : "labels hidden");
+    SCOPED_TRACE(std::string(c.verb) + (labels ? ", labels shown" : ", labels hidden"));
+    Fresh();
+    Run(c.verb, {{cmd::kStepString}, {cmd::kStepPoint}}, {"T", c.at});
+    const std::string before = store::DumpStore(p);
+    const std::vector<std::string> journal = run.Journal();
+    const int16_t points = p.drawing.TempPoints.Count;
+    ASSERT_GT(points, 0);
     p.shell.layout.switches.ShowLabels = labels;
     p.geomutil.Texts.Cache.clear();  // read from the file, as in a later session
     messages.clear();
