@@ -9,9 +9,11 @@
 //
 // A piece whose factors cannot be used (a width or height of 0 for
 // "ShrinkX" and "ShrinkY", a note factor of 0, a factor of 0 or below, or
-// no finite result) is left unchanged, with message 21 live.
+// no finite result) is left unchanged, its control points too, with
+// message 21 live.
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -223,11 +225,25 @@ bool ShrinkPiece(Program& p, TransformState& t, int16_t h) {
       Factor(p, 1) = 1, Factor(p, 2) = (height + Factor(p, 0)) / height;
     }
   }
-  if (h == s.CurrentObject) store::DrawTempPoints(p, 0);
-  store::DrawObject(p, h, kErase);
-  if (ScalePiece(p, t, h, seamFollows)) return true;
-  store::DrawObject(p, h, h == s.CurrentObject ? kSelected : kOwnColours);
-  if (h == s.CurrentObject) store::DrawTempPoints(p, 1);
+  // Erasing the markers empties the control-point list; a refusal, or a
+  // fault the executor tells, gives it back as it was for the next pick.
+  std::unique_ptr<store::TempPointList> kept;
+  if (h == s.CurrentObject) {
+    kept = std::make_unique<store::TempPointList>(p.drawing.TempPoints);
+    store::DrawTempPoints(p, 0);
+  }
+  try {
+    store::DrawObject(p, h, kErase);
+    if (ScalePiece(p, t, h, seamFollows)) return true;
+  } catch (const vb::Error&) {
+    if (kept) p.drawing.TempPoints = *kept;
+    throw;
+  }
+  store::DrawObject(p, h, kept ? kSelected : kOwnColours);
+  if (kept) {
+    p.drawing.TempPoints = *kept;
+    store::DrawTempPoints(p, 1);
+  }
   return false;
 }
 

@@ -2,7 +2,8 @@
 // the cut palette confirmed by Enter on the command line or by the
 // keyboard toolbar's Enter, and refused with a word; a facing at a
 // distance graded over three sizes; a piece with a seam widened and
-// lengthened by the translation palette and graded; the measure palette's
+// lengthened by the translation palette and graded, or refused with the
+// control points left to pick; the measure palette's
 // lengths between the control points nearest two clicks; the garment files
 // on a disk that fills. Qt's own mouse and key events, offscreen, in
 // English and in Chinese.
@@ -221,6 +222,40 @@ TEST_P(PieceCommandsWindowTest, WideningKeepsTheSeamAllowanceInEverySize) {
           EXPECT_NEAR(allowance, 10, 1e-2);
       });
     }
+  }
+}
+
+// A widening or lengthening the whole width or height off is refused and
+// leaves the piece's control points: the part shrink picks the bottom left
+// corner of the 200 x 300 piece next and doubles the piece right of it.
+TEST_P(PieceCommandsWindowTest, ARefusedWideningLeavesTheControlPointsToPick) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  const struct {
+    const char* button;
+    const char* length;
+  } kCases[] = {{"ShrinkX", "-200"}, {"ShrinkY", "-300"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.button);
+    RealWindow w(GetParam());
+    ASSERT_TRUE(w.Started());
+    ASSERT_NO_FATAL_FAILURE(Rectangle(w, "200", "300"));
+    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "TransMnu"));
+    ASSERT_NO_FATAL_FAILURE(SelectPiece(w, "TransPcsFrm", 100));
+    ASSERT_TRUE(w.ClickControl("TransPcsFrm", c.button));
+    TypeLine(w, c.length);
+    EXPECT_EQ(w.Boxes().size(), 1u) << "the refusal told";
+    w.ForgetBoxes();
+    const int16_t h = Pieces(w.P()).front();
+    EXPECT_NEAR(SectionBox(w.P(), h, 1).Width(), 200, 1e-3);
+    ASSERT_TRUE(w.ClickControl("TransPcsFrm", "ShrinkPartX"));
+    w.ClickDrawing(Pixel(w, 0, 0));
+    for (const char* in : {"2", "1", "1"}) TypeLine(w, in);
+    w.Key(Qt::Key_Escape);
+    EXPECT_NEAR(SectionBox(w.P(), h, 1).Width(), 400, 1e-3) << w.MessageField();
+    EXPECT_NEAR(SectionBox(w.P(), h, 1).Height(), 300, 1e-3);
+    EXPECT_TRUE(w.Boxes().empty()) << "the part shrink told nothing";
   }
 }
 

@@ -675,6 +675,41 @@ TEST_F(TrimTest, AFacingWhoseEdgeMeetsTheSeamOffTheBodySideIsRefused) {
   }
 }
 
+// In a version-4 drawing a facing edge that misses the seam takes its own
+// ends for the crossings; they lie off the seam, so the facing is refused as
+// in a newer drawing: nothing changes, nothing is journaled.
+TEST_F(TrimTest, AFacingEdgeThatMissesTheSeamOfAVersion4DrawingIsRefused) {
+  Piece();
+  p.files.GraphFileVersion = 4;
+  const std::string before = store::DumpStore(p);
+  const std::vector<std::string> journal = Journal();
+  run.Define("Sem_SeamFacing", {{K, "", "", -53}, {K}, {V}, {V}}, 0);
+  run.Click(41, -1);
+  run.Click(41, 31);
+  run.Type("100");
+  run.Type("100");
+  EXPECT_EQ(store::DumpStore(p), before);
+  EXPECT_EQ(Journal(), journal);
+  cmd::ClearCommand(p);
+}
+
+// Depths of 5 and 10 slant the facing edge, each crossing mirrored from
+// its own place; the seam vertex midway along the fold goes with the side.
+TEST_F(TrimTest, AFacingOfTwoDepthsSlantsItsEdgeAndTakesTheFoldSidesVertex) {
+  Piece({{"0,0", 1}, {"40,0", 1}, {"40,15", 1}, {"40,30", 1}, {"0,30", 1}});
+  ExpectPoints(Seam(), {{-1, -1}, {41, -1}, {41, 15}, {41, 31}, {-1, 31}, {-1, -1}});
+  run.Define("Sem_SeamFacing", {{K, "", "", -53}, {K}, {V}, {V}}, 0);
+  run.Click(41, -1);
+  run.Click(41, 31);
+  run.Type("5");
+  run.Type("10");
+  cmd::ClearCommand(p);
+  ExpectPoints(Seam(), {{-1, -1}, {41, -1}, {46, -1}, {51, 31}, {41, 31}, {-1, 31}, {-1, -1}});
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.ring, "");
+}
+
 // A facing edge past the body side's next corners mirrors those corners too.
 TEST_F(TrimTest, AFacingDeeperThanTheNextCornersMirrorsThemToo) {
   Piece({{"0,0", 1}, {"20,0", 1}, {"40,0", 1}, {"40,30", 1}, {"20,30", 1}, {"0,30", 1}});

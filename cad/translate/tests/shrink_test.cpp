@@ -1,15 +1,20 @@
 // The shrink verbs: pieces scaled in place about their centre or a picked
 // control point; the shrink note of "ShowShrink" and the change against it;
 // the grain line, arcs and mold lines left alone; factors that cannot be
-// used leave the piece as it was; the replay giving the same store in the
-// base size and in another.
+// used, or a text record that cannot be read, leave the piece as it was
+// with its control points; the replay giving the same store in the base
+// size and in another.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "cad/pieces/piece_modify.h"
+#include "cad/store/chains.h"
 #include "cad/translate/tests/translate_fixture.h"
 
 namespace {
@@ -91,17 +96,24 @@ TEST_F(Shrinks, ShrinkScalesEveryPieceAboutItsCentreAndNoRecord) {
   EXPECT_FLOAT_EQ(Width(a), 110);
 }
 
-// A piece text on the drawing's first record keeps its place on the piece:
-// under ShowShrink its record moves about the piece's centre by the factors.
-TEST_F(Shrinks, ShowShrinkMovesAPieceTextOnTheFirstRecord) {
-  Run("PcsText", {{cmd::kStepString}, {cmd::kStepPoint}}, {"T", "230,14"});
-  ASSERT_EQ(Texts(b).size(), 1u);
-  const float text = Texts(b)[0].value;
-  ASSERT_EQ(text, 1) << "the first record";
-  Run("ShowShrink", {{N}, {N}, {N}}, {"1", "1.02", "0.98"});
-  const std::string record = Record(text);
-  EXPECT_NE(record.find("'`" + vb::CStr(220 + 10 * 1.02f) + "'`" + vb::CStr(10 + 4 * 0.98f)), std::string::npos)
-      << record;
+// A piece text or a placed name on the drawing's first record keeps its
+// place on the piece: under ShowShrink its record moves about the piece's
+// centre (220, 10) by the factors.
+TEST_F(Shrinks, ShowShrinkMovesATextOnTheFirstRecord) {
+  const struct {
+    const char* verb;
+    const char* at;
+    float x, y;  // the anchor after the shrink
+  } kCases[] = {{"PcsText", "230,14", 220 + 10 * 1.02f, 10 + 4 * 0.98f}, {"PcsName1", "210,10", 220 - 10 * 1.02f, 10}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.verb);
+    Fresh();
+    Run(c.verb, {{cmd::kStepString}, {cmd::kStepPoint}}, {"T", c.at});
+    ASSERT_EQ(Record(1).substr(0, 3), "T'`") << "the first record";
+    Run("ShowShrink", {{N}, {N}, {N}}, {"1", "1.02", "0.98"});
+    const std::string record = Record(1);
+    EXPECT_NE(record.find("'`" + vb::CStr(c.x) + "'`" + vb::CStr(c.y)), std::string::npos) << record;
+  }
 }
 
 TEST_F(Shrinks, ShowShrinkNotesTheTotalAndScalesByTheChange) {
@@ -146,6 +158,18 @@ TEST_F(Shrinks, WidthHeightAndPartsByTheirOwnFactors) {
   EXPECT_FLOAT_EQ(Width(b), 90);
 }
 
+// A piece 1 wide and 1 high widens and lengthens like any other.
+TEST_F(Shrinks, APieceOneAcrossGrowsByTheLengthTyped) {
+  Build({{"300,0", 1}, {"301,0", 1}, {"301,1", 1}, {"300,1", 1}});
+  const int16_t h = Last();
+  Select();
+  Run("ShrinkX", {{N}}, {"1"});
+  EXPECT_FLOAT_EQ(Width(h), 2);
+  Run("ShrinkY", {{N}}, {"1"});
+  EXPECT_FLOAT_EQ(Height(h), 2);
+  EXPECT_EQ(messages, std::vector<int16_t>{});
+}
+
 TEST_F(Shrinks, FactorsThatCannotBeUsedLeaveThePiece) {
   Run("ShowShrink", {{N}, {N}, {N}}, {"1", "1.02", "0.98"});
   // A note whose factor reads 0: the change would divide by it.
@@ -169,7 +193,125 @@ TEST_F(Shrinks, FactorsThatCannotBeUsedLeaveThePiece) {
   Run("ShrinkX", {{N}}, {"-40.8"});
   EXPECT_EQ(store::DumpStore(p), before);
   EXPECT_EQ(messages, std::vector<int16_t>{translate::kMsgValueRefused});
+  // A factor in x that carries the piece's side past the range of a
+  // coordinate (20 x 2E37 is past 3.4E38).
+  messages.clear();
+  Run("Shrink", {{N}, {N}, {N}}, {"1", "20000000000000000000000000000000000000", "1"});
+  EXPECT_EQ(store::DumpStore(p), before);
+  EXPECT_EQ(messages, std::vector<int16_t>{translate::kMsgValueRefused});
   EXPECT_EQ(run.Journal(), journal) << "nothing journaled";
+}
+
+// A piece of no width cannot be widened nor one of no height lengthened:
+// the piece is left as it was, told, nothing journaled.
+TEST_F(Shrinks, APieceOfNoWidthOrHeightIsLeftAsItWas) {
+  const struct {
+    const char* verb;
+    float x, y;  // the flat piece's far end from (300, 0)
+  } kCases[] = {{"ShrinkX", 0, 10}, {"ShrinkY", 10, 0}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.verb);
+    store::BeginObject(p, store::KindPiece);
+    const int16_t h = p.store.CurrentObject;
+    {
+      store::NumberingSuspended numbering(p);
+      int16_t n = 0;
+      for (auto [x, y] : {std::pair{300.f, 0.f}, {300 + c.x, c.y}, {300.f, 0.f}})
+        Vertex(store::ElemOutlineVertex, x, y, n == 0 ? 0.f : 2.f, ++n);
+    }
+    geomutil::UpdateObjectBounds(p, h);
+    store::LoadCurveToTempPoints(p, h);
+    ASSERT_EQ(c.x == 0 ? Width(h) : Height(h), 0);
+    const std::string before = store::DumpStore(p);
+    const std::vector<std::string> journal = run.Journal();
+    messages.clear();
+    Run(c.verb, {{N}}, {"5"});
+    EXPECT_EQ(store::DumpStore(p), before);
+    EXPECT_EQ(messages, std::vector<int16_t>{translate::kMsgValueRefused});
+    EXPECT_EQ(run.Journal(), journal);
+  }
+}
+
+// A piece text or a placed name whose record cannot be read (no file can
+// be opened: the open-file limit stands in for a store the system refuses)
+// is told once; the piece stays as it was with its control points, nothing
+// journaled. With labels hidden the shrink is the first to read the
+// record, with labels shown the erasing of the piece.
+TEST_F(Shrinks, ATextWhoseRecordCannotBeReadLeavesThePiece) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers open files of their own while no descriptor is free; the normal pass runs this";
+#endif
+  const struct {
+    const char* verb;
+    const char* at;
+  } kTexts[] = {{"PcsText", "230,10"}, {"PcsName1", "210,10"}};
+  for (const auto& c : kTexts)
+  for (const int16_t labels : {0, 1}) {
+    SCOPED_TRACE(std::string(c.verb) + (labels ? ", labels shown" : ", labels hidden"));
+    Fresh();
+    Run(c.verb, {{cmd::kStepString}, {cmd::kStepPoint}}, {"T", c.at});
+    const std::string before = store::DumpStore(p);
+    const std::vector<std::string> journal = run.Journal();
+    const int16_t points = p.drawing.TempPoints.Count;
+    ASSERT_GT(points, 0);
+    p.shell.layout.switches.ShowLabels = labels;
+    p.geomutil.Texts.Cache.clear();  // read from the file, as in a later session
+    messages.clear();
+    const std::vector<Step> steps = {{N}, {N}, {N}};
+    run.Define("Tan_Shrink", std::span<const Step>(steps.data(), steps.size()));
+    run.Type("1");
+    run.Type("1.1");
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int next = ::open("/dev/null", O_RDONLY);  // the lowest free descriptor
+    ASSERT_GE(next, 0);
+    ::close(next);
+    rlimit few = saved;
+    few.rlim_cur = static_cast<rlim_t>(next);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+    run.Type("1.1");
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    cmd::ClearCommand(p);
+    EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+    EXPECT_EQ(store::DumpStore(p), before);
+    EXPECT_EQ(run.Journal(), journal);
+    EXPECT_EQ(p.drawing.TempPoints.Count, points);
+  }
+}
+
+// A refused widening or lengthening keeps the piece's control points: the
+// screen shows the piece and their marks as before, and a part shrink
+// picked on it next scales the piece, live and on the replay.
+TEST_F(Shrinks, ARefusedWideningKeepsTheControlPointsForTheNextPick) {
+  const int16_t points = p.drawing.TempPoints.Count;
+  ASSERT_GT(points, 0);
+  const auto shown = [&] {  // the pixels about b
+    std::vector<int32_t> out;
+    const platform::PixelPoint lo = canvas.ToPixel(190, 30), hi = canvas.ToPixel(250, -10);
+    for (int32_t y = lo.y; y <= hi.y; ++y)
+      for (int32_t x = lo.x; x <= hi.x; ++x) out.push_back(canvas.PixelColour(x, y));
+    return out;
+  };
+  const struct {
+    const char* verb;
+    const char* length;  // the whole width or height off: a factor of 0
+    float width;         // after the part right of x = 200 is doubled
+  } kCases[] = {{"ShrinkX", "-40", 80}, {"ShrinkY", "-20", 160}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.verb);
+    messages.clear();
+    const std::vector<int32_t> screen = shown();
+    ASSERT_NE(std::count(screen.begin(), screen.end(), screen.front()), static_cast<std::ptrdiff_t>(screen.size()));
+    Run(c.verb, {{N}}, {c.length});
+    EXPECT_EQ(messages, std::vector<int16_t>{translate::kMsgValueRefused});
+    EXPECT_EQ(p.drawing.TempPoints.Count, points);
+    EXPECT_TRUE(shown() == screen) << "the piece and its marks shown as before";
+    Run("ShrinkPartX", {{K, "Vtx"}, {N}, {N}, {N}}, {"@200,0", "2", "1", "1"});
+    EXPECT_EQ(messages, std::vector<int16_t>{translate::kMsgValueRefused});
+    EXPECT_FLOAT_EQ(Width(b), c.width);
+  }
+  ExpectReplaysAlike();
+  EXPECT_FLOAT_EQ(Width(b), 160);
 }
 
 // Every point of the piece moves with it: symbols, notches and piece texts.
@@ -218,7 +360,12 @@ TEST_F(SeamedShrinks, WideningByALengthKeepsTheSeamAllowance) {
   const struct {
     const char* what;
     bool wide, pointed;  // pointed: a peak of 6 on the top side
-  } kCases[] = {{"widened", true, false}, {"lengthened", false, false}, {"widened with a peak", true, true}};
+    float off;           // the bottom left corner at (off, off)
+  } kCases[] = {{"widened", true, false, 0},
+                {"lengthened", false, false, 0},
+                {"widened with a peak", true, true, 0},
+                {"widened away from the origin", true, false, 10},
+                {"lengthened away from the origin", false, false, 10}};
   for (const int16_t live : {1, 2})
   for (const auto& c : kCases) {
     const bool wide = c.wide;
@@ -226,8 +373,9 @@ TEST_F(SeamedShrinks, WideningByALengthKeepsTheSeamAllowance) {
     Fresh();
     pieces::RegisterModifyCommands(p);
     p.sizeTable.CurrentSize = live;
-    if (c.pointed) Build({{"0,0", 1}, {"20,0", 1}, {"20,30", 1}, {"10,36", 1}, {"0,30", 1}});
-    else Build({{"0,0", 1}, {"20,0", 1}, {"20,30", 1}, {"0,30", 1}});
+    const auto at = [&](float x, float y) { return vb::CStr(x + c.off) + "," + vb::CStr(y + c.off); };
+    if (c.pointed) Build({{at(0, 0), 1}, {at(20, 0), 1}, {at(20, 30), 1}, {at(10, 36), 1}, {at(0, 30), 1}});
+    else Build({{at(0, 0), 1}, {at(20, 0), 1}, {at(20, 30), 1}, {at(0, 30), 1}});
     Select();
     run.Define("Mod_Range", {{N}, {N}});  // the piece's grade
     Answer({"18+2*A", "29+A"});
