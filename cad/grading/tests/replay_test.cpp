@@ -140,7 +140,7 @@ TEST_F(ReplayTest, DamagedRecordsEndWithMessage80AndKeepWhatWasBuilt) {
       {"a typed point's x at infinity", "0,\"Pt_Absolute\",1,0,2\r\n101,1.#INF,2,\"1,2\""},
       {"a snapped point's y that is no number", "0,\"Pt_Absolute\",1,0,2\r\n1,2,0,1.#QNAN,1,0,0,0,1"},
       {"a value that is no number", "0,\"Pt_Absolute\",1,0,2\r\n3,-1.#IND"},
-      {"a colour at minus infinity", "-1,1,-1.#INF"},
+      {"a colour at infinity", "-1,1,1.#INF"},
   };
   for (const auto& c : kCases) {
     std::vector<std::string> lines = {kXaxis, c.line};
