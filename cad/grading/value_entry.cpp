@@ -50,9 +50,9 @@ void PlaceAtPickPoint(Program& p, ui::Form& f, int rows) {
   const ui::Control* hs = main->Find("CadPictHScroll");
   const ui::Control* vs = main->Find("CadPictVScroll");
   const bool scrolls = hs && vs && hs->visible && vs->visible;
-  const ui::FrameMetrics frame = u.backend.Frame(f);
-  const float height =
-      1350 + 270 * static_cast<float>(rows) + static_cast<float>(frame.caption + 2 * frame.border) * kTwipsPerPixel;
+  // The frame as the word picker takes it: this window's own is not known
+  // before its first showing.
+  const float height = 1350 + 270 * static_cast<float>(rows) + m.FormFrameHeight;
   const float areaLeft = main->left + m.DrawAreaLeftOffset, areaTop = main->top + m.DrawAreaTopOffset;
   float left = areaLeft, top = areaTop;
   if (q > 0) {

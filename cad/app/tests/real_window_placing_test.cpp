@@ -2,7 +2,8 @@
 // window: the piece-text and piece-use tables at the drawing area's top
 // beside the command area, wherever the main window stands; the curve
 // window against the command area on either side, clear of it at the width
-// the screen shows, waiting for points from the start and closed by Escape.
+// the screen shows, waiting for points from the start and closed by Escape;
+// the value-entry window at the point picked last, closed with its command.
 // Offscreen, in English and in Chinese.
 #include <gtest/gtest.h>
 
