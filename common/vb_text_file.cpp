@@ -491,6 +491,14 @@ std::string_view TextReader::NumberToken(std::string& quoted) {
   return token;
 }
 
+// What VB writes for a value that is no number, after its sign: "1.#INF",
+// "1.#IND", "1.#QNAN". Val reads it as 1, a value the writer never had.
+static bool NonFiniteText(std::string_view t) {
+  if (t.substr(0, 3) != "1.#") return false;
+  t.remove_prefix(3);
+  return t.starts_with("INF") || t.starts_with("IND") || t.starts_with("QNAN") || t.starts_with("SNAN");
+}
+
 // The value of a number field, as Input # gives it.
 static double FieldValue(std::string_view token) {
   if (token == "#TRUE#") return -1;
@@ -501,7 +509,7 @@ static double FieldValue(std::string_view token) {
   if (i < token.size()) {
     const char c = token[i];
     const bool numeric = (c >= '0' && c <= '9') || c == '.' || c == '&';
-    if (!numeric) Raise(kErrTypeMismatch);
+    if (!numeric || NonFiniteText(token.substr(i))) Raise(kErrTypeMismatch);
   }
   return Val(token);
 }

@@ -1,6 +1,8 @@
 // cad/grading: the value-entry window (value_entry.h).
 #include "cad/grading/value_entry.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,40 @@ void Place(ui::Control* c, float topPixels, bool visible) {
   c->visible = visible;
 }
 
+// Centred on the last picked point: half its height above it, 3510 twips
+// to its left, the point taken from drawing units to the screen through the
+// view, the drawing area's place in the main window and the scrolls. Then
+// kept within the drawing area that shows: the menu bar and the toolbars
+// docked above or below stay in sight and in reach.
+void PlaceAtPickPoint(Program& p, ui::Form& f, int rows) {
+  ui::Ui& u = p.os->windows;
+  ui::Form* main = ui::FindForm(u, "Tamsu");
+  if (!main) return;
+  const ui::Control* cad = main->Find("CadPict");
+  if (!cad) return;
+  const auto& m = p.shell.metrics;
+  const auto& w = p.drawing.ViewWindow;
+  const float q = p.drawing.PickSize;
+  const ui::Control* hs = main->Find("CadPictHScroll");
+  const ui::Control* vs = main->Find("CadPictVScroll");
+  const bool scrolls = hs && vs && hs->visible && vs->visible;
+  // The frame as the word picker takes it: this window's own is not known
+  // before its first showing.
+  const float height = 1350 + 270 * static_cast<float>(rows) + m.FormFrameHeight;
+  const float areaLeft = main->left + m.DrawAreaLeftOffset, areaTop = main->top + m.DrawAreaTopOffset;
+  float left = areaLeft, top = areaTop;
+  if (q > 0) {
+    const float h = static_cast<float>(scrolls ? hs->value : 0), v = static_cast<float>(scrolls ? vs->value : 0);
+    left += ((p.keyboard.LastPickX - w.XMin) / q - h) * kTwipsPerPixel - 3510;
+    top += ((w.YMax - p.keyboard.LastPickY) / q - v) * kTwipsPerPixel - std::trunc(height / 2);
+  }
+  const float areaWidth = scrolls ? hs->width : cad->width, areaHeight = scrolls ? vs->height : cad->height;
+  // The far edges first: a window larger than the area keeps its top left corner in it.
+  left = std::max(std::min(left, areaLeft + areaWidth - f.width), areaLeft);
+  top = std::max(std::min(top, areaTop + areaHeight - f.height), areaTop);
+  ui::Move(u, f, left, top, f.width, f.height);
+}
+
 }  // namespace
 
 void ShowValueEntryForm(Program& p, int16_t boxes) {
@@ -52,6 +88,11 @@ void ShowValueEntryForm(Program& p, int16_t boxes) {
   for (int c = 0; c < s.CodeCount && static_cast<size_t>(c) < s.CodeNames.size(); ++c)
     if (!GradePointCode(s.CodeNames[static_cast<size_t>(c)])) names.push_back(s.CodeNames[static_cast<size_t>(c)]);
   const int rows = names.empty() ? 1 : static_cast<int>((names.size() - 1) / 10 + 1);
+  if (!wasShown) {
+    f->height = static_cast<float>(rows * 285 + 1755);
+    f->width = 7005;
+  }
+  PlaceAtPickPoint(p, *f, rows);
 
   entry.EntryBoxCount = boxes;
   const auto& prompts = p.command.record.StepPrompts;
@@ -83,8 +124,6 @@ void ShowValueEntryForm(Program& p, int16_t boxes) {
       g->height = static_cast<float>(rows * 19 + 2) * kTwipsPerPixel;
       g->grid.row = g->grid.col = 0;
     }
-    f->height = static_cast<float>(rows * 285 + 1755);
-    f->width = 7005;
     ui::Show(u, *f);
   }
 }

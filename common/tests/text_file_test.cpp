@@ -160,6 +160,10 @@ TEST_F(TextFile, NumberFieldsReadAsValReadsTheirText) {
   auto bad = vb::TextReader::FromBytes("x1,-y,--1,1e1000\r\n");
   for (int error : {vb::kErrTypeMismatch, vb::kErrTypeMismatch, vb::kErrTypeMismatch, vb::kErrOverflow})
     EXPECT_EQ(ErrorOf([&] { bad.InputDouble(); }), error);
+  // VB's texts of a value that is no number hold no number either, whatever
+  // Val makes of their leading digit.
+  auto none = vb::TextReader::FromBytes("1.#INF,-1.#INF,1.#IND,-1.#IND,1.#QNAN,\"1.#INF\"\r\n");
+  for (int k = 0; k < 6; ++k) EXPECT_EQ(ErrorOf([&] { none.InputSingle(); }), vb::kErrTypeMismatch) << "field " << k;
 }
 
 // A record written to the file holds the bytes WriteRecord gives it, and the
@@ -495,7 +499,7 @@ TEST_F(TextFile, AParsedTextReadsAsItsBytesRead) {
   const char* const kPieces[] = {
       "0", "12.5", "-3", ".5", "1E+07", "#TRUE#", "#FALSE#", "&H1F", "abc", "1 2", "\"q\"", "\"a,b\"",
       "\"two\r\nlines\"", "\"open", "\"x\"y", "  ", "\t", ",", ",", ",", "\r\n", "\r\n", "\n", "\r", "\r\r\n",
-      "\x1A", "40000", "1e1000", "\"2.5\"", "Pt_Absolute", "-0", "  7  ", "A*3+1,B-2", "\"", "\"\r\n",
+      "\x1A", "40000", "1e1000", "\"2.5\"", "1.#INF", "Pt_Absolute", "-0", "  7  ", "A*3+1,B-2", "\"", "\"\r\n",
       "\xEF\xBB\xBF"};
   uint32_t seed = 7;
   auto next = [&seed](uint32_t n) {

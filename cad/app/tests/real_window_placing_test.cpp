@@ -2,7 +2,8 @@
 // window: the piece-text and piece-use tables at the drawing area's top
 // beside the command area, wherever the main window stands; the curve
 // window against the command area on either side, clear of it at the width
-// the screen shows, waiting for points from the start and closed by Escape.
+// the screen shows, waiting for points from the start and closed by Escape;
+// the value-entry window at the point picked last, closed with its command.
 // Offscreen, in English and in Chinese.
 #include <gtest/gtest.h>
 
@@ -191,6 +192,98 @@ TEST_P(GradeDataWindowTest, TheGradeDataWindowOpensUnderTheMenusAndBars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GradeDataWindowTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
+                         [](const ::testing::TestParamInfo<RealWindow::Language>& i) { return LanguageName(i.param); });
+
+// The value-entry window of the easy rectangle (Easy Enter on, as at start)
+// stands centred on the point picked last, 3510 twips to its left; near the
+// drawing area's top it stays under the menu bar and the toolbars docked
+// above, within the drawing area and the screen, wherever the main window
+// stands.
+class ValueEntryWindowTest : public ::testing::TestWithParam<RealWindow::Language> {};
+
+// The frame of a window or of a bar as the screen shows it.
+QRect OnScreen(QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+TEST_P(ValueEntryWindowTest, OpensAtThePickPointUnderTheMenusAndBars) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  MoveMainWindow(w, 900, 600);
+  tamsu::app::testing::ClickToolbarButton(w, "CmmdToolbar", 17);
+  ASSERT_TRUE(w.Visible("EasyPcsFrm"));
+  QWidget* cad = w.Widget(w.Main(), "CadPict");
+  const QRect drawing = OnScreen(cad);
+  const struct {
+    const char* what;
+    QPoint first, second;  // the rectangle's corners, in the drawing area's pixels
+    bool centred;          // room all round: centred on the second corner
+  } kCases[] = {
+      {"mid drawing", {300, 260}, {400, 200}, true},
+      {"at the drawing area's top", {300, 100}, {400, 8}, false},
+  };
+  for (const auto& c : kCases) {
+    ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "RectangleDist")) << c.what;
+    w.ClickDrawing(c.first);
+    w.ClickDrawing(c.second);
+    ASSERT_TRUE(w.Visible("EnterFrm")) << c.what << ": " << w.MessageField();
+    const QRect shown = w.Window("EnterFrm")->frameGeometry();
+    const auto& k = w.P().keyboard;
+    const QPoint pick = cad->mapToGlobal(tamsu::app::testing::Pixel(w, k.LastPickX, k.LastPickY));
+    if (c.centred) {
+      EXPECT_NEAR(shown.left(), pick.x() - 3510 / 15, 2) << c.what;
+      EXPECT_NEAR(shown.center().y(), pick.y(), 5) << c.what << ": top " << shown.top() << ", pick " << pick.y();
+    }
+    auto* menus = w.MainWindow()->findChild<QMenuBar*>();
+    ASSERT_NE(menus, nullptr);
+    EXPECT_FALSE(shown.intersects(OnScreen(menus))) << c.what << ": over the menu bar, top " << shown.top();
+    for (const char* bar : {"CmmdToolbar", "ParaToolbar", "MessToolbar", "KbdToolbar"}) {
+      QWidget* b = w.Widget(w.Main(), bar);
+      if (b && b->isVisible()) EXPECT_FALSE(shown.intersects(OnScreen(b))) << c.what << ": over " << bar;
+    }
+    EXPECT_TRUE(drawing.contains(shown.topLeft())) << c.what << ": over the drawing area";
+    EXPECT_TRUE(w.Window("EnterFrm")->screen()->availableGeometry().contains(shown)) << c.what << ": on the screen";
+  }
+}
+
+// The window answers the value steps of its command only: Escape in the main
+// window ends the command and closes it, and so does a command started from
+// the palette; the next rectangle's window opens with empty fields.
+TEST_P(ValueEntryWindowTest, ClosesWhenItsCommandEnds) {
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  tamsu::app::testing::ClickToolbarButton(w, "CmmdToolbar", 17);
+  ASSERT_TRUE(w.Visible("EasyPcsFrm"));
+  auto& r = w.P().command.record;
+  const auto open = [&] {
+    ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "RectangleDist"));
+    w.ClickDrawing({100, 200});
+    w.ClickDrawing({200, 120});
+    ASSERT_TRUE(w.Visible("EnterFrm")) << w.MessageField();
+    ASSERT_EQ(r.CurrentStep, 3);
+  };
+  const auto field = [&](int16_t i) { return w.Widget(*w.Form("EnterFrm"), "EnterTxt", i); };
+  const std::string before = tamsu::store::DumpStore(w.P());
+  for (const char* end : {"Escape in the main window", "a command from the palette"}) {
+    open();
+    w.Window("EnterFrm")->activateWindow();  // offscreen, in the window manager's stead
+    w.Settle();
+    w.Click(field(1));
+    w.Type("30");
+    w.FocusOn(w.Widget(w.Main(), "Kbd"));  // back in the main window, at its command line
+    if (end[0] == 'E') {
+      w.Key(Qt::Key_Escape);
+      EXPECT_EQ(r.StepCount, 0) << end;
+    } else {
+      ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "RectangleDist"));
+      EXPECT_EQ(r.CurrentStep, 1) << end;
+    }
+    EXPECT_FALSE(w.Visible("EnterFrm")) << end;
+    EXPECT_EQ(tamsu::store::DumpStore(w.P()), before) << end << ": nothing drawn";
+  }
+  open();
+  EXPECT_EQ(RealWindow::TextShown(field(1)), "") << "the typed text went with its command";
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ValueEntryWindowTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const ::testing::TestParamInfo<RealWindow::Language>& i) { return LanguageName(i.param); });
 
 // A box hides the pop-ups and shows them again: the keys go back to the

@@ -136,6 +136,11 @@ TEST_F(ReplayTest, DamagedRecordsEndWithMessage80AndKeepWhatWasBuilt) {
       {"an 8-bit field beyond 255", "-20,1,2,3,256,0,0,0,\"Arial\""},
       {"a colour beyond 24 bits", "-1,2,16777216"},
       {"a negative colour", "-1,1,-5"},
+      // VB's texts of an infinity and of no number are no numbers, not 1 and -1.
+      {"a typed point's x at infinity", "0,\"Pt_Absolute\",1,0,2\r\n101,1.#INF,2,\"1,2\""},
+      {"a snapped point's y that is no number", "0,\"Pt_Absolute\",1,0,2\r\n1,2,0,1.#QNAN,1,0,0,0,1"},
+      {"a value that is no number", "0,\"Pt_Absolute\",1,0,2\r\n3,-1.#IND"},
+      {"a colour at infinity", "-1,1,1.#INF"},
   };
   for (const auto& c : kCases) {
     std::vector<std::string> lines = {kXaxis, c.line};
