@@ -153,10 +153,6 @@ void UndoStepOperation(Program& p, int16_t code) {
     }
   } else if (In(code, {-12, -11, -10})) {
     if (WorkspaceSelectionCount(p) != 0) DrawSelection(p, 0);
-  } else if (In(code, {-206, -205, -204, -203, -202, -201})) {
-    // The value-entry window answers this command's value steps only: left
-    // open, its texts would go to whatever command runs next.
-    UnloadForm(p, kValueEntryForm);
   } else if (code == -90) {
     words::LoadFileFormWords(p, 4, 3);
   } else if (code == -91) {

@@ -244,45 +244,6 @@ TEST_P(ValueEntryWindowTest, OpensAtThePickPointUnderTheMenusAndBars) {
   }
 }
 
-// The window answers the value steps of its command only: Escape in the main
-// window ends the command and closes it, and so does a command started from
-// the palette; the next rectangle's window opens with empty fields.
-TEST_P(ValueEntryWindowTest, ClosesWhenItsCommandEnds) {
-  RealWindow w(GetParam());
-  ASSERT_TRUE(w.Started());
-  tamsu::app::testing::ClickToolbarButton(w, "CmmdToolbar", 17);
-  ASSERT_TRUE(w.Visible("EasyPcsFrm"));
-  auto& r = w.P().command.record;
-  const auto open = [&] {
-    ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "RectangleDist"));
-    w.ClickDrawing({100, 200});
-    w.ClickDrawing({200, 120});
-    ASSERT_TRUE(w.Visible("EnterFrm")) << w.MessageField();
-    ASSERT_EQ(r.CurrentStep, 3);
-  };
-  const auto field = [&](int16_t i) { return w.Widget(*w.Form("EnterFrm"), "EnterTxt", i); };
-  const std::string before = tamsu::store::DumpStore(w.P());
-  for (const char* end : {"Escape in the main window", "a command from the palette"}) {
-    open();
-    w.Window("EnterFrm")->activateWindow();  // offscreen, in the window manager's stead
-    w.Settle();
-    w.Click(field(1));
-    w.Type("30");
-    w.FocusOn(w.Widget(w.Main(), "Kbd"));  // back in the main window, at its command line
-    if (end[0] == 'E') {
-      w.Key(Qt::Key_Escape);
-      EXPECT_EQ(r.StepCount, 0) << end;
-    } else {
-      ASSERT_TRUE(w.ClickControl("EasyPcsFrm", "RectangleDist"));
-      EXPECT_EQ(r.CurrentStep, 1) << end;
-    }
-    EXPECT_FALSE(w.Visible("EnterFrm")) << end;
-    EXPECT_EQ(tamsu::store::DumpStore(w.P()), before) << end << ": nothing drawn";
-  }
-  open();
-  EXPECT_EQ(RealWindow::TextShown(field(1)), "") << "the typed text went with its command";
-}
-
 INSTANTIATE_TEST_SUITE_P(Languages, ValueEntryWindowTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const ::testing::TestParamInfo<RealWindow::Language>& i) { return LanguageName(i.param); });
 
