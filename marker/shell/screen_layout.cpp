@@ -259,6 +259,12 @@ void LayoutMarkerScreen(Program& p, int16_t keepView) {
   Place(u, over, 0, hsBottom, 5 * w, overviewH);
   Place(u, overScroll, 0, hsBottom + overviewH, w, kScrollBarPixels);
   SetScroll(overScroll, 4 * w, w * 2 / 3);
+  // The overview goes to the marker's start too; its bar and the frame go
+  // there with it, or the bar's next step and a return to the frame view
+  // would move on from a place no longer shown.
+  overScroll.value = 0;
+  const bool frameAway = p.view.FrameOffset != 0;
+  p.view.FrameOffset = 0;
   ui::ZOrder(overScroll, 0);
 
   p.shell.FabricScreenX = (L.WindowBorderX + Px(fabric.left)) * kTw;
@@ -276,6 +282,8 @@ void LayoutMarkerScreen(Program& p, int16_t keepView) {
     view::ResetFabricView(p);
     view::ClearMarkerViews(p);
     view::RedrawMarker(p);
+  } else if (frameAway && p.view.MarkerOutputMode == 0) {
+    view::SetupMarkerViews(p);  // the kept view's frame, from the start
   }
   L.PreviousFabricHeight = L.FabricHeight;
 }

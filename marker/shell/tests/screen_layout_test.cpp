@@ -189,16 +189,49 @@ TEST_F(ScreenTest, TheEntryButtonsStandAfterTheKeyboardLine) {
   }
 }
 
-// A window made narrower keeps its scroll bars within their new ranges.
+// A window made narrower shortens the overview's bar; a bar scrolled to
+// the end comes back into the new range at the start, where the overview
+// and the frame stand after the layout.
 TEST_F(ScreenTest, ANarrowerWindowBringsAScrolledOverviewBackIntoItsRange) {
   ui::Form& main = Start('e');
   ui::Control& os = main.Get("oViewScroll");
-  os.value = os.max;  // scrolled to the end
+  ui::SetValue(t.ui, os, os.max);  // scrolled to the end
+  ASSERT_GT(p.view.FrameOffset, 0);
   const int32_t before = os.max;
   ui::Move(t.ui, main, main.left, main.top, main.width / 2, main.height);
   LayoutMarkerToolbars(p);
   ASSERT_LT(os.max, before);
-  EXPECT_EQ(os.value, os.max);
+  EXPECT_EQ(os.value, 0);
+  EXPECT_FLOAT_EQ(main.Get("oView").left, 0);
+  EXPECT_EQ(p.view.FrameOffset, 0);
+}
+
+// Every layout shows the overview from the marker's start, and its bar and
+// the frame say so: a scrolled overview comes back to the start with both,
+// whether the layout resets the view or keeps it.
+TEST_F(ScreenTest, ALayoutBringsTheOverviewItsBarAndTheFrameBackToTheStartTogether) {
+  ui::Form& main = Start('e');
+  ui::Control& over = main.Get("oView");
+  ui::Control& os = main.Get("oViewScroll");
+  const auto& v = p.view;
+  const float windowPx = ui::ClientWidth(t.ui, main) / ui::kTwipsPerPixel;
+  for (const int16_t keepView : {int16_t{0}, int16_t{1}}) {
+    SCOPED_TRACE(keepView);
+    ui::SetValue(t.ui, os, 100);
+    ASSERT_FLOAT_EQ(over.left / ui::kTwipsPerPixel, -100);
+    ASSERT_GT(v.FrameOffset, 0);
+    ASSERT_GT(v.MarkerFrameRect.XMin, 0);
+    LayoutMarkerScreen(p, keepView);
+    EXPECT_FLOAT_EQ(over.left, 0);
+    EXPECT_EQ(os.value, 0);
+    EXPECT_EQ(v.FrameOffset, 0);
+    EXPECT_FLOAT_EQ(v.MarkerFrameRect.XMin, 0) << "the fabric view shows the marker's start";
+    // The next step of the bar moves on from the start the user sees: the
+    // frame one overview pixel, a window's width being one frame length, on.
+    ui::SetValue(t.ui, os, os.value + 1);
+    EXPECT_FLOAT_EQ(over.left / ui::kTwipsPerPixel, -1);
+    EXPECT_NEAR(v.FrameOffset, v.FrameBase.XMax / windowPx, v.FrameBase.XMax / windowPx / 100);
+  }
 }
 
 // Every layout shows the fabric from the marker's start, and its scroll bar
