@@ -10,7 +10,6 @@
 #include "cad/darts/connect.h"
 #include "cad/darts/curve_split.h"
 #include "cad/darts/darts.h"
-#include "cad/darts/journal_length.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/geomutil/numeric.h"
 #include "cad/geomutil/text_util.h"
@@ -22,6 +21,7 @@
 #include "cad/store/draw_objects.h"
 #include "cad/store/element_store.h"
 #include "cad/store/journal_file.h"
+#include "cad/store/journal_length.h"
 #include "cad/store/layers.h"
 #include "cad/store/output_device.h"
 #include "cad/store/redraw.h"
@@ -409,7 +409,7 @@ bool ModifyCloseDart(Program& p) {
     // The reverse flag, the curve's command and its lines; a write that
     // fails takes them off again and refuses the command before the outline
     // changes, so that a replay never meets the command without its curve.
-    const std::uintmax_t before = LayerJournalLength(p);
+    const std::uintmax_t before = store::LayerJournalLength(p);
     try {
       p.drafting.MacroParameters[0] = reverse;
       store::AppendJournalLines(p, store::kLayerJournalFile,
@@ -419,7 +419,7 @@ bool ModifyCloseDart(Program& p) {
     } catch (const vb::Error& err) {
       if (err.number != vb::kErrFileNotFound) {
         words::ShowMessage(p, words::kMsgPreparedError, err.description);
-        CutLayerJournal(p, before);
+        store::CutLayerJournal(p, before);
         p.command.MacroLayer = 0;
         return giveUp(false);
       }

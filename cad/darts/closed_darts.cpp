@@ -16,7 +16,6 @@
 
 #include "cad/command/command_state.h"
 #include "cad/darts/connect.h"
-#include "cad/darts/journal_length.h"
 #include "cad/drafting/drafting_state.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/pieces/cut_lines.h"
@@ -26,6 +25,7 @@
 #include "cad/store/draw_objects.h"
 #include "cad/store/element_store.h"
 #include "cad/store/journal_file.h"
+#include "cad/store/journal_length.h"
 #include "cad/store/layers.h"
 #include "cad/store/output_device.h"
 #include "cad/store/redraw.h"
@@ -214,7 +214,7 @@ bool ModifyCloseDarts(Program& p) {
   const std::vector<std::string> pickLines = PickLines(p, slots);
   bool counted = false;  // the command record is written: the layer counts it once the outline changed
   if (journaled) {
-    const std::uintmax_t before = LayerJournalLength(p);
+    const std::uintmax_t before = store::LayerJournalLength(p);
     try {
       // The reverse flag goes with the curve's command in one write: a disk
       // that refuses it refuses both, and says so once.
@@ -244,7 +244,7 @@ bool ModifyCloseDarts(Program& p) {
       // Nothing has changed yet: the command is refused and the journal
       // left as it was.
       words::ShowMessage(p, words::kMsgPreparedError, e.description);
-      CutLayerJournal(p, before);
+      store::CutLayerJournal(p, before);
       return giveUp();
     }
   }

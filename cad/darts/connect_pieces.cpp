@@ -11,7 +11,6 @@
 #include "cad/command/stepops/step_ops.h"
 #include "cad/darts/connect.h"
 #include "cad/darts/curve_split.h"
-#include "cad/darts/journal_length.h"
 #include "cad/drafting/executor_frame.h"
 #include "cad/geomutil/extents.h"
 #include "cad/geomutil/lookups.h"
@@ -24,6 +23,7 @@
 #include "cad/store/draw_objects.h"
 #include "cad/store/element_store.h"
 #include "cad/store/journal_file.h"
+#include "cad/store/journal_length.h"
 #include "cad/store/layers.h"
 #include "cad/store/output_device.h"
 #include "cad/store/redraw.h"
@@ -527,7 +527,7 @@ void JournalCurveStage(Program& p, std::uintmax_t before) {
   } catch (const vb::Error& err) {
     if (err.number != vb::kErrFileNotFound) {
       words::ShowMessage(p, words::kMsgPreparedError, err.description);
-      CutLayerJournal(p, before);
+      store::CutLayerJournal(p, before);
       p.command.MacroLayer = 0;
     }
   }
@@ -720,7 +720,7 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
       r.StepOps[k] = k % 3 == 1 && seamMode ? int16_t{-53} : int16_t{0};
     }
     if (p.command.MacroLayer >= 7) {
-      before = LayerJournalLength(p);
+      before = store::LayerJournalLength(p);
       // The anchors go with the records after them in one write: a disk
       // that refuses them refuses the command before the pieces change.
       p.drafting.MacroParameters = anchors;
@@ -744,7 +744,7 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
         store::AppendJournalLines(p, store::kLayerJournalFile, lines);
       } catch (const vb::Error& e) {
         words::ShowMessage(p, words::kMsgPreparedError, e.description);
-        CutLayerJournal(p, before);
+        store::CutLayerJournal(p, before);
         p.command.MacroLayer = 0;
         return giveUp(false);
       }
@@ -1182,13 +1182,13 @@ bool ModifyPieceChain(Program& p, std::string_view verbName) {
       }
       line.Single(chain.OldX[n0]).Single(chain.OldY[n0]);
       for (int k = 0; k < 3; ++k) line.Single(static_cast<float>(k < m - 1 ? chain.ChainMarks[static_cast<size_t>(k)] : 0));
-      before = LayerJournalLength(p);
+      before = store::LayerJournalLength(p);
       try {
         store::AppendJournalLines(p, store::kLayerJournalFile, {line.text()});
       } catch (const vb::Error& e) {
         // The pieces have not changed yet: the command is refused.
         words::ShowMessage(p, words::kMsgPreparedError, e.description);
-        CutLayerJournal(p, before);
+        store::CutLayerJournal(p, before);
         p.command.MacroLayer = 0;
         return giveUp(false);
       }

@@ -9,7 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "cad/darts/journal_length.h"
 #include "cad/darts/spread_frame.h"
 #include "cad/darts/spread_lines.h"
 #include "cad/drafting/executor_frame.h"
@@ -21,6 +20,7 @@
 #include "cad/store/curves.h"
 #include "cad/store/element_store.h"
 #include "cad/store/journal_file.h"
+#include "cad/store/journal_length.h"
 #include "cad/store/layers.h"
 #include "cad/store/redraw.h"
 #include "cad/words/messages.h"
@@ -420,7 +420,7 @@ bool ExpandCurve(Spread& d) {
     // The curve's command and lines; a write that fails takes them off
     // again and plays the spread back, so that the journal never holds the
     // command without its curve nor the piece a change the journal lacks.
-    const std::uintmax_t before = LayerJournalLength(p);
+    const std::uintmax_t before = store::LayerJournalLength(p);
     try {
       store::AppendJournalLines(p, store::kLayerJournalFile,
                                 {store::JournalLine().Int(-102).Str(p.drafting.PendingCurveCommand).text()});
@@ -428,7 +428,7 @@ bool ExpandCurve(Spread& d) {
     } catch (const vb::Error& e) {
       if (e.number != vb::kErrFileNotFound) {
         words::ShowMessage(p, words::kMsgPreparedError, e.description);
-        CutLayerJournal(p, before);
+        store::CutLayerJournal(p, before);
         p.command.MacroLayer = 0;
         PlayBackChanges(d);
         return false;

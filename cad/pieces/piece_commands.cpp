@@ -25,6 +25,7 @@
 #include "cad/store/draw_objects.h"
 #include "cad/store/element_store.h"
 #include "cad/store/journal_file.h"
+#include "cad/store/journal_length.h"
 #include "cad/store/layers.h"
 #include "cad/store/output_device.h"
 #include "cad/store/redraw.h"
@@ -47,14 +48,17 @@ bool Replaying(const Program& p) { return p.command.ReplayState[1] != 0; }
 bool Journaled(const Program& p) { return p.command.MacroLayer > 6; }
 
 // One parameter record into the layer journal (or the side journal); a
-// write fault is shown as message 1000 and the command goes on.
-void WriteRecord(Program& p, int16_t file, const store::JournalLine& line) {
-  if (!Journaled(p)) return;
+// write fault is shown as message 1000 and false returned, for a command
+// that must not go on without the record.
+bool WriteRecord(Program& p, int16_t file, const store::JournalLine& line) {
+  if (!Journaled(p)) return true;
   try {
     store::AppendJournalLines(p, file, {line.text()});
   } catch (const vb::Error& e) {
     words::ShowMessage(p, words::kMsgPreparedError, e.description);
+    return false;
   }
+  return true;
 }
 
 // ---- The TempPointList ----------------------------------------------------------
@@ -137,8 +141,9 @@ void BuildPiece(Program& p, const BuildFrame& f) {
   p.store.CurrentObject = 0;
 }
 
-void WriteSectionCount(Program& p) {
-  WriteRecord(p, store::kLayerJournalFile, store::JournalLine().Int(-22).Int(0).Int(p.settings.CurveSectionCount));
+bool WriteSectionCount(Program& p) {
+  return WriteRecord(p, store::kLayerJournalFile,
+                     store::JournalLine().Int(-22).Int(0).Int(p.settings.CurveSectionCount));
 }
 
 // ---- The verbs ----------------------------------------------------------------------
@@ -277,6 +282,32 @@ bool FinishPcs(Program& p) {
   const BuildFrame f = BeginPieceBuild(p);
   const int16_t n = t.Count;
   if (n < 3) return false;
+  if (Journaled(p)) {
+    // The records, and the construction's lines from the side journal,
+    // before the list closes: a write that fails takes them off again and
+    // refuses the finish with the construction as it was, so that a replay
+    // never meets the finish without the points it closes.
+    const std::uintmax_t before = store::LayerJournalLength(p);
+    bool written = WriteSectionCount(p) &&
+                   WriteRecord(p, store::kLayerJournalFile, store::JournalLine().Int(-10).Int(0));
+    // The palette closes the side journal before finish; its lines are
+    // copied whether it is still open or not.
+    if (written && p.pieces.ConstructionSideJournaled != 0 && !p.journals.SideJournalPath.empty()) {
+      try {
+        store::CopyMacroRenumbered(p);
+      } catch (const vb::Error& e) {
+        if (e.number != vb::kErrFileNotFound) {
+          words::ShowMessage(p, words::kMsgPreparedError, e.description);
+          written = false;
+        }
+      }
+    }
+    if (!written) {
+      store::CutLayerJournal(p, before);
+      p.command.MacroLayer = 0;
+      return false;
+    }
+  }
   Slot close = Get(p, 1);
   close.shape = kShapeCorner, close.graded = 1;
   Put(p, static_cast<int16_t>(n + 1), close);
@@ -284,19 +315,6 @@ bool FinishPcs(Program& p) {
   t.Count = static_cast<int16_t>(n + 1);
   t.PenCode[1] = kShapeStart;
   t.Fixed[1] = 1;
-  if (Journaled(p)) {
-    WriteSectionCount(p);
-    WriteRecord(p, store::kLayerJournalFile, store::JournalLine().Int(-10).Int(0));
-    // The palette closes the side journal before finish; its lines are
-    // copied whether it is still open or not.
-    if (p.pieces.ConstructionSideJournaled != 0 && !p.journals.SideJournalPath.empty()) {
-      try {
-        store::CopyMacroRenumbered(p);
-      } catch (const vb::Error& e) {
-        if (e.number != vb::kErrFileNotFound) words::ShowMessage(p, words::kMsgPreparedError, e.description);
-      }
-    }
-  }
   p.pieces.ConstructionSideJournaled = 0;
   // Finish itself goes to the layer journal, and a replayed construction
   // (whose commands opened the side journal again) leaves it closed too.

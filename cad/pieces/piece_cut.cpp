@@ -2,6 +2,7 @@
 #include "cad/pieces/piece_cut.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,7 @@
 #include "cad/store/element_store.h"
 #include "cad/store/element_texts.h"
 #include "cad/store/journal_file.h"
+#include "cad/store/journal_length.h"
 #include "cad/store/layers.h"
 #include "cad/store/output_device.h"
 #include "cad/store/redraw.h"
@@ -63,15 +65,17 @@ void Refuse(Program& p, int16_t message) {
 // The prompt asks for Enter: an empty line confirms as "Y" does.
 bool Confirmed(const Program& p, int k) { return StepText(p, k) == "Y" || StepText(p, k).empty(); }
 
-// A parameter record into the layer journal; a write fault is shown and the
-// command goes on, as for every journal line.
-void WriteRecord(Program& p, const store::JournalLine& line) {
-  if (!Journaled(p)) return;
+// A parameter record into the layer journal; a write fault is shown and
+// false returned, for the command to refuse itself on.
+bool WriteRecord(Program& p, const store::JournalLine& line) {
+  if (!Journaled(p)) return true;
   try {
     store::AppendJournalLines(p, store::kLayerJournalFile, {line.text()});
   } catch (const vb::Error& e) {
     words::ShowMessage(p, words::kMsgPreparedError, e.description);
+    return false;
   }
+  return true;
 }
 
 // ---- Options ---------------------------------------------------------------------
@@ -270,23 +274,40 @@ bool CutEnds(Program& p) {
   return p.pieces.CrossingVertex[0] != 0 && p.pieces.CrossingVertex[1] != 0;
 }
 
-void WriteKeepRecords(Program& p) {
+bool WriteKeepRecords(Program& p) {
   const PiecesState& ps = p.pieces;
   const int16_t notch = static_cast<int16_t>(ps.KeepNotchTens * 10 + ps.KeepNotchUnits);
   if (!ps.KeepSeamRuleName.empty() && ps.KeepSeamOn != 0)
-    WriteRecord(p, store::JournalLine().Int(kKeepSeamTextRecord).Int(notch).Int(ps.KeepSeamOn).Str(ps.KeepSeamRuleName));
-  else
-    WriteRecord(p, store::JournalLine().Int(kKeepSeamRecord).Int(notch).Int(ps.KeepSeamOn).Single(ps.KeepSeamWidth));
+    return WriteRecord(
+        p, store::JournalLine().Int(kKeepSeamTextRecord).Int(notch).Int(ps.KeepSeamOn).Str(ps.KeepSeamRuleName));
+  return WriteRecord(
+      p, store::JournalLine().Int(kKeepSeamRecord).Int(notch).Int(ps.KeepSeamOn).Single(ps.KeepSeamWidth));
 }
 
-void WriteCurveRecords(Program& p) {
-  WriteRecord(p, store::JournalLine().Int(kCurveCommandRecord).Str(p.drafting.PendingCurveCommand));
-  if (!Journaled(p)) return;
+// The curve's command and its lines from the side journal; false when a
+// write failed (told once).
+bool WriteCurveRecords(Program& p) {
+  if (!WriteRecord(p, store::JournalLine().Int(kCurveCommandRecord).Str(p.drafting.PendingCurveCommand))) return false;
+  if (!Journaled(p)) return true;
   try {
     store::CopyMacroRenumbered(p);
   } catch (const vb::Error& e) {
-    if (e.number != vb::kErrFileNotFound) words::ShowMessage(p, words::kMsgPreparedError, e.description);
+    if (e.number == vb::kErrFileNotFound) return true;
+    words::ShowMessage(p, words::kMsgPreparedError, e.description);
+    return false;
   }
+  return true;
+}
+
+// A write of the command's records that failed: what they wrote comes off
+// the journal again and the command is refused while the old piece still
+// stands, the parts dropped and their numbers free again, so that a replay
+// never meets the command without its curve and numbers the next pieces
+// alike.
+void UndoRecords(Program& p, std::uintmax_t before, int16_t objects) {
+  store::CutLayerJournal(p, before);
+  p.command.MacroLayer = 0;
+  p.layers.LayerObjectCounter[p.layers.CurrentLayer] = objects;
 }
 
 // Deletes a part a refused split left, and tells why.
@@ -358,6 +379,7 @@ bool RunCutExecution(Program& p, bool freeCurve) {
     return false;
   }
   const int16_t old = p.store.CurrentObject;
+  const int16_t objects = p.layers.LayerObjectCounter[p.layers.CurrentLayer];
   SplitResult r = SplitPieceAlongCurve(p, 1, old);
   const int16_t first = r == SplitResult::NoPiece ? int16_t{0} : p.store.CurrentObject;
   if (r != SplitResult::Built) {
@@ -376,9 +398,15 @@ bool RunCutExecution(Program& p, bool freeCurve) {
   }
   FinishPart(p, second);
   // The records stand before the command record, which the engine appends.
-  WriteKeepRecords(p);
-  WriteRecord(p, store::JournalLine().Int(kSetApartRecord).Int(p.pieces.SetApartOption));
-  if (freeCurve) WriteCurveRecords(p);
+  const std::uintmax_t before = Journaled(p) ? store::LayerJournalLength(p) : 0;
+  if (!WriteKeepRecords(p) || !WriteRecord(p, store::JournalLine().Int(kSetApartRecord).Int(p.pieces.SetApartOption)) ||
+      (freeCurve && !WriteCurveRecords(p))) {
+    DropPart(p, second, SplitResult::Built);
+    DropPart(p, first, SplitResult::Built);
+    UndoRecords(p, before, objects);
+    p.store.CurrentObject = old;
+    return false;
+  }
   store::RedrawBuffers(p);
   store::DrawTempPoints(p, 0);
   store::DrawObject(p, old, 0);
@@ -431,6 +459,7 @@ bool RunFacingExecution(Program& p, int16_t side, float mx, float my, bool freeC
   int16_t& flag = ps.DirectionFlag;
   if (between) flag = flag == 0 ? int16_t{-1} : int16_t{0};
   SplitResult r = SplitResult::Built;
+  const int16_t objects = p.layers.LayerObjectCounter[p.layers.CurrentLayer];
   if (between) {
     const int16_t setApart = ps.SetApartOption;
     ps.SetApartOption = 0;
@@ -449,9 +478,14 @@ bool RunFacingExecution(Program& p, int16_t side, float mx, float my, bool freeC
   // counter its journal recorded, not from the one the split leaves.
   const int16_t counter = p.grading.RecordedCounterSecond;
   if (Version4Replay(p) && counter >= 1) p.store.ElemNumber[store::ServiceElement(s, old, 1)] = counter;
-  WriteKeepRecords(p);
-  if (freeCurve) WriteCurveRecords(p);
-  WriteRecord(p, store::JournalLine().Int(kMirrorAngleRecord).Single(ps.MirrorAngle));
+  const std::uintmax_t before = Journaled(p) ? store::LayerJournalLength(p) : 0;
+  if (!WriteKeepRecords(p) || (freeCurve && !WriteCurveRecords(p)) ||
+      !WriteRecord(p, store::JournalLine().Int(kMirrorAngleRecord).Single(ps.MirrorAngle))) {
+    DropPart(p, part, SplitResult::Built);
+    UndoRecords(p, before, objects);
+    p.store.CurrentObject = old;
+    return false;
+  }
   store::RedrawBuffers(p);
   store::DrawTempPoints(p, 0);
   store::DrawObject(p, old, kOwnColours);

@@ -23,6 +23,7 @@
 #include "cad/store/draw_objects.h"
 #include "cad/store/element_store.h"
 #include "cad/store/journal_file.h"
+#include "cad/store/journal_length.h"
 #include "cad/store/layers.h"
 #include "cad/store/redraw.h"
 #include "cad/store/output_device.h"
@@ -48,13 +49,16 @@ bool Replaying(const Program& p) { return p.command.ReplayState[1] != 0; }
 bool Journaled(const Program& p) { return p.command.MacroLayer > 6; }
 bool SeamMode(const Program& p) { return p.pieces.ModifySeamOption == 1; }
 
-void WriteRecord(Program& p, const store::JournalLine& line) {
-  if (!Journaled(p)) return;
+// False: the write failed (and was told).
+bool WriteRecord(Program& p, const store::JournalLine& line) {
+  if (!Journaled(p)) return true;
   try {
     store::AppendJournalLines(p, store::kLayerJournalFile, {line.text()});
   } catch (const vb::Error& e) {
     words::ShowMessage(p, words::kMsgPreparedError, e.description);
+    return false;
   }
+  return true;
 }
 
 // The pen code of control point k: the units digit (the list keeps the tens).
@@ -1064,12 +1068,25 @@ bool ChangePart(Program& p) {
   if (first == 0 || last == 0) return drop();
   ErasePiece(p);
   if (Journaled(p)) {
-    WriteRecord(p, store::JournalLine().Int(-22).Int(0).Int(p.settings.CurveSectionCount));
-    WriteRecord(p, store::JournalLine().Int(-102).Str(p.drafting.PendingCurveCommand));
+    // The section count, the curve's command and its lines; a write that
+    // fails takes them off again and refuses the change before the piece
+    // changes, so that a replay never meets the command without its curve.
+    const std::uintmax_t before = store::LayerJournalLength(p);
+    bool written = WriteRecord(p, store::JournalLine().Int(-22).Int(0).Int(p.settings.CurveSectionCount)) &&
+                   WriteRecord(p, store::JournalLine().Int(-102).Str(p.drafting.PendingCurveCommand));
     try {
-      store::CopyMacroRenumbered(p);
+      if (written) store::CopyMacroRenumbered(p);
     } catch (const vb::Error& err) {
-      if (err.number != vb::kErrFileNotFound) words::ShowMessage(p, words::kMsgPreparedError, err.description);
+      if (err.number != vb::kErrFileNotFound) {
+        words::ShowMessage(p, words::kMsgPreparedError, err.description);
+        written = false;
+      }
+    }
+    if (!written) {
+      store::CutLayerJournal(p, before);
+      p.command.MacroLayer = 0;
+      RedrawModifiedPiece(p);
+      return drop();
     }
   }
   if (p.files.GraphFileVersion == 4) {

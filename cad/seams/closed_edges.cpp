@@ -11,9 +11,7 @@
 // dart's three control points), so that a replay collects the same lines
 // and notches where the curve meets the outline of each size.
 #include <cstdint>
-#include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "cad/command/command_state.h"
@@ -25,11 +23,11 @@
 #include "cad/store/curves.h"
 #include "cad/store/draw_objects.h"
 #include "cad/store/journal_file.h"
+#include "cad/store/journal_length.h"
 #include "cad/store/layers.h"
 #include "cad/store/redraw.h"
 #include "cad/words/messages.h"
 #include "common/vb_error.h"
-#include "platform/paths.h"
 
 namespace tamsu::seams {
 
@@ -65,23 +63,6 @@ std::string PickLine(const pieces::CutLinePick& pick) {
 // The stored point k of the cut lines as a point step line.
 std::string StoredPointLine(const Program& p, int k) {
   return PickLine(p.pieces.CutLines.Pick[static_cast<size_t>(k)]);
-}
-
-// The layer journal's length before the records of a closing (it holds the
-// piece's own commands by then), so that a write that fails part way takes
-// off what it wrote: a replay would meet the curve's command with no
-// command after it.
-std::filesystem::path LayerJournalPath(const Program& p) {
-  return platform::HostPath(store::LayerMacroFile(p.command.JournalLayer));
-}
-std::uintmax_t LayerJournalLength(const Program& p) {
-  std::error_code ec;
-  const std::uintmax_t n = std::filesystem::file_size(LayerJournalPath(p), ec);
-  return ec ? 0 : n;
-}
-void CutLayerJournal(const Program& p, std::uintmax_t length) {
-  std::error_code ec;
-  std::filesystem::resize_file(LayerJournalPath(p), length, ec);
 }
 
 // The curve's command and lines before the notch's settings; the command
@@ -204,7 +185,7 @@ bool CloseCutLines(Program& p, Closing kind) {
     p.command.MacroLayer = 0;
     return false;
   }
-  const std::uintmax_t before = journaled ? LayerJournalLength(p) : 0;
+  const std::uintmax_t before = journaled ? store::LayerJournalLength(p) : 0;
   bool marked = false;
   try {
     if (journaled) JournalCurveOwner(p);
@@ -217,7 +198,7 @@ bool CloseCutLines(Program& p, Closing kind) {
     }
   } catch (const vb::Error& e) {
     words::ShowMessage(p, words::kMsgPreparedError, e.description);
-    if (journaled) CutLayerJournal(p, before);
+    if (journaled) store::CutLayerJournal(p, before);
     if (!marked) {
       // The curve's records could not be written: nothing is notched.
       p.command.MacroLayer = 0;

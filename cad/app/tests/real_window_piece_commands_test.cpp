@@ -5,7 +5,7 @@
 // lengthened by the translation palette and graded, or refused with the
 // control points left to pick; the measure palette's
 // lengths between the control points nearest two clicks; the garment files
-// on a disk that fills. Qt's own mouse and key events, offscreen, in
+// and a cut's records on a disk that fills. Qt's own mouse and key events, offscreen, in
 // English and in Chinese.
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/store/size_cache.h"
+#include "platform/paths.h"
 #include "testing/full_disk.h"
 
 namespace {
@@ -414,6 +415,36 @@ TEST_P(PieceCommandsWindowTest, AFullDiskKeepsTheGarmentSavedBefore) {
   EXPECT_NE(box.find("yokeM.Gam"), std::string::npos) << box;
   const std::string kept = w.language() == RealWindow::English ? "kept as they were" : "保留原樣";
   EXPECT_NE(box.find(kept), std::string::npos) << box;
+}
+
+// A cut confirmed while the disk takes no more of the layer journal: the
+// error is told once, the piece stays whole and the journal as it was.
+TEST_P(PieceCommandsWindowTest, ACutTheJournalCannotTakeLeavesPieceAndJournalAsTheyWere) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_NO_FATAL_FAILURE(Rectangle(w, "200", "300"));
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "CutMnu"));
+  ASSERT_NO_FATAL_FAILURE(SelectPiece(w, "CutFrm", 100));
+  ASSERT_TRUE(w.ClickControl("CutFrm", "PallLnSnap"));
+  for (const char* in : {"0,220", "200,220", "100,220"}) TypeLine(w, in);
+  const std::filesystem::path journal = platform::HostPath(store::LayerMacroFile(w.P().layers.CurrentLayer));
+  const auto read = [&] {
+    std::ifstream in(journal, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = read();
+  ASSERT_FALSE(before.empty());
+  w.ForgetBoxes();
+  {
+    const protamsu::testing::FullDisk disk(static_cast<rlim_t>(before.size() + 3));
+    TypeLine(w, "Y");
+  }
+  EXPECT_EQ(Pieces(w.P()).size(), 1u);
+  EXPECT_EQ(w.Boxes().size(), 1u);
+  EXPECT_EQ(read(), before);
 }
 
 // "Keep Seam" on the cut palette of a 200 x 300 piece seamed 10 wide, cut

@@ -267,7 +267,7 @@ TEST_F(ClosedDartTest, RefusalsLeavePieceAndJournalAsTheyWere) {
 // a replay never meets the command without its curve.
 TEST_F(ClosedDartTest, ACurveTheJournalCannotTakeLeavesPieceAndJournalAsTheyWere) {
   for (const Fault f : {Fault::UnreadableSideJournal, Fault::FullDisk}) {
-    SCOPED_TRACE(Name(f));
+    SCOPED_TRACE(FaultName(f));
     Fresh();
     Piece();
     const std::string before = store::DumpStore(p);
@@ -589,7 +589,7 @@ TEST_F(ClosedDartsTest, TheStretchHoldsTheCurveAloneAndItsPicksByNumber) {
 // command a replay would meet with no command after them.
 TEST_F(ClosedDartsTest, ACurveTheJournalCannotTakeLeavesPieceAndJournalAsTheyWere) {
   for (const Fault f : {Fault::UnreadableSideJournal, Fault::FullDisk}) {
-    SCOPED_TRACE(Name(f));
+    SCOPED_TRACE(FaultName(f));
     Fresh();
     TwoDarts();
     p.command.AutoCurveMode = 1;

@@ -336,7 +336,7 @@ TEST_F(ConnectTest, RefusalsLeavePiecesAndJournalAsTheyWere) {
 // replay never meets the command without its curve.
 TEST_F(ConnectTest, RecordsTheJournalCannotTakeLeaveItAsItWas) {
   for (const Fault f : {Fault::FullDisk, Fault::UnreadableSideJournal}) {
-    SCOPED_TRACE(Name(f));
+    SCOPED_TRACE(FaultName(f));
     Fresh();
     Pieces();
     const std::string before = store::DumpStore(p);
@@ -553,7 +553,7 @@ TEST_F(ChainTest, EveryPieceTakesItsPartAndTheSeamEndsMeetOnTheCurve) {
 // have changed: the chain is kept unjournaled, the journal as it was.
 TEST_F(ChainTest, RecordsTheJournalCannotTakeLeaveItAsItWas) {
   for (const Fault f : {Fault::FullDisk, Fault::UnreadableSideJournal}) {
-    SCOPED_TRACE(Name(f));
+    SCOPED_TRACE(FaultName(f));
     Fresh();
     Row(2);
     const std::string before = store::DumpStore(p);

@@ -11,8 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -28,10 +26,7 @@
 #include "cad/pieces/piece_modify.h"
 #include "cad/pieces/tests/journaled_piece_test.h"
 #include "cad/store/element_store.h"
-#include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
-#include "platform/paths.h"
-#include "testing/full_disk.h"
 
 namespace darttest {
 
@@ -121,30 +116,6 @@ struct DartFixture : piecetest::JournaledPieceTest {
   std::vector<Vertex> Seam() const { return Section(2); }
   std::vector<Vertex> Notches() const { return Section(3); }
   std::vector<Vertex> Symbols() const { return Section(4); }
-
-  // A write fault while `act` runs: the side journal that holds the curve
-  // unreadable (a folder in its place), or the disk full a few bytes past
-  // the layer journal's length, inside the command's first record.
-  enum class Fault { UnreadableSideJournal, FullDisk };
-  static const char* Name(Fault f) {
-    return f == Fault::FullDisk ? "the disk full" : "the side journal unreadable";
-  }
-  void WithFault(Fault f, const std::function<void()>& act) {
-    if (f == Fault::FullDisk) {
-      std::error_code ec;
-      const auto length = std::filesystem::file_size(
-          platform::HostPath(tamsu::store::LayerMacroFile(p.layers.CurrentLayer)), ec);
-      ASSERT_FALSE(ec);
-      const protamsu::testing::FullDisk full(static_cast<rlim_t>(length + 3));
-      act();
-      return;
-    }
-    const std::filesystem::path side = platform::HostPath(p.journals.SideJournalPath);
-    std::filesystem::remove(side);
-    std::filesystem::create_directory(side);
-    act();
-    std::filesystem::remove(side);
-  }
 
   bool JournalHas(std::string_view start) const {
     for (const std::string& l : replay.Journal())

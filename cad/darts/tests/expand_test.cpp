@@ -766,7 +766,7 @@ TEST_F(ExpandCurveTest, TheDrawnCurveCutsAndSpreadsThePiece) {
 // so that a replay never meets the command without its curve.
 TEST_F(ExpandCurveTest, ACurveTheJournalCannotTakeLeavesPieceAndJournalAsTheyWere) {
   for (const Fault f : {Fault::UnreadableSideJournal, Fault::FullDisk}) {
-    SCOPED_TRACE(Name(f));
+    SCOPED_TRACE(FaultName(f));
     Fresh();
     Rectangle();
     const std::string before = store::DumpStore(p);

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cad/drafting/curve_edits.h"
@@ -13,6 +15,8 @@
 #include "cad/pieces/cut_form.h"
 #include "cad/pieces/tests/cut_fixture.h"
 #include "cad/program.h"
+#include "cad/store/store_debug.h"
+#include "cad/words/messages.h"
 #include "platform/ui_model.h"
 
 namespace {
@@ -81,6 +85,45 @@ TEST_F(FreeCurveCutTest, AFreeCurveFacingReplays) {
   EXPECT_EQ(BoxOf(pieces[0]), (Box{0, 0, 10, 6})) << "the piece stays";
   EXPECT_LT(At(NewLines(), "-102,\"Fac_FreeCrv\""), At(NewLines(), "0,\"Fac_FreeCrv\""));
   ExpectReplayGivesTheSame();
+}
+
+// A journal that cannot take the curve (the side journal that holds it
+// unreadable, or the disk full in the first record): the error is told
+// once and the cut or facing refused, piece and journal as they were, so
+// that a replay never meets the command without its curve.
+TEST_F(FreeCurveCutTest, ACurveTheJournalCannotTakeRefusesTheCutAndTheFacing) {
+  struct Case {
+    std::string_view form, command;
+    std::initializer_list<std::string_view> curve;
+    std::initializer_list<std::pair<float, float>> picks;
+    std::string_view answer;
+  };
+  const Case kCases[] = {
+      {pieces::kCutForm, "Cut_FreeCrv", {"-1,3", "5,4", "11,3"}, {}, "Y"},
+      {pieces::kFacingForm, "Fac_FreeCrv", {"-1,2", "5,3", "11,2"}, {{10, 6}}, "0,4"},  // a corner, the mirror point
+      {pieces::kFacingForm, "Fac_FreeCrv", {"-1,2", "5,3", "11,2"}, {{10, 0}}, "0,1"},   // the lower part's corner
+  };
+  for (const Case& c : kCases) {
+    for (const Fault f : {Fault::UnreadableSideJournal, Fault::FullDisk}) {
+      SCOPED_TRACE(std::string(c.command) + ", " + FaultName(f));
+      Fresh();
+      Rectangle();
+      p.pieces.MirrorAngle = 0;
+      const std::string store = store::DumpStore(p);
+      Press("FreeCrv", c.form);
+      Curve(c.curve);
+      ASSERT_EQ(p.command.record.CommandName, c.command);
+      for (auto [x, y] : c.picks) run.Click(x, y);
+      const std::vector<std::string> journal = run.Journal();
+      messages.clear();
+      WithFault(f, [&] { run.Type(c.answer); });
+      EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+      EXPECT_EQ(p.command.record.CommandDone, 0);
+      EXPECT_EQ(store::DumpStore(p), store);
+      EXPECT_EQ(run.Journal(), journal);
+      ExpectReplayGivesTheSame();
+    }
+  }
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,8 +22,10 @@
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
+#include "platform/paths.h"
 #include "platform/ui_model.h"
 #include "testing/command_driver.h"
+#include "testing/full_disk.h"
 #include "testing/program_fixture.h"
 #include "testing/replay_harness.h"
 
@@ -114,6 +118,30 @@ struct JournaledPieceTest : protamsu::testing::ProgramFixture {
     TypeControlPoints(points);
     FinishPiece();
   }
+  // A write fault while `act` runs: the side journal that holds the curve
+  // unreadable (a folder in its place), or the disk full a few bytes past
+  // the layer journal's length, inside the command's first record.
+  enum class Fault { UnreadableSideJournal, FullDisk };
+  static const char* FaultName(Fault f) {
+    return f == Fault::FullDisk ? "the disk full" : "the side journal unreadable";
+  }
+  void WithFault(Fault f, const std::function<void()>& act) {
+    if (f == Fault::FullDisk) {
+      std::error_code ec;
+      const auto length = std::filesystem::file_size(
+          platform::HostPath(tamsu::store::LayerMacroFile(p.layers.CurrentLayer)), ec);
+      ASSERT_FALSE(ec);
+      const protamsu::testing::FullDisk full(static_cast<rlim_t>(length + 3));
+      act();
+      return;
+    }
+    const std::filesystem::path side = platform::HostPath(p.journals.SideJournalPath);
+    std::filesystem::remove(side);
+    std::filesystem::create_directory(side);
+    act();
+    std::filesystem::remove(side);
+  }
+
   // The layer's last piece selected by a pick on its first span.
   void Select() {
     using namespace tamsu;

@@ -29,6 +29,7 @@
 #include "common/vb_text_file.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
+#include "cad/words/messages.h"
 #include "platform/ui_model.h"
 #include "testing/command_driver.h"
 #include "testing/program_fixture.h"
@@ -222,6 +223,19 @@ TEST_F(CutTest, ACutThatCannotBeMadeSaysWhyAndChangesNothing) {
                    {"0,0", "10,0", "0,0", "20", "10,6", "0,4"});
        },
        pieces::kMsgCutLineAcross},
+      // A replay must not meet the command without the options it was cut with.
+      {"a cut whose records the disk refuses",
+       [](CutTest& t) { t.WithFault(Fault::FullDisk, [&] { t.PallLnDist("Cut", 2); }); },
+       words::kMsgPreparedError},
+      {"a facing whose records the disk refuses",
+       [](CutTest& t) {
+         t.WithFault(Fault::FullDisk, [&] {
+           t.Command("Fac_PallLnDist",
+                     {{kStepPoint}, {kStepPoint}, {kStepPoint}, {kStepValue}, {kStepControlPoint}, {kStepPoint}},
+                     {"0,0", "10,0", "0,0", "2", "10,6", "0,4"});
+         });
+       },
+       words::kMsgPreparedError},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);

@@ -207,6 +207,29 @@ TEST_F(PieceFormTest, AConstructionOpensTheFrameAndFinishClosesIt) {
   ExpectReplayGivesTheSame();
 }
 
+// A journal that cannot take the construction (its side journal
+// unreadable, or the disk full in the first record): the error is told
+// once, no piece is built and the journal is as it was, the points kept,
+// so that a replay never meets the finish without the points it closes.
+TEST_F(PieceFormTest, AConstructionTheJournalCannotTakeIsNotFinished) {
+  for (const Fault f : {Fault::UnreadableSideJournal, Fault::FullDisk}) {
+    SCOPED_TRACE(FaultName(f));
+    Fresh();
+    Press("CtrlPt");
+    run.Type("0,0");
+    run.Type("20,0");
+    run.Type("20,10");
+    const std::vector<std::string> journal = run.Journal();
+    messages.clear();
+    WithFault(f, [&] { Press("FinishPcs"); });
+    EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+    EXPECT_TRUE(Pieces().empty());
+    EXPECT_EQ(p.drawing.TempPoints.Count, 3);
+    EXPECT_EQ(run.Journal(), journal);
+    ExpectReplayGivesTheSame();
+  }
+}
+
 TEST_F(PieceFormTest, ClearPointsDropsTheConstructionAndJournalsNothing) {
   Press("CtrlPt");
   run.Type("0,0");

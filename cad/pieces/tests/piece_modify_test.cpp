@@ -26,6 +26,7 @@
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/store/store_debug.h"
+#include "cad/words/messages.h"
 #include "common/vb_text_file.h"
 #include "platform/ui_model.h"
 #include "testing/command_driver.h"
@@ -626,7 +627,7 @@ struct ChangePartTest : ModifyTest {
     const float ex = t.X[e], ey = t.Y[e];
     run.Click(t.X[s], t.Y[s]);
     run.Click(ex, ey);
-    run.Type(answer);
+    if (!answer.empty()) run.Type(answer);  // none: the question stays waiting for it
   }
   std::vector<std::pair<float, float>> Points() const {
     std::vector<std::pair<float, float>> out;
@@ -697,6 +698,29 @@ TEST_F(ChangePartTest, AnOlderJournalsRecordedEndsCarryTheCurveOntoThePart) {
   EXPECT_EQ(pts[3], (std::pair<float, float>{10, 10}));
   EXPECT_NEAR(pts[2].first, 19, 1e-3) << "moved as the ends were, 5 to the right";
   EXPECT_NEAR(pts[2].second, 5, 1e-3);
+}
+
+// A journal that cannot take the curve (the side journal that holds it
+// unreadable, or the disk full in the first record): the error is told
+// once, piece and journal stay as they were, so that a replay never meets
+// the command without its curve.
+TEST_F(ChangePartTest, ACurveTheJournalCannotTakeLeavesPieceAndJournalAsTheyWere) {
+  for (const Fault f : {Fault::UnreadableSideJournal, Fault::FullDisk}) {
+    SCOPED_TRACE(FaultName(f));
+    Fresh();
+    Square();
+    Select();
+    const auto before = Points();
+    Replace({"10,0", "14,5", "10,10"}, 2, 3, "");
+    const std::vector<std::string> journal = Lines();
+    messages.clear();
+    WithFault(f, [&] { run.Type("Y"); });
+    EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+    EXPECT_EQ(p.command.record.CommandDone, 0);
+    EXPECT_EQ(Points(), before);
+    EXPECT_EQ(Lines(), journal);
+    ExpectReplayGivesTheSame();
+  }
 }
 
 TEST_F(ChangePartTest, AnotherAnswerChangesNeitherPieceNorJournal) {

@@ -1,4 +1,4 @@
-// cad/darts: the layer journal's length before a command's records, so that
+// cad/store: the layer journal's length before a command's records, so that
 // a write that fails part way can take off what the command wrote: a replay
 // must not meet a curve's records without their command, nor a command
 // without its curve.
@@ -12,10 +12,10 @@
 #include "cad/store/layers.h"
 #include "platform/paths.h"
 
-namespace tamsu::darts {
+namespace tamsu::store {
 
 inline std::filesystem::path LayerJournalPath(const Program& p) {
-  return platform::HostPath(store::LayerMacroFile(p.command.JournalLayer));
+  return platform::HostPath(LayerMacroFile(p.command.JournalLayer));
 }
 inline std::uintmax_t LayerJournalLength(const Program& p) {
   std::error_code ec;
@@ -27,4 +27,4 @@ inline void CutLayerJournal(const Program& p, std::uintmax_t length) {
   std::filesystem::resize_file(LayerJournalPath(p), length, ec);
 }
 
-}  // namespace tamsu::darts
+}  // namespace tamsu::store
