@@ -753,6 +753,8 @@ TEST_F(ParallelCurveTest, ADartSeamedOnBothSidesKeepsItsCutLineWithinTheSeams) {
       {&kSlantedDarts[0], 3, 3, 3, -3, 4},     // the side after the mouth seamed inside
       {&kSlantedDarts[2], 3, 3, 3, -3, 4},     //   the dart turned in
       {&upright, 3, 3, 3, -0.5f, 4},           //   by 0.5
+      {&kSlantedDarts[0], 3, 0, 3, -3, 4},     //   the first leg 0 wide
+      {&kSlantedDarts[0], -3, 3, 0, 3, 4},     // the side before seamed inside, the second leg 0 wide
       {&upright, 0.5f, -0.5f, 3, 0, 4},        // the first leg seamed inside, the side after the mouth 0 wide
       {&kSlantedDarts[0], -0.5f, 3, 3, 0, 0},  // the side before it seamed inside, the side after it 0 wide
   };
