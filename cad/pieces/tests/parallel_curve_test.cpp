@@ -701,6 +701,7 @@ TEST_F(ParallelCurveTest, AnUnevenlySeamedDartGivesOneCutLineWhicheverWayRound) 
       {0.5f, 0.5f, 0.5f, -3, 0, 4},  // the side after the mouth seamed inside
       {3, 3, 3, -0.5f, 0, 4},        //   by 0.5
       {3, 3, -0.5f, 3, 0, 0},        // the second leg seamed 0.5 inside
+      {3, 3, -0.5f, -0.5f, 0, 4},    //   and the side after the mouth
       {0.5f, 3, 0, 0, 0, 0},         // the side after the mouth 0 wide
       {0, 0, 3, 0.5f, 0, 0},         // the side before it and the first leg 0 wide
       {0.5f, 3, 3, 0.5f, 2, 0},      // the second leg tapered
