@@ -501,7 +501,10 @@ void Builder::ReversedCornerCheck(float vx, float vy) {
 // offset there: the reversed corners of those legs are no corners of the
 // cut line to square. Squared, the far leg's offset would carry the next
 // side's offset out to a spike that no longer reads as a dart's crossing.
-// Their marks go, and the loops they make are cut out like any other.
+// Their marks go, and the loops they make are cut out like any other. So
+// too at a dart whose sides are seamed on opposite sides of the sew line,
+// which no bridge crosses: squared, its legs' offsets would run out to a
+// point far beyond every seam's width.
 void Builder::KeepCrossedDartLegsUnsquared() {
   std::vector<int> legs;
   BridgeDartMouths(&legs);
@@ -945,7 +948,8 @@ void Builder::KeepCutLineSimple() {
 // with the dart closed; the legs get no offset there. Without it the cut
 // line dips across the mouth, nearer the sew line than the seam's width.
 // With crossedLegs nothing is bridged: the chain positions of such darts'
-// apexes and second mouth ends are listed there.
+// apexes and second mouth ends are listed there, darts seamed on both sides
+// of the sew line among them.
 void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
   // The chain's distinct vertices, in order round the ring.
   std::vector<int> v;
@@ -1033,22 +1037,30 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
   // their offsets go into it. A leg or side seamed 0 wide lies on neither
   // side of the sew line: only a width on the other side from the first
   // side's tells, so that the piece drawn the other way round (every sign
-  // turned) gives the same answer.
-  auto opensAt = [&](int k) {
+  // turned) gives the same answer. With `eitherSide` a dart whose sides are
+  // seamed on opposite sides of the sew line opens too, its legs seamed on
+  // one side's: no bridge crosses it, but its legs' offsets cross outside
+  // the mouth all the same.
+  auto opensAt = [&](int k, bool eitherSide = false) {
     const double w0 = width(k - 2), wa = width(k - 1), wp = width(k), w1 = width(k + 1);
+    auto legsFollow = [&](double w) { return (w > 0 && wa >= 0 && wp >= 0) || (w < 0 && wa <= 0 && wp <= 0); };
+    const bool bothSides = eitherSide && w0 * w1 < 0 && (legsFollow(w0) || legsFollow(w1));
     if (!std::isfinite(w0) || !std::isfinite(wa) || !std::isfinite(wp) || !std::isfinite(w1) || w0 == 0 ||
-        (w0 > 0 && (wa < 0 || wp < 0 || w1 < 0)) || (w0 < 0 && (wa > 0 || wp > 0 || w1 > 0)))
+        (!bothSides &&
+         ((w0 > 0 && (wa < 0 || wp < 0 || w1 < 0)) || (w0 < 0 && (wa > 0 || wp > 0 || w1 > 0)))))
       return false;
     const P2 a = pt(at(k - 1)), p = pt(at(k)), b = pt(at(k + 1));
     if ((a.x - p.x) * (b.x - p.x) + (a.y - p.y) * (b.y - p.y) <= 0) return false;
-    // A moved to the seam's side of its leg, by the first side's width: the
-    // same side as the leg's own width, when the leg has one.
+    // A moved to the seam's side of its leg, by the width of the side whose
+    // seam the legs follow (the first side's unless seamed on both sides):
+    // the same side as the leg's own width, when the leg has one.
+    const double w = legsFollow(w0) ? w0 : w1;
     const Off legA = offset(at(k - 1), at(k), wa);
-    const P2 aIn{a.x - legA.nx * w0, a.y - legA.ny * w0};
+    const P2 aIn{a.x - legA.nx * w, a.y - legA.ny * w};
     return (cross(a, p, b) > 0) == (cross(a, p, aIn) > 0);
   };
-  auto dartAt = [&](int k, Dart& d) {
-    if (!opensAt(k)) return false;
+  auto dartAt = [&](int k, Dart& d, bool eitherSide = false) {
+    if (!opensAt(k, eitherSide)) return false;
     const int S0 = at(k - 2), A = at(k - 1), P = at(k), B = at(k + 1), S1 = at(k + 2);
     const double w0 = width(k - 2), wa = width(k - 1), wp = width(k), w1 = width(k + 1);
     const P2 a = pt(A), p = pt(P), b = pt(B);
@@ -1065,7 +1077,7 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
   auto nextApex = [](const Dart& d) { return d.k + (d.shares1 ? 2 : 3); };
   if (crossedLegs != nullptr) {
     for (int k = 0; k < count; ++k)
-      if (Dart d; dartAt(k, d)) crossedLegs->insert(crossedLegs->end(), {d.P, d.B});
+      if (Dart d; dartAt(k, d, true)) crossedLegs->insert(crossedLegs->end(), {d.P, d.B});
     return;
   }
   // ---- The ways across a mouth ----

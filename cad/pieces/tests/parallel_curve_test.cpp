@@ -701,6 +701,7 @@ TEST_F(ParallelCurveTest, AnUnevenlySeamedDartGivesOneCutLineWhicheverWayRound) 
       {0.5f, 0.5f, 0.5f, -3, 0, 4},  // the side after the mouth seamed inside
       {3, 3, 3, -0.5f, 0, 4},        //   by 0.5
       {3, 3, -0.5f, 3, 0, 0},        // the second leg seamed 0.5 inside
+      {3, 3, -0.5f, -0.5f, 0, 4},    //   and the side after the mouth
       {0.5f, 3, 0, 0, 0, 0},         // the side after the mouth 0 wide
       {0, 0, 3, 0.5f, 0, 0},         // the side before it and the first leg 0 wide
       {0.5f, 3, 3, 0.5f, 2, 0},      // the second leg tapered
@@ -732,6 +733,68 @@ TEST_F(ParallelCurveTest, AnUnevenlySeamedDartGivesOneCutLineWhicheverWayRound) 
       for (size_t i = 0; i < std::min(curve[0].size(), curve[1].size()); ++i) {
         EXPECT_NEAR(curve[1][i].x, -curve[0][i].x, 1e-4f) << "point " << i + 1;
         EXPECT_NEAR(curve[1][i].y, curve[0][i].y, 1e-4f) << "point " << i + 1;
+      }
+    }
+}
+
+// A dart seamed on both sides of the sew line (a side seamed inside the
+// piece beside one seamed outside it, a leg seamed inside, a side left 0
+// wide), at the loop removal levels: no cut-line point comes nearer a seamed
+// edge than half the narrowest seam, nor stands farther from the sew line
+// than twice the widest (a corner squared out to a point beyond every
+// allowance), whichever way round the piece runs.
+TEST_F(ParallelCurveTest, ADartSeamedOnBothSidesKeepsItsCutLineWithinTheSeams) {
+  // opened straight up from the bottom edge of a square
+  const std::vector<Pt> upright = {{0, 0}, {10, 0}, {11, 7}, {12, 0}, {20, 0}, {20, 20}, {0, 20}};
+  const struct {
+    const std::vector<Pt>* outline;
+    float side0, legA, legB, side1;  // the widths from the side before the mouth to the side after it
+    int16_t level;
+  } rows[] = {
+      {&kSlantedDarts[0], 3, 3, 3, -3, 4},     // the side after the mouth seamed inside
+      {&kSlantedDarts[2], 3, 3, 3, -3, 4},     //   the dart turned in
+      {&upright, 3, 3, 3, -0.5f, 4},           //   by 0.5
+      {&kSlantedDarts[0], 3, 0, 3, -3, 4},     //   the first leg 0 wide
+      {&kSlantedDarts[0], -3, 3, 0, 3, 4},     // the side before seamed inside, the second leg 0 wide
+      {&upright, 0.5f, -0.5f, 3, 0, 4},        // the first leg seamed inside, the side after the mouth 0 wide
+      {&kSlantedDarts[0], -0.5f, 3, 3, 0, 0},  // the side before it seamed inside, the side after it 0 wide
+  };
+  auto segmentDistance = [](Pt q, Pt a, Pt b) {
+    const float dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+    const float t = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0f, 1.0f) : 0.0f;
+    return std::hypot(q.x - (a.x + t * dx), q.y - (a.y + t * dy));
+  };
+  for (const auto& row : rows)
+    for (bool mirrored : {false, true}) {
+      const std::vector<Pt>& outline = *row.outline;
+      SCOPED_TRACE(testing::Message() << "apex " << outline[2].x << " widths " << row.side0 << ", " << row.legA << ", "
+                                      << row.legB << ", " << row.side1 << " level " << row.level
+                                      << (mirrored ? " mirrored" : ""));
+      tamsu::store::ResetElementStore(p, 0);
+      Piece(outline, mirrored);
+      Widths(3);
+      const float widths[] = {row.side0, row.legA, row.legB, row.side1, 3, 3, 3};
+      for (int k = 1; k <= 4; ++k) p.pieces.SegmentWidth[k] = widths[k - 1];
+      p.settings.PendingEliminateMode = row.level;
+      int16_t mode = 1, first = 0, last = 0;
+      ASSERT_TRUE(tamsu::pieces::BuildCutLine(p, mode, first, last));
+      float narrowest = 3, widest = 3;
+      for (float w : widths)
+        if (w != 0) narrowest = std::min(narrowest, std::fabs(w)), widest = std::max(widest, std::fabs(w));
+      const std::vector<Pt> c = Curve();
+      ASSERT_GE(c.size(), 5u);
+      for (size_t i = 0; i < c.size(); ++i) {
+        float fromSew = 1e30f;
+        for (size_t e = 0; e < outline.size(); ++e) {
+          Pt a = outline[e], b = outline[(e + 1) % outline.size()];
+          if (mirrored) a.x = -a.x, b.x = -b.x;
+          const float d = segmentDistance(c[i], a, b);
+          fromSew = std::min(fromSew, d);
+          if (widths[e] != 0) {
+            EXPECT_GE(d, narrowest / 2) << "point " << i + 1 << " edge " << e + 1;
+          }
+        }
+        EXPECT_LE(fromSew, 2 * widest) << "point " << i + 1;
       }
     }
 }
