@@ -1321,6 +1321,39 @@ TEST_P(RealWindowTest, TheTabletFrameWindowOpensOneRowHigh) {
   EXPECT_GE(second->mapTo(window, QPoint(0, 0)).y(), window->height()) << "the second row waits for the scroll bar";
 }
 
+// A pseudo-terminal standing in for the tablet on COM3: its master end, or
+// -1 when none can be made.
+int TabletTerminal() {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return -1;
+  setenv("PROTAMSU_COM3", ::ptsname(master), 1);
+  return master;
+}
+
+// The tablet the pseudo-terminal plays: device 35 at 9600 baud, records
+// "XXXXX,YYYYY,FCL" of a count an inch, buttons 0 to F.
+void TabletSettings(tamsu::Program& p) {
+  tamsu::settings::InputDeviceSetup& d = p.settings.DigitizerSetup;
+  d.DeviceCode = 35;
+  d.CommSettings = "9600,N,8,1";
+  d.Resolution = 1;
+  d.DigitizerRecordFormat = "XXXXX,YYYYY,FCL";
+  p.settings.UnitFactor = 25.4f;
+  p.settings.DigitizerButtonMode = 150;
+  for (int i = 0; i < 16; ++i)
+    p.settings.DigitizerButtonTable[static_cast<size_t>(i)] = std::string(1, "0123456789ABCDEF"[i]);
+}
+
+// The program empties the port's input when it sets the line up, which
+// takes the line out of the canonical mode a fresh one is in: the records
+// go out just after.
+void CanonicalLine(int master) {
+  termios tty{};
+  ::tcgetattr(master, &tty);
+  tty.c_lflag |= ICANON;
+  ::tcsetattr(master, TCSANOW, &tty);
+}
+
 // A tablet fault on either digitizing palette: the tablet on COM3 (a
 // pseudo-terminal) sends a record without a number when "Set Cmmd Area" or
 // "Begin Digitize" is clicked. The fault is told, the tablet's mode holds
@@ -1344,31 +1377,14 @@ TEST_P(RealWindowTest, ATabletFaultKeepsTheTabletsModeUntilEsc) {
   for (const auto& road : roads)
     for (const bool inCommandLine : {false, true}) {
       SCOPED_TRACE(std::string(road.start) + (inCommandLine ? ", Esc in the command line" : ", Esc where the focus is"));
-      const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+      const int master = TabletTerminal();
       ASSERT_GE(master, 0);
-      ASSERT_EQ(::grantpt(master), 0);
-      ASSERT_EQ(::unlockpt(master), 0);
-      setenv("PROTAMSU_COM3", ::ptsname(master), 1);
       RealWindow w(GetParam());
       ASSERT_TRUE(w.Started());
       tamsu::Program& p = w.P();
-      tamsu::settings::InputDeviceSetup& d = p.settings.DigitizerSetup;
-      d.DeviceCode = 35;
-      d.CommSettings = "9600,N,8,1";
-      d.Resolution = 1;
-      d.DigitizerRecordFormat = "XXXXX,YYYYY,FCL";
-      p.settings.UnitFactor = 25.4f;
-      p.settings.DigitizerButtonMode = 150;
-      for (int i = 0; i < 16; ++i)
-        p.settings.DigitizerButtonTable[static_cast<size_t>(i)] = std::string(1, "0123456789ABCDEF"[i]);
+      TabletSettings(p);
       p.digitizer.CommandArea = {0, 0, 600, 600};
-      // The program empties the port's input when it sets the line up, which
-      // takes the line out of the canonical mode a fresh one is in: the
-      // records go out just after.
-      termios tty{};
-      ::tcgetattr(master, &tty);
-      tty.c_lflag |= ICANON;
-      ::tcsetattr(master, TCSANOW, &tty);
+      CanonicalLine(master);
       std::thread tablet([master] {
         for (int i = 0; i < 2000; ++i) {
           termios now{};
@@ -1421,28 +1437,14 @@ TEST_P(RealWindowTest, TwoPiecesDigitizedLandInTheFramePressed) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the real window runs in the normal pass";
 #endif
-  const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+  const int master = TabletTerminal();
   ASSERT_GE(master, 0);
-  ASSERT_EQ(::grantpt(master), 0);
-  ASSERT_EQ(::unlockpt(master), 0);
-  setenv("PROTAMSU_COM3", ::ptsname(master), 1);
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
   tamsu::Program& p = w.P();
-  tamsu::settings::InputDeviceSetup& d = p.settings.DigitizerSetup;
-  d.DeviceCode = 35;
-  d.CommSettings = "9600,N,8,1";
-  d.Resolution = 1;
-  d.DigitizerRecordFormat = "XXXXX,YYYYY,FCL";
-  d.TabletSizeIndex = 2;  // 24 x 18 inches
-  p.settings.UnitFactor = 25.4f;  // a count an inch
-  p.settings.DigitizerButtonMode = 150;
-  for (int i = 0; i < 16; ++i)
-    p.settings.DigitizerButtonTable[static_cast<size_t>(i)] = std::string(1, "0123456789ABCDEF"[i]);
-  termios tty{};
-  ::tcgetattr(master, &tty);
-  tty.c_lflag |= ICANON;
-  ::tcsetattr(master, TCSANOW, &tty);
+  TabletSettings(p);
+  p.settings.DigitizerSetup.TabletSizeIndex = 2;  // 24 x 18 inches
+  CanonicalLine(master);
   std::string records;
   const auto point = [&records](int x, int y, const char* key) {
     char b[32];

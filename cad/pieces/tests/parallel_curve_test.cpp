@@ -29,6 +29,13 @@ struct Pt {
   float x, y;
 };
 
+// How far q lies from the segment a-b.
+float SegmentDistance(Pt q, Pt a, Pt b) {
+  const float dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
+  const float t = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0f, 1.0f) : 0.0f;
+  return std::hypot(q.x - (a.x + t * dx), q.y - (a.y + t * dy));
+}
+
 struct ParallelCurveTest : protamsu::testing::ProgramFixture {
   void SetUp() override {
     ProgramFixture::SetUp();
@@ -338,11 +345,6 @@ TEST_F(ParallelCurveTest, NarrowNotchesSquaredKeepEachEdgesWidth) {
       // a slot with a slanted bottom between tops that lean apart
       {{{0, 0}, {20, 0}, {20, 9}, {10.5f, 10}, {10.5f, 4}, {8.5f, 3}, {8.5f, 10}, {0, 11}}, 2, {}},
   };
-  auto segmentDistance = [](Pt q, Pt a, Pt b) {
-    const float dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-    const float t = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0f, 1.0f) : 0.0f;
-    return std::hypot(q.x - (a.x + t * dx), q.y - (a.y + t * dy));
-  };
   for (const auto& row : rows)
     for (bool mirrored : {false, true}) {
       SCOPED_TRACE(testing::Message() << "outline from " << row.outline[3].x << (mirrored ? " mirrored" : ""));
@@ -364,9 +366,9 @@ TEST_F(ParallelCurveTest, NarrowNotchesSquaredKeepEachEdgesWidth) {
         // narrower width of the two.
         float inside = 1e30f, atA = 1e30f, atB = 1e30f;
         for (size_t k = 0; k + 1 < c.size(); ++k) {
-          inside = std::min(inside, segmentDistance(c[k], a, b));
-          atA = std::min(atA, segmentDistance(a, c[k], c[k + 1]));
-          atB = std::min(atB, segmentDistance(b, c[k], c[k + 1]));
+          inside = std::min(inside, SegmentDistance(c[k], a, b));
+          atA = std::min(atA, SegmentDistance(a, c[k], c[k + 1]));
+          atB = std::min(atB, SegmentDistance(b, c[k], c[k + 1]));
         }
         EXPECT_GE(inside, width(e) - 2e-3f) << "edge " << e + 1;
         EXPECT_GE(atA, std::min(width(e), width(e + n - 1)) - 2e-3f) << "edge " << e + 1 << " at its start";
@@ -654,11 +656,6 @@ TEST_F(ParallelCurveTest, ASlantedDartKeepsTheSidesWidthWhicheverWayRound) {
     float first, second;  // the widths of the legs from the mouth's first end to the apex and on
     float seam = 3;       // every other edge's
   } legs[] = {{3, 3}, {3, 0}, {1, 0}, {0, 3}, {0, 1}, {0.1f, 0.1f, 0.1f}};
-  auto segmentDistance = [](Pt q, Pt a, Pt b) {
-    const float dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-    const float t = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0f, 1.0f) : 0.0f;
-    return std::hypot(q.x - (a.x + t * dx), q.y - (a.y + t * dy));
-  };
   for (const auto& outline : kSlantedDarts)
     for (const auto& leg : legs)
       for (bool mirrored : {false, true}) {
@@ -682,7 +679,7 @@ TEST_F(ParallelCurveTest, ASlantedDartKeepsTheSidesWidthWhicheverWayRound) {
           if (mirrored) a.x = -a.x, b.x = -b.x;
           const float width = e == 1 ? leg.first : (e == 2 ? leg.second : leg.seam);
           float nearest = 1e30f;
-          for (const Pt& q : c) nearest = std::min(nearest, segmentDistance(q, a, b));
+          for (const Pt& q : c) nearest = std::min(nearest, SegmentDistance(q, a, b));
           EXPECT_GE(nearest, width - 1e-3f) << "edge " << e + 1;
         }
       }
@@ -759,11 +756,6 @@ TEST_F(ParallelCurveTest, ADartSeamedOnBothSidesKeepsItsCutLineWithinTheSeams) {
       {&upright, 0.5f, -0.5f, 3, 0, 4},        // the first leg seamed inside, the side after the mouth 0 wide
       {&kSlantedDarts[0], -0.5f, 3, 3, 0, 0},  // the side before it seamed inside, the side after it 0 wide
   };
-  auto segmentDistance = [](Pt q, Pt a, Pt b) {
-    const float dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
-    const float t = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0f, 1.0f) : 0.0f;
-    return std::hypot(q.x - (a.x + t * dx), q.y - (a.y + t * dy));
-  };
   for (const auto& row : rows)
     for (bool mirrored : {false, true}) {
       const std::vector<Pt>& outline = *row.outline;
@@ -788,7 +780,7 @@ TEST_F(ParallelCurveTest, ADartSeamedOnBothSidesKeepsItsCutLineWithinTheSeams) {
         for (size_t e = 0; e < outline.size(); ++e) {
           Pt a = outline[e], b = outline[(e + 1) % outline.size()];
           if (mirrored) a.x = -a.x, b.x = -b.x;
-          const float d = segmentDistance(c[i], a, b);
+          const float d = SegmentDistance(c[i], a, b);
           fromSew = std::min(fromSew, d);
           if (widths[e] != 0) {
             EXPECT_GE(d, narrowest / 2) << "point " << i + 1 << " edge " << e + 1;

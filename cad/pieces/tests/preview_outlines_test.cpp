@@ -4,10 +4,7 @@
 // figure drawn and erased leaves the drawing area as it was; ClearCommand
 // empties what the loaders filled; the segment palette's commands show
 // their preview at the step that carries the code and replay as drawn.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -34,6 +31,7 @@
 #include "platform/canvas.h"
 #include "platform/ui_model.h"
 #include "testing/replay_harness.h"
+#include "testing/no_free_file.h"
 
 namespace {
 
@@ -518,16 +516,10 @@ TEST_F(OutlinePreviewTest, AMoldTextWhoseRecordCannotBeReadIsToldAndKeepsItsAnch
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers open files of their own while no descriptor is free; the normal pass runs this";
 #endif
-  rlimit saved{};
-  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-  const int next = ::open("/dev/null", O_RDONLY);  // the lowest free descriptor
-  ASSERT_GE(next, 0);
-  ::close(next);
-  rlimit few = saved;
-  few.rlim_cur = static_cast<rlim_t>(next);
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
-  Enter(195);
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  {
+    protamsu::testing::NoFreeFile none;
+    Enter(195);
+  }
   EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
   ExpectOutline(Outline(), {{10, 20, 9}}, "the anchor alone");
 }

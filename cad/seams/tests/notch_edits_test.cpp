@@ -695,6 +695,21 @@ struct CloseEdgeTest : NotchEditTest {
     Build({{"0,0", 1}, {"8,0", 1}, {"10,10", 1}, {"12,0", 1}, {"28,0", 1},
            {"30,10", 1}, {"32,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
   }
+  // "CloseDarts" over the two darts, the line from (2, 5) to (38, 5) typed.
+  void StartCloseDartsOverTwoDarts() {
+    TwoDarts();
+    Select();
+    p.seams.NotchType = 2;
+    Start("CloseDarts");
+    run.Type("2");
+    run.Type("2,5");
+    run.Type("38,5");
+  }
+  // Each dart's leg, apex and leg clicked, the first dart's first.
+  void ClickTheTwoDarts() {
+    for (const auto& at : {std::array<float, 2>{8, 0}, {10, 10}, {12, 0}, {28, 0}, {30, 10}, {32, 0}})
+      run.Click(at[0], at[1]);
+  }
   // The journal's lines from the closing of one cut line on (0 when none).
   std::ptrdiff_t JournalFromTheClosing() {
     const std::vector<std::string> j = Journal();
@@ -783,15 +798,8 @@ TEST_F(CloseEdgeTest, AnUnreadableSideJournalIsReportedAndNotchesNothing) {
     SCOPED_TRACE(darts ? "CloseDarts" : "CloseEdge");
     Fresh();
     if (darts) {
-      TwoDarts();
-      Select();
-      p.seams.NotchType = 2;
-      Start("CloseDarts");
-      run.Type("2");
-      run.Type("2,5");
-      run.Type("38,5");
-      for (const auto& at : {std::array<float, 2>{8, 0}, {10, 10}, {12, 0}, {28, 0}, {30, 10}, {32, 0}})
-        run.Click(at[0], at[1]);
+      StartCloseDartsOverTwoDarts();
+      ClickTheTwoDarts();
       ASSERT_EQ(p.command.BusyMode, cmd::kBusyCurveCreation);
       drafting::PressCurveWindowButton(p, "ExitPoly");
     } else {
@@ -906,13 +914,7 @@ namespace {
 // proposes across them: one command record of six steps and repeat step 4,
 // the count, the line's two points and the darts' six control points.
 TEST_F(CloseEdgeTest, TwoDartsAreNotchedAndJournaledWithTheirControlPoints) {
-  TwoDarts();
-  Select();
-  p.seams.NotchType = 2;
-  Start("CloseDarts");
-  run.Type("2");
-  run.Type("2,5");
-  run.Type("38,5");
+  StartCloseDartsOverTwoDarts();
   const std::vector<std::string> start = Journal();
   for (const auto& at : {std::array<float, 2>{8, 0}, {10, 10}, {12, 0}}) run.Click(at[0], at[1]);
   EXPECT_EQ(Journal(), start) << "the first pass journals nothing";
@@ -943,15 +945,8 @@ TEST_F(CloseEdgeTest, TwoDartsAreNotchedAndJournaledWithTheirControlPoints) {
 // proposed line's points stay corners of the curve in the replay as they
 // were live, so the notches carry the same control-point numbers.
 TEST_F(CloseEdgeTest, AnEndTheCurveLeftIsJournaledAsTheBarePoint) {
-  TwoDarts();
-  Select();
-  p.seams.NotchType = 2;
-  Start("CloseDarts");
-  run.Type("2");
-  run.Type("2,5");
-  run.Type("38,5");
-  for (const auto& at : {std::array<float, 2>{8, 0}, {10, 10}, {12, 0}, {28, 0}, {30, 10}, {32, 0}})
-    run.Click(at[0], at[1]);
+  StartCloseDartsOverTwoDarts();
+  ClickTheTwoDarts();
   ASSERT_EQ(p.command.BusyMode, cmd::kBusyCurveCreation);
   drafting::PressCurveWindowButton(p, "DigiPoly");
   run.Type("39,7");
@@ -1107,8 +1102,7 @@ TEST_F(CloseEdgeTest, AClosedDartsCurveRegradedStartsAndEndsOnTheLinesEndsOfTheS
       p.viewScale.SnapMode = c.endSnap;
       run.Click(38, c.endMoves ? a : 2);
       p.viewScale.SnapMode = 6;
-      for (const auto& at : {std::array<float, 2>{8, 0}, {10, 10}, {12, 0}, {28, 0}, {30, 10}, {32, 0}})
-        run.Click(at[0], at[1]);
+      ClickTheTwoDarts();
       p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
       ASSERT_EQ(p.command.BusyMode, cmd::kBusyCurveCreation);
       drafting::PressCurveWindowButton(p, "ExitPoly");
@@ -1152,8 +1146,7 @@ TEST_F(CloseEdgeTest, AFreePointOfARegradedClosedDartsCurveFollowsItsEnds) {
     p.viewScale.SnapMode = 0;
     run.Click(38, 2);
     p.viewScale.SnapMode = 6;
-    for (const auto& at : {std::array<float, 2>{8, 0}, {10, 10}, {12, 0}, {28, 0}, {30, 10}, {32, 0}})
-      run.Click(at[0], at[1]);
+    ClickTheTwoDarts();
     p.viewScale.SnapMode = geomutil::kSnapTypedCoordinates;
     ASSERT_EQ(p.command.BusyMode, cmd::kBusyCurveCreation);
     // The line's free end where the closed darts carry it: the proposed

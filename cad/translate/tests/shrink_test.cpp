@@ -4,10 +4,7 @@
 // used, or a text record that cannot be read, leave the piece as it was
 // with its control points; the replay giving the same store in the base
 // size and in another.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <string>
@@ -16,6 +13,7 @@
 #include "cad/pieces/piece_modify.h"
 #include "cad/store/chains.h"
 #include "cad/translate/tests/translate_fixture.h"
+#include "testing/no_free_file.h"
 
 namespace {
 
@@ -261,16 +259,10 @@ TEST_F(Shrinks, ATextWhoseRecordCannotBeReadLeavesThePiece) {
     run.Define("Tan_Shrink", std::span<const Step>(steps.data(), steps.size()));
     run.Type("1");
     run.Type("1.1");
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
-    const int next = ::open("/dev/null", O_RDONLY);  // the lowest free descriptor
-    ASSERT_GE(next, 0);
-    ::close(next);
-    rlimit few = saved;
-    few.rlim_cur = static_cast<rlim_t>(next);
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
-    run.Type("1.1");
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+    {
+      protamsu::testing::NoFreeFile none;
+      run.Type("1.1");
+    }
     cmd::ClearCommand(p);
     EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
     EXPECT_EQ(store::DumpStore(p), before);
