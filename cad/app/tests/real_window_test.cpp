@@ -1354,6 +1354,21 @@ void CanonicalLine(int master) {
   ::tcsetattr(master, TCSANOW, &tty);
 }
 
+// The tablet sends `records` once the program has set the line up (it
+// leaves the canonical mode), a moment after.
+std::thread SendOnceSetUp(int master, std::string records) {
+  return std::thread([master, records = std::move(records)] {
+    for (int i = 0; i < 2000; ++i) {
+      termios now{};
+      ::tcgetattr(master, &now);
+      if ((now.c_lflag & ICANON) == 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    (void)!::write(master, records.data(), records.size());
+  });
+}
+
 // A tablet fault on either digitizing palette: the tablet on COM3 (a
 // pseudo-terminal) sends a record without a number when "Set Cmmd Area" or
 // "Begin Digitize" is clicked. The fault is told, the tablet's mode holds
@@ -1385,17 +1400,7 @@ TEST_P(RealWindowTest, ATabletFaultKeepsTheTabletsModeUntilEsc) {
       TabletSettings(p);
       p.digitizer.CommandArea = {0, 0, 600, 600};
       CanonicalLine(master);
-      std::thread tablet([master] {
-        for (int i = 0; i < 2000; ++i) {
-          termios now{};
-          ::tcgetattr(master, &now);
-          if ((now.c_lflag & ICANON) == 0) break;
-          std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const std::string records = "abcde,00000,0\r\n00010,00400,1\r\n";
-        (void)!::write(master, records.data(), records.size());
-      });
+      std::thread tablet = SendOnceSetUp(master, "abcde,00000,0\r\n00010,00400,1\r\n");
       const bool opened = w.ChooseMenu("DigiMnu", road.menu) && w.Visible(road.palette);
       const bool clicked = opened && w.ClickControl(road.palette, road.start);
       tablet.join();
@@ -1458,16 +1463,7 @@ TEST_P(RealWindowTest, TwoPiecesDigitizedLandInTheFramePressed) {
   }
   point(20, 16, "C");
   point(20, 16, "E");
-  std::thread tablet([master, records] {
-    for (int i = 0; i < 2000; ++i) {
-      termios now{};
-      ::tcgetattr(master, &now);
-      if ((now.c_lflag & ICANON) == 0) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    (void)!::write(master, records.data(), records.size());
-  });
+  std::thread tablet = SendOnceSetUp(master, records);
   const bool opened = w.ChooseMenu("DigiMnu", "BgnMnu") && w.Visible("GCopyFrm") && w.Visible("ArrDigi");
   platform::ui::Form* arr = w.Form("ArrDigi");
   const bool firstPressed = arr && arr->Get("FrameOp", 1).value == 1;

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -125,7 +124,8 @@ struct JournaledPieceTest : protamsu::testing::ProgramFixture {
   static const char* FaultName(Fault f) {
     return f == Fault::FullDisk ? "the disk full" : "the side journal unreadable";
   }
-  void WithFault(Fault f, const std::function<void()>& act) {
+  template <class Act>
+  void WithFault(Fault f, const Act& act) {
     if (f == Fault::FullDisk) {
       std::error_code ec;
       const auto length = std::filesystem::file_size(

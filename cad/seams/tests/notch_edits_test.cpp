@@ -695,13 +695,17 @@ struct CloseEdgeTest : NotchEditTest {
     Build({{"0,0", 1}, {"8,0", 1}, {"10,10", 1}, {"12,0", 1}, {"28,0", 1},
            {"30,10", 1}, {"32,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
   }
-  // "CloseDarts" over the two darts, the line from (2, 5) to (38, 5) typed.
-  void StartCloseDartsOverTwoDarts() {
+  // "CloseDarts" over the two darts, waiting for the line's first point.
+  void StartCloseDartsOnTwoDarts() {
     TwoDarts();
     Select();
     p.seams.NotchType = 2;
     Start("CloseDarts");
     run.Type("2");
+  }
+  // The same, the line from (2, 5) to (38, 5) typed.
+  void StartCloseDartsOverTwoDarts() {
+    StartCloseDartsOnTwoDarts();
     run.Type("2,5");
     run.Type("38,5");
   }
@@ -1092,11 +1096,7 @@ TEST_F(CloseEdgeTest, AClosedDartsCurveRegradedStartsAndEndsOnTheLinesEndsOfTheS
         run.Type(at);
         cmd::ClearCommand(p);
       }
-      TwoDarts();
-      Select();
-      p.seams.NotchType = 2;
-      Start("CloseDarts");
-      run.Type("2");
+      StartCloseDartsOnTwoDarts();
       p.viewScale.SnapMode = 5;  // a click takes the nearest point
       run.Click(2 + a, 5 + a);
       p.viewScale.SnapMode = c.endSnap;
@@ -1136,11 +1136,7 @@ TEST_F(CloseEdgeTest, AFreePointOfARegradedClosedDartsCurveFollowsItsEnds) {
     drafting::PressPaletteButton(p, "PtFrm", "Absolute");
     run.Type("2+A,5+A");
     cmd::ClearCommand(p);
-    TwoDarts();
-    Select();
-    p.seams.NotchType = 2;
-    Start("CloseDarts");
-    run.Type("2");
+    StartCloseDartsOnTwoDarts();
     p.viewScale.SnapMode = 5;  // a click takes the nearest point
     run.Click(start(a).real(), start(a).imag());
     p.viewScale.SnapMode = 0;
