@@ -13,6 +13,7 @@
 #include "cad/drafting/drafting.h"
 #include "cad/drafting/tests/drafting_fixture.h"
 #include "cad/grading/replay.h"
+#include "cad/store/draw_objects.h"
 #include "cad/store/store_debug.h"
 #include "testing/replay_harness.h"
 
@@ -82,6 +83,24 @@ TEST_F(DimensionsTest, HorizontalIsJournaledAfterItsParametersAndReplays) {
   EXPECT_EQ(o.again, o.live);
   EXPECT_EQ(o.ring, "");
   EXPECT_EQ(o.journalAfter, o.journalBefore);
+}
+
+// A dimension is drawn through its kind's drawer, as every object is when
+// the drawing area is redrawn: its lines and figures reach the screen.
+TEST_F(DimensionsTest, ARedrawShowsTheDimension) {
+  p.layers.LayerInUse[8] = 1;
+  Press("Horizontal");
+  for (const char* pt : {"12.5,0", "0,0", "3,10"}) run.Type(pt);
+  command::ClearCommand(p);
+  ASSERT_EQ(Dimensions().size(), 1u);
+  canvas.BackColor = p.shell.layout.BackgroundColour;
+  canvas.Cls();
+  store::DrawObjectOfKind(p, Dimensions()[0], -1);
+  size_t drawn = 0;
+  for (int32_t py = 0; py < canvas.Height(); ++py)
+    for (int32_t px = 0; px < canvas.Width(); ++px) drawn += canvas.PixelColour(px, py) != canvas.BackColor ? 1 : 0;
+  EXPECT_GT(drawn, 12u) << "at least the dimension line across 12.5 units";
+  EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(DimensionsTest, VaryTakesWholeDecimalsUpToFiveAndIsNotJournaled) {

@@ -14,6 +14,7 @@
 #include "cad/drafting/drafting.h"
 #include "cad/drafting/texts.h"
 #include "cad/words/messages.h"
+#include "cad/geomutil/extents.h"
 #include "cad/geomutil/glyphs.h"
 #include "cad/geomutil/text_store.h"
 #include "cad/grading/replay.h"
@@ -450,6 +451,29 @@ TEST_F(TextsTest, DrawingLeavesTheFontAndKindAsTheyWere) {
   EXPECT_EQ(p.drafting.TextFontRecord.Weight, 123);
   EXPECT_EQ(p.settings.PieceNameTextKind, 2);
   DrawTextElement(p, 0, -1);  // nothing for no text
+}
+
+// A text's bounds are its frame's corners, left of the origin as right of
+// it, and its centre is the frame's middle.
+TEST_F(TextsTest, ATextsBoundsAreItsFrame) {
+  for (const char* anchor : {"-60,40", "30,-20"}) {
+    SCOPED_TRACE(anchor);
+    Enter(anchor, {"ABC", "DE"});
+    const int16_t h = Texts().back();
+    geomutil::UpdateObjectBounds(p, h);
+    ASSERT_TRUE(ComputeTextFrame(p, h));
+    const auto& fx = p.elementTexts.TextBoxX;
+    const auto& fy = p.elementTexts.TextBoxY;
+    const float x0 = *std::min_element(fx.begin(), fx.end()), x1 = *std::max_element(fx.begin(), fx.end());
+    const float y0 = *std::min_element(fy.begin(), fy.end()), y1 = *std::max_element(fy.begin(), fy.end());
+    ASSERT_LT(x0, x1);
+    const int16_t s1 = store::ServiceElement(p.store, h, 1);
+    EXPECT_FLOAT_EQ(p.store.ElemX[h], x0);
+    EXPECT_FLOAT_EQ(p.store.ElemY[h], x1);
+    EXPECT_FLOAT_EQ(p.store.ElemX[s1], y0);
+    EXPECT_FLOAT_EQ(p.store.ElemY[s1], y1);
+    EXPECT_FLOAT_EQ(p.store.ElemValue[h], (x0 + x1) / 2);
+  }
 }
 
 // What the drawing area shows of the texts: the black screen's pixels drawn

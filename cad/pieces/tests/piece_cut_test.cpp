@@ -543,6 +543,24 @@ TEST_F(CutFormTest, DistanceMissingThePieceIsRefusedAtItsStep) {
   EXPECT_FALSE(messages.empty());
 }
 
+// The distance step checks the line the cut will follow: parallel to the
+// edge at the distance typed, on the side the point names. On the 10 x 6
+// rectangle a point 5 above the bottom edge and a distance of 5.5 give a
+// line across the piece, though neither parallel 5.5 from the point is.
+TEST_F(CutFormTest, TheDistanceIsMeasuredFromTheEdgeNotFromThePoint) {
+  for (const std::string_view form : {pieces::kCutForm, pieces::kFacingForm}) {
+    SCOPED_TRACE(form);
+    Fresh();
+    Rectangle();
+    ui::Load(t.ui, form);
+    Press("PallLnDist", form);
+    for (const char* in : {"0,0", "10,0", "5,5", "5.5"}) run.Type(in);
+    EXPECT_EQ(messages, std::vector<int16_t>{});
+    EXPECT_EQ(p.command.record.CurrentStep, 5) << "the distance is taken";
+    command::ClearCommand(p);
+  }
+}
+
 TEST_F(CutFormTest, CheckBoxesSetTheOptions) {
   Press("SetApartChk");
   EXPECT_EQ(p.pieces.SetApartOption, 1);
