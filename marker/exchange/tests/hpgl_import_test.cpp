@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "exchange_fixture.h"
+#include "marker/command/engine.h"
 #include "marker/exchange/exchange.h"
 #include "marker/exchange/hpgl_pieces.h"
 #include "marker/view/piece_drawing.h"
@@ -650,6 +651,28 @@ TEST_F(HpglExportTest, SaveAllAddsTheFrameAndTextColumnsForThePlotOnly) {
   ex::MkExportHpglPieces(p, mode);
   EXPECT_EQ(t.windows.log.size(), dialogs);
   EXPECT_FALSE(std::filesystem::exists(Host("Mak/Out.plt")));
+}
+
+// "SAVE All" ends in the marker command "HPGLAddText": once its two texts
+// are typed the command writes the plot with the frame and the texts, the
+// file "SAVE Pcs" would not write.
+TEST_F(HpglExportTest, TheSaveAllCommandWritesTheFramedPlot) {
+  ex::RegisterExchangeSteps(p);
+  Export(0);
+  const std::string plain = Get("Mak/Out.plt");
+  p.steps.Text[1] = "AB";
+  p.steps.Text[2] = "C";
+  Export(1);
+  const std::string framed = Get("Mak/Out.plt");
+  ASSERT_NE(framed, plain);
+  std::filesystem::remove(Host("Mak/Out.plt"));
+  p.steps.MarkerCommandKeyword = "HPGLAddText";
+  p.steps.Text[1] = "AB";
+  p.steps.Text[2] = "C";
+  t.windows.ExpectFile("C:\\ProTamsu\\Mak\\Out.plt");
+  marker::command::ExecuteMarkerCommand(p);
+  EXPECT_EQ(Get("Mak/Out.plt"), framed);
+  EXPECT_TRUE(shown.list.empty());
 }
 
 }  // namespace
