@@ -103,6 +103,7 @@ TEST_F(FilePanelTest, BothPanelsShowTheirWordsInEitherLanguage) {
     EXPECT_FALSE(ui::FindForm(t.ui, "GarFileFrm")) << "one panel at a time";
     EXPECT_EQ(m.caption, std::string(c.marker) + "  C:\\M\\A.Mak") << c.language;
     EXPECT_EQ(m.Get("DelMarker").caption, c.deleteMarker) << c.language;
+    EXPECT_EQ(m.Get("DelMarker").fontName, p.shell.settings.DisplayFont.FaceName) << c.language;
     // The drawing loads take the words of the language in every locale.
     for (int32_t locale : {1033, 1028}) {
       p.shell.SystemLocale = locale;

@@ -102,6 +102,9 @@ TEST_F(ReloadWordsTest, TickingEnglishOffAndOnRelabelsEveryOpenWindowAndKeepsWha
   EXPECT_EQ(Window("Marker").Menu("PlotMnu").caption, Word("Mark", 8));
   EXPECT_EQ(Window("PlotFrm").caption.rfind(Word("MakFile", 240), 0), 0u);
   EXPECT_EQ(Window("ScrnFrm").caption, Word("MakFile", 320));
+  ASSERT_FALSE(p.shell.settings.DisplayFont.FaceName.empty());
+  for (const char* box : {"SameLevelChk", "SaveScrn"})
+    EXPECT_EQ(Window("ScrnFrm").Get(box).fontName, p.shell.settings.DisplayFont.FaceName) << box;
   EXPECT_EQ(Window("ModNcCutFrm").caption, Word("MakFile", 420));
   EXPECT_EQ(pens.items.size(), 16u);
   EXPECT_EQ(pens.listIndex, 9);

@@ -38,6 +38,11 @@ TEST_F(MessagesTest, EachBoxLeavesTheButtonPressed) {
       {60, ui::kAnswerYes, ui::kYesNo + ui::kQuestion, "Take every piece"},
       {82, ui::kAnswerOk, ui::kOkOnly + ui::kCritical, "Another Vudo is running on this drive."},
       {114, ui::kAnswerOk, ui::kOkOnly + ui::kExclamation, "no depth or width yet.\r\nSet them with Noc Depth"},
+      {133, ui::kAnswerOk, ui::kOkOnly + ui::kExclamation, "is in use or is a Setup.set:"},
+      {141, ui::kAnswerOk, ui::kOkOnly + ui::kExclamation, "goes on after its last record; not read:"},
+      {155, ui::kAnswerOk, ui::kOkOnly + ui::kExclamation, "only the Measure panel opens.\r\nChoose View Vudo"},
+      {168, ui::kAnswerOk, ui::kOkOnly + ui::kInformation, "released with the pieces.\r\nSet the rotations"},
+      {170, ui::kAnswerOk, ui::kOkOnly + ui::kInformation, "number of copies a garment:"},
   };
   for (const auto& c : kCases) {
     t.windows.ExpectMessage(c.pressed, c.text);

@@ -40,4 +40,17 @@ TEST_F(PrintWordsTest, PromptsInBothLanguagesAndOnlyWhatTheItemNames) {
   }
 }
 
+// The paper size typed or asked of the plotter goes to the main window's
+// status bar and the plot window's label; with neither window open it
+// changes nothing and fails nothing.
+TEST_F(PrintWordsTest, ThePaperSizeWithNoWindowOpenChangesNothing) {
+  InstallWords('e');
+  p.steps.Prompt[1] = "one";
+  p.shell.settings.PlotPaperLength = 120;
+  p.shell.settings.PlotPaperWidth = 90;
+  LoadMarkerFileWords(p, 4, 5);
+  EXPECT_EQ(p.steps.Prompt[1], "one");
+  EXPECT_EQ(p.shell.settings.PlotPaperLength, 120);
+}
+
 }  // namespace
