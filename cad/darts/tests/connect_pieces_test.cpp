@@ -50,10 +50,10 @@ struct ConnectTest : darttest::DartFixture {
   // (30, 0)..(50, 20) beside it. A's right side is sewn to B's left side.
   void Pieces() {
     Build({{"0,0", 1}, {"20,0", 1}, {"20,20+A", 1}, {"0,20+A", 1}});
-    a = p.layers.LayerObjectLast[8];
+    a = p.layers.LayerObjectLast[p.layers.CurrentLayer];
     command::ClearCommand(p);
     Build({{"50,0", 1}, {"50,20", 1}, {"30,20", 1}, {"30,0", 1}});
-    b = p.layers.LayerObjectLast[8];
+    b = p.layers.LayerObjectLast[p.layers.CurrentLayer];
     command::ClearCommand(p);
   }
   std::vector<Vertex> Outline(int16_t h) const {
@@ -328,6 +328,30 @@ TEST_F(ConnectTest, RefusalsLeavePiecesAndJournalAsTheyWere) {
   }
 }
 
+// The curve goes into the journal of every journaled layer, the first of
+// them too, with the connection's records; a layer that keeps no journal
+// gets none.
+TEST_F(ConnectTest, TheCurveIsJournaledWhereTheLayerKeepsAJournal) {
+  for (const int16_t layer : {7, 8, 3}) {
+    SCOPED_TRACE(layer);
+    Fresh();
+    command::SelectLayer(p, layer, 0);
+    p.layers.LayerInUse[layer] = 1;
+    Pieces();
+    Connect("ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, {"10,22", "30,25", "50,21"}, "Y");
+    ASSERT_EQ(p.command.record.CommandName, "");
+    EXPECT_LT(Find(Outline(a), 20, 20), 0) << "A's seam end moved onto the curve";
+    if (layer < 7) {
+      EXPECT_EQ(replay.Journal(), std::vector<std::string>{});
+      continue;
+    }
+    EXPECT_TRUE(JournalHas("-13,"));
+    EXPECT_TRUE(JournalHas("-102,"));
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+  }
+}
+
 // A journal that cannot take the connection's records. The disk full in
 // the first of them: the error is told once and pieces and journal are as
 // they were. The side journal that holds the curve unreadable, found once
@@ -401,6 +425,15 @@ TEST_F(ConnectTest, TheRecordBeforeAConnectionDecidesHowItsCurveIsRefitted) {
       // B's seam end (30, 20), its point 3; the part after curve point 1
       // carried by what takes (30, 20) and (50, 20) onto themselves.
       {"-5,10,20,30,20,50,20,3,1", "-102,", kMade},
+      // Where the ends were, off their places in one part only: the part
+      // that holds the curve's points between takes them as they were.
+      {"-5,10,19,30,20,50,20,3,1", "-102,", kMade},
+      {"-5,10,20,30,20,50,19,3,2", "-102,", kMade},
+      {"-5,3.4028234663852886e38,20,30,20,50,20,3,1", "-102,", kMade},  // the largest single is a place
+      // Ends one lower raise each part by one, the curve's middle point in
+      // the part before the seam or after it.
+      {"-5,10,19,30,19,50,19,3,1", "-102,", kSeamEndsAt, 26},
+      {"-5,10,19,30,19,50,19,3,2", "-102,", kSeamEndsAt, 26},
       {"-5,10,20,30,20,50,20,1e6,2", "-102,", kUnrecorded},   // no point of B
       {"-5,10,20,30,20,50,20,3,1e10", "-102,", kUnrecorded},  // no curve point
       {"-5,10,20,30,20,50,20,3,0", "-102,", kUnrecorded},     // before the first
