@@ -338,7 +338,8 @@ TEST_F(ConnectTest, TheCurveIsJournaledWhereTheLayerKeepsAJournal) {
     command::SelectLayer(p, layer, 0);
     p.layers.LayerInUse[layer] = 1;
     Pieces();
-    Connect("ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, {"10,22", "30,25", "50,21"}, "Y");
+    // The seam crossed between the curve's first two points.
+    Connect("ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, {"10,22", "40,25", "50,21"}, "Y");
     ASSERT_EQ(p.command.record.CommandName, "");
     EXPECT_LT(Find(Outline(a), 20, 20), 0) << "A's seam end moved onto the curve";
     if (layer < 7) {
@@ -346,6 +347,7 @@ TEST_F(ConnectTest, TheCurveIsJournaledWhereTheLayerKeepsAJournal) {
       continue;
     }
     EXPECT_TRUE(JournalHas("-13,"));
+    EXPECT_TRUE(JournalHas("-5,"));
     EXPECT_TRUE(JournalHas("-102,"));
     const auto o = replay.LiveAgainstReplay();
     EXPECT_EQ(o.replayed, o.live);
