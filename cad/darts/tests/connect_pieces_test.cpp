@@ -579,6 +579,23 @@ TEST_F(ChainTest, EveryPieceTakesItsPartAndTheSeamEndsMeetOnTheCurve) {
       for (const Vertex& q : v) EXPECT_NE(q.number, 0) << "the control points keep numbers";
     }
     EXPECT_TRUE(JournalHas("-18,"));
+    // The chain's record: its first point, the place of each of its three
+    // joints, its last point, each joint's curve point; a joint the chain
+    // lacks holds 0 in all three.
+    for (const std::string& l : replay.Journal()) {
+      if (l.rfind("-18,", 0) != 0) continue;
+      std::vector<std::string> f;
+      for (size_t at = 0, comma = 0; comma != std::string::npos; at = comma + 1) {
+        comma = l.find(',', at);
+        f.push_back(l.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+      }
+      ASSERT_EQ(f.size(), 14u) << l;
+      for (int k = m - 1; k < 3; ++k) {
+        EXPECT_EQ(f[static_cast<size_t>(3 + 2 * k)], "0") << l;
+        EXPECT_EQ(f[static_cast<size_t>(4 + 2 * k)], "0") << l;
+        EXPECT_EQ(f[static_cast<size_t>(11 + k)], "0") << l;
+      }
+    }
     ReplaysAlike();
   }
 }
