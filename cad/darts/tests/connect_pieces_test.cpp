@@ -18,10 +18,12 @@
 #include "cad/drafting/curve_edits.h"
 #include "cad/drafting/curve_window.h"
 #include "cad/drafting/executor_frame.h"
+#include "cad/pieces/compare_size.h"
 #include "cad/pieces/modify_form.h"
 #include "cad/pieces/piece_modify.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
+#include "cad/store/size_cache.h"
 #include "cad/store/store_debug.h"
 #include "cad/words/messages.h"
 #include "common/vb_text_file.h"
@@ -209,6 +211,35 @@ TEST_F(ConnectTest, AReplayedPerSizeConnectionChangesItsOwnSizeOnly) {
   replay.Regenerate();
   EXPECT_NE(pieces(store::DumpStore(p)), pieces(largeBefore)) << "size L takes it";
   EXPECT_EQ(store::CheckRing(p), "");
+}
+
+// A per-size connection, drawn with another size compared, journals that
+// size by number and name ahead of its curve; the first size too, compared
+// with a later base size.
+TEST_F(ConnectTest, APerSizeConnectionJournalsTheSizeItChanges) {
+  const struct {
+    int16_t base, compared;
+    const char* record;
+  } kCases[] = {{1, 2, "-9,2,\"M\""}, {1, 3, "-9,3,\"L\""}, {2, 1, "-9,1,\"S\""}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.record);
+    Fresh();
+    pieces::RegisterCompareSizeOps(p);
+    p.sizeCache.VirtualData = 1;
+    p.sizeTable.BaseSize = p.sizeTable.CurrentSize = c.base;
+    Pieces();
+    // Both sizes' pieces kept aside, as the drawing holds them once read.
+    for (const int16_t s : {c.compared, c.base}) {
+      p.sizeTable.CurrentSize = s;
+      replay.Regenerate();
+      store::SwapSizeGeometry(p, 1);
+    }
+    p.sizeTable.CompareSize = c.compared;
+    Connect("ModifyUsCoConn", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, {"10,22", "30,25", "50,21"}, "Y");
+    ASSERT_EQ(p.command.record.CommandName, "");
+    EXPECT_TRUE(JournalHas(c.record));
+    EXPECT_TRUE(JournalHas("-102,\"Dat_ModifyUsCoConn\""));
+  }
 }
 
 // "Dat_ModifyConnPcsR", which no button starts, carried out from a
