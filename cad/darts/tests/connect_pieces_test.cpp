@@ -621,6 +621,7 @@ TEST_F(ChainTest, EveryPieceTakesItsPartAndTheSeamEndsMeetOnTheCurve) {
         f.push_back(l.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
       }
       ASSERT_EQ(f.size(), 14u) << l;
+      EXPECT_EQ(f[1] + "," + f[2], "0,20") << "the curve's start, the first piece's first point";
       for (int k = m - 1; k < 3; ++k) {
         EXPECT_EQ(f[static_cast<size_t>(3 + 2 * k)], "0") << l;
         EXPECT_EQ(f[static_cast<size_t>(4 + 2 * k)], "0") << l;
