@@ -505,10 +505,11 @@ namespace {
 // next one's left side: the curve runs along their tops.
 struct ChainTest : ConnectTest {
   std::vector<int16_t> row;
+  int left = 0;  // the first square's left side
   void Row(int m) {
     row.clear();
     for (int k = 0; k < m; ++k) {
-      const int x0 = 30 * k, x1 = x0 + 20;
+      const int x0 = left + 30 * k, x1 = x0 + 20;
       const std::string l = std::to_string(x0), r = std::to_string(x1);
       if (k == 0)
         Build({{l + ",0", 1}, {r + ",0", 1}, {r + ",20+A", 1}, {l + ",20+A", 1}});
@@ -526,7 +527,7 @@ struct ChainTest : ConnectTest {
     pieces::PressModifyButton(p, control);
     ASSERT_EQ(p.command.record.CommandName, "Dat_" + control);
     for (int k = 0; k < m; ++k) {
-      const float x0 = static_cast<float>(30 * k);
+      const float x0 = static_cast<float>(left + 30 * k);
       run.Click(x0 + 10, 0);
       Click(x0, 20);
       Click(x0 + 20, 20);
@@ -594,15 +595,16 @@ TEST_F(ChainTest, ThePreviewCarriesEachStretchOntoItsPiece) {
 }
 
 TEST_F(ChainTest, EveryPieceTakesItsPartAndTheSeamEndsMeetOnTheCurve) {
-  for (int m : {2, 3, 4}) {
-    SCOPED_TRACE(m);
+  for (const auto [m, from] : {std::pair{2, 0}, {3, 0}, {4, 0}, {2, 5}}) {
+    SCOPED_TRACE(std::to_string(m) + " from " + std::to_string(from));
     Fresh();
+    left = from;
     Row(m);
     Chain(m, 3, "Y");
     ASSERT_EQ(p.command.record.CommandName, "");
     for (int k = 0; k < m; ++k) {
       const std::vector<Vertex> v = Outline(row[static_cast<size_t>(k)]);
-      const float x0 = static_cast<float>(30 * k), x1 = x0 + 20;
+      const float x0 = static_cast<float>(from + 30 * k), x1 = x0 + 20;
       if (k == 0) EXPECT_GE(Find(v, x0, 20), 0) << "the curve starts at the first piece's first point";
       else EXPECT_GE(Find(v, x0, 23), 0) << k << ": its first point on the joint";
       if (k + 1 == m) EXPECT_GE(Find(v, x1, 20), 0) << "and ends at the last piece's second point";
@@ -621,7 +623,7 @@ TEST_F(ChainTest, EveryPieceTakesItsPartAndTheSeamEndsMeetOnTheCurve) {
         f.push_back(l.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
       }
       ASSERT_EQ(f.size(), 14u) << l;
-      EXPECT_EQ(f[1] + "," + f[2], "0,20") << "the curve's start, the first piece's first point";
+      EXPECT_EQ(f[1] + "," + f[2], std::to_string(from) + ",20") << "the curve's start, the first piece's first point";
       for (int k = m - 1; k < 3; ++k) {
         EXPECT_EQ(f[static_cast<size_t>(3 + 2 * k)], "0") << l;
         EXPECT_EQ(f[static_cast<size_t>(4 + 2 * k)], "0") << l;
