@@ -18,10 +18,12 @@
 #include "cad/drafting/curve_edits.h"
 #include "cad/drafting/curve_window.h"
 #include "cad/drafting/executor_frame.h"
+#include "cad/pieces/compare_size.h"
 #include "cad/pieces/modify_form.h"
 #include "cad/pieces/piece_modify.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
+#include "cad/store/size_cache.h"
 #include "cad/store/store_debug.h"
 #include "cad/words/messages.h"
 #include "common/vb_text_file.h"
@@ -50,10 +52,10 @@ struct ConnectTest : darttest::DartFixture {
   // (30, 0)..(50, 20) beside it. A's right side is sewn to B's left side.
   void Pieces() {
     Build({{"0,0", 1}, {"20,0", 1}, {"20,20+A", 1}, {"0,20+A", 1}});
-    a = p.layers.LayerObjectLast[8];
+    a = p.layers.LayerObjectLast[p.layers.CurrentLayer];
     command::ClearCommand(p);
     Build({{"50,0", 1}, {"50,20", 1}, {"30,20", 1}, {"30,0", 1}});
-    b = p.layers.LayerObjectLast[8];
+    b = p.layers.LayerObjectLast[p.layers.CurrentLayer];
     command::ClearCommand(p);
   }
   std::vector<Vertex> Outline(int16_t h) const {
@@ -211,6 +213,35 @@ TEST_F(ConnectTest, AReplayedPerSizeConnectionChangesItsOwnSizeOnly) {
   EXPECT_EQ(store::CheckRing(p), "");
 }
 
+// A per-size connection, drawn with another size compared, journals that
+// size by number and name ahead of its curve; the first size too, compared
+// with a later base size.
+TEST_F(ConnectTest, APerSizeConnectionJournalsTheSizeItChanges) {
+  const struct {
+    int16_t base, compared;
+    const char* record;
+  } kCases[] = {{1, 2, "-9,2,\"M\""}, {1, 3, "-9,3,\"L\""}, {2, 1, "-9,1,\"S\""}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.record);
+    Fresh();
+    pieces::RegisterCompareSizeOps(p);
+    p.sizeCache.VirtualData = 1;
+    p.sizeTable.BaseSize = p.sizeTable.CurrentSize = c.base;
+    Pieces();
+    // Both sizes' pieces kept aside, as the drawing holds them once read.
+    for (const int16_t s : {c.compared, c.base}) {
+      p.sizeTable.CurrentSize = s;
+      replay.Regenerate();
+      store::SwapSizeGeometry(p, 1);
+    }
+    p.sizeTable.CompareSize = c.compared;
+    Connect("ModifyUsCoConn", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, {"10,22", "30,25", "50,21"}, "Y");
+    ASSERT_EQ(p.command.record.CommandName, "");
+    EXPECT_TRUE(JournalHas(c.record));
+    EXPECT_TRUE(JournalHas("-102,\"Dat_ModifyUsCoConn\""));
+  }
+}
+
 // "Dat_ModifyConnPcsR", which no button starts, carried out from a
 // journal: joined at the first points as R1; where the replaced stretches
 // held no numbers to keep, the two make the same pieces.
@@ -328,6 +359,32 @@ TEST_F(ConnectTest, RefusalsLeavePiecesAndJournalAsTheyWere) {
   }
 }
 
+// The curve goes into the journal of every journaled layer, the first of
+// them too, with the connection's records; a layer that keeps no journal
+// gets none.
+TEST_F(ConnectTest, TheCurveIsJournaledWhereTheLayerKeepsAJournal) {
+  for (const int16_t layer : {7, 8, 3}) {
+    SCOPED_TRACE(layer);
+    Fresh();
+    command::SelectLayer(p, layer, 0);
+    p.layers.LayerInUse[layer] = 1;
+    Pieces();
+    // The seam crossed between the curve's first two points.
+    Connect("ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, {"10,22", "40,25", "50,21"}, "Y");
+    ASSERT_EQ(p.command.record.CommandName, "");
+    EXPECT_LT(Find(Outline(a), 20, 20), 0) << "A's seam end moved onto the curve";
+    if (layer < 7) {
+      EXPECT_EQ(replay.Journal(), std::vector<std::string>{});
+      continue;
+    }
+    EXPECT_TRUE(JournalHas("-13,"));
+    EXPECT_TRUE(JournalHas("-5,"));
+    EXPECT_TRUE(JournalHas("-102,"));
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(o.replayed, o.live);
+  }
+}
+
 // A journal that cannot take the connection's records. The disk full in
 // the first of them: the error is told once and pieces and journal are as
 // they were. The side journal that holds the curve unreadable, found once
@@ -401,6 +458,15 @@ TEST_F(ConnectTest, TheRecordBeforeAConnectionDecidesHowItsCurveIsRefitted) {
       // B's seam end (30, 20), its point 3; the part after curve point 1
       // carried by what takes (30, 20) and (50, 20) onto themselves.
       {"-5,10,20,30,20,50,20,3,1", "-102,", kMade},
+      // Where the ends were, off their places in one part only: the part
+      // that holds the curve's points between takes them as they were.
+      {"-5,10,19,30,20,50,20,3,1", "-102,", kMade},
+      {"-5,10,20,30,20,50,19,3,2", "-102,", kMade},
+      {"-5,3.4028234663852886e38,20,30,20,50,20,3,1", "-102,", kMade},  // the largest single is a place
+      // Ends one lower raise each part by one, the curve's middle point in
+      // the part before the seam or after it.
+      {"-5,10,19,30,19,50,19,3,1", "-102,", kSeamEndsAt, 26},
+      {"-5,10,19,30,19,50,19,3,2", "-102,", kSeamEndsAt, 26},
       {"-5,10,20,30,20,50,20,1e6,2", "-102,", kUnrecorded},   // no point of B
       {"-5,10,20,30,20,50,20,3,1e10", "-102,", kUnrecorded},  // no curve point
       {"-5,10,20,30,20,50,20,3,0", "-102,", kUnrecorded},     // before the first
@@ -439,10 +505,11 @@ namespace {
 // next one's left side: the curve runs along their tops.
 struct ChainTest : ConnectTest {
   std::vector<int16_t> row;
+  int left = 0;  // the first square's left side
   void Row(int m) {
     row.clear();
     for (int k = 0; k < m; ++k) {
-      const int x0 = 30 * k, x1 = x0 + 20;
+      const int x0 = left + 30 * k, x1 = x0 + 20;
       const std::string l = std::to_string(x0), r = std::to_string(x1);
       if (k == 0)
         Build({{l + ",0", 1}, {r + ",0", 1}, {r + ",20+A", 1}, {l + ",20+A", 1}});
@@ -460,7 +527,7 @@ struct ChainTest : ConnectTest {
     pieces::PressModifyButton(p, control);
     ASSERT_EQ(p.command.record.CommandName, "Dat_" + control);
     for (int k = 0; k < m; ++k) {
-      const float x0 = static_cast<float>(30 * k);
+      const float x0 = static_cast<float>(left + 30 * k);
       run.Click(x0 + 10, 0);
       Click(x0, 20);
       Click(x0 + 20, 20);
@@ -528,15 +595,16 @@ TEST_F(ChainTest, ThePreviewCarriesEachStretchOntoItsPiece) {
 }
 
 TEST_F(ChainTest, EveryPieceTakesItsPartAndTheSeamEndsMeetOnTheCurve) {
-  for (int m : {2, 3, 4}) {
-    SCOPED_TRACE(m);
+  for (const auto [m, from] : {std::pair{2, 0}, {3, 0}, {4, 0}, {2, 5}}) {
+    SCOPED_TRACE(std::to_string(m) + " from " + std::to_string(from));
     Fresh();
+    left = from;
     Row(m);
     Chain(m, 3, "Y");
     ASSERT_EQ(p.command.record.CommandName, "");
     for (int k = 0; k < m; ++k) {
       const std::vector<Vertex> v = Outline(row[static_cast<size_t>(k)]);
-      const float x0 = static_cast<float>(30 * k), x1 = x0 + 20;
+      const float x0 = static_cast<float>(from + 30 * k), x1 = x0 + 20;
       if (k == 0) EXPECT_GE(Find(v, x0, 20), 0) << "the curve starts at the first piece's first point";
       else EXPECT_GE(Find(v, x0, 23), 0) << k << ": its first point on the joint";
       if (k + 1 == m) EXPECT_GE(Find(v, x1, 20), 0) << "and ends at the last piece's second point";
@@ -544,6 +612,24 @@ TEST_F(ChainTest, EveryPieceTakesItsPartAndTheSeamEndsMeetOnTheCurve) {
       for (const Vertex& q : v) EXPECT_NE(q.number, 0) << "the control points keep numbers";
     }
     EXPECT_TRUE(JournalHas("-18,"));
+    // The chain's record: its first point, the place of each of its three
+    // joints, its last point, each joint's curve point; a joint the chain
+    // lacks holds 0 in all three.
+    for (const std::string& l : replay.Journal()) {
+      if (l.rfind("-18,", 0) != 0) continue;
+      std::vector<std::string> f;
+      for (size_t at = 0, comma = 0; comma != std::string::npos; at = comma + 1) {
+        comma = l.find(',', at);
+        f.push_back(l.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+      }
+      ASSERT_EQ(f.size(), 14u) << l;
+      EXPECT_EQ(f[1] + "," + f[2], std::to_string(from) + ",20") << "the curve's start, the first piece's first point";
+      for (int k = m - 1; k < 3; ++k) {
+        EXPECT_EQ(f[static_cast<size_t>(3 + 2 * k)], "0") << l;
+        EXPECT_EQ(f[static_cast<size_t>(4 + 2 * k)], "0") << l;
+        EXPECT_EQ(f[static_cast<size_t>(11 + k)], "0") << l;
+      }
+    }
     ReplaysAlike();
   }
 }

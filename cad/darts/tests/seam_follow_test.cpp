@@ -769,4 +769,53 @@ TEST_F(SeamFollowTest, Rotate2in1ClosesOneDartIntoTheOther) {
   EXPECT_TRUE(apex) << "the widened dart's apex 2 from the pivot";
 }
 
+// The modify palette in seam mode: a connection redraws the two seams
+// through the curve and marks its seam picks in the journal, "-71,1" after
+// its curve and "-71,0" once the command ends, as every seam-mode edit does;
+// the replay makes the same seams.
+TEST_F(SeamFollowTest, ASeamModeConnectionMarksItsSeamPicksInTheJournal) {
+  for (const float x : {10.0f, 40.0f}) {
+    if (x == 10) Build({{"0,0", 1}, {"20,0", 1}, {"20,20", 1}, {"0,20", 1}});
+    else Build({{"50,0", 1}, {"50,20", 1}, {"30,20", 1}, {"30,0", 1}});
+    cmd::ClearCommand(p);
+    run.Define("Pcs_SelPcs", {{cmd::kStepElementPair, "06 Sm Sgm"}});
+    run.Click(x, 0);
+    run.Define("Sem_SeamVal", {{cmd::kStepValue}});
+    run.Type("1");
+    run.Define("Sem_FinishSeam", {{cmd::kStepString, "", "", -51}});
+    run.Type("Y");
+  }
+  const size_t before = replay.Journal().size();
+  pieces::SetModifySeamOption(p, 1);
+  pieces::PressModifyButton(p, "ModifyConnPcs");
+  // Each piece, then its seam's corners beside the other piece.
+  run.Click(10, 0);
+  for (const Vertex v : {Vertex{21, -1, 0}, Vertex{21, 21, 0}}) Click(v.x, v.y);
+  run.Click(40, 0);
+  for (const Vertex v : {Vertex{29, -1, 0}, Vertex{29, 21, 0}}) Click(v.x, v.y);
+  ASSERT_EQ(p.command.BusyMode, cmd::kBusyCurveCreation);
+  drafting::PressCurveWindowButton(p, "ClsPoly");
+  drafting::PressCurveWindowButton(p, "DigiPoly");
+  for (const char* at : {"10,22", "15,23", "20,24", "30,25", "40,24", "45,23", "50,21"}) run.Type(at);
+  drafting::PressCurveWindowButton(p, "ExitPoly");
+  run.Type("Y");
+  pieces::SetModifySeamOption(p, 0);
+  ASSERT_EQ(p.command.record.CommandName, "");
+  EXPECT_FALSE(Has(Seam(), 29, 21)) << "B's seam end moved onto the curve";
+  const std::vector<std::string> journal = replay.Journal();
+  const std::vector<std::string> added(journal.begin() + static_cast<std::ptrdiff_t>(before), journal.end());
+  const auto at = [&](const char* line) { return std::find(added.begin(), added.end(), line) - added.begin(); };
+  const auto curve = at("-102,\"Dat_ModifyConnPcs\""), opened = at("-71,1"), closed = at("-71,0");
+  const auto end = static_cast<std::ptrdiff_t>(added.size());
+  ASSERT_LT(curve, end);
+  EXPECT_GT(opened, curve) << "after the curve";
+  EXPECT_LT(opened, end);
+  EXPECT_GT(closed, opened);
+  EXPECT_LT(closed, end);
+  EXPECT_EQ(std::count(added.begin(), added.end(), "-71,1"), 1);
+  const auto o = replay.LiveAgainstReplay();
+  EXPECT_EQ(o.replayed, o.live);
+  EXPECT_EQ(o.again, o.live);
+}
+
 }  // namespace

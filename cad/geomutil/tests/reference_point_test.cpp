@@ -32,6 +32,7 @@ TEST_F(ReferencePoint, TheNotchOfASideIsTheStrokeAlongItAtItsMiddle) {
   using Outline = std::vector<std::pair<float, float>>;
   const Outline kSquare = {{0, 0}, {40, 0}, {40, 30}, {0, 30}, {0, 0}};
   const Outline kTriangle = {{0, 0}, {40, 30}, {0, 30}, {0, 0}};  // the first side slants 3 in 4
+  const Outline kRaised = {{0, 10}, {40, 10}, {40, 40}, {0, 40}, {0, 10}};  // the first side off the x axis
   const struct {
     const char* what;
     Outline outline;  // the side is its first two corners
@@ -50,6 +51,8 @@ TEST_F(ReferencePoint, TheNotchOfASideIsTheStrokeAlongItAtItsMiddle) {
       {"a slanted side: the stroke along it at its middle", kTriangle, {{24, 18, 16, 12}}, 24, 18},
       {"a slanted side: a stroke across it", kTriangle, {{20, 15, 17, 19}}, NAN, NAN},
       {"a slanted side: a level stroke at its middle", kTriangle, {{22, 15, 18, 15}}, NAN, NAN},
+      {"a slanted side: the stroke across its middle, not its end nearer it", kTriangle, {{28, 21, 18, 13.5f}}, 28, 21},
+      {"a raised side: the stroke on it, not one beside it outside", kRaised, {{22, 10, 18, 10}, {22, 6, 18, 6}}, 22, 10},
   };
   for (const auto& c : kCases) {
     ResetElementStore(p, 0);
@@ -67,6 +70,25 @@ TEST_F(ReferencePoint, TheNotchOfASideIsTheStrokeAlongItAtItsMiddle) {
     ElementReferencePoint(p, 2, h, corners[0], r);
     EXPECT_EQ(r, want) << c.what;
   }
+}
+
+// A piece with no notches has no notch for its sides, whatever notch a
+// piece after it holds at the same place.
+TEST_F(ReferencePoint, APieceWithoutNotchesHasNoneForItsSides) {
+  ResetElementStore(p, 0);
+  std::vector<int16_t> first;
+  for (int piece = 0; piece < 2; ++piece) {
+    const int16_t h = Object(KindPiece);
+    std::vector<int16_t> corners;
+    for (const auto& [x, y] : {std::pair<float, float>{0, 0}, {40, 0}, {40, 30}, {0, 30}, {0, 0}})
+      corners.push_back(Vertex(ElemOutlineVertex, x, y, corners.empty() ? 0 : 2));
+    if (piece == 1) Vertex(ElemNotchVertex, 22, 0, 0), Vertex(ElemNotchVertex, 18, 0, 1);
+    UpdateObjectBounds(p, h);
+    if (piece == 0) first = {h, corners[0]};
+  }
+  int16_t r = -1;
+  ElementReferencePoint(p, 2, first[0], first[1], r);
+  EXPECT_EQ(r, 0);
 }
 
 }  // namespace

@@ -364,6 +364,11 @@ TEST_F(DrawTest, PlotStreamCases) {
        [](marker::Program& q) { MkDrawArc(q, 110, 110, 20, -90, 90, 0xFFFFFF); }, {}},
       {"a circle a hair above the bottom edge: its arc across 0 degrees plots the quarter inside",
        [](marker::Program& q) { MkDrawArc(q, 50, 5e-6f, 30, -90, 90, 0xFFFFFF); }, {Arc{50, 5e-6f, 30, 0, 90}}},
+      {"a circle touching the right edge from inside between its crossings plots the arc that touches it",
+       [](marker::Program& q) { MkDrawArc(q, 0, 50, 100, 0, 360, 0xFFFFFF); },
+       {Arc{0, 50, 100, 0, 30}, Arc{0, 50, 100, 330, 360}}},
+      {"a circle touching the left edge from inside between its crossings plots the arc that touches it",
+       [](marker::Program& q) { MkDrawArc(q, 100, 50, 100, 0, 360, 0xFFFFFF); }, {Arc{100, 50, 100, 150, 210}}},
       {"an arc outside that ends where the circle comes in plots nothing",
        [](marker::Program& q) { MkDrawArc(q, 50, 100, 30, 0, 180, 0xFFFFFF); }, {}},
   };
