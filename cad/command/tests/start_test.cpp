@@ -305,7 +305,8 @@ TEST_F(CommandTest, BusyModeRefusesWithItsMessage) {
 
 // A command refused while a mode holds leaves none of its steps behind once
 // the mode has ended: the next command, which has fewer steps and gets its
-// second prompt only from an answer, neither shows nor checks by them.
+// second prompt only from an answer, neither shows, checks nor picks by
+// them, nor runs their entry operations.
 TEST_F(CommandTest, ARefusedCommandLeavesNoStepsForTheNext) {
   const fs::path menu = drive / "ProTamsu" / "DazEdev" / "Menu";
   fs::create_directories(menu);
@@ -325,14 +326,22 @@ TEST_F(CommandTest, ARefusedCommandLeavesNoStepsForTheNext) {
   ClearCommand(*p_);
   r.CommandName = "Dat_OpenDart";
   r.StepCount = 3;
-  for (size_t i = 0; i < 3; ++i) r.StepKinds[i] = kStepValue, r.StepChecks[i] = "> 0";
+  for (size_t i = 0; i < 3; ++i) {
+    r.StepKinds[i] = kStepValue, r.StepChecks[i] = "> 0";
+    r.StepOps[i] = 21, r.StepPickModes[i] = "Snap End";
+  }
   r.StepPrompts = {"Tip", "Leg", "Width"};
   StartCommand(*p_);
   ASSERT_EQ(r.StepCount, 0);
   p_->command.BusyMode = kBusyNone;
   twoSteps();
   EXPECT_EQ(p_->command.display.PromptItems[1], onItsOwn);
-  EXPECT_EQ(r.StepChecks[1], "");
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(r.StepChecks[i], "") << i + 1;
+    EXPECT_EQ(r.StepOps[i], 0) << i + 1;
+    EXPECT_EQ(r.StepPickModes[i], "") << i + 1;
+  }
+  EXPECT_EQ(r.StepKinds[2], 0);
   EXPECT_EQ(r.StepPrompts[2], "");
 }
 

@@ -423,6 +423,43 @@ TEST_F(ViewTest, TheCursorGuideIsOffWhileAZoomWindowRuns) {
   ExpectCommandBack();
 }
 
+// A zoom window gives the command its step back: the step's entry operation
+// shows its preview again on the new view, unless it opens something a view
+// change must not open a second time (the set-ups -20 to -35, the
+// connection's and the chain's proposals -127 and -128).
+TEST_F(ViewTest, AZoomWindowRunsTheStepsEntryOperationAgainUnlessItOpensSomething) {
+  static int runs = 0;
+  const struct {
+    int16_t op;
+    int runs;
+  } kCases[] = {{94, 1},  {-12, 1}, {-20, 0},  {-27, 0},  {-35, 0},  {-36, 1},
+                {-98, 1}, {-127, 0}, {-128, 0}, {-201, 1}};
+  for (const auto& c : kCases) {
+    ASSERT_TRUE(RegisterStepOperation(p, c.op, [](tamsu::Program&, int16_t) { ++runs; }));
+    PointCommandAtStepTwo();
+    p.command.record.StepOps[1] = c.op;
+    runs = 0;
+    RunViewCommand(p, 1);
+    run.Click(10, 10);
+    run.Click(30, 20);
+    ExpectView(View(), 10, 30, 10, 20);
+    EXPECT_EQ(runs, c.runs) << c.op;
+  }
+}
+
+// After the zoom window the keys go back to where the step takes them: the
+// keyboard line for a step that takes a typed value.
+TEST_F(ViewTest, AZoomWindowGivesTheKeysBackToATypedStep) {
+  p.shell.AutoFocus = 1;
+  ui::Show(t.ui, *kbd->form);
+  PointCommandAtStepTwo();
+  p.command.record.StepKinds[1] = kStepValue;
+  RunViewCommand(p, 1);
+  run.Click(10, 10);
+  run.Click(30, 20);
+  EXPECT_EQ(t.ui.focus, kbd);
+}
+
 // The pixels of the rectangle of the drawing area from pixel (sx, sy), w x h.
 std::vector<uint32_t> Pixels(const platform::ui::RasterView& r, int sx, int sy, int w, int h) {
   std::vector<uint32_t> v;

@@ -34,6 +34,7 @@
 #include "cad/store/size_cache.h"
 #include "cad/store/store_debug.h"
 #include "cad/words/messages.h"
+#include "cad/words/popups.h"
 
 namespace tamsu::dxf {
 namespace {
@@ -717,7 +718,8 @@ TEST_F(KeepsDrawingTest, AGradedExportKeepsThePieceInHandAndItsControlPoints) {
 // nothing, the files of an earlier export at its paths kept as they were;
 // one of the start size alone is written. Either way an edit the pool has
 // not seen is still in the drawing, and no copy of the start size older
-// than the drawing stays in the pool to be restored in its place.
+// than the drawing stays in the pool to be restored in its place, and the
+// pop-up windows stand as they were.
 TEST_F(KeepsDrawingTest, AFullSizePoolLeavesTheStartSizeInTheDrawing) {
   p.sizeCache.VirtualData = 1;
   store::ResetSizeGeometryCache(p);
@@ -733,6 +735,10 @@ TEST_F(KeepsDrawingTest, AFullSizePoolLeavesTheStartSizeInTheDrawing) {
   const std::vector<int32_t> kept = copy();
   ASSERT_EQ(kept[0], 1);
   const std::string earlier = "  0\r\nEOF\r\n";
+  ui::Register(t.ui, "Calculator", [](ui::Form&) {});
+  ui::Form& calculator = ui::Load(t.ui, "Calculator");  // it stands beside the drawing
+  ui::Show(t.ui, calculator);
+  words::ShowPopupWindow(p, 3);
   for (const ExportCase& c : kExports) {
     SCOPED_TRACE(c.name);
     p.sizeCache.PoolFreeCount = 1;  // the record that always stays free
@@ -753,6 +759,8 @@ TEST_F(KeepsDrawingTest, AFullSizePoolLeavesTheStartSizeInTheDrawing) {
     }
     EXPECT_EQ(DxfBytes("Out.rul"), earlier);
     EXPECT_EQ(Take(), before);
+    EXPECT_TRUE(calculator.visible) << "the pop-ups the box hid stand again";
+    EXPECT_EQ(p.popups.Count, 1) << "and no other opens";
     if (otherSizes) EXPECT_FALSE(store::SlotHoldsGeometry(p, 2, 7)) << "a copy older than the drawing";
   }
   p.dxf.AddRuleOption = 0;

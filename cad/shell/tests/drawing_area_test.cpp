@@ -267,23 +267,28 @@ TEST_F(DrawingAreaTest, TheSmartSnapShowsItsTargetInTheCursorAndInInfoMess) {
 
 // The zoom click rebuilds the view round the click; the current step's
 // entry operation then shows its preview on the new view once, at the last
-// step a command can have as at the first: one the view's own end runs
-// again (94) as one it leaves alone (-27).
+// step a command can have as at the first, in a command of one step as of
+// many: one the view's own end runs again (94) as one it leaves alone
+// (-27). With no command's steps left, none runs.
 TEST_F(DrawingAreaTest, TheClickZoomRunsTheStepsEntryOperationOnce) {
   static int runs = 0;
+  const struct {
+    int16_t count, step;
+    int runs;
+  } kCases[] = {{command::kMaxSteps, 1, 1}, {command::kMaxSteps, command::kMaxSteps, 1}, {1, 1, 1}, {0, 1, 0}};
   for (const int16_t op : {int16_t{94}, int16_t{-27}}) {
     ASSERT_TRUE(command::RegisterStepOperation(p, op, [](Program&, int16_t) { ++runs; }));
-    for (const int16_t step : {int16_t{1}, int16_t{command::kMaxSteps}}) {
+    for (const auto& c : kCases) {
       Define(command::kStepPoint);
       auto& r = p.command.record;
-      r.StepCount = command::kMaxSteps;
-      r.CurrentStep = step;
-      r.StepOps[static_cast<size_t>(step - 1)] = op;
+      r.StepCount = c.count;
+      r.CurrentStep = c.step;
+      r.StepOps[static_cast<size_t>(c.step - 1)] = op;
       runs = 0;
       p.shell.ZoomClickMode = 1;
       const auto [x, y] = At(20, 20);
       shell::DrawingAreaMouseDown(p, ui::kLeftButton, 0, x, y);
-      EXPECT_EQ(runs, 1) << op << " at step " << step;
+      EXPECT_EQ(runs, c.runs) << op << " at step " << c.step << " of " << c.count;
     }
   }
 }
