@@ -67,11 +67,15 @@ void ResetFabricView(Program& p) {
   v.FrameBase = {0, v.FabricViewAspect * width, 0, width};
   v.MarkerFrameRect = v.FrameBase;
   v.MarkerViewWindow = v.FrameBase;
+  // The frame stands at the start: its offset and the overview's bar say so
+  // too, or the next frame view would go back to the old place.
+  v.FrameOffset = 0;
   v.FabricScrollValue = 0;
   v.FabricUnitsPerPixel = width / v.FabricPictHeightPx;
   SetupFabricScroll(p);
   BuildFabricFramePiece(p);
   SetupOverviewScale(p);
+  PlaceOverviewBar(p);
 }
 
 void ResetMarkerFrame(Program& p) {
@@ -97,6 +101,7 @@ void SetupMarkerViews(Program& p) {
   if (v.FabricPictHeightPx > 0) v.FabricUnitsPerPixel = (v.FrameBase.YMax - v.FrameBase.YMin) / v.FabricPictHeightPx;
   SetupFabricScroll(p);
   BuildFabricFramePiece(p);
+  PlaceOverviewBar(p);
   ClearMarkerViews(p);
   RedrawMarker(p);
 }
@@ -176,6 +181,21 @@ void SetupOverviewScale(Program& p) {
   if (p.canvases.oView) width = static_cast<float>(p.canvases.oView->ScaleWidth),
                         height = static_cast<float>(p.canvases.oView->ScaleHeight);
   v.OverviewWindow = {left, left + width - 1, top + height + 1, top};
+}
+
+void PlaceOverviewBar(Program& p) {
+  ui::Form* f = Main(p);
+  if (!f) return;
+  ui::Control& bar = f->Get("oViewScroll");
+  ui::Control& over = f->Get("oView");
+  // The inverse of the bar's own move (OverviewScrolled): one bar pixel is
+  // one overview pixel. A frame past the bar's range leaves it at its end.
+  const float widthPx = over.width / ui::kTwipsPerPixel;
+  float at = 0;
+  if (widthPx > 0 && over.scale.width > 0) at = std::round(p.view.FrameOffset / over.scale.width * widthPx);
+  bar.value = std::clamp<int32_t>(ScrollInt(at), bar.min, bar.max);
+  const float left = -static_cast<float>(bar.value) * ui::kTwipsPerPixel;
+  if (over.left != left) ui::Move(p.os->windows, over, left, over.top, over.width, over.height);
 }
 
 void BuildFabricFramePiece(Program& p) {

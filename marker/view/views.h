@@ -31,6 +31,9 @@ void SetupMarkerViews(Program& p);
 void FitMarkerView(Program& p);
 void SetupFabricScroll(Program& p);
 void SetupOverviewScale(Program& p);
+// oViewScroll and oView at the place of FrameOffset, without the bar's
+// Change: the bar's next step moves on from the frame the fabric view shows.
+void PlaceOverviewBar(Program& p);
 // Piece 0 from MarkerFrameRect and the slant offset.
 void BuildFabricFramePiece(Program& p);
 

@@ -436,6 +436,89 @@ const Case kCases[] = {
          EXPECT_NEAR(v.MarkerFrameRect.XMin, framePage, framePage / 100);
        }
      }},
+    {"a scrolled overview, then a marker opened, an HP-GL drawing read or the fabric width typed: the fabric view, "
+     "the overview and its bar stand at the marker's start, the frame view stays there, and a click on the bar "
+     "moves the frame a page on from there",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+       w.AnswerFileDialog("ProTamsu/Marker/Shirt.Mak");
+       ASSERT_TRUE(w.ClickControl("MarkFileFrm", "SaveMarker"));
+       w.Temp().Put("ProTamsu/Marker/Square.plt", "IN;PU0,0;PD1000,0,1000,1000,0,1000,0,0;");
+       auto* bar = qobject_cast<QScrollBar*>(w.Widget(w.Main(), "oViewScroll"));
+       QWidget* over = w.Widget(w.Main(), "oView");
+       ASSERT_TRUE(bar && over);
+       const auto& v = w.P().view;
+       const auto pageOn = [&] {  // a click on the bar right of its thumb
+         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 20, bar->height() / 2));
+         w.Settle();
+       };
+       const auto fromFile = [&](const char* path, const char* button) {
+         ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
+         w.AnswerFileDialog(path);
+         ASSERT_TRUE(w.ClickControl("MarkFileFrm", button));
+       };
+       const std::function<void()> kResets[] = {
+           [&] { fromFile("ProTamsu/Marker/Shirt.Mak", "LoadMarker"); },
+           [&] { fromFile("ProTamsu/Marker/Square.plt", "LoadHPGL"); },
+           [&] {
+             ASSERT_TRUE(w.ChooseMenu("LayoutMnu", "FabricMnu"));
+             ASSERT_TRUE(w.ClickControl("FabricFrm", "FabricWidth"));
+             TypeValue(w, "140");
+             ASSERT_FLOAT_EQ(w.P().fabric.FabricWidth, 140);
+           },
+       };
+       for (size_t k = 0; k < std::size(kResets); ++k) {
+         SCOPED_TRACE(k);
+         pageOn();
+         pageOn();
+         ASSERT_GT(bar->value(), 0);
+         ASSERT_GT(v.MarkerFrameRect.XMin, 0);
+         kResets[k]();
+         w.Settle();
+         EXPECT_EQ(bar->value(), 0);
+         EXPECT_EQ(over->x(), 0);
+         EXPECT_FLOAT_EQ(v.MarkerFrameRect.XMin, 0) << "the fabric view shows the marker's start";
+         ASSERT_TRUE(w.ClickToolButton("ParaToolbar", 13));  // the frame view
+         EXPECT_FLOAT_EQ(v.MarkerFrameRect.XMin, 0) << "the frame view stays at the start";
+         pageOn();
+         // A window's width of the overview is one frame length.
+         const int page = bar->pageStep();
+         const float framePage = static_cast<float>(page) * v.FrameBase.XMax / static_cast<float>(bar->width());
+         EXPECT_EQ(bar->value(), page) << "a page from the start";
+         EXPECT_EQ(over->x(), -page);
+         EXPECT_NEAR(v.MarkerFrameRect.XMin, framePage, framePage / 100);
+       }
+     }},
+    {"Frame Start and a start typed take the overview and its bar there at once, and a click on the bar moves the "
+     "frame a page on from there; a start past the overview leaves the bar at its end",
+     [](VudoWindow& w) {
+       OpenShirt(w);
+       auto* bar = qobject_cast<QScrollBar*>(w.Widget(w.Main(), "oViewScroll"));
+       QWidget* over = w.Widget(w.Main(), "oView");
+       ASSERT_TRUE(bar && over);
+       const auto& v = w.P().view;
+       const float frame = v.FrameBase.XMax;
+       // A window's width of the overview is one frame length.
+       const float pixel = frame / static_cast<float>(bar->width());
+       for (const float start : {std::round(frame / 2), std::round(5 * frame)}) {
+         SCOPED_TRACE(start);
+         ASSERT_TRUE(w.ClickToolButton("ParaToolbar", 17));
+         TypeValue(w, std::to_string(static_cast<int>(start)).c_str());
+         w.Settle();
+         ASSERT_FLOAT_EQ(v.MarkerFrameRect.XMin, start);
+         EXPECT_EQ(over->x(), -bar->value()) << "the overview stands where its bar says";
+         if (start > 4 * frame) {
+           EXPECT_EQ(bar->value(), bar->maximum());
+           continue;
+         }
+         EXPECT_NEAR(bar->value(), start / pixel, 1) << "the bar at the typed start";
+         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 20, bar->height() / 2));
+         w.Settle();
+         const float framePage = static_cast<float>(bar->pageStep()) * pixel;
+         EXPECT_NEAR(v.MarkerFrameRect.XMin, start + framePage, framePage / 100 + pixel);
+       }
+     }},
     {"Edit Screen's Piece Stock Top shows the stock strip over the fabric at once, as a Redraw shows it",
      [](VudoWindow& w) {
        OpenShirt(w);

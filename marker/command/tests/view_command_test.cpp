@@ -118,5 +118,35 @@ TEST_F(ViewCommands, ZoomsMoveTheViewAndLeaveTheMarker) {
   EXPECT_EQ(run->Dump(), before);
 }
 
+// The frame started at a typed length takes the overview and its bar along
+// at once: the bar's next step moves the frame on from there. A start past
+// the bar's range leaves the bar at its end, the overview with it.
+TEST_F(ViewCommands, ATypedFrameStartTakesTheOverviewAndItsBarAlong) {
+  InstallWords('e');
+  namespace ui = platform::ui;
+  ui::Form& main = *ui::FindForm(t.ui, "Marker");
+  ui::Control& over = main.Get("oView");
+  ui::Control& bar = main.Get("oViewScroll");
+  const auto& v = p.view;
+  // A window's width of the overview is one frame length.
+  const float pixel = v.FrameBase.XMax / (ui::ClientWidth(t.ui, main) / ui::kTwipsPerPixel);
+  const float within = 2 * v.FrameBase.XMax, past = 6 * v.FrameBase.XMax;
+  for (const float start : {within, past}) {
+    SCOPED_TRACE(start);
+    MarkerViewCommand(p, 7);
+    run->Type(std::to_string(start));
+    ASSERT_FLOAT_EQ(v.MarkerFrameRect.XMin, start);
+    EXPECT_FLOAT_EQ(over.left, -static_cast<float>(bar.value) * ui::kTwipsPerPixel)
+        << "the overview stands where its bar says";
+    if (start == past) {
+      EXPECT_EQ(bar.value, bar.max);
+      continue;
+    }
+    ASSERT_LT(bar.value, bar.max);
+    ui::SetValue(t.ui, bar, bar.value + 1);
+    EXPECT_NEAR(v.FrameOffset, start + pixel, pixel);
+  }
+}
+
 }  // namespace
 }  // namespace commandtest

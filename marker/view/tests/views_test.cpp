@@ -69,6 +69,37 @@ TEST_F(ViewTest, TheOverviewShowsFiveFrameLengthsOfTheFabricWidth) {
   }
 }
 
+// A reset shows the marker from its start, and the frame's offset and the
+// overview's bar say so: the next frame view stays there, and the bar's next
+// step moves the frame one overview pixel on from the start.
+TEST_F(ViewTest, AResetBringsTheFrameItsOffsetAndTheOverviewBarBackToTheStart) {
+  InstallWords('e');
+  ASSERT_TRUE(marker::shell::MarkerMain(p));
+  ui::Form& main = *ui::FindForm(t.ui, "Marker");
+  ui::Control& over = main.Get("oView");
+  ui::Control& bar = main.Get("oViewScroll");
+  const MarkerView& v = p.view;
+  // A window's width of the overview is one frame length.
+  const float pixel = v.FrameBase.XMax / (ui::ClientWidth(t.ui, main) / ui::kTwipsPerPixel);
+  const struct {
+    const char* what;
+    void (*reset)(marker::Program&);
+  } kResets[] = {{"the view reset", ResetFabricView}, {"a new frame", ResetMarkerFrame}};
+  for (const auto& r : kResets) {
+    SCOPED_TRACE(r.what);
+    ui::SetValue(t.ui, bar, 100);
+    ASSERT_GT(v.FrameOffset, 0);
+    r.reset(p);
+    EXPECT_EQ(v.FrameOffset, 0);
+    EXPECT_EQ(bar.value, 0);
+    EXPECT_FLOAT_EQ(over.left, 0) << "the overview from the marker's start";
+    SetupMarkerViews(p);  // the next frame view
+    EXPECT_FLOAT_EQ(v.MarkerFrameRect.XMin, 0) << "the fabric view shows the marker's start";
+    ui::SetValue(t.ui, bar, bar.value + 1);
+    EXPECT_NEAR(v.FrameOffset, pixel, pixel / 100);
+  }
+}
+
 TEST_F(ViewTest, FrameCases) {
   p.view.FabricPictWidthPx = 500;
   p.view.FabricPictHeightPx = 100;
