@@ -62,6 +62,7 @@ void ResetFabricView(Program& p) {
     v.FabricPictHeightPx = static_cast<float>(p.canvases.FabricPict->Height());
   }
   if (v.FabricPictHeightPx <= 0) return;
+  v.MarkerOutputMode = 0;  // a reset shows the frame, not the whole marker
   v.FabricViewAspect = v.FabricPictWidthPx / v.FabricPictHeightPx;
   const float width = p.fabric.FabricWidth;
   v.FrameBase = {0, v.FabricViewAspect * width, 0, width};

@@ -89,7 +89,9 @@ TEST_F(ViewTest, AResetBringsTheFrameItsOffsetAndTheOverviewBarBackToTheStart) {
     SCOPED_TRACE(r.what);
     ui::SetValue(t.ui, bar, 100);
     ASSERT_GT(v.FrameOffset, 0);
+    p.view.MarkerOutputMode = 1;  // the whole marker shown
     r.reset(p);
+    EXPECT_EQ(v.MarkerOutputMode, 0) << "the frame view again";
     EXPECT_EQ(v.FrameOffset, 0);
     EXPECT_EQ(bar.value, 0);
     EXPECT_FLOAT_EQ(over.left, 0) << "the overview from the marker's start";
