@@ -38,6 +38,7 @@ constexpr int16_t kPopupArrDigi = 1;
 constexpr int32_t kThumbWidth = 68, kThumbHeight = 52;
 constexpr float kNumberWidth = 24 * ui::kTwipsPerPixel, kNumberHeight = 13 * ui::kTwipsPerPixel;  // a slot's number
 constexpr int32_t kButtonFace = 0xC0C0C0, kMarked = 0xFF0000;  // VB colours &H00BBGGRR: pure blue
+constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int16_t kHelpSlot = 4301, kHelpScroll = 4303;  // help codes of a slot and the scroll bar
 constexpr int32_t kNewPiece = 0xFFC0C0;  // light blue: the slot of a piece just digitized or converted
 constexpr float kFormWidth = 10620, kRowTwips = 780, kOneRowTwips = 1065, kCaptionRoom = 390;
@@ -70,6 +71,12 @@ void ShowPicture(Program& p, int16_t slot, int32_t colour) {
     if (ui::Control* box = f->Find("ArrP", slot)) {
       box->raster = &c.View();
       box->backColor = colour;
+      // The slot's number stands on the slot's colour, white on the dark
+      // marked blue, so it reads on every slot.
+      if (ui::Control* number = f->Find("L", slot)) {
+        number->backColor = colour;
+        number->foreColor = colour == kMarked ? kWhite : -1;
+      }
     }
 }
 

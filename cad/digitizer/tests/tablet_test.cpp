@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "cad/command/command.h"
@@ -299,6 +300,40 @@ TEST_F(ArrDigiTest, SlotsDrawTheirPiecesSelectAndForgetDeletedOnes) {
   EXPECT_EQ(f.Get("ArrP", 1).backColor, 0xC0C0C0);
   EXPECT_EQ(p.digitizer.SlotPictures[3]->PixelColour(1, 1), 0xC0C0C0);
   EXPECT_EQ(p.digitizer.TabletFrameOffsetX, 0);
+}
+
+// A slot's number stands on the slot's own colour: the button face, the
+// light blue of a piece just digitized, the marked blue (in white there).
+TEST_F(ArrDigiTest, ASlotsNumberReadsOnTheSlotsColour) {
+  const int16_t piece = Piece({{0, 0}, {30, 0}, {30, 20}, {0, 20}});
+  p.digitizer.ArrDigiSlots.CurrentFrame = 1;
+  p.digitizer.ArrDigiSlots.SlotPiece[1][1] = p.store.ElemNumber[piece];
+  digitizer::ShowArrDigiPalette(p);
+  ui::Form& f = *ArrDigi();
+  constexpr int32_t kFace = 0xC0C0C0, kBlue = 0xFF0000, kLightBlue = 0xFFC0C0, kWhite = 0xFFFFFF, kPlain = -1;
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    int16_t slot;
+    int32_t colour, text;
+  } kCases[] = {
+      {"shown", [] {}, 1, kFace, kPlain},
+      {"just digitized", [&] {
+         p.digitizer.CurrentArrDigiSlot = 1;
+         digitizer::ShowNewArrDigiSlot(p, piece, 1);
+       }, 1, kLightBlue, kPlain},
+      {"clicked", [&] { ui::UserClick(t.ui, f.Get("ArrP", 1)); }, 1, kBlue, kWhite},
+      {"another clicked", [&] { ui::UserClick(t.ui, f.Get("ArrP", 2)); }, 1, kFace, kPlain},
+      {"the other, marked", [] {}, 2, kBlue, kWhite},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    c.act();
+    const ui::Control& number = f.Get("L", c.slot);
+    EXPECT_EQ(f.Get("ArrP", c.slot).backColor, c.colour);
+    EXPECT_EQ(number.backColor, c.colour);
+    EXPECT_EQ(number.foreColor, c.text);
+  }
 }
 
 // With "ViewMaxPcs" ticked a click on a slot zooms the view onto its piece,
