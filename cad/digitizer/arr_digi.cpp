@@ -319,6 +319,14 @@ void Design(Program& p, ui::Form& f) {
     if (p.command.HelpWindowVisible) command::ShowMenuCodeHelp(p, kHelpScroll);
     PlaceSlots(p, f);
   };
+  // Escape on the palette ends the command and the take, as on the main
+  // window (the tablet's mode is ended before, by the key's preview).
+  for (const auto& c : f.controls)
+    c->on.KeyDown = [&p](ui::Control&, ui::KeyEvent& e) {
+      if (e.keyCode != ui::vk::kEscape) return;
+      command::ClearCommand(p);
+      EndArrDigiSlotTake(p);
+    };
   f.on.Load = [&p](ui::Form& g) {
     ui::Control& b = g.Get("VScroll1");
     b.value = 0;
@@ -485,6 +493,13 @@ void DeselectArrDigiSlot(Program& p, int16_t keepDrawing) {
   ShowPicture(p, slot, kButtonFace);
   if (keepDrawing != 0) return;
   ReleaseCurrentPiece(p);
+}
+
+void EndArrDigiSlotTake(Program& p) {
+  const ui::Form* f = Loaded(p);
+  if (!f || !f->visible || p.digitizer.CurrentArrDigiSlot == 0) return;
+  DeselectArrDigiSlot(p, 0);
+  p.digitizer.CurrentArrDigiSlot = 0;
 }
 
 void SelectArrDigiSlot(Program& p, int16_t slot) {

@@ -336,6 +336,42 @@ TEST_F(ArrDigiTest, ASlotsNumberReadsOnTheSlotsColour) {
   }
 }
 
+// Escape after a slot click ends the take, on the main window and on the
+// palette alike: the mark goes, the piece is let go, its thumbnail and the
+// palette stay.
+TEST_F(ArrDigiTest, EscapeAfterASlotClickTakesTheMarkAway) {
+  const int16_t piece = Piece({{0, 0}, {30, 0}, {30, 20}, {0, 20}});
+  p.digitizer.ArrDigiSlots.CurrentFrame = 1;
+  p.digitizer.ArrDigiSlots.SlotPiece[1][1] = p.store.ElemNumber[piece];
+  digitizer::ShowArrDigiPalette(p);
+  ui::Form& f = *ArrDigi();
+  const struct {
+    const char* where;
+    ui::Control* control;
+  } kRoads[] = {{"the command line", &Main().Get("Kbd")},
+                {"the drawing", &Main().Get("CadPict")},
+                {"the palette", &f.Get("FrameOp", 1)}};
+  for (const auto& r : kRoads) {
+    SCOPED_TRACE(r.where);
+    ui::UserClick(t.ui, f.Get("ArrP", 1));
+    ASSERT_EQ(p.digitizer.CurrentArrDigiSlot, 1);
+    ASSERT_EQ(p.store.CurrentObject, piece);
+    ui::UserKeyDown(t.ui, *r.control, ui::vk::kEscape, 0);
+    EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, 0);
+    EXPECT_EQ(f.Get("ArrP", 1).backColor, 0xC0C0C0);
+    EXPECT_EQ(f.Get("L", 1).backColor, 0xC0C0C0);
+    EXPECT_EQ(p.store.CurrentObject, 0);
+    EXPECT_EQ(p.drawing.TempPoints.Count, 0) << "its control points are let go";
+    EXPECT_TRUE(f.visible);
+    EXPECT_EQ(p.digitizer.ArrDigiSlots.SlotPiece[1][1], p.store.ElemNumber[piece]);
+    const platform::Canvas& pic = *p.digitizer.SlotPictures[0];
+    bool drawn = false;
+    for (int y = 0; y < 52; ++y)
+      for (int x = 0; x < 68; ++x) drawn = drawn || pic.PixelColour(x, y) != 0xC0C0C0;
+    EXPECT_TRUE(drawn) << "the thumbnail stays";
+  }
+}
+
 // With "ViewMaxPcs" ticked a click on a slot zooms the view onto its piece,
 // also right after a keyboard-toolbar click, whose zoom window would become
 // a picture copy; the toolbar clicked last stays as it was.
