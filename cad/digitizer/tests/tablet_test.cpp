@@ -337,8 +337,9 @@ TEST_F(ArrDigiTest, ASlotsNumberReadsOnTheSlotsColour) {
 }
 
 // Escape after a slot click ends the take, on the main window and on the
-// palette alike: the mark goes, the piece is let go, its thumbnail and the
-// palette stay.
+// palette alike: the mark goes, the piece is let go and a pick still
+// waiting (the click on an empty slot) ends; its thumbnail and the palette
+// stay. Another key on the palette changes nothing.
 TEST_F(ArrDigiTest, EscapeAfterASlotClickTakesTheMarkAway) {
   const int16_t piece = Piece({{0, 0}, {30, 0}, {30, 20}, {0, 20}});
   p.digitizer.ArrDigiSlots.CurrentFrame = 1;
@@ -351,25 +352,36 @@ TEST_F(ArrDigiTest, EscapeAfterASlotClickTakesTheMarkAway) {
   } kRoads[] = {{"the command line", &Main().Get("Kbd")},
                 {"the drawing", &Main().Get("CadPict")},
                 {"the palette", &f.Get("FrameOp", 1)}};
-  for (const auto& r : kRoads) {
-    SCOPED_TRACE(r.where);
-    ui::UserClick(t.ui, f.Get("ArrP", 1));
-    ASSERT_EQ(p.digitizer.CurrentArrDigiSlot, 1);
-    ASSERT_EQ(p.store.CurrentObject, piece);
-    ui::UserKeyDown(t.ui, *r.control, ui::vk::kEscape, 0);
-    EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, 0);
-    EXPECT_EQ(f.Get("ArrP", 1).backColor, 0xC0C0C0);
-    EXPECT_EQ(f.Get("L", 1).backColor, 0xC0C0C0);
-    EXPECT_EQ(p.store.CurrentObject, 0);
-    EXPECT_EQ(p.drawing.TempPoints.Count, 0) << "its control points are let go";
-    EXPECT_TRUE(f.visible);
-    EXPECT_EQ(p.digitizer.ArrDigiSlots.SlotPiece[1][1], p.store.ElemNumber[piece]);
-    const platform::Canvas& pic = *p.digitizer.SlotPictures[0];
-    bool drawn = false;
-    for (int y = 0; y < 52; ++y)
-      for (int x = 0; x < 68; ++x) drawn = drawn || pic.PixelColour(x, y) != 0xC0C0C0;
-    EXPECT_TRUE(drawn) << "the thumbnail stays";
-  }
+  const struct {
+    int16_t slot;
+    int16_t current;        // the object the click makes current
+    const char* afterwards; // the command still waiting after the click
+  } kSlots[] = {{1, piece, ""}, {2, 0, "Pdg_SelPdg"}};
+  for (const auto& r : kRoads)
+    for (const auto& s : kSlots) {
+      SCOPED_TRACE(std::string(r.where) + ", slot " + std::to_string(s.slot));
+      ui::UserClick(t.ui, f.Get("ArrP", s.slot));
+      ASSERT_EQ(p.digitizer.CurrentArrDigiSlot, s.slot);
+      ASSERT_EQ(p.store.CurrentObject, s.current);
+      ASSERT_EQ(p.command.record.CommandName, s.afterwards);
+      ui::UserKeyDown(t.ui, f.Get("FrameOp", 1), 'A', 0);
+      EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, s.slot) << "another key keeps the mark";
+      EXPECT_EQ(p.command.record.CommandName, s.afterwards);
+      ui::UserKeyDown(t.ui, *r.control, ui::vk::kEscape, 0);
+      EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, 0);
+      EXPECT_EQ(f.Get("ArrP", s.slot).backColor, 0xC0C0C0);
+      EXPECT_EQ(f.Get("L", s.slot).backColor, 0xC0C0C0);
+      EXPECT_EQ(p.store.CurrentObject, 0);
+      EXPECT_EQ(p.command.record.CommandName, "") << "the pick ends";
+      EXPECT_EQ(p.drawing.TempPoints.Count, 0) << "its control points are let go";
+      EXPECT_TRUE(f.visible);
+      EXPECT_EQ(p.digitizer.ArrDigiSlots.SlotPiece[1][1], p.store.ElemNumber[piece]);
+      const platform::Canvas& pic = *p.digitizer.SlotPictures[0];
+      bool drawn = false;
+      for (int y = 0; y < 52; ++y)
+        for (int x = 0; x < 68; ++x) drawn = drawn || pic.PixelColour(x, y) != 0xC0C0C0;
+      EXPECT_TRUE(drawn) << "the thumbnail stays";
+    }
 }
 
 // With "ViewMaxPcs" ticked a click on a slot zooms the view onto its piece,
