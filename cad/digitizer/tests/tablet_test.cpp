@@ -384,6 +384,18 @@ TEST_F(ArrDigiTest, EscapeAfterASlotClickTakesTheMarkAway) {
     }
 }
 
+// A piece registered while the palette is closed (a conversion) is current
+// with its slot: Escape then ends the command only, the piece stays.
+TEST_F(ArrDigiTest, EscapeWithThePaletteClosedKeepsTheRegisteredPiece) {
+  const int16_t piece = Piece({{0, 0}, {30, 0}, {30, 20}, {0, 20}});
+  ASSERT_EQ(ArrDigi(), nullptr);
+  p.store.CurrentObject = piece;
+  digitizer::AssignArrDigiSlot(p);
+  ASSERT_NE(p.digitizer.CurrentArrDigiSlot, 0);
+  ui::UserKeyDown(t.ui, Main().Get("Kbd"), ui::vk::kEscape, 0);
+  EXPECT_EQ(p.store.CurrentObject, piece);
+}
+
 // With "ViewMaxPcs" ticked a click on a slot zooms the view onto its piece,
 // also right after a keyboard-toolbar click, whose zoom window would become
 // a picture copy; the toolbar clicked last stays as it was.
