@@ -38,6 +38,7 @@ constexpr int16_t kPopupArrDigi = 1;
 constexpr int32_t kThumbWidth = 68, kThumbHeight = 52;
 constexpr float kNumberWidth = 24 * ui::kTwipsPerPixel, kNumberHeight = 13 * ui::kTwipsPerPixel;  // a slot's number
 constexpr int32_t kButtonFace = 0xC0C0C0, kMarked = 0xFF0000;  // VB colours &H00BBGGRR: pure blue
+constexpr int32_t kWhite = 0xFFFFFF;
 constexpr int16_t kHelpSlot = 4301, kHelpScroll = 4303;  // help codes of a slot and the scroll bar
 constexpr int32_t kNewPiece = 0xFFC0C0;  // light blue: the slot of a piece just digitized or converted
 constexpr float kFormWidth = 10620, kRowTwips = 780, kOneRowTwips = 1065, kCaptionRoom = 390;
@@ -70,6 +71,12 @@ void ShowPicture(Program& p, int16_t slot, int32_t colour) {
     if (ui::Control* box = f->Find("ArrP", slot)) {
       box->raster = &c.View();
       box->backColor = colour;
+      // The slot's number stands on the slot's colour, white on the dark
+      // marked blue, so it reads on every slot.
+      if (ui::Control* number = f->Find("L", slot)) {
+        number->backColor = colour;
+        number->foreColor = colour == kMarked ? kWhite : -1;
+      }
     }
 }
 
@@ -312,6 +319,14 @@ void Design(Program& p, ui::Form& f) {
     if (p.command.HelpWindowVisible) command::ShowMenuCodeHelp(p, kHelpScroll);
     PlaceSlots(p, f);
   };
+  // Escape on the palette ends the command and the take, as on the main
+  // window (the tablet's mode is ended before, by the key's preview).
+  for (const auto& c : f.controls)
+    c->on.KeyDown = [&p](ui::Control&, ui::KeyEvent& e) {
+      if (e.keyCode != ui::vk::kEscape) return;
+      command::ClearCommand(p);
+      EndArrDigiSlotTake(p);
+    };
   f.on.Load = [&p](ui::Form& g) {
     ui::Control& b = g.Get("VScroll1");
     b.value = 0;
@@ -478,6 +493,13 @@ void DeselectArrDigiSlot(Program& p, int16_t keepDrawing) {
   ShowPicture(p, slot, kButtonFace);
   if (keepDrawing != 0) return;
   ReleaseCurrentPiece(p);
+}
+
+void EndArrDigiSlotTake(Program& p) {
+  const ui::Form* f = Loaded(p);
+  if (!f || !f->visible || p.digitizer.CurrentArrDigiSlot == 0) return;
+  DeselectArrDigiSlot(p, 0);
+  p.digitizer.CurrentArrDigiSlot = 0;
 }
 
 void SelectArrDigiSlot(Program& p, int16_t slot) {

@@ -154,6 +154,9 @@ void RedrawArrDigiSlotsAfterReplay(Program& p);
 void ShowNewArrDigiSlot(Program& p, int16_t header, int16_t frameBefore);
 // Marks a slot and makes its digitized piece the current object.
 void SelectArrDigiSlot(Program& p, int16_t slot);
+// Escape: the marked slot back in the button face, no slot current, and
+// its piece let go as a deselection with keepDrawing 0 lets it go.
+void EndArrDigiSlotTake(Program& p);
 
 // The curve run of digitized-outline vertex `vertex`: its first and last
 // vertex (0, 0 when `vertex` is no outline vertex); each walk ends after

@@ -104,6 +104,8 @@ struct DrawingHold::Held {
   int16_t sizeTableChanged = 0, shownGradedSize = 0;
   int16_t gradeRatioMode = 0, pieceGradeMethod = 0, currentArrDigiSlot = 0, digitizedPieceObject = 0;
   digitizer::ArrDigiSlotTable arrDigiSlots;
+  // The tablet's origin goes with the frame the slot table names.
+  float tabletOffsetX = 0, tabletOffsetY = 0, tabletCentreX = 0, tabletCentreY = 0;
   // The drawing area's user scale.
   bool canvas = false;
   std::array<double, 4> canvasScale{};
@@ -130,7 +132,9 @@ struct DrawingHold::Held {
         sizeTableChanged(p.shell.SizeTableChanged), shownGradedSize(p.shell.ShownGradedSize),
         gradeRatioMode(p.digitizer.GradeRatioMode), pieceGradeMethod(p.pieces.PieceGradeMethod),
         currentArrDigiSlot(p.digitizer.CurrentArrDigiSlot), digitizedPieceObject(p.digitizer.DigitizedPieceObject),
-        arrDigiSlots(p.digitizer.ArrDigiSlots) {
+        arrDigiSlots(p.digitizer.ArrDigiSlots), tabletOffsetX(p.digitizer.TabletFrameOffsetX),
+        tabletOffsetY(p.digitizer.TabletFrameOffsetY), tabletCentreX(p.digitizer.TabletFrameCentreX),
+        tabletCentreY(p.digitizer.TabletFrameCentreY) {
     if (const platform::Canvas* c = p.drawing.devices.CadPict) {
       canvas = true;
       canvasScale = {c->ScaleLeft, c->ScaleTop, c->ScaleWidth, c->ScaleHeight};
@@ -193,6 +197,10 @@ struct DrawingHold::Held {
     p.digitizer.CurrentArrDigiSlot = currentArrDigiSlot;
     p.digitizer.DigitizedPieceObject = digitizedPieceObject;
     p.digitizer.ArrDigiSlots = arrDigiSlots;
+    p.digitizer.TabletFrameOffsetX = tabletOffsetX;
+    p.digitizer.TabletFrameOffsetY = tabletOffsetY;
+    p.digitizer.TabletFrameCentreX = tabletCentreX;
+    p.digitizer.TabletFrameCentreY = tabletCentreY;
     if (platform::Canvas* c = p.drawing.devices.CadPict; c && canvas) {
       c->ScaleLeft = canvasScale[0];
       c->ScaleTop = canvasScale[1];

@@ -5,6 +5,7 @@
 #include "cad/command/help.h"
 #include "cad/command/router.h"
 #include "cad/command/view.h"
+#include "cad/digitizer/digitizer.h"
 #include "cad/drafting/curve_window.h"
 #include "cad/files/graph_files.h"
 #include "cad/grading/grading.h"
@@ -110,6 +111,8 @@ void EndCommand(Program& p) {
   // the command that waited for its name.
   if (p.command.record.CommandName == "Siz_SizeData") grading::DropUnnamedAdded(p);
   command::ClearCommand(p);
+  // Escape ends the take of a digitized piece too: its slot's mark goes.
+  digitizer::EndArrDigiSlotTake(p);
 }
 
 void ClickKbdToolbarButton(Program& p, int16_t button) {

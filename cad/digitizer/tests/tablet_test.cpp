@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "cad/command/command.h"
@@ -299,6 +300,100 @@ TEST_F(ArrDigiTest, SlotsDrawTheirPiecesSelectAndForgetDeletedOnes) {
   EXPECT_EQ(f.Get("ArrP", 1).backColor, 0xC0C0C0);
   EXPECT_EQ(p.digitizer.SlotPictures[3]->PixelColour(1, 1), 0xC0C0C0);
   EXPECT_EQ(p.digitizer.TabletFrameOffsetX, 0);
+}
+
+// A slot's number stands on the slot's own colour: the button face, the
+// light blue of a piece just digitized, the marked blue (in white there).
+TEST_F(ArrDigiTest, ASlotsNumberReadsOnTheSlotsColour) {
+  const int16_t piece = Piece({{0, 0}, {30, 0}, {30, 20}, {0, 20}});
+  p.digitizer.ArrDigiSlots.CurrentFrame = 1;
+  p.digitizer.ArrDigiSlots.SlotPiece[1][1] = p.store.ElemNumber[piece];
+  digitizer::ShowArrDigiPalette(p);
+  ui::Form& f = *ArrDigi();
+  constexpr int32_t kFace = 0xC0C0C0, kBlue = 0xFF0000, kLightBlue = 0xFFC0C0, kWhite = 0xFFFFFF, kPlain = -1;
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    int16_t slot;
+    int32_t colour, text;
+  } kCases[] = {
+      {"shown", [] {}, 1, kFace, kPlain},
+      {"just digitized", [&] {
+         p.digitizer.CurrentArrDigiSlot = 1;
+         digitizer::ShowNewArrDigiSlot(p, piece, 1);
+       }, 1, kLightBlue, kPlain},
+      {"clicked", [&] { ui::UserClick(t.ui, f.Get("ArrP", 1)); }, 1, kBlue, kWhite},
+      {"another clicked", [&] { ui::UserClick(t.ui, f.Get("ArrP", 2)); }, 1, kFace, kPlain},
+      {"the other, marked", [] {}, 2, kBlue, kWhite},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    c.act();
+    const ui::Control& number = f.Get("L", c.slot);
+    EXPECT_EQ(f.Get("ArrP", c.slot).backColor, c.colour);
+    EXPECT_EQ(number.backColor, c.colour);
+    EXPECT_EQ(number.foreColor, c.text);
+  }
+}
+
+// Escape after a slot click ends the take, on the main window and on the
+// palette alike: the mark goes, the piece is let go and a pick still
+// waiting (the click on an empty slot) ends; its thumbnail and the palette
+// stay. Another key on the palette changes nothing.
+TEST_F(ArrDigiTest, EscapeAfterASlotClickTakesTheMarkAway) {
+  const int16_t piece = Piece({{0, 0}, {30, 0}, {30, 20}, {0, 20}});
+  p.digitizer.ArrDigiSlots.CurrentFrame = 1;
+  p.digitizer.ArrDigiSlots.SlotPiece[1][1] = p.store.ElemNumber[piece];
+  digitizer::ShowArrDigiPalette(p);
+  ui::Form& f = *ArrDigi();
+  const struct {
+    const char* where;
+    ui::Control* control;
+  } kRoads[] = {{"the command line", &Main().Get("Kbd")},
+                {"the drawing", &Main().Get("CadPict")},
+                {"the palette", &f.Get("FrameOp", 1)}};
+  const struct {
+    int16_t slot;
+    int16_t current;        // the object the click makes current
+    const char* afterwards; // the command still waiting after the click
+  } kSlots[] = {{1, piece, ""}, {2, 0, "Pdg_SelPdg"}};
+  for (const auto& r : kRoads)
+    for (const auto& s : kSlots) {
+      SCOPED_TRACE(std::string(r.where) + ", slot " + std::to_string(s.slot));
+      ui::UserClick(t.ui, f.Get("ArrP", s.slot));
+      ASSERT_EQ(p.digitizer.CurrentArrDigiSlot, s.slot);
+      ASSERT_EQ(p.store.CurrentObject, s.current);
+      ASSERT_EQ(p.command.record.CommandName, s.afterwards);
+      ui::UserKeyDown(t.ui, f.Get("FrameOp", 1), 'A', 0);
+      EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, s.slot) << "another key keeps the mark";
+      EXPECT_EQ(p.command.record.CommandName, s.afterwards);
+      ui::UserKeyDown(t.ui, *r.control, ui::vk::kEscape, 0);
+      EXPECT_EQ(p.digitizer.CurrentArrDigiSlot, 0);
+      EXPECT_EQ(f.Get("ArrP", s.slot).backColor, 0xC0C0C0);
+      EXPECT_EQ(f.Get("L", s.slot).backColor, 0xC0C0C0);
+      EXPECT_EQ(p.store.CurrentObject, 0);
+      EXPECT_EQ(p.command.record.CommandName, "") << "the pick ends";
+      EXPECT_EQ(p.drawing.TempPoints.Count, 0) << "its control points are let go";
+      EXPECT_TRUE(f.visible);
+      EXPECT_EQ(p.digitizer.ArrDigiSlots.SlotPiece[1][1], p.store.ElemNumber[piece]);
+      const platform::Canvas& pic = *p.digitizer.SlotPictures[0];
+      bool drawn = false;
+      for (int y = 0; y < 52; ++y)
+        for (int x = 0; x < 68; ++x) drawn = drawn || pic.PixelColour(x, y) != 0xC0C0C0;
+      EXPECT_TRUE(drawn) << "the thumbnail stays";
+    }
+}
+
+// A piece registered while the palette is closed (a conversion) is current
+// with its slot: Escape then ends the command only, the piece stays.
+TEST_F(ArrDigiTest, EscapeWithThePaletteClosedKeepsTheRegisteredPiece) {
+  const int16_t piece = Piece({{0, 0}, {30, 0}, {30, 20}, {0, 20}});
+  ASSERT_EQ(ArrDigi(), nullptr);
+  p.store.CurrentObject = piece;
+  digitizer::AssignArrDigiSlot(p);
+  ASSERT_NE(p.digitizer.CurrentArrDigiSlot, 0);
+  ui::UserKeyDown(t.ui, Main().Get("Kbd"), ui::vk::kEscape, 0);
+  EXPECT_EQ(p.store.CurrentObject, piece);
 }
 
 // With "ViewMaxPcs" ticked a click on a slot zooms the view onto its piece,

@@ -49,7 +49,10 @@ struct DrawingHoldTest : FilesTest {
       << "\nlayer " << p.layers.CurrentLayer << "\ncaption " << Main().caption << "\nscale " << c.ScaleLeft << ' '
       << c.ScaleTop << ' ' << c.ScaleWidth << ' ' << c.ScaleHeight << "\npick " << p.drawing.PickSize
       << "\nshown " << p.shell.layout.switches.ShowGrading << p.shell.layout.switches.ShowAllLayers
-      << "\nslot " << p.digitizer.CurrentArrDigiSlot
+      << "\nslot " << p.digitizer.CurrentArrDigiSlot << "\ntablet origin " << p.digitizer.TabletFrameOffsetX << ' '
+      << p.digitizer.TabletFrameOffsetY << ' ' << p.digitizer.TabletFrameCentreX << ' ' << p.digitizer.TabletFrameCentreY
+      << "\ndigitized piece " << p.digitizer.DigitizedPieceObject << "\ngrading " << p.digitizer.GradeRatioMode << ' '
+      << p.pieces.PieceGradeMethod
       << "\ndrafting " << p.drafting.ViewControlPoints << ' ' << p.drafting.ArcStepMode << "\nformulas "
       << p.formulas.FormulaEntries.size() << "\nexchange " << p.dxf.DxfScale << ' ' << p.dxf.ExchangeAuthor
       << "\noutline";
@@ -74,6 +77,12 @@ struct DrawingHoldTest : FilesTest {
     p.shell.layout.switches.ShowGrading = 1 - p.shell.layout.switches.ShowGrading;
     p.shell.layout.switches.ShowAllLayers = 1 - p.shell.layout.switches.ShowAllLayers;
     p.digitizer.CurrentArrDigiSlot += 2;
+    // Frame 3 of a 24 x 18 inch tablet, in millimetres.
+    p.digitizer.TabletFrameOffsetX += 609.6f, p.digitizer.TabletFrameOffsetY += 457.2f;
+    p.digitizer.TabletFrameCentreX -= 304.8f, p.digitizer.TabletFrameCentreY -= 228.6f;
+    p.digitizer.DigitizedPieceObject += 7;
+    p.digitizer.GradeRatioMode = 1 - p.digitizer.GradeRatioMode;
+    p.pieces.PieceGradeMethod = 1 - p.pieces.PieceGradeMethod;
     p.dxf.DxfScale *= 2.54f;
     p.drafting.ViewControlPoints = 1 - p.drafting.ViewControlPoints;
     p.drafting.ArcStepMode += 1;
