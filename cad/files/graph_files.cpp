@@ -600,8 +600,13 @@ void ReplayLayer(Program& p, int16_t version) {
   }
   // Rebuilt in part, the layer is no drawing of the file.
   if (p.store.StoreFullWarned != 0) vb::Raise(kErrPastTheStore, std::string(kPastTheStore));
-  if (!whole)
-    vb::Raise(kErrReplayCut, "The journal of layer " + vb::CStr(n) + " could not be replayed to its end.");
+  if (!whole) {
+    // The message around it says what went wrong; this names the layer in
+    // the user's language.
+    std::string layer = words::ReadOneCaption(p, words::kDomainMess, 8);
+    if (layer.empty()) layer = "Layer ";
+    vb::Raise(kErrReplayCut, layer + vb::CStr(n));
+  }
 }
 
 // The lowest journaled layer holding neither points nor objects; 0 none.

@@ -20,6 +20,7 @@
 #include "cad/digitizer/digitizer.h"
 #include "cad/store/element_store.h"
 #include "cad/store/store_state.h"
+#include "cad/words/words.h"
 
 namespace {
 
@@ -142,6 +143,12 @@ TEST_P(ArrDigiWindowTest, ARefusedOpenLeavesTheTabletOnTheFrameItGivesBack) {
   w.AnswerFileDialog("ProTamsu/Graph/Cut.Gph");
   ClickToolbarButton(w, "CmmdToolbar", 5);  // Open
   ASSERT_FALSE(w.Boxes().empty()) << "the refusal is told";
+  // The layer whose journal stopped is named in the window's language.
+  const std::string layer = w.Shown(tamsu::words::ReadOneCaption(p, tamsu::words::kDomainMess, 8) + "7");
+  std::string told;
+  for (const std::string& b : w.Boxes()) told += b + "\n";
+  EXPECT_NE(told.find(layer), std::string::npos) << told;
+  EXPECT_EQ(told.find("The journal of layer"), std::string::npos) << told;
   EXPECT_EQ(p.files.GraphFileName, name);
   EXPECT_EQ(p.digitizer.ArrDigiSlots.CurrentFrame, 1);
   EXPECT_EQ(p.digitizer.TabletFrameOffsetX, ox);
