@@ -30,6 +30,7 @@
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
+#include "cad/words/messages.h"
 #include "common/vb_number.h"
 #include "common/vb_text_file.h"
 #include "cad/store/journal_file.h"
@@ -673,6 +674,24 @@ TEST_F(MeasureTest, AMeasureOnTheSeamLineJournalsThatTheSeamLineIsInHand) {
   ASSERT_NE(measured, lines.end());
   ASSERT_LT(named, measured);
   EXPECT_NE(std::find(named, measured, "-71,1"), measured);
+}
+
+// A measure on the seam line whose records the disk cannot take (the disk
+// full inside the first): the measure is kept, the error told once, and the
+// journal holds none of the command rather than a part of it.
+TEST_F(MeasureTest, AMeasureTheJournalCannotTakeIsKeptUnjournaled) {
+  Rectangle();
+  Select();
+  pieces::SetModifySeamOption(p, 1);
+  NewSiNa("Bust");
+  const std::vector<std::string> journal = run.Journal();
+  messages.clear();
+  run.Define("Mea_MeasLeng", {{kStepPoint}, {kStepPoint}});
+  run.Type("0,0");
+  WithFault(Fault::FullDisk, [&] { run.Type("3,4"); });
+  EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+  EXPECT_EQ(run.Journal(), journal);
+  EXPECT_NEAR(p.pieces.LastMeasure, 5, 1e-4) << "the measure stands";
 }
 
 // The chord fit at any slant of the chord: the roof turned about its first

@@ -723,6 +723,23 @@ TEST_F(ChangePartTest, ACurveTheJournalCannotTakeLeavesPieceAndJournalAsTheyWere
   }
 }
 
+// A seam-line edit whose closing record the disk cannot take (the disk full
+// inside it): the edit is kept, the error told once, and the journal holds
+// none of the command rather than a broken record, nor owes the replay a
+// switch back to the outline.
+TEST_F(ModifyTest, ASeamLineEditTheJournalCannotTakeIsKeptUnjournaled) {
+  Square();
+  Select();
+  pieces::SetModifySeamOption(p, 1);
+  const std::vector<std::string> journal = Lines();
+  messages.clear();
+  WithFault(Fault::FullDisk, [&] { Mod("MovePt", {{kStepControlPoint}, {kStepPoint}}, {C(2), T("12,-1")}); });
+  EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+  EXPECT_EQ(Lines(), journal);
+  EXPECT_NE(p.command.AutoCurveJournaled, 2);
+  EXPECT_EQ(Controls()[1], (V{12, -1, 2})) << "the edit stands";
+}
+
 TEST_F(ChangePartTest, AnotherAnswerChangesNeitherPieceNorJournal) {
   Square();
   Select();
