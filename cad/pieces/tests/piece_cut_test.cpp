@@ -513,6 +513,22 @@ TEST_F(CutTest, AnOptionACutTheJournalCannotTakeWaitsForTheNextCut) {
   }
 }
 
+// The keep options a piece connection writes after it has joined the
+// pieces, the disk full inside them: the partial record comes off, the
+// error is told once and the connection is left un-journaled, so that the
+// journal holds no command behind a broken record.
+TEST_F(CutTest, KeepOptionsTheJournalCannotTakeLeaveTheConnectionUnjournaled) {
+  Rectangle();
+  p.pieces.KeepSeamOn = 1, p.pieces.KeepSeamWidth = 0.5f;
+  const std::vector<std::string> journal = run.Journal();
+  ASSERT_GT(p.command.MacroLayer, 6) << "as during a journaled command";
+  messages.clear();
+  WithFault(Fault::FullDisk, [&] { pieces::WriteKeepOptionRecords(p); });
+  EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+  EXPECT_EQ(run.Journal(), journal);
+  EXPECT_EQ(p.command.MacroLayer, 0);
+}
+
 // A cut or facing refused because a part cannot take the piece's marks
 // gives back the object numbers its parts took: the next piece is numbered
 // live as the replay, which never meets the refused command, numbers it.
