@@ -152,18 +152,27 @@ TEST_F(CutTest, SetApartAndKeepSeamTravelInTheRecords) {
   EXPECT_EQ(p.pieces.SetApartOption, 1);
   EXPECT_EQ(p.pieces.KeepSeamWidth, 1.5f);
   EXPECT_EQ(p.pieces.KeepNotchTens, 4);
-  // An older program's -67 after it sets the keep-notch choice alone.
-  {
-    std::vector<std::string> journal = run.Journal();
-    const auto at = std::find(journal.begin(), journal.end(), "-61,1");
-    ASSERT_NE(at, journal.end());
-    journal.insert(at + 1, "-67,5");
-    vb::TextWriter out(store::LayerMacroFile(p.layers.CurrentLayer));
-    for (const std::string& l : journal) out.Print(l);
+  // An older program's -67 after it sets the keep-notch choice alone: on
+  // (1) for any value but 0.
+  const std::vector<std::string> recorded = run.Journal();
+  const struct {
+    const char* record;
+    int16_t units;
+  } kChoices[] = {{"-67,5", 1}, {"-67,1", 1}, {"-67,0", 0}};
+  for (const auto& c : kChoices) {
+    SCOPED_TRACE(c.record);
+    {
+      std::vector<std::string> journal = recorded;
+      const auto at = std::find(journal.begin(), journal.end(), "-61,1");
+      ASSERT_NE(at, journal.end());
+      journal.insert(at + 1, c.record);
+      vb::TextWriter out(store::LayerMacroFile(p.layers.CurrentLayer));
+      for (const std::string& l : journal) out.Print(l);
+    }
+    replay.Regenerate();
+    EXPECT_EQ(p.pieces.KeepNotchUnits, c.units);
+    EXPECT_EQ(p.pieces.KeepNotchTens, 4);
   }
-  replay.Regenerate();
-  EXPECT_EQ(p.pieces.KeepNotchUnits, 1);
-  EXPECT_EQ(p.pieces.KeepNotchTens, 4);
 }
 
 // A width typed as a rule journals the rule, a plain width after it the
