@@ -255,6 +255,18 @@ TEST_F(PieceFormTest, AConstructionGoesOnAfterAFinishTheJournalRefused) {
   ExpectReplayGivesTheSame();
 }
 
+// The palette brought to the front follows the construction: its frame
+// open while a piece is being built, closed when none is.
+TEST_F(PieceFormTest, ThePaletteActivatedShowsTheFrameTheConstructionAsks) {
+  form->on.Activate(*form);
+  EXPECT_EQ(layouts, std::vector<int16_t>{0}) << "no construction";
+  Press("CtrlPt");
+  run.Type("0,0");
+  layouts.clear();
+  form->on.Activate(*form);
+  EXPECT_EQ(layouts, std::vector<int16_t>{1}) << "a piece being built";
+}
+
 TEST_F(PieceFormTest, ClearPointsDropsTheConstructionAndJournalsNothing) {
   Press("CtrlPt");
   run.Type("0,0");
