@@ -182,8 +182,9 @@ bool OrderedSlots(Program& p, int16_t& p1, int16_t& p2) {
 
 // The offset of the stretch between control points 1 and 2 inside the
 // piece, then its elimination level journaled and cleared. False: fewer
-// than two points.
-bool OffsetLine(Program& p, bool taper) {
+// than two points, or the journal refused the level (`told`: the fault was
+// shown, the level still waits).
+bool OffsetLine(Program& p, bool taper, bool& told) {
   int16_t p1 = 0, p2 = 0;
   if (taper) {
     if (!Replaying(p)) EraseWorkMarkers(p);
@@ -212,6 +213,8 @@ bool OffsetLine(Program& p, bool taper) {
     settings::FlushPendingJournalMark(p);
   } catch (const vb::Error& e) {
     words::ShowMessage(p, words::kMsgPreparedError, e.description);
+    told = true;
+    return false;
   }
   return true;
 }
@@ -229,13 +232,15 @@ void FreeCurve(Program& p) {
   store::RegenerateCurve(p, 1);
 }
 
-// The cut line of `verb`, or false when it gives none. A mark curve's run
-// is collected into `run` (its values zeroed until the caller restores them).
-bool CutLine(Program& p, std::string_view verb, MarkRun& run, bool& marked) {
+// The cut line of `verb`, or false when it gives none (`told`: a journal
+// fault was shown instead of why). A mark curve's run is collected into
+// `run` (its values zeroed until the caller restores them).
+bool CutLine(Program& p, std::string_view verb, MarkRun& run, bool& marked, bool& told) {
   marked = false;
+  told = false;
   if (verb == "PallLnDist" || verb == "PallLnSnap" || verb == "AngLnSnap") return StraightLine(p, verb);
-  if (verb == "ParallelCrv") return OffsetLine(p, false);
-  if (verb == "IncParallelCrv") return OffsetLine(p, true);
+  if (verb == "ParallelCrv") return OffsetLine(p, false, told);
+  if (verb == "IncParallelCrv") return OffsetLine(p, true, told);
   if (verb == "FreeCrv") {
     FreeCurve(p);
     return p.work.Aux.Count >= 2;
@@ -259,6 +264,28 @@ void RestoreMarkRun(Program& p, const MarkRun& run) {
     e = s.ElemNext[e];
   }
 }
+
+// The journal and the elimination level as they were before a cut or facing
+// that was not made: a level its cut line flushed into the journal waits
+// again for the next one, in the journal as in memory, so that the replay
+// builds that one with it too. A replay has no journal to write and its
+// sizes follow their records.
+struct PendingLevel {
+  explicit PendingLevel(Program& p)
+      : journaled(Journaled(p)),
+        length(journaled ? store::LayerJournalLength(p) : 0),
+        level(p.settings.PendingEliminateMode) {}
+  void PutBack(Program& p) const {
+    if (Replaying(p)) return;
+    if (journaled) store::CutLayerJournal(p, length);
+    if (p.settings.PendingEliminateMode == level) return;
+    p.settings.PendingEliminateMode = level;
+    words::ShowPiecePrompt(p, 0);
+  }
+  bool journaled;
+  std::uintmax_t length;
+  int16_t level;
+};
 
 // ---- Shared steps of the executions ------------------------------------------------------
 
@@ -371,7 +398,16 @@ void FinishPart(Program& p, int16_t part) {
 
 }  // namespace
 
-void WriteKeepOptionRecords(Program& p) { WriteKeepRecords(p); }
+// A record the journal refuses comes off again and the connection, already
+// made, is kept un-journaled, so that the journal holds no command with a
+// broken option record before it.
+void WriteKeepOptionRecords(Program& p) {
+  if (!Journaled(p)) return;
+  const std::uintmax_t before = store::LayerJournalLength(p);
+  if (WriteKeepRecords(p)) return;
+  store::CutLayerJournal(p, before);
+  p.command.MacroLayer = 0;
+}
 
 bool RunCutExecution(Program& p, bool freeCurve) {
   if (!CutEnds(p)) {
@@ -379,11 +415,16 @@ bool RunCutExecution(Program& p, bool freeCurve) {
     return false;
   }
   const int16_t old = p.store.CurrentObject;
-  const int16_t objects = p.layers.LayerObjectCounter[p.layers.CurrentLayer];
+  int16_t& counter = p.layers.LayerObjectCounter[p.layers.CurrentLayer];
+  const int16_t objects = counter;
   SplitResult r = SplitPieceAlongCurve(p, 1, old);
   const int16_t first = r == SplitResult::NoPiece ? int16_t{0} : p.store.CurrentObject;
+  // A part that cannot be built gives back the numbers the parts took: the
+  // replay, which never meets the cut, numbers the next piece from the
+  // counter as it was.
   if (r != SplitResult::Built) {
     DropPart(p, first, r);
+    counter = objects;
     p.store.CurrentObject = old;
     return false;
   }
@@ -393,6 +434,7 @@ bool RunCutExecution(Program& p, bool freeCurve) {
   if (r != SplitResult::Built) {
     DropPart(p, second, r);
     DropPart(p, first, SplitResult::Built);
+    counter = objects;
     p.store.CurrentObject = old;
     return false;
   }
@@ -471,6 +513,7 @@ bool RunFacingExecution(Program& p, int16_t side, float mx, float my, bool freeC
   const int16_t part = r == SplitResult::NoPiece ? int16_t{0} : p.store.CurrentObject;
   if (r != SplitResult::Built) {
     DropPart(p, part, r);
+    p.layers.LayerObjectCounter[p.layers.CurrentLayer] = objects;  // as a refused cut's
     p.store.CurrentObject = old;
     return false;
   }
@@ -526,14 +569,16 @@ void RunCutBlock(Program& p) {
     if (!Confirmed(p, c.step)) return Refuse(p, kMsgCutNotConfirmed);
     if (p.store.CurrentObject == 0) return Refuse(p, kMsgNoCurrentPiece);
     MarkRun run;
-    bool marked = false;
-    const bool line = CutLine(p, verb, run, marked);
-    if (!line) Refuse(p, kMsgCutLineAcross);
+    bool marked = false, told = false;
+    const PendingLevel pending(p);
+    const bool line = CutLine(p, verb, run, marked, told);
+    if (!line && !told) Refuse(p, kMsgCutLineAcross);
     // The mark is the cut line: it goes with the old piece, or comes back
     // whole when nothing was cut.
     const bool cut = line && RunCutExecution(p, verb == "FreeCrv");
     if (marked && !cut) RestoreMarkRun(p, run);
     if (cut) r.CommandDone = 1;
+    else pending.PutBack(p);
     return;
   }
   r.CommandDone = 1;
@@ -556,14 +601,16 @@ void RunFacingBlock(Program& p) {
     if (s.verb != verb) continue;
     if (p.store.CurrentObject == 0) return Refuse(p, kMsgNoCurrentPiece);
     MarkRun run;
-    bool marked = false;
-    bool made = CutLine(p, verb, run, marked);
-    if (!made) Refuse(p, kMsgCutLineAcross);
+    bool marked = false, told = false;
+    const PendingLevel pending(p);
+    bool made = CutLine(p, verb, run, marked, told);
+    if (!made && !told) Refuse(p, kMsgCutLineAcross);
     if (made) made = RunFacingExecution(p, StepSlot(p, s.side), StepX(p, s.side + 1), StepY(p, s.side + 1),
                                         verb == "FreeCrv");
     // The facing only borrowed the mark as its cut line.
     if (marked) RestoreMarkRun(p, run);
     if (made) r.CommandDone = 1;
+    else pending.PutBack(p);
     return;
   }
   r.CommandDone = 1;

@@ -124,10 +124,20 @@ void PressRow(Program& p, const PaletteButton& b) {
   }
   if (control == "FinishPcs") {
     if (drafting::RefuseFinishUnderThreePoints(p)) return;
+    const int16_t side = c.SideJournalLayer, busy = c.BusyMode;
     c.SideJournalLayer = 0;
     c.BusyMode = command::kBusyNone;
     SetPieceFormState(p, 0);
-    return drafting::RunPaletteButton(p, b);
+    drafting::RunPaletteButton(p, b);
+    // A finish the journal refused leaves the construction as it stood:
+    // the palette open on its points, the side journal still theirs, so
+    // that the next point neither empties it nor goes to the layer.
+    if (p.command.record.CommandDone == 0 && p.drawing.TempPoints.Count >= 3) {
+      c.SideJournalLayer = side;
+      c.BusyMode = busy;
+      SetPieceFormState(p, 1);
+    }
+    return;
   }
   if (control == "RelXYRect" || control == "RelXYEllipse") {
     if (c.BusyMode >= command::kBusyCurveCreation) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "cad/store/chains.h"
 #include "cad/store/element_store.h"
 #include "cad/store/journal_file.h"
+#include "cad/store/journal_length.h"
 #include "cad/store/output_device.h"
 #include "cad/store/redraw.h"
 #include "cad/words/messages.h"
@@ -60,13 +62,19 @@ int16_t ControlPoint(const Program& p, int n) {
 }
 int16_t Elem(const Program& p, int16_t k) { return p.drawing.TempPoints.VertexElement[k]; }
 
-void WriteRecord(Program& p, const store::JournalLine& line) {
-  if (!Journaled(p)) return;
+// A write that fails is told once: the command is no longer journaled, its
+// later records are not tried, and RunMeaCommand takes what it wrote off the
+// journal again.
+bool WriteRecord(Program& p, const store::JournalLine& line) {
+  if (!Journaled(p)) return true;
   try {
     store::AppendJournalLines(p, store::kLayerJournalFile, {line.text()});
   } catch (const vb::Error& e) {
     words::ShowMessage(p, words::kMsgPreparedError, e.description);
+    p.command.MacroLayer = 0;
+    return false;
   }
+  return true;
 }
 
 // ---- The palette's labels --------------------------------------------------------
@@ -713,10 +721,10 @@ void CommonEnd(Program& p) {
   if (p.pieces.ModifySeamOption != 0 && p.store.CurrentObject != 0) {
     int16_t last = 0;
     CollectPieceControlPoints(p, last, 0);
-    if (Journaled(p) && p.pieces.ModifySeamOption == 1) {
-      WriteRecord(p, store::JournalLine().Int(-71).Int(1));
+    // The replay's switch back to the outline is owed only for a switch
+    // the journal holds.
+    if (Journaled(p) && p.pieces.ModifySeamOption == 1 && WriteRecord(p, store::JournalLine().Int(-71).Int(1)))
       p.command.AutoCurveJournaled = 2;
-    }
   }
   p.command.record.CommandDone = 1;
 }
@@ -785,12 +793,19 @@ void RegisterMeasureCommands(Program& p) {
 }
 
 void RunMeaCommand(Program& p) {
+  // A record the journal refused once the measure is taken: the measure is
+  // kept, and the command's records come off again, so that the journal
+  // holds none of it rather than a part.
+  const bool journaled = Journaled(p);
+  const std::uintmax_t before = journaled ? store::LayerJournalLength(p) : 0;
+  bool ends = true;
   for (const MeaVerbRow& row : kMeaVerbs) {
     if (row.name != p.command.record.CommandVerb) continue;
-    if (!row.run(p)) return;
+    ends = row.run(p);
     break;
   }
-  CommonEnd(p);
+  if (ends) CommonEnd(p);
+  if (journaled && !Journaled(p)) store::CutLayerJournal(p, before);
 }
 
 }  // namespace tamsu::pieces

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
@@ -49,13 +50,16 @@ bool Replaying(const Program& p) { return p.command.ReplayState[1] != 0; }
 bool Journaled(const Program& p) { return p.command.MacroLayer > 6; }
 bool SeamMode(const Program& p) { return p.pieces.ModifySeamOption == 1; }
 
-// False: the write failed (and was told).
+// False: the write failed (and was told). The command is then no longer
+// journaled: its later records are not tried (the fault is told once), and
+// RunPcsModifyCommand takes what it wrote off the journal again.
 bool WriteRecord(Program& p, const store::JournalLine& line) {
   if (!Journaled(p)) return true;
   try {
     store::AppendJournalLines(p, store::kLayerJournalFile, {line.text()});
   } catch (const vb::Error& e) {
     words::ShowMessage(p, words::kMsgPreparedError, e.description);
+    p.command.MacroLayer = 0;
     return false;
   }
   return true;
@@ -150,10 +154,9 @@ void RedrawModifiedPiece(Program& p) {
 bool CommonEnd(Program& p) {
   if (SeamMode(p)) {
     ReloadChain(p);
-    if (Journaled(p)) {
-      WriteRecord(p, store::JournalLine().Int(-71).Int(1));
-      p.command.AutoCurveJournaled = 2;
-    }
+    // The replay's switch back to the outline is owed only for a switch
+    // the journal holds.
+    if (Journaled(p) && WriteRecord(p, store::JournalLine().Int(-71).Int(1))) p.command.AutoCurveJournaled = 2;
   }
   RedrawModifiedPiece(p);
   return true;
@@ -1200,13 +1203,17 @@ void RegisterModifyCommands(Program& p) {
 void RunPcsModifyCommand(Program& p) {
   auto& r = p.command.record;
   if (!store::IsPieceObject(p.store, p.store.CurrentObject)) return;
-  for (const ModVerbRow& row : kModVerbs) {
-    if (row.name != r.CommandVerb) continue;
-    if (row.run(p)) r.CommandDone = 1;
-    return;
-  }
+  // A record the journal refused once the piece has changed: the change is
+  // kept, and the command's records come off again, so that the journal
+  // holds none of it rather than a part.
+  const bool journaled = Journaled(p);
+  const std::uintmax_t before = journaled ? store::LayerJournalLength(p) : 0;
+  const ModVerbRow* verb = nullptr;
+  for (const ModVerbRow& row : kModVerbs)
+    if (!verb && row.name == r.CommandVerb) verb = &row;
   // Any other verb only redraws the piece.
-  if (CommonEnd(p)) r.CommandDone = 1;
+  if (verb ? verb->run(p) : CommonEnd(p)) r.CommandDone = 1;
+  if (journaled && !Journaled(p)) store::CutLayerJournal(p, before);
 }
 
 }  // namespace tamsu::pieces

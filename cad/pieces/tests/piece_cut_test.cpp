@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,8 +31,10 @@
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
 #include "cad/words/messages.h"
+#include "platform/paths.h"
 #include "platform/ui_model.h"
 #include "testing/command_driver.h"
+#include "testing/full_disk.h"
 #include "testing/program_fixture.h"
 #include "testing/replay_harness.h"
 
@@ -149,18 +152,27 @@ TEST_F(CutTest, SetApartAndKeepSeamTravelInTheRecords) {
   EXPECT_EQ(p.pieces.SetApartOption, 1);
   EXPECT_EQ(p.pieces.KeepSeamWidth, 1.5f);
   EXPECT_EQ(p.pieces.KeepNotchTens, 4);
-  // An older program's -67 after it sets the keep-notch choice alone.
-  {
-    std::vector<std::string> journal = run.Journal();
-    const auto at = std::find(journal.begin(), journal.end(), "-61,1");
-    ASSERT_NE(at, journal.end());
-    journal.insert(at + 1, "-67,5");
-    vb::TextWriter out(store::LayerMacroFile(p.layers.CurrentLayer));
-    for (const std::string& l : journal) out.Print(l);
+  // An older program's -67 after it sets the keep-notch choice alone: on
+  // (1) for any value but 0.
+  const std::vector<std::string> recorded = run.Journal();
+  const struct {
+    const char* record;
+    int16_t units;
+  } kChoices[] = {{"-67,5", 1}, {"-67,1", 1}, {"-67,0", 0}};
+  for (const auto& c : kChoices) {
+    SCOPED_TRACE(c.record);
+    {
+      std::vector<std::string> journal = recorded;
+      const auto at = std::find(journal.begin(), journal.end(), "-61,1");
+      ASSERT_NE(at, journal.end());
+      journal.insert(at + 1, c.record);
+      vb::TextWriter out(store::LayerMacroFile(p.layers.CurrentLayer));
+      for (const std::string& l : journal) out.Print(l);
+    }
+    replay.Regenerate();
+    EXPECT_EQ(p.pieces.KeepNotchUnits, c.units);
+    EXPECT_EQ(p.pieces.KeepNotchTens, 4);
   }
-  replay.Regenerate();
-  EXPECT_EQ(p.pieces.KeepNotchUnits, 1);
-  EXPECT_EQ(p.pieces.KeepNotchTens, 4);
 }
 
 // A width typed as a rule journals the rule, a plain width after it the
@@ -434,6 +446,145 @@ TEST_F(CutTest, MirrorAngleByItsMethods) {
     EXPECT_NEAR(p.pieces.MirrorAngle, c.angle, 1e-3) << "the edge from " << c.x << "," << c.y;
   }
   EXPECT_EQ(run.Journal(), before) << "settings are not journaled";
+}
+
+// A cut or facing the disk cannot take, full inside its first record or
+// one record on: refused, the error told once, the piece and the journal as
+// they were, and the option it carried still set, so that the next cut
+// journals it and the replay builds both with it as the live cut did.
+TEST_F(CutTest, AnOptionACutTheJournalCannotTakeWaitsForTheNextCut) {
+  using Act = void (*)(CutTest&);
+  const Act kParallelCut = [](CutTest& t) {
+    t.Command("Cut_ParallelCrv", {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}, {kStepString}}, {});
+    t.run.Click(0, 0);
+    t.run.Click(10, 0);
+    t.run.Type("1");
+    t.run.Type("Y");
+  };
+  const Act kParallelFacing = [](CutTest& t) {
+    t.Command("Fac_ParallelCrv",
+              {{kStepControlPoint}, {kStepControlPoint}, {kStepValue}, {kStepControlPoint}, {kStepPoint}}, {});
+    t.run.Click(0, 0);
+    t.run.Click(10, 0);
+    t.run.Type("1");
+    t.run.Click(0, 0);
+    t.run.Type("0,0");
+  };
+  const Act kLineFacing = [](CutTest& t) {
+    t.Command("Fac_PallLnDist",
+              {{kStepPoint}, {kStepPoint}, {kStepPoint}, {kStepValue}, {kStepControlPoint}, {kStepPoint}},
+              {"0,0", "10,0", "0,0", "2"});
+    t.run.Click(10, 6);
+    t.run.Type("0,4");
+  };
+  const struct {
+    const char* what;
+    std::string_view option, value;
+    Act act;
+    float (*set)(const Program&);
+    float expected;
+  } kCases[] = {
+      {"the elimination level, cut", "Cut_Eliminate", "2", kParallelCut,
+       [](const Program& q) -> float { return q.settings.PendingEliminateMode; }, 2},
+      {"the elimination level, facing", "Fac_Eliminate", "3", kParallelFacing,
+       [](const Program& q) -> float { return q.settings.PendingEliminateMode; }, 3},
+      {"the keep seam", "Cut_KeepSeam", "0.5", [](CutTest& t) { t.PallLnDist("Cut", 2); },
+       [](const Program& q) { return q.pieces.KeepSeamOn * q.pieces.KeepSeamWidth; }, 0.5f},
+      {"the mirror angle", "Fac_MirrAng", "0", kLineFacing,
+       [](const Program& q) { return q.pieces.MirrorAngle; }, 0},
+  };
+  for (const auto& c : kCases) {
+    for (const rlim_t room : {3, 10}) {
+      SCOPED_TRACE(std::string(c.what) + ", the disk full " + std::to_string(room) + " bytes on");
+      Fresh();
+      Rectangle();
+      p.pieces.MirrorAngle = 45;
+      if (c.option == "Fac_MirrAng") Command(c.option, {{kStepValue}, {kStepValue}}, {"0", std::string(c.value)});
+      else Command(c.option, {{kStepValue}}, {std::string(c.value)});
+      const std::vector<std::string> journal = run.Journal();
+      const auto boxes = Boxes();
+      messages.clear();
+      {
+        const protamsu::testing::FullDisk full(
+            static_cast<rlim_t>(std::filesystem::file_size(platform::HostPath(store::LayerMacroFile(8)))) + room);
+        c.act(*this);
+      }
+      EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+      EXPECT_EQ(run.Journal(), journal);
+      EXPECT_EQ(Boxes(), boxes);
+      EXPECT_FLOAT_EQ(c.set(p), c.expected) << "the option still waits";
+      command::CancelCommand(p);
+      Select(5, 0);
+      c.act(*this);
+      EXPECT_EQ(Boxes().size(), 2u);
+      ExpectReplayGivesTheSame();
+    }
+  }
+}
+
+// The keep options a piece connection writes after it has joined the
+// pieces, the disk full inside them: the partial record comes off, the
+// error is told once and the connection is left un-journaled, so that the
+// journal holds no command behind a broken record.
+TEST_F(CutTest, KeepOptionsTheJournalCannotTakeLeaveTheConnectionUnjournaled) {
+  Rectangle();
+  p.pieces.KeepSeamOn = 1, p.pieces.KeepSeamWidth = 0.5f;
+  const std::vector<std::string> journal = run.Journal();
+  ASSERT_GT(p.command.MacroLayer, 6) << "as during a journaled command";
+  messages.clear();
+  WithFault(Fault::FullDisk, [&] { pieces::WriteKeepOptionRecords(p); });
+  EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+  EXPECT_EQ(run.Journal(), journal);
+  EXPECT_EQ(p.command.MacroLayer, 0);
+}
+
+// A cut or facing refused because a part cannot take the piece's marks
+// gives back the object numbers its parts took: the next piece is numbered
+// live as the replay, which never meets the refused command, numbers it.
+TEST_F(CutTest, APieceAfterACutRefusedForItsMarksIsNumberedAsInTheReplay) {
+  const struct {
+    const char* what;
+    float y;  // the height of the marks' zigzag: below or above the cut at 2
+    void (*act)(CutTest&);
+  } kCases[] = {
+      {"the first part refused", 0.5f, [](CutTest& t) { t.PallLnDist("Cut", 2); }},
+      {"the second part refused", 3.5f, [](CutTest& t) { t.PallLnDist("Cut", 2); }},
+      {"the facing refused", 3.5f,
+       [](CutTest& t) {
+         t.Command("Fac_PallLnDist",
+                   {{kStepPoint}, {kStepPoint}, {kStepPoint}, {kStepValue}, {kStepControlPoint}, {kStepPoint}},
+                   {"0,0", "10,0", "0,0", "2"});
+         t.run.Click(10, 6);
+         t.run.Type("0,4");
+       }},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    Rectangle();
+    for (int i = 0; i <= pieces::kCarriedMarkCapacity; ++i) {
+      float v = i == 0 ? 0.0f : 1.0f;
+      const int16_t e = store::AddObjectVertex(
+          p, store::ElemNotchVertex, 1 + 8.0f * static_cast<float>(i) / pieces::kCarriedMarkCapacity,
+          c.y + (i % 2 ? 1.0f : 0.0f), v, 0);
+      p.store.ElemValue[e] = v;
+    }
+    p.pieces.KeepNotchUnits = 2, p.pieces.KeepNotchTens = 4;
+    messages.clear();
+    c.act(*this);
+    EXPECT_EQ(messages, std::vector<int16_t>{pieces::kMsgCutMarksTooMany});
+    ASSERT_EQ(Pieces().size(), 1u);
+    command::CancelCommand(p);
+    run.Define("Pcs_RelXYRect", {{kStepPoint}, {kStepValue}, {kStepValue}});
+    run.Type("20,0");
+    run.Type("4");
+    run.Type("4");
+    const auto number = [&] { return p.store.ElemNumber[p.layers.LayerObjectLast[8]]; };
+    const int16_t live = number();
+    replay.Regenerate();
+    ASSERT_EQ(Pieces().size(), 2u);
+    EXPECT_EQ(number(), live);
+  }
 }
 
 // ---- The palettes ------------------------------------------------------------------------

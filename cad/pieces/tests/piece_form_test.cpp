@@ -230,6 +230,43 @@ TEST_F(PieceFormTest, AConstructionTheJournalCannotTakeIsNotFinished) {
   }
 }
 
+// A finish the disk refused (full in its first record) leaves the
+// construction going on as it stood: the palette open on the points, the
+// side journal still theirs; a further point joins them, and the finish
+// then builds the piece through all of them, as the replay does.
+TEST_F(PieceFormTest, AConstructionGoesOnAfterAFinishTheJournalRefused) {
+  Press("CtrlPt");
+  run.Type("0,0");
+  run.Type("20,0");
+  run.Type("20,10");
+  const int16_t side = p.command.SideJournalLayer;
+  WithFault(Fault::FullDisk, [&] { Press("FinishPcs"); });
+  EXPECT_EQ(layouts, (std::vector<int16_t>{1, 0, 1})) << "closed for the finish, open again on its refusal";
+  EXPECT_EQ(p.command.BusyMode, command::kBusyPieceConstruction);
+  EXPECT_EQ(p.command.SideJournalLayer, side);
+  Press("CtrlPt");
+  run.Type("0,10");
+  EXPECT_EQ(p.drawing.TempPoints.Count, 4);
+  messages.clear();
+  Press("FinishPcs");
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(Pieces().size(), 1u);
+  EXPECT_EQ(p.command.BusyMode, command::kBusyNone);
+  ExpectReplayGivesTheSame();
+}
+
+// The palette brought to the front follows the construction: its frame
+// open while a piece is being built, closed when none is.
+TEST_F(PieceFormTest, ThePaletteActivatedShowsTheFrameTheConstructionAsks) {
+  form->on.Activate(*form);
+  EXPECT_EQ(layouts, std::vector<int16_t>{0}) << "no construction";
+  Press("CtrlPt");
+  run.Type("0,0");
+  layouts.clear();
+  form->on.Activate(*form);
+  EXPECT_EQ(layouts, std::vector<int16_t>{1}) << "a piece being built";
+}
+
 TEST_F(PieceFormTest, ClearPointsDropsTheConstructionAndJournalsNothing) {
   Press("CtrlPt");
   run.Type("0,0");

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,15 @@
 #include "cad/program.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
+#include "cad/words/messages.h"
 #include "common/vb_number.h"
 #include "common/vb_text_file.h"
 #include "cad/store/journal_file.h"
 #include "cad/pieces/tests/journaled_piece_test.h"
+#include "platform/paths.h"
 #include "platform/ui_model.h"
 #include "testing/command_driver.h"
+#include "testing/full_disk.h"
 #include "testing/program_fixture.h"
 #include "testing/replay_harness.h"
 
@@ -673,6 +677,43 @@ TEST_F(MeasureTest, AMeasureOnTheSeamLineJournalsThatTheSeamLineIsInHand) {
   ASSERT_NE(measured, lines.end());
   ASSERT_LT(named, measured);
   EXPECT_NE(std::find(named, measured, "-71,1"), measured);
+}
+
+// A measure on the seam line whose records the disk cannot take (the disk
+// full inside the first, or inside the closing one after the first went
+// in): the measure is kept, the error told once, and the journal holds none
+// of the command rather than a part of it.
+TEST_F(MeasureTest, AMeasureTheJournalCannotTakeIsKeptUnjournaled) {
+  const auto start = [&] {
+    Fresh();
+    Rectangle();
+    Select();
+    pieces::SetModifySeamOption(p, 1);
+    NewSiNa("Bust");
+    run.Define("Mea_MeasLeng", {{kStepPoint}, {kStepPoint}});
+    run.Type("0,0");
+  };
+  // The measure's own record, learnt on a disk with room.
+  start();
+  const size_t before = run.Journal().size();
+  run.Type("3,4");
+  const std::vector<std::string> lines = run.Journal();
+  ASSERT_GT(lines.size(), before + 1);
+  ASSERT_EQ(lines[before + 1], "-71,1") << "the measure's record, then the seam line's";
+  for (const rlim_t room : {rlim_t{3}, static_cast<rlim_t>(lines[before].size() + 2 + 3)}) {
+    SCOPED_TRACE(room);
+    start();
+    const std::vector<std::string> journal = run.Journal();
+    messages.clear();
+    {
+      const protamsu::testing::FullDisk full(
+          static_cast<rlim_t>(std::filesystem::file_size(platform::HostPath(store::LayerMacroFile(8)))) + room);
+      run.Type("3,4");
+    }
+    EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+    EXPECT_EQ(run.Journal(), journal);
+    EXPECT_NEAR(p.pieces.LastMeasure, 5, 1e-4) << "the measure stands";
+  }
 }
 
 // The chord fit at any slant of the chord: the roof turned about its first

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -28,8 +29,10 @@
 #include "cad/store/store_debug.h"
 #include "cad/words/messages.h"
 #include "common/vb_text_file.h"
+#include "platform/paths.h"
 #include "platform/ui_model.h"
 #include "testing/command_driver.h"
+#include "testing/full_disk.h"
 #include "testing/program_fixture.h"
 #include "testing/replay_harness.h"
 
@@ -720,6 +723,56 @@ TEST_F(ChangePartTest, ACurveTheJournalCannotTakeLeavesPieceAndJournalAsTheyWere
     EXPECT_EQ(Points(), before);
     EXPECT_EQ(Lines(), journal);
     ExpectReplayGivesTheSame();
+  }
+}
+
+// A seam-line edit whose closing record the disk cannot take (the disk full
+// inside it, the move's own record taken before it where a free pick
+// writes one): the edit is kept, the error told once, and the journal holds
+// none of the command rather than a part, nor owes the replay a switch back
+// to the outline.
+TEST_F(ModifyTest, ASeamLineEditTheJournalCannotTakeIsKeptUnjournaled) {
+  const auto edit = [&](bool clicked) {
+    run.Define("Mod_MovePt", {{kStepControlPoint}, {kStepPoint}});
+    run.Click(10, 0);
+    if (!clicked) return run.Type("12,-1");
+    p.viewScale.SnapMode = 0;  // a free pick, kept relative to the point
+    run.Click(12, -1);
+  };
+  for (const bool clicked : {false, true}) {
+    SCOPED_TRACE(clicked ? "a clicked target" : "a typed target");
+    // What the edit writes ahead of its closing record, learnt on a disk with room.
+    Fresh();
+    Square();
+    Select();
+    pieces::SetModifySeamOption(p, 1);
+    const size_t start = Lines().size();
+    edit(clicked);
+    const std::vector<std::string> all = Lines();
+    const std::vector<std::string> written(all.begin() + static_cast<std::ptrdiff_t>(start), all.end());
+    rlim_t room = 3;
+    for (const std::string& l : written) {
+      if (l == "-71,1") break;
+      room += l.size() + 2;
+    }
+    ASSERT_EQ(room > 3, clicked) << "a free pick's record comes first";
+    Fresh();
+    Square();
+    Select();
+    pieces::SetModifySeamOption(p, 1);
+    const std::vector<std::string> journal = Lines();
+    messages.clear();
+    {
+      const protamsu::testing::FullDisk full(
+          static_cast<rlim_t>(std::filesystem::file_size(platform::HostPath(store::LayerMacroFile(8)))) + room);
+      edit(clicked);
+    }
+    EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+    EXPECT_EQ(Lines(), journal);
+    EXPECT_NE(p.command.AutoCurveJournaled, 2);
+    const V moved = Controls()[1];
+    EXPECT_NEAR(moved.x, 12, 0.01) << "the edit stands";
+    EXPECT_NEAR(moved.y, -1, 0.01);
   }
 }
 
