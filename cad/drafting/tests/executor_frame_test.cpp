@@ -23,7 +23,7 @@ bool TestBranch(Program& p) {
          return true;
        }},
       {"Fail", [](Program& q, FinalElement&) {
-         KeepMacroParameters(q, -11, {1});
+         EXPECT_TRUE(KeepMacroParameters(q, -11, {1}));
          return false;
        }},
   };
