@@ -848,6 +848,64 @@ TEST_F(SymbolCommandTest, AnOutlineTooLongToScanIsToldAndGetsNoHatch) {
   }
 }
 
+// A size whose outline a hatch scan cannot cross whole (10,208 points at
+// most; here its curve has longer spans than the base size's) is told so
+// and gets no hatch, yet takes the hatch's block of vertex numbers: the
+// hole after the hatch keeps its numbers in that size.
+TEST_F(SymbolCommandTest, ASizeTooLongToHatchKeepsTheLaterNumbers) {
+  p.sizeTable.CurrentSize = p.sizeTable.BaseSize = 2;
+  std::vector<std::pair<std::string, int16_t>> controls;
+  for (int i = 0; i < 200; ++i) {
+    const double a = 2 * M_PI * i / 200;
+    char xy[64];
+    std::snprintf(xy, sizeof xy, "%.4f,%.4f", 100 + 100 * std::cos(a), 100 + 100 * std::sin(a));
+    controls.emplace_back(xy, i % 20 == 0 ? 1 : 0);
+  }
+  p.settings.CurveSectionCount = 51;  // 10,201 outline points
+  Build(controls);
+  Select();
+  run.Define("Sym_Hatch1", {{V, "NoDcAv"}, {V}, {V}, {P}});
+  run.Type("0");
+  run.Type("10");
+  run.Type("2");
+  run.Type("100,100");
+  run.Define("Sym_Hole", {{V}, {P}}, 2);
+  run.Type("5");
+  run.Type("100,100");
+  cmd::ClearCommand(p);
+  const auto holeNumbers = [&] {
+    std::vector<int16_t> n;
+    const std::vector<Chain> s = Symbols();
+    if (!s.empty())
+      for (const Vertex& v : s.back()) n.push_back(v.number);
+    return n;
+  };
+  ASSERT_GT(Symbols().size(), 2 * 19u) << "crossed hatch lines, then the hole";
+  const std::vector<int16_t> hole = holeNumbers();
+  ASSERT_EQ(hole.size(), 17u);
+  // Size L's curve with longer spans: 11,001 outline points.
+  std::string text;
+  for (const std::string& l : Journal()) text += (l == "-22,0,51" ? std::string("-22,0,55") : l) + "\r\n";
+  std::ofstream(platform::HostPath(store::LayerMacroFile(8)), std::ios::binary) << text;
+  messages.clear();
+  p.sizeTable.CurrentSize = 3;
+  messageRecorder.answer = platform::ui::kAnswerYes;  // the replay goes on past the hatch without effect
+  replay.Regenerate();
+  messageRecorder.answer = 0;
+  {
+    const store::ElementStore& st = p.store;
+    int n = 0;
+    for (int16_t e = store::ServiceElement(st, Piece(), 4); e != store::SectionEnd(st, Piece(), 1);) {
+      e = st.ElemNext[e];
+      ++n;
+    }
+    ASSERT_EQ(n, 11001);
+  }
+  EXPECT_EQ(messages, (std::vector<int16_t>{words::kMsgHatchBoundaryTooLong, 86}));
+  ASSERT_EQ(Symbols().size(), 1u) << "the hole alone";
+  EXPECT_EQ(holeNumbers(), hole);
+}
+
 // The wave marks' division counts, with 1 mm a drawing unit.
 TEST_F(SymbolCommandTest, WaveMarksDivideTheirLength) {
   p.settings.UnitFactor = 1;
