@@ -82,7 +82,6 @@ void RunGeoPatCommand(Program& p) {
       // A record written before the failed one, or part of the failed one,
       // would meet the next command in a replay.
       store::CutLayerJournal(p, before);
-      p.drafting.ParameterRecordLost = false;
       return;
     }
     if (done) p.command.record.CommandDone = 1;
