@@ -614,8 +614,8 @@ TEST_F(SymbolCommandTest, ALineParallelToADirectionAtADistance) {
   };
   for (const auto& c : kCases) {
     run.Define(c.verb, {{P}, {P}, {P}, {V}}, 4);
-    run.Type("0,0");
-    run.Type("10,0");
+    run.Type("0,2");  // the direction, away from the piece's edge
+    run.Type("10,2");
     run.Type(c.p3);
     run.Type(c.d);
   }
@@ -631,6 +631,41 @@ TEST_F(SymbolCommandTest, ALineParallelToADirectionAtADistance) {
     EXPECT_NEAR(std::fabs(s[k][0].x - s[k][1].x), 40, 1e-4) << "from side to side";
   }
   ExpectReplayAlike();
+
+  // No piece chosen: no line, and nothing journaled.
+  p.store.CurrentObject = 0;
+  const std::vector<std::string> journal = Journal();
+  run.Define("Sym_PallLnDist", {{P}, {P}, {P}, {V}}, 4);
+  run.Type("0,2");
+  run.Type("10,2");
+  run.Type("20,5");
+  run.Type("3");
+  EXPECT_EQ(Symbols().size(), std::size(kCases));
+  EXPECT_EQ(Journal(), journal);
+}
+
+// A hatch whose lines end within the numbers but whose block passes 32767:
+// the block goes on 65535 lower, and the hole after it numbers from there.
+TEST_F(SymbolCommandTest, AHatchBlockPastTheLastNumberGoesOnFromTheLowest) {
+  Rectangle();
+  p.store.ElemNumber[store::ServiceElement(p.store, Piece(), 4)] = 32730;
+  run.Define("Sym_Hatch1", {{V, "NoDcAv"}, {V}, {V}, {P}});
+  run.Type("0");
+  run.Type("2");
+  run.Type("1");
+  run.Type("1,1");
+  const auto tail = From("-76");
+  ASSERT_GE(tail.size(), 2u);
+  const int recorded = std::stoi(tail[0].substr(4));
+  run.Define("Sym_Hole", {{V}, {P}}, 2);
+  run.Type("1");
+  run.Type("5,5");
+  cmd::ClearCommand(p);
+  const std::vector<Chain> s = Symbols();
+  ASSERT_FALSE(s.empty());
+  ASSERT_LE(32730 + recorded, 32767) << "the lines themselves within the range";
+  ASSERT_GT(32730 + recorded + 30, 32767) << "their block past it";
+  EXPECT_EQ(s.back().front().number, 32730 + recorded + 30 - 65535 + 1);
 }
 
 // A crossed hatch journals the counts of both passes and keeps a block of
