@@ -644,6 +644,19 @@ TEST_F(SymbolCommandTest, ALineParallelToADirectionAtADistance) {
   EXPECT_EQ(Journal(), journal);
 }
 
+// The hatch lines show at once, without a redraw of the piece.
+TEST_F(SymbolCommandTest, HatchLinesShowAtOnce) {
+  Rectangle();
+  run.Define("Sym_Hatch1", {{V, "NoDcAv"}, {V}, {V}, {P}});
+  run.Type("0");
+  run.Type("10");
+  run.Type("1");
+  run.Type("1,11");
+  ASSERT_FALSE(Symbols().empty());
+  const platform::PixelPoint empty = canvas.ToPixel(100, 15), on = canvas.ToPixel(20, 11);
+  EXPECT_NE(canvas.PixelColour(on.x, on.y), canvas.PixelColour(empty.x, empty.y));
+}
+
 // A hatch whose lines end within the numbers but whose block passes 32767:
 // the block goes on 65535 lower, and the hole after it numbers from there.
 TEST_F(SymbolCommandTest, AHatchBlockPastTheLastNumberGoesOnFromTheLowest) {
