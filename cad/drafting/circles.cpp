@@ -73,7 +73,7 @@ bool CntTan(Program& p, FinalElement& f) {
   }
   const auto dist = static_cast<float>(Length(c.x - k.a, c.y - k.b));
   const auto q = static_cast<float>(Length(c.x - pick.x, c.y - pick.y));
-  KeepMacroParameters(p, -11, {static_cast<int16_t>(q >= std::max(dist, k.c) ? 1 : -1)});
+  if (!KeepMacroParameters(p, -11, {static_cast<int16_t>(q >= std::max(dist, k.c) ? 1 : -1)})) return false;
   f.value = std::fabs(p.drafting.MacroParameters[0] * k.c + dist);
   return true;
 }
@@ -89,7 +89,7 @@ bool RadPosTanCircle(Program& p, FinalElement& f, float r, Point2 pt, Point2 pic
   double cosA = (static_cast<double>(r) * r + dist * dist - d * d) / (2.0 * r * dist);
   if (std::fabs(cosA) > 1) cosA = cosA > 0 ? 1 : -1;
   double sinA = std::sqrt(1 - cosA * cosA);
-  KeepMacroParameters(p, -11, {Sign((pt.x - cx) * (pick.y - cy) - (pick.x - cx) * (pt.y - cy))});
+  if (!KeepMacroParameters(p, -11, {Sign((pt.x - cx) * (pick.y - cy) - (pick.x - cx) * (pt.y - cy))})) return false;
   if (p.drafting.MacroParameters[0] > 0) sinA = -sinA;
   return Set(f, pt.x + ((cx - pt.x) * cosA - (cy - pt.y) * sinA) * r / dist,
              pt.y + ((cy - pt.y) * cosA + (cx - pt.x) * sinA) * r / dist, r);
@@ -104,7 +104,7 @@ bool RadPosTanLine(Program& p, FinalElement& f, float r, Point2 pt, Point2 pick,
   const double h = d - r, w0 = std::sqrt(static_cast<double>(r) * r - h * h);
   const double fx = (b * (b * pt.x - a * pt.y) + a * c) / n2;
   const double fy = (b * c - a * (b * pt.x - a * pt.y)) / n2;
-  KeepMacroParameters(p, -11, {Sign((pick.x - pt.x) * (fy - pt.y) - (pick.y - pt.y) * (fx - pt.x))});
+  if (!KeepMacroParameters(p, -11, {Sign((pick.x - pt.x) * (fy - pt.y) - (pick.y - pt.y) * (fx - pt.x))})) return false;
   const double w = ((g > 0) != (p.drafting.MacroParameters[0] > 0)) ? -w0 : w0;
   return Set(f, pt.x + (fx - pt.x) * h / d - b * w / n, pt.y + (fy - pt.y) * h / d + a * w / n, r);
 }

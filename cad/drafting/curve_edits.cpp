@@ -52,17 +52,22 @@ constexpr PaletteButton kButtons[] = {
 
 bool Journaled(const Program& p) { return p.command.MacroLayer > 6 && !Replaying(p); }
 
-void AppendLayerLine(Program& p, const std::string& line) {
-  if (!Journaled(p)) return;
+// A record of the command; false after a write fault, as WriteParameterRecord
+// (the frame takes the records before it off again).
+bool AppendLayerLine(Program& p, const std::string& line) {
+  if (!Journaled(p)) return true;
   try {
     store::AppendJournalLines(p, store::kLayerJournalFile, {line});
   } catch (const vb::Error& e) {
     words::ShowMessage(p, words::kMsgPreparedError, e.description);
+    p.drafting.ParameterRecordLost = true;
+    return false;
   }
+  return true;
 }
 
-void WriteSectionRecord(Program& p) {
-  WriteParameterRecord(p, -21, std::array<int16_t, 2>{p.work.CurveModeFlag, p.settings.CurveSectionCount});
+bool WriteSectionRecord(Program& p) {
+  return WriteParameterRecord(p, -21, std::array<int16_t, 2>{p.work.CurveModeFlag, p.settings.CurveSectionCount});
 }
 
 // The chain and outline buffers' markers erased and both emptied; the
@@ -112,12 +117,10 @@ bool ThroughVtx(Program& p, FinalElement& f) {
   EraseChainAndOutline(p);
   if (p.work.Aux.Count < 1) return false;
   const bool yes = Accepted(p, 2);
-  if (yes) {
-    WriteSectionRecord(p);
-    AddGeneratedRun(p);
-  }
+  const bool kept = yes && WriteSectionRecord(p);
+  if (kept) AddGeneratedRun(p);
   store::RedrawBuffers(p);
-  return yes;
+  return kept;
 }
 
 bool StoreCurve(Program& p, bool closed) {
@@ -130,8 +133,9 @@ bool StoreCurve(Program& p, bool closed) {
   EraseChainAndOutline(p);
   if (p.work.Aux.Count < 2) return false;
   if (Journaled(p)) {
-    WriteSectionRecord(p);
-    AppendLayerLine(p, store::JournalLine().Int(-102).Str(p.drafting.PendingCurveCommand).text());
+    if (!WriteSectionRecord(p) ||
+        !AppendLayerLine(p, store::JournalLine().Int(-102).Str(p.drafting.PendingCurveCommand).text()))
+      return false;
     try {
       store::CopyMacroRenumbered(p);
     } catch (const vb::Error& e) {
@@ -162,6 +166,19 @@ bool MoveControlPoint(Program& p, bool carry) {
   const int16_t first = in.StepPickElement[0];
   const int16_t k = in.StepElement[1];
   if (first == 0 || c.Count < 1 || k < 1 || k > c.Count) return false;
+  // The move is journaled as its offset (-2), which a replay reads back
+  // into the replay's offset; written before the curve changes, so that a
+  // journal that refuses it leaves the curve as it was.
+  grading::GradingState& g = p.grading;
+  std::array<float, 2> offset{g.ReplayOffsetX, g.ReplayOffsetY};
+  if (!Replaying(p)) {
+    offset = {in.StepX[2] - c.X[k], in.StepY[2] - c.Y[k]};
+    if (!WriteSectionRecord(p) ||
+        !AppendLayerLine(p, store::JournalLine().Int(-2).Single(offset[0]).Single(offset[1]).text()))
+      return false;
+  } else {
+    g.ReplayTransformMode = 0;
+  }
   if (carry)
     for (int i = 1; i <= c.Count; ++i) c.OldX[i] = c.X[i], c.OldY[i] = c.Y[i];
   s.CurrentObject = in.StepPickObject[0];
@@ -175,17 +192,6 @@ bool MoveControlPoint(Program& p, bool carry) {
     if (e == store::ObjectEnd(s, s.CurrentObject)) break;
   }
   for (int16_t e : after) store::DeleteObjectVertex(p, e);
-  // The move is journaled as its offset (-2), which a replay reads back
-  // into the replay's offset.
-  grading::GradingState& g = p.grading;
-  std::array<float, 2> offset{g.ReplayOffsetX, g.ReplayOffsetY};
-  if (!Replaying(p)) {
-    WriteSectionRecord(p);
-    offset = {in.StepX[2] - c.X[k], in.StepY[2] - c.Y[k]};
-    AppendLayerLine(p, store::JournalLine().Int(-2).Single(offset[0]).Single(offset[1]).text());
-  } else {
-    g.ReplayTransformMode = 0;
-  }
   c.X[k] += offset[0];
   c.Y[k] += offset[1];
   if (carry) c.Fixed[k] = 1;

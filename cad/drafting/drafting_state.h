@@ -106,6 +106,9 @@ struct DraftingState {
   // Live, the executors set them; a replay fills them from the record before
   // the command.
   std::array<int16_t, 3> MacroParameters{};
+  // A parameter record the journal refused during the current command: the
+  // frame takes the command's records off again and refuses the command.
+  bool ParameterRecordLost = false;
   RepeatMemory repeatMemory;
   int16_t RelativeCoordinates = 0;  // "Relative Coor." of the segment palette
   // The curve creation. PendingCurveCommand is the command the curve being

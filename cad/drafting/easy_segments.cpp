@@ -94,7 +94,7 @@ bool HrznVrtcDist(Program& p, FinalElement& f) {
   if (!Replaying(p)) {
     const float dx = std::fabs(p1.x - p2.x), dy = std::fabs(p1.y - p2.y);
     const int16_t q = dy >= dx ? (p1.y >= p2.y ? 4 : 2) : (p1.x >= p2.x ? 3 : 1);
-    KeepMacroParameters(p, -11, {q});
+    if (!KeepMacroParameters(p, -11, {q})) return false;
   }
   const float l = StepValue(p, 3);
   switch (Decided(p)) {
@@ -119,26 +119,32 @@ bool RectangleEsSg(Program& p, FinalElement& f) {
   return true;
 }
 
-// The far corner of the rectangle of RectangleDist, HalfRectXY, HalfRectYX.
-Point2 QuadrantCorner(Program& p) {
+// The far corner of the rectangle of RectangleDist, HalfRectXY, HalfRectYX;
+// false when its record could not be journaled.
+bool QuadrantCorner(Program& p, Point2& corner) {
   const Point2 p1 = StepPoint(p, 1), p2 = StepPoint(p, 2);
   if (!Replaying(p)) {
     const int16_t q = p1.y < p2.y ? (p1.x < p2.x ? 1 : 2) : (p1.x < p2.x ? 4 : 3);
-    KeepMacroParameters(p, -11, {q});
+    if (!KeepMacroParameters(p, -11, {q})) return false;
   }
   const int16_t q = Decided(p);
   const float w = StepValue(p, 3), h = StepValue(p, 4);
-  return {q == 1 || q == 4 ? p1.x + w : p1.x - w, q == 1 || q == 2 ? p1.y + h : p1.y - h};
+  corner = {q == 1 || q == 4 ? p1.x + w : p1.x - w, q == 1 || q == 2 ? p1.y + h : p1.y - h};
+  return true;
 }
 
 bool RectangleDist(Program& p, FinalElement& f) {
-  Rectangle(p, StepPoint(p, 1), QuadrantCorner(p));
+  Point2 c;
+  if (!QuadrantCorner(p, c)) return false;
+  Rectangle(p, StepPoint(p, 1), c);
   f.pending = false;
   return true;
 }
 
 bool HalfRectXY(Program& p, FinalElement& f) {
-  const Point2 a = StepPoint(p, 1), c = QuadrantCorner(p);
+  const Point2 a = StepPoint(p, 1);
+  Point2 c;
+  if (!QuadrantCorner(p, c)) return false;
   Segment(p, a, {c.x, a.y});
   Segment(p, {c.x, a.y}, c);
   f.pending = false;
@@ -146,7 +152,9 @@ bool HalfRectXY(Program& p, FinalElement& f) {
 }
 
 bool HalfRectYX(Program& p, FinalElement& f) {
-  const Point2 a = StepPoint(p, 1), c = QuadrantCorner(p);
+  const Point2 a = StepPoint(p, 1);
+  Point2 c;
+  if (!QuadrantCorner(p, c)) return false;
   Segment(p, a, {a.x, c.y});
   Segment(p, {a.x, c.y}, c);
   f.pending = false;
@@ -160,7 +168,7 @@ bool AngHypEsSg(Program& p, FinalElement& f) {
     float d = Direction(p, p1, StepPoint(p, 3)) - a1;
     if (d < -180) d += 360;
     if (d > 180) d -= 360;
-    KeepMacroParameters(p, -11, {Sign(d)});
+    if (!KeepMacroParameters(p, -11, {Sign(d)})) return false;
   }
   const float t = a1 * kDeg + static_cast<float>(Decided(p)) * StepValue(p, 4) * p.settings.AngleFactor;
   float l = StepValue(p, 5);
@@ -227,7 +235,7 @@ bool CpyParaDist(Program& p, FinalElement& f) {
   Coefficients k;
   if (!PickedLine(p, s.f, k)) return false;
   const Point2 p2 = StepPoint(p, 2);
-  if (!Replaying(p)) KeepMacroParameters(p, -11, {Sign(k.a * p2.x + k.b * p2.y - k.c)});
+  if (!Replaying(p) && !KeepMacroParameters(p, -11, {Sign(k.a * p2.x + k.b * p2.y - k.c)})) return false;
   const float c = k.c + static_cast<float>(Decided(p)) * StepValue(p, 3) * geomutil::VectorLength(k.a, k.b);
   Segment(p, LnLn(p, -k.b, k.a, -k.b * s.a.x + k.a * s.a.y, k.a, k.b, c),
           LnLn(p, -k.b, k.a, -k.b * s.b.x + k.a * s.b.y, k.a, k.b, c));
@@ -255,7 +263,7 @@ bool AlongDist(Program& p, FinalElement& f) {
     const Point2 from = e ? s.b : s.a, other = e ? s.a : s.b;
     const float d = std::fabs(Direction(p, from, p2) - Direction(p, from, other));
     const int16_t t = d >= 90 && d <= 270 ? -1 : 1;
-    KeepMacroParameters(p, -12, {e, t});
+    if (!KeepMacroParameters(p, -12, {e, t})) return false;
     in.StepX[0] = s.a.x, in.StepY[0] = s.a.y;
   }
   if (Decided(p, 1) != 0) std::swap(s.a, s.b);  // a is the picked end
@@ -278,10 +286,13 @@ bool ToDist(Program& p, FinalElement& f) {
 }
 
 // Of two crossings the one nearer `near` (equal distances: the second),
-// decided live and journaled as -11.
-Point2 Choose(Program& p, int16_t m, Point2 i1, Point2 i2, Point2 near) {
-  if (!Replaying(p)) KeepMacroParameters(p, -11, {static_cast<int16_t>(m == 1 ? 1 : (Squared(i1, near) >= Squared(i2, near) ? 2 : 1))});
-  return Decided(p) == 1 ? i1 : i2;
+// decided live and journaled as -11; false when the record could not be.
+bool Choose(Program& p, int16_t m, Point2 i1, Point2 i2, Point2 near, Point2& chosen) {
+  if (!Replaying(p) &&
+      !KeepMacroParameters(p, -11, {static_cast<int16_t>(m == 1 ? 1 : (Squared(i1, near) >= Squared(i2, near) ? 2 : 1))}))
+    return false;
+  chosen = Decided(p) == 1 ? i1 : i2;
+  return true;
 }
 
 bool OnDist(Program& p, FinalElement& f) {
@@ -292,7 +303,8 @@ bool OnDist(Program& p, FinalElement& f) {
   Point2 i1, i2;
   p.tools->LnCir(k.a, k.b, k.c, p1.x, p1.y, StepValue(p, 3), m, i1.x, i1.y, i2.x, i2.y);
   if (m == 0) return false;
-  return Pending(f, Choose(p, m, i1, i2, StepPoint(p, 2)));
+  Point2 q;
+  return Choose(p, m, i1, i2, StepPoint(p, 2), q) && Pending(f, q);
 }
 
 bool TwoDist(Program& p, FinalElement& f) {
@@ -302,7 +314,8 @@ bool TwoDist(Program& p, FinalElement& f) {
   if (!(p1.x == p2.x && p1.y == p2.y))
     p.tools->CirCir(p1.x, p1.y, StepValue(p, 4), p2.x, p2.y, StepValue(p, 5), m, i1.x, i1.y, i2.x, i2.y);
   if (m == 0 || StepValue(p, 5) == 0) return false;
-  const Point2 q = Choose(p, m, i1, i2, StepPoint(p, 3));
+  Point2 q;
+  if (!Choose(p, m, i1, i2, StepPoint(p, 3), q)) return false;
   Segment(p, p1, q);
   Segment(p, p2, q);
   f.pending = false;

@@ -12,6 +12,7 @@
 #include "cad/drafting/segments.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "cad/program.h"
 #include "cad/store/draw_elements.h"
 #include "cad/store/element_store.h"
+#include "cad/store/journal_length.h"
 #include "cad/store/journal_file.h"
 #include "cad/words/form_words.h"
 #include "cad/words/messages.h"
@@ -72,7 +74,17 @@ void RunGeoPatCommand(Program& p) {
     if (row.prefix != prefix) continue;
     const FamilyBranch branch = p.drafting.branches[static_cast<size_t>(row.family)];
     if (!branch) break;
-    if (branch(p)) p.command.record.CommandDone = 1;
+    const bool journaled = p.command.MacroLayer > 6 && !Replaying(p);
+    const std::uintmax_t before = journaled ? store::LayerJournalLength(p) : 0;
+    p.drafting.ParameterRecordLost = false;
+    const bool done = branch(p);
+    if (p.drafting.ParameterRecordLost) {
+      // A record written before the failed one, or part of the failed one,
+      // would meet the next command in a replay.
+      store::CutLayerJournal(p, before);
+      return;
+    }
+    if (done) p.command.record.CommandDone = 1;
     return;
   }
   RefuseUnknownCommand(p);
@@ -136,16 +148,16 @@ bool Replaying(const Program& p) { return p.command.ReplayState[1] != 0; }
 
 // ---- Parameter records -------------------------------------------------------------
 
-void KeepMacroParameters(Program& p, int16_t code, std::initializer_list<int16_t> values) {
-  if (Replaying(p)) return;
+bool KeepMacroParameters(Program& p, int16_t code, std::initializer_list<int16_t> values) {
+  if (Replaying(p)) return true;
   size_t i = 0;
   for (int16_t v : values)
     if (i < p.drafting.MacroParameters.size()) p.drafting.MacroParameters[i++] = v;
-  WriteParameterRecord(p, code, std::span<const int16_t>(values.begin(), values.size()));
+  return WriteParameterRecord(p, code, std::span<const int16_t>(values.begin(), values.size()));
 }
 
-void WriteParameterRecord(Program& p, int16_t code, std::span<const int16_t> values) {
-  if (p.command.MacroLayer <= 6 || Replaying(p)) return;
+bool WriteParameterRecord(Program& p, int16_t code, std::span<const int16_t> values) {
+  if (p.command.MacroLayer <= 6 || Replaying(p)) return true;
   store::JournalLine line;
   line.Int(code);
   for (int16_t v : values) line.Int(v);
@@ -153,7 +165,10 @@ void WriteParameterRecord(Program& p, int16_t code, std::span<const int16_t> val
     store::AppendJournalLines(p, store::kLayerJournalFile, {line.text()});
   } catch (const vb::Error& e) {
     words::ShowMessage(p, words::kMsgPreparedError, e.description);
+    p.drafting.ParameterRecordLost = true;
+    return false;
   }
+  return true;
 }
 
 // ---- Making elements ----------------------------------------------------------------

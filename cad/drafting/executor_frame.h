@@ -9,7 +9,8 @@
 // values into a FinalElement and returns false when the construction has no
 // solution; the branch then makes the final element while it is pending.
 // The frame sets CommandDone only when the branch took effect, so a refused
-// or failed command is never journaled.
+// or failed command is never journaled; a command whose parameter record
+// the journal refused leaves the journal at its length before the command.
 //
 // Parameter records: a verb that decides a side or rounds a value keeps it
 // in MacroParameters and journals it with KeepMacroParameters (live only, on
@@ -92,11 +93,14 @@ bool Replaying(const Program& p);
 
 // Live: puts values into MacroParameters(1..n) and journals the record
 // `code` with them while the command is journaled. Replaying: nothing (the
-// replay filled the slots). A write fault shows message 1000.
-void KeepMacroParameters(Program& p, int16_t code, std::initializer_list<int16_t> values);
+// replay filled the slots). A write fault shows message 1000 and gives
+// false: the verb then changes nothing and returns false, and the frame cuts
+// the journal back to its length before the command (a command journaled
+// without its record would build other geometry in a replay).
+[[nodiscard]] bool KeepMacroParameters(Program& p, int16_t code, std::initializer_list<int16_t> values);
 // Appends one parameter record ("-13,1,-1,0") while the command is journaled
-// and not replayed.
-void WriteParameterRecord(Program& p, int16_t code, std::span<const int16_t> values);
+// and not replayed; false after a write fault, as KeepMacroParameters.
+[[nodiscard]] bool WriteParameterRecord(Program& p, int16_t code, std::span<const int16_t> values);
 
 // ---- Making elements ----------------------------------------------------------------
 

@@ -36,10 +36,11 @@ bool TwoCircles(Program& p, FilletWork& w, Point2 m, const Coefficients& k1, con
   const double cx1 = k1.a, cy1 = k1.b, r1 = k1.c, cx2 = k2.a, cy2 = k2.b, r2 = k2.c, r = w.r;
   const double dist = std::hypot(cx1 - cx2, cy1 - cy2);
   if (!(2 * r + r1 + r2 >= dist && dist != 0)) return false;
-  if (!Replaying(p))
-    KeepMacroParameters(p, -13,
-                        {Sign((cy2 - cy1) * (m.x - cx1) - (cx2 - cx1) * (m.y - cy1)),
-                         Sign(Sq(m.x - cx1) + Sq(m.y - cy1) - r1 * r1), Sign(Sq(m.x - cx2) + Sq(m.y - cy2) - r2 * r2)});
+  if (!Replaying(p) &&
+      !KeepMacroParameters(p, -13,
+                           {Sign((cy2 - cy1) * (m.x - cx1) - (cx2 - cx1) * (m.y - cy1)),
+                            Sign(Sq(m.x - cx1) + Sq(m.y - cy1) - r1 * r1), Sign(Sq(m.x - cx2) + Sq(m.y - cy2) - r2 * r2)}))
+    return false;
   const auto& s = p.drafting.MacroParameters;
   const double d1 = s[1] < 0 ? r1 - r : r1 + r;
   const double d2 = s[2] < 0 ? r2 - r : r2 + r;
@@ -61,10 +62,11 @@ bool LineAndCircle(Program& p, FilletWork& w, Point2 m, const Coefficients& k1, 
   if (!(2 * r + r2 >= dist)) return false;
   const double fx = (c1 * a1 + b1 * (b1 * cx2 - a1 * cy2)) / (a1 * a1 + b1 * b1);
   const double fy = (c1 * b1 - a1 * (b1 * cx2 - a1 * cy2)) / (a1 * a1 + b1 * b1);
-  if (!Replaying(p))
-    KeepMacroParameters(p, -13,
-                        {Sign(b1 * (m.x - cx2) - a1 * (m.y - cy2)), Sign(a1 * m.x + b1 * m.y - c1),
-                         Sign(Sq(m.x - cx2) + Sq(m.y - cy2) - r2 * r2)});
+  if (!Replaying(p) &&
+      !KeepMacroParameters(p, -13,
+                           {Sign(b1 * (m.x - cx2) - a1 * (m.y - cy2)), Sign(a1 * m.x + b1 * m.y - c1),
+                            Sign(Sq(m.x - cx2) + Sq(m.y - cy2) - r2 * r2)}))
+    return false;
   const auto& s = p.drafting.MacroParameters;
   const int16_t sL = Sign(a1 * cx2 + b1 * cy2 - c1);
   double h = 0;
@@ -110,7 +112,9 @@ bool TwoLines(Program& p, FilletWork& w, Point2 m, const Coefficients& k1, const
   if (Fix1000(det) == 0) return false;
   const double ix = (c1 * b2 - b1 * c2) / det, iy = (a1 * c2 - c1 * a2) / det;
   auto& s = p.drafting.MacroParameters;
-  if (!Replaying(p)) KeepMacroParameters(p, -13, {Sign(a1 * m.x + b1 * m.y - c1), Sign(a2 * m.x + b2 * m.y - c2), s[2]});
+  if (!Replaying(p) &&
+      !KeepMacroParameters(p, -13, {Sign(a1 * m.x + b1 * m.y - c1), Sign(a2 * m.x + b2 * m.y - c2), s[2]}))
+    return false;
   double sinH = 1 / std::sqrt(2.0);
   if (a1 * a2 + b1 * b2 != 0) {
     double t1 = 0, t2 = 0;

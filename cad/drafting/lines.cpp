@@ -70,16 +70,19 @@ bool OrthPos(Program& p, FinalElement& f) {
   return Set(f, k.b, -k.a, k.b * pt.x - k.a * pt.y);
 }
 
-// The side of the click on E2 against its line, kept in MacroParameters(1).
-int16_t ClickSide(Program& p, const Coefficients& k) {
+// The side of the click on E2 against its line, kept in MacroParameters(1);
+// false when its record could not be journaled.
+bool ClickSide(Program& p, const Coefficients& k, int16_t& side) {
   const Point2 click = StepPoint(p, 2);
-  KeepMacroParameters(p, -11, {Sign(k.a * click.x + k.b * click.y - k.c)});
-  return p.drafting.MacroParameters[0];
+  if (!KeepMacroParameters(p, -11, {Sign(k.a * click.x + k.b * click.y - k.c)})) return false;
+  side = p.drafting.MacroParameters[0];
+  return true;
 }
 
 bool ItvPara(Program& p, FinalElement& f) {
   const Coefficients k = ElementCoefficients(p, StepElement(p, 2));
-  const int16_t s = ClickSide(p, k);
+  int16_t s = 0;
+  if (!ClickSide(p, k, s)) return false;
   const double n = std::sqrt(static_cast<double>(k.a) * k.a + static_cast<double>(k.b) * k.b);
   return Set(f, k.a, k.b, s * StepValue(p, 1) * n + k.c);
 }
@@ -87,7 +90,8 @@ bool ItvPara(Program& p, FinalElement& f) {
 // One parallel per typed value, at the value itself or at the running sum.
 bool Parallels(Program& p, FinalElement& f, bool running) {
   const Coefficients k = ElementCoefficients(p, StepElement(p, 2));
-  const int16_t s = ClickSide(p, k);
+  int16_t s = 0;
+  if (!ClickSide(p, k, s)) return false;
   const double n = std::sqrt(static_cast<double>(k.a) * k.a + static_cast<double>(k.b) * k.b);
   const auto& in = p.command.input;
   float w = 0;
@@ -108,7 +112,7 @@ bool AngTan(Program& p, FinalElement& f) {
   const Coefficients k = ElementCoefficients(p, StepElement(p, 2));
   const float d = -(a * k.a + b * k.b);
   const Point2 click = StepPoint(p, 2);
-  KeepMacroParameters(p, -11, {Sign(a * click.x + b * click.y + d)});
+  if (!KeepMacroParameters(p, -11, {Sign(a * click.x + b * click.y + d)})) return false;
   float r = k.c;
   if (p.drafting.MacroParameters[0] < 0) r = -r;
   return Set(f, a, b, r - d);
@@ -167,7 +171,7 @@ bool TangentLineFromPoint(Program& p, float& a, float& b, float& c) {
   const double fa = p1.x == xc ? kHalfPi : std::atan(static_cast<double>(p1.y - yc) / (p1.x - xc));
   const double g =
       d == r ? kHalfPi : std::atan(r / std::sqrt(static_cast<double>(d) * d - static_cast<double>(r) * r));
-  KeepMacroParameters(p, -11, {Sign((p1.y - yc) * (p1.x - click.x) - (p1.y - click.y) * (p1.x - xc))});
+  if (!KeepMacroParameters(p, -11, {Sign((p1.y - yc) * (p1.x - click.x) - (p1.y - click.y) * (p1.x - xc))})) return false;
   const double h = p.drafting.MacroParameters[0] > 0 ? fa - g : fa + g;
   a = static_cast<float>(std::sin(h));
   b = static_cast<float>(-std::cos(h));
@@ -191,7 +195,7 @@ bool TangentLineToTwoCircles(Program& p, float& a, float& b, float& c) {
   if (!Replaying(p)) {
     const int16_t s1 = Sign((y1 - y2) * (x1 - k1.x) - (y1 - k1.y) * (x1 - x2));
     const int16_t s2 = Sign((y1 - y2) * (x1 - k2.x) - (y1 - k2.y) * (x1 - x2));
-    KeepMacroParameters(p, -12, {s1, s2});
+    if (!KeepMacroParameters(p, -12, {s1, s2})) return false;
   }
   int16_t t1 = p.drafting.MacroParameters[0];
   int16_t t2 = p.drafting.MacroParameters[1];

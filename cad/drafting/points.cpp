@@ -94,7 +94,7 @@ bool RelDegHyp(Program& p, FinalElement& f, int s) {
     const auto j = static_cast<int32_t>(std::floor(g + s / 2.0f));
     int32_t rounded = j / s * s;
     if (rounded == 360) rounded = 0;
-    KeepMacroParameters(p, -11, {static_cast<int16_t>(rounded)});
+    if (!KeepMacroParameters(p, -11, {static_cast<int16_t>(rounded)})) return false;
   }
   const double a = p.drafting.MacroParameters[0] * kDegree;
   const Point2 b = StepPoint(p, 2);

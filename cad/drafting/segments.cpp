@@ -156,7 +156,7 @@ struct Segments {
         return si;
       };
       side = {sideOf(a1, StepPoint(p, 2)), sideOf(a2, StepPoint(p, 3))};
-      KeepMacroParameters(p, -12, {side[0], side[1]});
+      if (!KeepMacroParameters(p, -12, {side[0], side[1]})) return false;
     } else {
       side = {p.drafting.MacroParameters[0], p.drafting.MacroParameters[1]};
     }

@@ -141,10 +141,15 @@ void LocateChainDistancePoints(Program& p) {
   const auto& in = p.command.input;
   drafting::CrossingList& l = p.crossings;
   if (t.Count < 1) return;
-  const int16_t k = static_cast<int16_t>(in.StepElement[2]);
+  int16_t k = static_cast<int16_t>(in.StepElement[2]);
   if (k < 1 || k > t.Count) return;
   const float d1 = in.StepValue[0], d2 = in.StepValue[1];
   const int16_t first = t.VertexElement[1], last = t.VertexElement[t.Count];
+  // The last entry of a closed chain is the closing copy of point 1: the
+  // ring goes on past it, so it walks as point 1 does (the trims measure
+  // from point 1 there too).
+  const ElementStore& s = p.store;
+  if (k == t.Count && k > 1 && s.ElemX[last] == s.ElemX[first] && s.ElemY[last] == s.ElemY[first]) k = 1;
   const int16_t here = t.VertexElement[k];
   WalkToDistance(p, k == 1 ? last : here, first, true, k == 1 ? d2 : d1, l.X[1], l.Y[1]);
   WalkToDistance(p, here, last, false, k == 1 ? d1 : d2, l.X[2], l.Y[2]);

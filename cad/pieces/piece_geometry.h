@@ -38,7 +38,9 @@ int16_t NearestElementAtPickCursor(Program& p, int16_t mode);
 // step 1 backwards and step 2 forwards; control point 1 starts its
 // backward walk at the list's last point with step 2's distance. A
 // distance past the chain's end lies on the last segment's extension; a
-// walk with no segment (it starts at its end) gives its start point.
+// walk with no segment (it starts at its end) gives its start point. The
+// last entry of a closed chain (the closing copy of point 1) walks as
+// control point 1.
 void LocateChainDistancePoints(Program& p);
 
 // The length of the chain from element `from` to element `to` along

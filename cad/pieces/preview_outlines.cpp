@@ -335,6 +335,9 @@ void LoadMoldSelectionPreview(Program& p, int16_t) {
   const workspace::WorkspaceSelection& w = p.workspace.Selection;
   store::ClearOutlineBuffer(p);
   const int n = std::clamp<int>(w.SelCount, 0, workspace::kWorkspaceSelectionSize);
+  // A run never passes the end of the layer's point list, where the molds
+  // are: an end that does not come after its first element stops there.
+  const int16_t listEnd = p.layers.LayerPointLast[p.layers.CurrentLayer];
   for (int i = 1; i <= n; ++i) {
     int16_t e = w.SelNode[i];
     const int16_t last = w.SelTag[i];
@@ -363,7 +366,7 @@ void LoadMoldSelectionPreview(Program& p, int16_t) {
         return;
       }
     }
-    for (int k = 0; k < kRingLength && e != last && last != 0; ++k) {
+    for (int k = 0; k < kRingLength && e != last && last != 0 && e != listEnd; ++k) {
       e = s.ElemNext[e];
       if (e == 0) break;
       const float value = s.ElemValue[e];

@@ -122,6 +122,12 @@ bool Hatch(Program& p) {
   if (!LoadBoundary(p, seam)) {
     // Its lines would lose crossings: none is added, nothing journaled.
     words::ShowMessage(p, words::kMsgHatchBoundaryTooLong);
+    // A size of a replay still takes the blocks the journal recorded, as a
+    // size with no line would: the later symbols keep their numbers.
+    if (reserve && Replaying(p)) {
+      ReserveNumbers(p, kFirstCountRecord, 1, 0);
+      if (StepValue(p, 3) == 2) ReserveNumbers(p, kSecondCountRecord, 2, 0);
+    }
     return false;
   }
   int32_t& family = p.command.record.FamilyColour;

@@ -17,9 +17,11 @@
 #include "cad/grading/replay.h"
 #include "cad/program.h"
 #include "cad/store/element_store.h"
+#include "cad/store/journal_file.h"
 #include "cad/store/store_debug.h"
 #include "cad/words/messages.h"
 #include "common/vb_text_file.h"
+#include "platform/paths.h"
 #include "testing/full_disk.h"
 #include "testing/replay_harness.h"
 
@@ -239,6 +241,47 @@ TEST_F(CurveWindowTest, MovingAControlPointKeepsTheFirstVertex) {
   const auto o = replay.LiveAgainstReplay();
   EXPECT_EQ(Elements(o.replayed), Elements(o.live));
   EXPECT_EQ(o.ring, "");
+}
+
+// A move whose section record or offset the journal cannot take (the disk
+// full inside the one or the other): told once, the curve and the journal
+// as they were, and the journal replays to the same curve.
+TEST_F(CurveWindowTest, AMoveTheJournalCannotTakeLeavesCurveAndJournalAsTheyWere) {
+  const std::string sectionRecord =
+      store::JournalLine().Int(-21).Int(p.work.CurveModeFlag).Int(p.settings.CurveSectionCount).text() + "\r\n";
+  for (const size_t room : {size_t{3}, sectionRecord.size() + 3}) {
+    SCOPED_TRACE(room);
+    store::ResetElementStore(p, 0);
+    command::SelectLayer(p, 8, 0);
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+    store::WriteLayerMacroHeader(p);
+    PressCurvePaletteButton(p, "OpenCrv");
+    Points({"0,0", "10,10", "20,0", "30,10"});
+    PressCurveWindowButton(p, "ExitPoly");
+    run.Type("Y");
+    command::ClearCommand(p);
+    const std::vector<int16_t> curve = CurveVertices();
+    ASSERT_FALSE(curve.empty());
+    const std::string drawing = store::DumpStore(p);
+    const std::vector<std::string> journal = run.Journal();
+    PressCurvePaletteButton(p, "MovePt");
+    run.Click(p.store.ElemX[curve[2]], p.store.ElemY[curve[2]]);
+    run.Click(20, 0);  // control point 3
+    ASSERT_EQ(p.work.Chain.Count, 4);
+    messages.clear();
+    {
+      const auto length = std::filesystem::file_size(platform::HostPath(store::LayerMacroFile(8)));
+      const protamsu::testing::FullDisk full(static_cast<rlim_t>(length + room));
+      run.Type("20,-10");
+    }
+    command::ClearCommand(p);
+    EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+    EXPECT_EQ(store::DumpStore(p), drawing);
+    EXPECT_EQ(run.Journal(), journal);
+    protamsu::testing::ReplayHarness replay{p};
+    const auto o = replay.LiveAgainstReplay();
+    EXPECT_EQ(Elements(o.replayed), Elements(o.live));
+  }
 }
 
 }  // namespace

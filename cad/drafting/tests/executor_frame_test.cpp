@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "cad/drafting/tests/drafting_fixture.h"
+#include "cad/words/messages.h"
 
 namespace tamsu::drafting {
 namespace {
@@ -23,7 +27,7 @@ bool TestBranch(Program& p) {
          return true;
        }},
       {"Fail", [](Program& q, FinalElement&) {
-         KeepMacroParameters(q, -11, {1});
+         EXPECT_TRUE(KeepMacroParameters(q, -11, {1}));
          return false;
        }},
   };
@@ -98,6 +102,63 @@ TEST_F(FrameTest, ParameterRecordsStandBeforeTheCommandAndOnlyLive) {
   EXPECT_EQ(p.drafting.MacroParameters[0], 1);
   command::SelectLayer(p, 8, 0);
   EXPECT_EQ(run.Journal().size(), before);
+}
+
+// A row's steps are its leading steps of a kind: a row with none has none.
+TEST_F(FrameTest, ARowCountsItsLeadingSteps) {
+  constexpr int16_t P = command::kStepPoint, V = command::kStepValue;
+  const struct {
+    std::array<PaletteStep, command::kMaxSteps> steps;
+    int16_t count;
+  } kCases[] = {
+      {{}, 0},
+      {{{{P}}}, 1},
+      {{{{V}, {P}, {P}}}, 3},
+      {{{{P}, {}, {P}}}, 1},  // the steps after a gap are none of the row's
+  };
+  for (const auto& c : kCases) {
+    PaletteButton b = Button("Pat_Make");
+    b.steps = c.steps;
+    EXPECT_EQ(StepCountOf(b), c.count);
+  }
+}
+
+// A picture button shows its picture in the help window's icon; a row that
+// asks for a pre-selected text first has the text picked.
+TEST_F(FrameTest, APressedButtonShowsItsPictureAndAsksForItsPreselection) {
+  namespace ui = platform::ui;
+  ui::Register(t.ui, "Hp", [](ui::Form& f) { f.Add(ui::Kind::Image, "ImageIcon"); });
+  ui::Load(t.ui, "Hp");
+  RunPaletteButton(p, Button("Pat_Make"), "Picture\\BtnMake.png");
+  EXPECT_EQ(ui::FindForm(p.os->windows, "Hp")->Find("ImageIcon")->picture, "Picture\\BtnMake.png");
+  EXPECT_EQ(p.command.record.CommandName, "Pat_Make");
+
+  PaletteButton text = Button("Pat_Make");
+  text.preselect = 4;
+  Press(text);
+  EXPECT_EQ(p.command.record.CommandName, "Tex_SelTex") << "the text is picked first";
+}
+
+// While the seam width to keep is asked, from its first step on, another
+// button is refused with message 393 and the question stays.
+TEST_F(FrameTest, AButtonWaitsForTheSeamWidthToKeep) {
+  auto& r = p.command.record;
+  for (std::string_view command : {"Cut_KeepSeam", "Fac_KeepSeam"}) {
+    command::ClearCommand(p);
+    r.CommandName = std::string(command);
+    r.CurrentStep = 1;
+    messages.clear();
+    Press(Button("Pat_Make"));
+    EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgKeepSeamAsked}) << command;
+    EXPECT_EQ(r.CommandName, command);
+  }
+  command::ClearCommand(p);
+  r.CommandName = "Cut_KeepSeam";  // not running yet
+  r.CurrentStep = 0;
+  messages.clear();
+  Press(Button("Pat_Make"));
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(r.CommandName, "Pat_Make");
 }
 
 TEST_F(FrameTest, NoValueThatIsNotFiniteReachesTheStore) {

@@ -5,10 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "cad/drafting/easy_palette.h"
+#include "cad/drafting/palettes.h"
+#include "cad/drafting/segment_palette.h"
 #include "cad/drafting/tests/drafting_fixture.h"
+#include "cad/grading/replay.h"
+#include "cad/store/layers.h"
+#include "cad/words/messages.h"
+#include "platform/paths.h"
+#include "testing/full_disk.h"
+#include "testing/replay_harness.h"
 
 namespace tamsu::drafting {
 namespace {
@@ -86,6 +96,100 @@ TEST_F(ReplaySidesTest, TheJournaledSidesHoldAgainstThePicks) {
     EXPECT_EQ(replayed, live) << c.command;
     EXPECT_EQ(run.Journal().size(), lines) << c.command;
     p.command.ReplayState = {0, 0};
+  }
+}
+
+// A record the journal cannot take (a folder in the journal's place, or the
+// disk full a few bytes on, inside the record): the error is told once, the
+// command is refused with the drawing and the journal as they were, and the
+// journal replays to what the live run left.
+struct RefusedRecordTest : DraftingTest {
+  protamsu::testing::ReplayHarness replay{p};
+  void SetUp() override {
+    DraftingTest::SetUp();
+    grading::RegisterReplayRecords(p);
+    p.layers.LayerInUse[8] = 1;
+  }
+  using PressButton = void (*)(Program&, std::string_view);
+  struct Press {
+    PressButton button;
+    std::string_view control;
+    std::vector<std::string_view> inputs;  // typed, or "@x,y" clicked
+  };
+  void Input(std::string_view in) {
+    if (in.front() == '@') {
+      const size_t comma = in.find(',');
+      run.Click(std::stof(std::string(in.substr(1, comma - 1))), std::stof(std::string(in.substr(comma + 1))));
+    } else {
+      run.Type(in);
+    }
+  }
+  void Run(const Press& press, size_t leave = 0) {
+    press.button(p, press.control);
+    for (size_t i = 0; i + leave < press.inputs.size(); ++i) Input(press.inputs[i]);
+  }
+  std::filesystem::path JournalPath() const { return platform::HostPath(store::LayerMacroFile(8)); }
+};
+
+void PointButton(Program& p, std::string_view c) { PressPaletteButton(p, "PtFrm", c); }
+void LineCircleButton(Program& p, std::string_view c) { PressPaletteButton(p, "LnCrFrm", c); }
+void SegmentButton(Program& p, std::string_view c) { PressSegmentButton(p, c); }
+
+TEST_F(RefusedRecordTest, ACommandWhoseRecordTheJournalRefusesChangesNothing) {
+  using P = Press;
+  const P xAxis{LineCircleButton, "Xaxis", {}}, yAxis{LineCircleButton, "Yaxis", {}};
+  const struct {
+    const char* what;
+    std::vector<P> before;  // journaled as usual
+    P refused;             // its record meets the fault
+  } kCases[] = {
+      {"a rounded direction", {}, {PointButton, "RelDeg15Hyp", {"2", "0,0", "10,1"}}},
+      {"a parallel's side", {xAxis}, {LineCircleButton, "ItvPara", {"10", "@3,0.5"}}},
+      {"a tangent circle's side",
+       {{LineCircleButton, "RadCnt", {"2", "30,0"}}},
+       {LineCircleButton, "CntTan", {"20,0", "@28.1,0"}}},
+      {"a fillet circle's sides", {xAxis, yAxis}, {LineCircleButton, "RadTanLnCr", {"1", "@3,0", "@0,3"}}},
+      {"a segment's sides", {xAxis, yAxis}, {SegmentButton, "Equiangular", {"2", "@5,0", "@0,5"}}},
+      {"an easy rectangle's quadrant", {}, {PressEasyPieceButton, "RectangleDist", {"0,0", "-1,-1", "2", "3"}}},
+  };
+  for (const auto& c : kCases) {
+    for (const bool folder : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (folder ? ", a folder in the journal's place" : ", the disk full"));
+      command::ClearCommand(p);
+      store::ResetElementStore(p, 0);
+      command::SelectLayer(p, 8, 0);
+      std::filesystem::remove(JournalPath());
+      store::WriteLayerMacroHeader(p);
+      for (const P& b : c.before) {
+        Run(b);
+        command::ClearCommand(p);
+      }
+      const std::string drawing = store::DumpStore(p);
+      const std::vector<std::string> journal = run.Journal();
+      messages.clear();
+      Run(c.refused, 1);  // the last input runs the command: the fault waits for it
+      const std::filesystem::path file = JournalPath(), aside = file.string() + ".kept";
+      const auto length = static_cast<rlim_t>(std::filesystem::file_size(file));
+      if (folder) {
+        std::filesystem::rename(file, aside);
+        std::filesystem::create_directory(file);
+      }
+      {
+        const protamsu::testing::FullDisk full(length + 3, !folder);
+        Input(c.refused.inputs.back());
+      }
+      if (folder) {
+        std::filesystem::remove(file);
+        std::filesystem::rename(aside, file);
+      }
+      command::ClearCommand(p);
+      EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+      EXPECT_EQ(store::DumpStore(p), drawing);
+      EXPECT_EQ(run.Journal(), journal);
+      const auto o = replay.LiveAgainstReplay();
+      EXPECT_EQ(o.replayed, o.live);
+      EXPECT_EQ(o.ring, "");
+    }
   }
 }
 

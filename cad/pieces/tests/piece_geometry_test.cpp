@@ -94,6 +94,8 @@ TEST_F(PieceTest, FindCornerNeighboursMatchesTheLeg) {
       {"curve point b: the list neighbours", {0, 2, 2, 1, 2, 2}, 3, 4, 2, 4, 0},
       {"curve point b not beside a: none", {0, 2, 2, 2, 2, 1}, 3, 6, 0, 0, 0},
       {"a at the list's start, forward: none", {0, 2, 2, 2, 2, 2}, 1, 2, 0, 0, 0},
+      {"a at the list's end, backward: none", {0, 2, 2, 2, 2, 2}, 6, 5, 0, 0, 0},
+      {"b at 1 with a at half the list, not beyond: b stays 1", {0, 2, 2, 2, 2, 2}, 3, 1, 1, 6, 2},
   };
   // A position outside the list finds no corner and no element.
   for (const auto& [a0, b0] : {std::pair<int16_t, int16_t>{7, 6}, {0, 3}, {3, 7}, {3, 0}}) {
@@ -146,16 +148,20 @@ TEST_F(PieceTest, ChainDistancePoints) {
     int16_t k;
     float d1, d2;
     float x1, y1, x2, y2;
+    bool open = false;  // the list stops at control point 4: its last entry is no copy of point 1
   } kCases[] = {
       {"inner point: d1 back, d2 on", 3, 4, 3, 10, 6, 7, 10},
       {"a distance ending on a vertex gives it", 3, 10, 10, 10, 0, 0, 10},
+      {"a distance past a vertex goes on along the next segment", 3, 14, 3, 6, 0, 7, 10},
       {"distance 0: the control point", 2, 0, 0, 10, 0, 10, 0},
       {"past the end: on the last segment's extension", 2, 12, 1, -2, 0, 10, 1},
       {"point 1: back from the last with d2, on with d1", 1, 3, 2, 0, 2, 3, 0},
-      {"point 5 (the end): no forward segment gives the start", 5, 1, 1, 0, 1, 0, 0},
+      {"point 5, the closing copy of point 1: as point 1", 5, 3, 2, 0, 2, 3, 0},
+      {"the end of an open list: no forward segment gives the start", 4, 1, 1, 1, 10, 0, 10, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
+    LoadTempPoints(h, c.open ? std::vector<int16_t>{0, 2, 2, 2} : std::vector<int16_t>{0, 2, 2, 2, 2});
     auto& in = p.command.input;
     in.StepValue[0] = c.d1, in.StepValue[1] = c.d2, in.StepElement[2] = c.k;
     p.crossings.Count = 0;

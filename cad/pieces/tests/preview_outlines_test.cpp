@@ -462,6 +462,19 @@ TEST_F(OutlinePreviewTest, AMoldElementSelectedWithoutARunEndIsItselfAlone) {
   ExpectOutline(Outline(), {{10, 0, 9}}, "the element alone");
 }
 
+// An end that does not come after its first element: the run stops at the
+// end of the layer's point list, and the list's last element is its last.
+TEST_F(OutlinePreviewTest, AMoldRunWhoseEndComesBeforeItStopsAtTheListsEnd) {
+  const int16_t m0 = store::AddPoint(p, store::ElemMoldVertex, 0, 0, 0, 0);
+  const int16_t m1 = store::AddPoint(p, store::ElemMoldVertex, 10, 0, 1, 0);
+  store::AddPoint(p, store::ElemMoldVertex, 10, 10, 2, 0);
+  auto& w = p.workspace.Selection;
+  w.SelCount = 1;
+  w.SelNode[1] = m1, w.SelOwner[1] = 0, w.SelTag[1] = m0;
+  Enter(195);
+  ExpectOutline(Outline(), {{10, 0, 9}, {10, 10, 2}}, "up to the list's last element");
+}
+
 // A run is walked to its end even where it passes through element 1, which
 // the store hands out again once every element has been used.
 TEST_F(OutlinePreviewTest, AMoldRunThroughTheStoresFirstElementIsWalkedWhole) {

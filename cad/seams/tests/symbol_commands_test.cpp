@@ -614,8 +614,8 @@ TEST_F(SymbolCommandTest, ALineParallelToADirectionAtADistance) {
   };
   for (const auto& c : kCases) {
     run.Define(c.verb, {{P}, {P}, {P}, {V}}, 4);
-    run.Type("0,0");
-    run.Type("10,0");
+    run.Type("0,2");  // the direction, away from the piece's edge
+    run.Type("10,2");
     run.Type(c.p3);
     run.Type(c.d);
   }
@@ -631,6 +631,54 @@ TEST_F(SymbolCommandTest, ALineParallelToADirectionAtADistance) {
     EXPECT_NEAR(std::fabs(s[k][0].x - s[k][1].x), 40, 1e-4) << "from side to side";
   }
   ExpectReplayAlike();
+
+  // No piece chosen: no line, and nothing journaled.
+  p.store.CurrentObject = 0;
+  const std::vector<std::string> journal = Journal();
+  run.Define("Sym_PallLnDist", {{P}, {P}, {P}, {V}}, 4);
+  run.Type("0,2");
+  run.Type("10,2");
+  run.Type("20,5");
+  run.Type("3");
+  EXPECT_EQ(Symbols().size(), std::size(kCases));
+  EXPECT_EQ(Journal(), journal);
+}
+
+// The hatch lines show at once, without a redraw of the piece.
+TEST_F(SymbolCommandTest, HatchLinesShowAtOnce) {
+  Rectangle();
+  run.Define("Sym_Hatch1", {{V, "NoDcAv"}, {V}, {V}, {P}});
+  run.Type("0");
+  run.Type("10");
+  run.Type("1");
+  run.Type("1,11");
+  ASSERT_FALSE(Symbols().empty());
+  const platform::PixelPoint empty = canvas.ToPixel(100, 15), on = canvas.ToPixel(20, 11);
+  EXPECT_NE(canvas.PixelColour(on.x, on.y), canvas.PixelColour(empty.x, empty.y));
+}
+
+// A hatch whose lines end within the numbers but whose block passes 32767:
+// the block goes on 65535 lower, and the hole after it numbers from there.
+TEST_F(SymbolCommandTest, AHatchBlockPastTheLastNumberGoesOnFromTheLowest) {
+  Rectangle();
+  p.store.ElemNumber[store::ServiceElement(p.store, Piece(), 4)] = 32730;
+  run.Define("Sym_Hatch1", {{V, "NoDcAv"}, {V}, {V}, {P}});
+  run.Type("0");
+  run.Type("2");
+  run.Type("1");
+  run.Type("1,1");
+  const auto tail = From("-76");
+  ASSERT_GE(tail.size(), 2u);
+  const int recorded = std::stoi(tail[0].substr(4));
+  run.Define("Sym_Hole", {{V}, {P}}, 2);
+  run.Type("1");
+  run.Type("5,5");
+  cmd::ClearCommand(p);
+  const std::vector<Chain> s = Symbols();
+  ASSERT_FALSE(s.empty());
+  ASSERT_LE(32730 + recorded, 32767) << "the lines themselves within the range";
+  ASSERT_GT(32730 + recorded + 30, 32767) << "their block past it";
+  EXPECT_EQ(s.back().front().number, 32730 + recorded + 30 - 65535 + 1);
 }
 
 // A crossed hatch journals the counts of both passes and keeps a block of
@@ -846,6 +894,64 @@ TEST_F(SymbolCommandTest, AnOutlineTooLongToScanIsToldAndGetsNoHatch) {
     replay.Regenerate();
     EXPECT_EQ(Symbols().size(), s.size()) << "size L";
   }
+}
+
+// A size whose outline a hatch scan cannot cross whole (10,208 points at
+// most; here its curve has longer spans than the base size's) is told so
+// and gets no hatch, yet takes the hatch's block of vertex numbers: the
+// hole after the hatch keeps its numbers in that size.
+TEST_F(SymbolCommandTest, ASizeTooLongToHatchKeepsTheLaterNumbers) {
+  p.sizeTable.CurrentSize = p.sizeTable.BaseSize = 2;
+  std::vector<std::pair<std::string, int16_t>> controls;
+  for (int i = 0; i < 200; ++i) {
+    const double a = 2 * M_PI * i / 200;
+    char xy[64];
+    std::snprintf(xy, sizeof xy, "%.4f,%.4f", 100 + 100 * std::cos(a), 100 + 100 * std::sin(a));
+    controls.emplace_back(xy, i % 20 == 0 ? 1 : 0);
+  }
+  p.settings.CurveSectionCount = 51;  // 10,201 outline points
+  Build(controls);
+  Select();
+  run.Define("Sym_Hatch1", {{V, "NoDcAv"}, {V}, {V}, {P}});
+  run.Type("0");
+  run.Type("10");
+  run.Type("2");
+  run.Type("100,100");
+  run.Define("Sym_Hole", {{V}, {P}}, 2);
+  run.Type("5");
+  run.Type("100,100");
+  cmd::ClearCommand(p);
+  const auto holeNumbers = [&] {
+    std::vector<int16_t> n;
+    const std::vector<Chain> s = Symbols();
+    if (!s.empty())
+      for (const Vertex& v : s.back()) n.push_back(v.number);
+    return n;
+  };
+  ASSERT_GT(Symbols().size(), 2 * 19u) << "crossed hatch lines, then the hole";
+  const std::vector<int16_t> hole = holeNumbers();
+  ASSERT_EQ(hole.size(), 17u);
+  // Size L's curve with longer spans: 11,001 outline points.
+  std::string text;
+  for (const std::string& l : Journal()) text += (l == "-22,0,51" ? std::string("-22,0,55") : l) + "\r\n";
+  std::ofstream(platform::HostPath(store::LayerMacroFile(8)), std::ios::binary) << text;
+  messages.clear();
+  p.sizeTable.CurrentSize = 3;
+  messageRecorder.answer = platform::ui::kAnswerYes;  // the replay goes on past the hatch without effect
+  replay.Regenerate();
+  messageRecorder.answer = 0;
+  {
+    const store::ElementStore& st = p.store;
+    int n = 0;
+    for (int16_t e = store::ServiceElement(st, Piece(), 4); e != store::SectionEnd(st, Piece(), 1);) {
+      e = st.ElemNext[e];
+      ++n;
+    }
+    ASSERT_EQ(n, 11001);
+  }
+  EXPECT_EQ(messages, (std::vector<int16_t>{words::kMsgHatchBoundaryTooLong, 86}));
+  ASSERT_EQ(Symbols().size(), 1u) << "the hole alone";
+  EXPECT_EQ(holeNumbers(), hole);
 }
 
 // The wave marks' division counts, with 1 mm a drawing unit.
