@@ -755,6 +755,10 @@ TEST_F(ParallelCurveTest, ADartSeamedOnBothSidesKeepsItsCutLineWithinTheSeams) {
       {&kSlantedDarts[0], -3, 3, 0, 3, 4},     // the side before seamed inside, the second leg 0 wide
       {&upright, 0.5f, -0.5f, 3, 0, 4},        // the first leg seamed inside, the side after the mouth 0 wide
       {&kSlantedDarts[0], -0.5f, 3, 3, 0, 0},  // the side before it seamed inside, the side after it 0 wide
+      {&kSlantedDarts[0], 3, 3, -0.5f, -0.5f, 4},  // the second leg and the side after it seamed inside
+      {&kSlantedDarts[1], 3, 3, -0.5f, -0.5f, 4},  //   the dart thinner
+      {&upright, -3, 3, -0.5f, 0.5f, 4},            // the side before and the second leg seamed inside
+      {&kSlantedDarts[0], 0, 3, 3, 0, 4},          // both sides 0 wide
   };
   for (const auto& row : rows)
     for (bool mirrored : {false, true}) {
@@ -787,6 +791,16 @@ TEST_F(ParallelCurveTest, ADartSeamedOnBothSidesKeepsItsCutLineWithinTheSeams) {
           }
         }
         EXPECT_LE(fromSew, 2 * widest) << "point " << i + 1;
+      }
+      // Along each seamed side beside the dart, a quarter of its length from
+      // its far end, the cut line runs at that side's seam.
+      for (size_t e : {size_t{0}, size_t{3}}) {
+        if (widths[e] == 0) continue;
+        const Pt far = outline[e == 0 ? 0 : 4], near = outline[e == 0 ? 1 : 3];
+        const Pt half{(mirrored ? -1.0f : 1.0f) * (3 * far.x + near.x) / 4, (3 * far.y + near.y) / 4};
+        float nearest = 1e30f;
+        for (size_t i = 0; i + 1 < c.size(); ++i) nearest = std::min(nearest, SegmentDistance(half, c[i], c[i + 1]));
+        EXPECT_NEAR(nearest, std::fabs(widths[e]), 1e-3f) << "side " << e + 1;
       }
     }
 }
