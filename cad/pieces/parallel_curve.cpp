@@ -178,6 +178,7 @@ class Builder {
   float sign_ = 1, w_ = 0;
   float proximity_ = 0, spike_ = 0;
   float seamWidest_ = 0;  // the widest seam of any control point, unsigned
+  bool oneSided_ = true;  // every control point seamed, all on one side of the sew line
   std::vector<float> widthInForce_;  // by control position 1..5,120
   std::vector<int16_t> controlAt_;   // chain position -> last control position there; built when first needed
   bool taper_ = false;
@@ -531,18 +532,29 @@ float Builder::FromSewLine(float x, float y) const {
   return best;
 }
 
-// A cut line's marked corner standing farther from the sew line than a
-// square corner of the widest seam is no corner to square but a spike (the
-// legs of a dart seamed on opposite sides, or a side beside it left 0 wide,
-// their offsets crossing far outside the mouth): it and the marks beside it
-// go, and the loop pass cuts it out as at the other levels.
+// A cut line's marked corner at a dart's apex (its legs meeting at an acute
+// angle) standing farther from the sew line than a square corner of the
+// widest seam is no corner to square but a spike: the legs seamed on
+// opposite sides, or a side beside the dart left 0 wide, and their offsets
+// cross far outside the mouth. Its mark goes, and so does the next corner's,
+// which pass one would drop in its place (where the cut line comes onto the
+// next side's offset): the loop pass cuts the spike out as at the other
+// levels. A line seamed all round on one side keeps its marks as they stand:
+// its squared corners are what its stored drawings hold.
 void Builder::UnmarkSpikes() {
+  if (oneSided_) return;
+  auto acute = [&](int v) {
+    int a = Prev(v), b = Next(v);
+    for (int n = 0; n < m_ && Same(a, v); ++n) a = Prev(a);
+    for (int n = 0; n < m_ && Same(b, v); ++n) b = Next(b);
+    return (x_[a] - x_[v]) * (x_[b] - x_[v]) + (y_[a] - y_[v]) * (y_[b] - y_[v]) > 0;
+  };
   const float most = seamWidest_ * std::sqrt(2.0f) + proximity_;
-  for (int k = 1; k <= aux_.Count; ++k) {
-    if (aux_.FixedMark[k] != -1 || FromSewLine(aux_.X[k], aux_.Y[k]) <= most) continue;
+  for (int k = 1; k <= aux_.Count && k < static_cast<int>(markedAt_.size()); ++k) {
+    const int at = markedAt_[static_cast<size_t>(k)];
+    if (aux_.FixedMark[k] != -1 || at < 0 || !acute(at) || FromSewLine(aux_.X[k], aux_.Y[k]) <= most) continue;
     aux_.FixedMark[k] = 0;
     if (k + 1 <= aux_.Count && aux_.FixedMark[k + 1] == -1) aux_.FixedMark[k + 1] = 0;
-    if (k > 1 && aux_.FixedMark[k - 1] == -1) aux_.FixedMark[k - 1] = 0;
   }
 }
 
@@ -1643,6 +1655,7 @@ bool Builder::Run(int16_t& first, int16_t& last) {
     widthInForce_[static_cast<size_t>(k)] = SegmentWidth(k);
     widest = std::max({widest, std::fabs(SegmentWidth(k)), std::fabs(TaperWidth(k))});
     seamWidest_ = std::max({seamWidest_, std::fabs(SegmentWidth(k)), std::fabs(TaperWidth(k))});
+    oneSided_ = oneSided_ && SegmentWidth(k) * SegmentWidth(1) > 0 && TaperWidth(k) * SegmentWidth(1) >= 0;
   }
   spike_ = 16 * widest;
 
