@@ -805,6 +805,37 @@ TEST_F(ParallelCurveTest, ADartSeamedOnBothSidesKeepsItsCutLineWithinTheSeams) {
     }
 }
 
+// An outline of sharp and blunt corners seamed 3 but for two edges left 0
+// wide, at level 4: the corners the squaring marks away from any dart's apex
+// are squared, and no cut-line point stands farther from the sew line than
+// twice the seam, whichever way round the piece runs.
+TEST_F(ParallelCurveTest, ACutLineWithUnseamedEdgesSquaresItsCornersWithinTheSeam) {
+  const std::vector<Pt> outline = {{6.0413f, 5.2291f},   {4.6033f, 8.0751f},   {-1.0004f, 5.6044f}, {-6.0624f, 7.9226f},
+                                   {-4.3137f, 1.4938f},  {-3.7803f, -0.6274f}, {-4.2413f, -3.3746f}, {-3.8806f, -7.7855f},
+                                   {0.2775f, -10.4723f}, {2.6009f, -3.2248f},  {3.7400f, -1.9676f}, {4.6688f, 0.8128f}};
+  for (bool mirrored : {false, true}) {
+    SCOPED_TRACE(mirrored ? "mirrored" : "as drawn");
+    tamsu::store::ResetElementStore(p, 0);
+    Piece(outline, mirrored);
+    Widths(3);
+    p.pieces.SegmentWidth[1] = p.pieces.SegmentWidth[4] = 0;
+    p.settings.PendingEliminateMode = 4;
+    int16_t mode = 1, first = 0, last = 0;
+    ASSERT_TRUE(tamsu::pieces::BuildCutLine(p, mode, first, last));
+    const std::vector<Pt> c = Curve();
+    ASSERT_GE(c.size(), 5u);
+    for (size_t i = 0; i < c.size(); ++i) {
+      float fromSew = 1e30f;
+      for (size_t e = 0; e < outline.size(); ++e) {
+        Pt a = outline[e], b = outline[(e + 1) % outline.size()];
+        if (mirrored) a.x = -a.x, b.x = -b.x;
+        fromSew = std::min(fromSew, SegmentDistance(c[i], a, b));
+      }
+      EXPECT_LE(fromSew, 6) << "point " << i + 1;
+    }
+  }
+}
+
 }  // namespace
 namespace {
 
