@@ -759,6 +759,7 @@ TEST_F(ParallelCurveTest, ADartSeamedOnBothSidesKeepsItsCutLineWithinTheSeams) {
       {&kSlantedDarts[1], 3, 3, -0.5f, -0.5f, 4},  //   the dart thinner
       {&upright, -3, 3, -0.5f, 0.5f, 4},            // the side before and the second leg seamed inside
       {&kSlantedDarts[0], 0, 3, 3, 0, 4},          // both sides 0 wide
+      {&kSlantedDarts[2], 0, 3, 3, -0.5f, 4},      // the dart turned in, the side after seamed inside
   };
   for (const auto& row : rows)
     for (bool mirrored : {false, true}) {
