@@ -806,35 +806,49 @@ TEST_F(ParallelCurveTest, ADartSeamedOnBothSidesKeepsItsCutLineWithinTheSeams) {
     }
 }
 
-// An outline of sharp and blunt corners seamed 3 but for two edges left 0
-// wide, at level 4: the corners the squaring marks away from any dart's apex
-// are squared, and no cut-line point stands farther from the sew line than
-// twice the seam, whichever way round the piece runs.
-TEST_F(ParallelCurveTest, ACutLineWithUnseamedEdgesSquaresItsCornersWithinTheSeam) {
-  const std::vector<Pt> outline = {{6.0413f, 5.2291f},   {4.6033f, 8.0751f},   {-1.0004f, 5.6044f}, {-6.0624f, 7.9226f},
-                                   {-4.3137f, 1.4938f},  {-3.7803f, -0.6274f}, {-4.2413f, -3.3746f}, {-3.8806f, -7.7855f},
-                                   {0.2775f, -10.4723f}, {2.6009f, -3.2248f},  {3.7400f, -1.9676f}, {4.6688f, 0.8128f}};
-  for (bool mirrored : {false, true}) {
-    SCOPED_TRACE(mirrored ? "mirrored" : "as drawn");
-    tamsu::store::ResetElementStore(p, 0);
-    Piece(outline, mirrored);
-    Widths(3);
-    p.pieces.SegmentWidth[1] = p.pieces.SegmentWidth[4] = 0;
-    p.settings.PendingEliminateMode = 4;
-    int16_t mode = 1, first = 0, last = 0;
-    ASSERT_TRUE(tamsu::pieces::BuildCutLine(p, mode, first, last));
-    const std::vector<Pt> c = Curve();
-    ASSERT_GE(c.size(), 5u);
-    for (size_t i = 0; i < c.size(); ++i) {
-      float fromSew = 1e30f;
-      for (size_t e = 0; e < outline.size(); ++e) {
-        Pt a = outline[e], b = outline[(e + 1) % outline.size()];
-        if (mirrored) a.x = -a.x, b.x = -b.x;
-        fromSew = std::min(fromSew, SegmentDistance(c[i], a, b));
+// Outlines of sharp and blunt corners seamed 3 but for a few edges left 0
+// wide or seamed inside, at level 4: the corners the squaring marks away from
+// any dart's apex, or near the sew line, are squared, and no cut-line point
+// stands farther from the sew line than twice the widest seam, whichever way
+// round the piece runs.
+TEST_F(ParallelCurveTest, ACutLineSeamedUnevenlySquaresItsCornersWithinTheSeams) {
+  const struct {
+    std::vector<Pt> outline;
+    std::vector<std::pair<int, float>> widths;  // the edges (from 1) not seamed 3, and their widths
+  } rows[] = {
+      {{{6.0413f, 5.2291f}, {4.6033f, 8.0751f}, {-1.0004f, 5.6044f}, {-6.0624f, 7.9226f}, {-4.3137f, 1.4938f},
+        {-3.7803f, -0.6274f}, {-4.2413f, -3.3746f}, {-3.8806f, -7.7855f}, {0.2775f, -10.4723f}, {2.6009f, -3.2248f},
+        {3.7400f, -1.9676f}, {4.6688f, 0.8128f}},
+       {{1, 0}, {4, 0}}},
+      {{{9.2827f, 0.1554f}, {8.1266f, 9.1342f}, {1.6180f, 5.5843f}, {-2.2906f, 4.0593f}, {-5.6884f, 2.6419f},
+        {-8.3996f, -1.8315f}, {-3.0138f, -2.3243f}, {-0.7525f, -5.9032f}, {1.3910f, -3.3497f}, {7.1755f, -3.4987f}},
+       {{2, -3}, {6, -3}, {10, -3}}},
+      {{{7.7244f, 2.0933f}, {5.9999f, 5.9359f}, {-0.1866f, 5.1886f}, {-2.5794f, 2.9438f}, {-6.5372f, 0.6148f},
+        {-2.5015f, -1.7485f}, {-4.3311f, -9.9742f}, {1.2308f, -4.7315f}, {9.2744f, -5.1142f}},
+       {{1, -0.5f}, {4, -0.5f}, {7, -0.5f}}},
+  };
+  for (const auto& row : rows)
+    for (bool mirrored : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "outline from " << row.outline[0].x << (mirrored ? " mirrored" : ""));
+      tamsu::store::ResetElementStore(p, 0);
+      Piece(row.outline, mirrored);
+      Widths(3);
+      for (const auto& [edge, width] : row.widths) p.pieces.SegmentWidth[edge] = width;
+      p.settings.PendingEliminateMode = 4;
+      int16_t mode = 1, first = 0, last = 0;
+      ASSERT_TRUE(tamsu::pieces::BuildCutLine(p, mode, first, last));
+      const std::vector<Pt> c = Curve();
+      ASSERT_GE(c.size(), 5u);
+      for (size_t i = 0; i < c.size(); ++i) {
+        float fromSew = 1e30f;
+        for (size_t e = 0; e < row.outline.size(); ++e) {
+          Pt a = row.outline[e], b = row.outline[(e + 1) % row.outline.size()];
+          if (mirrored) a.x = -a.x, b.x = -b.x;
+          fromSew = std::min(fromSew, SegmentDistance(c[i], a, b));
+        }
+        EXPECT_LE(fromSew, 6) << "point " << i + 1;
       }
-      EXPECT_LE(fromSew, 6) << "point " << i + 1;
     }
-  }
 }
 
 }  // namespace
