@@ -688,7 +688,7 @@ TEST_F(ParallelCurveTest, ASlantedDartKeepsTheSidesWidthWhicheverWayRound) {
 // A slanted dart seamed unevenly (a side or leg 0 or 0.5 wide, a leg or the
 // side after the mouth seamed inside the piece, a leg's seam tapered) gives
 // one cut line whichever way round the piece runs: drawn the other way
-// round, the same line mirrored.
+// round, the same line mirrored, its corners marked alike.
 TEST_F(ParallelCurveTest, AnUnevenlySeamedDartGivesOneCutLineWhicheverWayRound) {
   const struct {
     float side0, legA, legB, side1;  // the widths from the side before the mouth to the side after it
@@ -710,6 +710,7 @@ TEST_F(ParallelCurveTest, AnUnevenlySeamedDartGivesOneCutLineWhicheverWayRound) 
                                       << row.legB << ", " << row.side1 << " tapered " << row.tapered << " level "
                                       << row.level);
       std::vector<Pt> curve[2];
+      std::vector<int> marks[2];
       for (bool mirrored : {false, true}) {
         tamsu::store::ResetElementStore(p, 0);
         Piece(outline, mirrored);
@@ -725,7 +726,9 @@ TEST_F(ParallelCurveTest, AnUnevenlySeamedDartGivesOneCutLineWhicheverWayRound) 
         int16_t mode = 1, first = 0, last = 0;
         ASSERT_TRUE(tamsu::pieces::BuildCutLine(p, mode, first, last));
         curve[mirrored ? 1 : 0] = Curve();
+        for (int i = 1; i <= p.work.Aux.Count; ++i) marks[mirrored ? 1 : 0].push_back(p.work.Aux.FixedMark[i]);
       }
+      EXPECT_EQ(marks[1], marks[0]);
       EXPECT_EQ(curve[1].size(), curve[0].size());
       for (size_t i = 0; i < std::min(curve[0].size(), curve[1].size()); ++i) {
         EXPECT_NEAR(curve[1][i].x, -curve[0][i].x, 1e-4f) << "point " << i + 1;
