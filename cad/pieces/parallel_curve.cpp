@@ -144,6 +144,8 @@ class Builder {
   void KeepCutLineSimple();
   void BridgeDartMouths(std::vector<int>* crossedLegs = nullptr);
   void KeepCrossedDartLegsUnsquared();
+  void UnmarkSpikes();
+  float FromSewLine(float x, float y) const;
   int LastPartner(int i) const;
   double LoopArea(float x, float y, int a, int b) const;
   bool BodyLiesBetween(int i, int j, float x, float y) const;
@@ -175,6 +177,8 @@ class Builder {
 
   float sign_ = 1, w_ = 0;
   float proximity_ = 0, spike_ = 0;
+  float seamWidest_ = 0;  // the widest seam of any control point, unsigned
+  bool oneSided_ = true;  // every control point seamed, all on one side of the sew line
   std::vector<float> widthInForce_;  // by control position 1..5,120
   std::vector<int16_t> controlAt_;   // chain position -> last control position there; built when first needed
   bool taper_ = false;
@@ -513,6 +517,44 @@ void Builder::KeepCrossedDartLegsUnsquared() {
     if (aux_.FixedMark[k] != -1 || at < 0) continue;
     for (int leg : legs)
       if (Same(at, leg)) aux_.FixedMark[k] = 0;
+  }
+}
+
+// How far (x, y) lies from the sew line, the chain closed.
+float Builder::FromSewLine(float x, float y) const {
+  float best = std::numeric_limits<float>::max();
+  for (int i = 0; i < m_; ++i) {
+    const int j = Next(i);
+    const float dx = x_[j] - x_[i], dy = y_[j] - y_[i], l2 = dx * dx + dy * dy;
+    const float t = l2 > 0 ? std::clamp(((x - x_[i]) * dx + (y - y_[i]) * dy) / l2, 0.0f, 1.0f) : 0.0f;
+    best = std::min(best, std::hypot(x - x_[i] - t * dx, y - y_[i] - t * dy));
+  }
+  return best;
+}
+
+// A cut line's marked corner at a dart's apex (its legs meeting at an acute
+// angle) standing farther from the sew line than a square corner of the
+// widest seam is no corner to square but a spike: the legs seamed on
+// opposite sides, or a side beside the dart left 0 wide, and their offsets
+// cross far outside the mouth. Its mark goes, and so does the next corner's,
+// which pass one would drop in its place (where the cut line comes onto the
+// next side's offset): the loop pass cuts the spike out as at the other
+// levels. A line seamed all round on one side keeps its marks as they stand:
+// its squared corners are what its stored drawings hold.
+void Builder::UnmarkSpikes() {
+  if (oneSided_) return;
+  auto acute = [&](int v) {
+    int a = Prev(v), b = Next(v);
+    for (int n = 0; n < m_ && Same(a, v); ++n) a = Prev(a);
+    for (int n = 0; n < m_ && Same(b, v); ++n) b = Next(b);
+    return (x_[a] - x_[v]) * (x_[b] - x_[v]) + (y_[a] - y_[v]) * (y_[b] - y_[v]) > 0;
+  };
+  const float most = seamWidest_ * std::sqrt(2.0f) + proximity_;
+  for (int k = 1; k <= aux_.Count && k < static_cast<int>(markedAt_.size()); ++k) {
+    const int at = markedAt_[static_cast<size_t>(k)];
+    if (aux_.FixedMark[k] != -1 || at < 0 || !acute(at) || FromSewLine(aux_.X[k], aux_.Y[k]) <= most) continue;
+    aux_.FixedMark[k] = 0;
+    if (k + 1 <= aux_.Count && aux_.FixedMark[k + 1] == -1) aux_.FixedMark[k + 1] = 0;
   }
 }
 
@@ -1038,13 +1080,13 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
   // side of the sew line: only a width on the other side from the first
   // side's tells, so that the piece drawn the other way round (every sign
   // turned) gives the same answer. With `eitherSide` a dart whose sides are
-  // seamed on opposite sides of the sew line opens too, its legs seamed on
-  // one side's: no bridge crosses it, but its legs' offsets cross outside
-  // the mouth all the same.
+  // seamed on opposite sides of the sew line opens too, whichever side its
+  // legs are seamed on: no bridge crosses it, but its legs' offsets cross
+  // outside the mouth all the same.
   auto opensAt = [&](int k, bool eitherSide = false) {
     const double w0 = width(k - 2), wa = width(k - 1), wp = width(k), w1 = width(k + 1);
     auto legsFollow = [&](double w) { return (w > 0 && wa >= 0 && wp >= 0) || (w < 0 && wa <= 0 && wp <= 0); };
-    const bool bothSides = eitherSide && w0 * w1 < 0 && (legsFollow(w0) || legsFollow(w1));
+    const bool bothSides = eitherSide && w0 * w1 < 0;
     if (!std::isfinite(w0) || !std::isfinite(wa) || !std::isfinite(wp) || !std::isfinite(w1) || w0 == 0 ||
         (!bothSides &&
          ((w0 > 0 && (wa < 0 || wp < 0 || w1 < 0)) || (w0 < 0 && (wa > 0 || wp > 0 || w1 > 0)))))
@@ -1052,7 +1094,7 @@ void Builder::BridgeDartMouths(std::vector<int>* crossedLegs) {
     const P2 a = pt(at(k - 1)), p = pt(at(k)), b = pt(at(k + 1));
     if ((a.x - p.x) * (b.x - p.x) + (a.y - p.y) * (b.y - p.y) <= 0) return false;
     // A moved to the seam's side of its leg, by the width of the side whose
-    // seam the legs follow (the first side's unless seamed on both sides):
+    // seam the legs follow (the first side's unless they follow the second's):
     // the same side as the leg's own width, when the leg has one.
     const double w = legsFollow(w0) ? w0 : w1;
     const Off legA = offset(at(k - 1), at(k), wa);
@@ -1612,6 +1654,8 @@ bool Builder::Run(int16_t& first, int16_t& last) {
   for (int k = 1; k <= count; ++k) {
     widthInForce_[static_cast<size_t>(k)] = SegmentWidth(k);
     widest = std::max({widest, std::fabs(SegmentWidth(k)), std::fabs(TaperWidth(k))});
+    seamWidest_ = std::max({seamWidest_, std::fabs(SegmentWidth(k)), std::fabs(TaperWidth(k))});
+    oneSided_ = oneSided_ && SegmentWidth(k) * SegmentWidth(1) > 0 && TaperWidth(k) * SegmentWidth(1) >= 0;
   }
   spike_ = 16 * widest;
 
@@ -1787,7 +1831,10 @@ bool Builder::Run(int16_t& first, int16_t& last) {
 
   if (passes) {
     if (level_ == 4) {
-      if (cutLine_ && closed_ && (mode_ == 1 || mode_ == 6)) KeepCrossedDartLegsUnsquared();
+      if (cutLine_ && closed_ && (mode_ == 1 || mode_ == 6)) {
+        KeepCrossedDartLegsUnsquared();
+        UnmarkSpikes();
+      }
       MarkedPassOne();
       MarkedPassTwo();
     }

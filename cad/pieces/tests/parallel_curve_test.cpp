@@ -688,7 +688,7 @@ TEST_F(ParallelCurveTest, ASlantedDartKeepsTheSidesWidthWhicheverWayRound) {
 // A slanted dart seamed unevenly (a side or leg 0 or 0.5 wide, a leg or the
 // side after the mouth seamed inside the piece, a leg's seam tapered) gives
 // one cut line whichever way round the piece runs: drawn the other way
-// round, the same line mirrored.
+// round, the same line mirrored, its corners marked alike.
 TEST_F(ParallelCurveTest, AnUnevenlySeamedDartGivesOneCutLineWhicheverWayRound) {
   const struct {
     float side0, legA, legB, side1;  // the widths from the side before the mouth to the side after it
@@ -710,6 +710,7 @@ TEST_F(ParallelCurveTest, AnUnevenlySeamedDartGivesOneCutLineWhicheverWayRound) 
                                       << row.legB << ", " << row.side1 << " tapered " << row.tapered << " level "
                                       << row.level);
       std::vector<Pt> curve[2];
+      std::vector<int> marks[2];
       for (bool mirrored : {false, true}) {
         tamsu::store::ResetElementStore(p, 0);
         Piece(outline, mirrored);
@@ -725,7 +726,9 @@ TEST_F(ParallelCurveTest, AnUnevenlySeamedDartGivesOneCutLineWhicheverWayRound) 
         int16_t mode = 1, first = 0, last = 0;
         ASSERT_TRUE(tamsu::pieces::BuildCutLine(p, mode, first, last));
         curve[mirrored ? 1 : 0] = Curve();
+        for (int i = 1; i <= p.work.Aux.Count; ++i) marks[mirrored ? 1 : 0].push_back(p.work.Aux.FixedMark[i]);
       }
+      EXPECT_EQ(marks[1], marks[0]);
       EXPECT_EQ(curve[1].size(), curve[0].size());
       for (size_t i = 0; i < std::min(curve[0].size(), curve[1].size()); ++i) {
         EXPECT_NEAR(curve[1][i].x, -curve[0][i].x, 1e-4f) << "point " << i + 1;
@@ -755,6 +758,11 @@ TEST_F(ParallelCurveTest, ADartSeamedOnBothSidesKeepsItsCutLineWithinTheSeams) {
       {&kSlantedDarts[0], -3, 3, 0, 3, 4},     // the side before seamed inside, the second leg 0 wide
       {&upright, 0.5f, -0.5f, 3, 0, 4},        // the first leg seamed inside, the side after the mouth 0 wide
       {&kSlantedDarts[0], -0.5f, 3, 3, 0, 0},  // the side before it seamed inside, the side after it 0 wide
+      {&kSlantedDarts[0], 3, 3, -0.5f, -0.5f, 4},  // the second leg and the side after it seamed inside
+      {&kSlantedDarts[1], 3, 3, -0.5f, -0.5f, 4},  //   the dart thinner
+      {&upright, -3, 3, -0.5f, 0.5f, 4},            // the side before and the second leg seamed inside
+      {&kSlantedDarts[0], 0, 3, 3, 0, 4},          // both sides 0 wide
+      {&kSlantedDarts[2], 0, 3, 3, -0.5f, 4},      // the dart turned in, the side after seamed inside
   };
   for (const auto& row : rows)
     for (bool mirrored : {false, true}) {
@@ -787,6 +795,61 @@ TEST_F(ParallelCurveTest, ADartSeamedOnBothSidesKeepsItsCutLineWithinTheSeams) {
           }
         }
         EXPECT_LE(fromSew, 2 * widest) << "point " << i + 1;
+      }
+      // Along each seamed side beside the dart, a quarter of its length from
+      // its far end, the cut line runs at that side's seam.
+      for (size_t e : {size_t{0}, size_t{3}}) {
+        if (widths[e] == 0) continue;
+        const Pt far = outline[e == 0 ? 0 : 4], near = outline[e == 0 ? 1 : 3];
+        const Pt half{(mirrored ? -1.0f : 1.0f) * (3 * far.x + near.x) / 4, (3 * far.y + near.y) / 4};
+        float nearest = 1e30f;
+        for (size_t i = 0; i + 1 < c.size(); ++i) nearest = std::min(nearest, SegmentDistance(half, c[i], c[i + 1]));
+        EXPECT_NEAR(nearest, std::fabs(widths[e]), 1e-3f) << "side " << e + 1;
+      }
+    }
+}
+
+// Outlines of sharp and blunt corners seamed 3 but for a few edges left 0
+// wide or seamed inside, at level 4: the corners the squaring marks away from
+// any dart's apex, or near the sew line, are squared, and no cut-line point
+// stands farther from the sew line than twice the widest seam, whichever way
+// round the piece runs.
+TEST_F(ParallelCurveTest, ACutLineSeamedUnevenlySquaresItsCornersWithinTheSeams) {
+  const struct {
+    std::vector<Pt> outline;
+    std::vector<std::pair<int, float>> widths;  // the edges (from 1) not seamed 3, and their widths
+  } rows[] = {
+      {{{6.0413f, 5.2291f}, {4.6033f, 8.0751f}, {-1.0004f, 5.6044f}, {-6.0624f, 7.9226f}, {-4.3137f, 1.4938f},
+        {-3.7803f, -0.6274f}, {-4.2413f, -3.3746f}, {-3.8806f, -7.7855f}, {0.2775f, -10.4723f}, {2.6009f, -3.2248f},
+        {3.7400f, -1.9676f}, {4.6688f, 0.8128f}},
+       {{1, 0}, {4, 0}}},
+      {{{9.2827f, 0.1554f}, {8.1266f, 9.1342f}, {1.6180f, 5.5843f}, {-2.2906f, 4.0593f}, {-5.6884f, 2.6419f},
+        {-8.3996f, -1.8315f}, {-3.0138f, -2.3243f}, {-0.7525f, -5.9032f}, {1.3910f, -3.3497f}, {7.1755f, -3.4987f}},
+       {{2, -3}, {6, -3}, {10, -3}}},
+      {{{7.7244f, 2.0933f}, {5.9999f, 5.9359f}, {-0.1866f, 5.1886f}, {-2.5794f, 2.9438f}, {-6.5372f, 0.6148f},
+        {-2.5015f, -1.7485f}, {-4.3311f, -9.9742f}, {1.2308f, -4.7315f}, {9.2744f, -5.1142f}},
+       {{1, -0.5f}, {4, -0.5f}, {7, -0.5f}}},
+  };
+  for (const auto& row : rows)
+    for (bool mirrored : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "outline from " << row.outline[0].x << (mirrored ? " mirrored" : ""));
+      tamsu::store::ResetElementStore(p, 0);
+      Piece(row.outline, mirrored);
+      Widths(3);
+      for (const auto& [edge, width] : row.widths) p.pieces.SegmentWidth[edge] = width;
+      p.settings.PendingEliminateMode = 4;
+      int16_t mode = 1, first = 0, last = 0;
+      ASSERT_TRUE(tamsu::pieces::BuildCutLine(p, mode, first, last));
+      const std::vector<Pt> c = Curve();
+      ASSERT_GE(c.size(), 5u);
+      for (size_t i = 0; i < c.size(); ++i) {
+        float fromSew = 1e30f;
+        for (size_t e = 0; e < row.outline.size(); ++e) {
+          Pt a = row.outline[e], b = row.outline[(e + 1) % row.outline.size()];
+          if (mirrored) a.x = -a.x, b.x = -b.x;
+          fromSew = std::min(fromSew, SegmentDistance(c[i], a, b));
+        }
+        EXPECT_LE(fromSew, 6) << "point " << i + 1;
       }
     }
 }
