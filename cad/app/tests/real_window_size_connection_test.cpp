@@ -1,10 +1,11 @@
 // A per-size connection through the real window: three sizes and a code A
 // typed into the size window, two rectangles side by side, the left one
 // 100 + A high, the layer graded; the modify palette's compare list set to
-// L, its per-size connection button, the picks where size L shows the
-// pieces, the proposed curve finished and Y. The grade keeps every size's
-// pieces, so the picks find them in L; the change goes into L alone. Qt's
-// own mouse and key events, offscreen, in English and in Chinese.
+// L, its per-size connection (the proposed curve finished and Y) or its
+// per-size point move, picked where size L shows the pieces. The grade
+// keeps every size's pieces, so the picks find them in L; the change goes
+// into L alone. Qt's own mouse and key events, offscreen, in English and in
+// Chinese.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "cad/app/tests/real_window.h"
 #include "cad/store/layers.h"
@@ -23,7 +25,6 @@ namespace {
 using tamsu::app::testing::RealWindow;
 
 constexpr float kA[] = {0, 10, 20};  // A in S, M and L
-constexpr float kLeftTopInL = 100 + kA[2];
 
 // Garment > New Piece, "Rectangle": typed corner, width and height; the
 // outline starts at the typed corner.
@@ -52,52 +53,79 @@ std::string Journal(RealWindow& w) {
   return std::string{std::istreambuf_iterator<char>(in), {}};
 }
 
+// "@x,y" a click there, "Finish" the curve window's finish, else a typed
+// line; no box may answer any of them.
+void Answer(RealWindow& w, const std::vector<std::string>& inputs) {
+  for (const std::string& in : inputs) {
+    SCOPED_TRACE(in);
+    if (in == "Finish") {
+      ASSERT_TRUE(w.ClickControl("CreateCrvFrm", "ExitPoly")) << w.MessageField();
+    } else if (in[0] == '@') {
+      const size_t comma = in.find(',');
+      w.ClickDrawing(Pixel(w, std::stof(in.substr(1, comma - 1)), std::stof(in.substr(comma + 1))));
+    } else {
+      TypeLine(w, in);
+    }
+    ASSERT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+  }
+}
+
 class SizeConnectionWindowTest : public ::testing::TestWithParam<RealWindow::Language> {};
 
-TEST_P(SizeConnectionWindowTest, APerSizeConnectionPicksTheGradedPiecesOfTheComparedSize) {
+// The per-size commands of the modify palette after the grade, with L
+// compared: each picks where L shows the pieces and changes L alone.
+TEST_P(SizeConnectionWindowTest, APerSizeCommandPicksTheGradedPiecesOfTheComparedSize) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the real window runs in the normal pass";
 #endif
-  RealWindow w(GetParam());
-  ASSERT_TRUE(w.Started());
-  ASSERT_TRUE(TypeSizeTable(w, {"S", "M", "L"}, "A", {std::begin(kA), std::end(kA)}));
-  ASSERT_NO_FATAL_FAILURE(Rectangle(w, "0,0", "100", "100+A"));
-  // From its top right corner: the seam's ends on its left side are inner
-  // points of the outline.
-  ASSERT_NO_FATAL_FAILURE(Rectangle(w, "250,100", "-100", "-100"));
-  ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
-  ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
-  w.ForgetBoxes();
-  const int16_t base = w.P().sizeTable.BaseSize;
-  ASSERT_EQ(base, 1);
-  const std::string baseBefore = PiecesInSize(w, base), largeBefore = PiecesInSize(w, 3);
-  ASSERT_NE(baseBefore, largeBefore) << "the left piece is graded";
+  const struct {
+    const char* control;
+    std::vector<std::string> inputs;
+  } kCases[] = {
+      // The left piece by its bottom, its right side's ends in size L; the
+      // right piece by its bottom, its left side's ends; the proposed curve.
+      {"ModifyUsCoConn", {"@50,0", "@100,0", "@100,120", "@200,0", "@150,0", "@150,100", "Finish", "Y"}},
+      // The left piece's top right corner in size L, moved up.
+      {"MoveUsCoPt", {"@100,120", "100,130"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.control);
+    RealWindow w(GetParam());
+    ASSERT_TRUE(w.Started());
+    ASSERT_TRUE(TypeSizeTable(w, {"S", "M", "L"}, "A", {std::begin(kA), std::end(kA)}));
+    ASSERT_NO_FATAL_FAILURE(Rectangle(w, "0,0", "100", "100+A"));
+    // From its top right corner: the seam's ends on its left side are inner
+    // points of the outline.
+    ASSERT_NO_FATAL_FAILURE(Rectangle(w, "250,100", "-100", "-100"));
+    ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
+    ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
+    w.ForgetBoxes();
+    const int16_t base = w.P().sizeTable.BaseSize;
+    ASSERT_EQ(base, 1);
+    const std::string baseBefore = PiecesInSize(w, base), largeBefore = PiecesInSize(w, 3);
+    ASSERT_NE(baseBefore, largeBefore) << "the left piece is graded";
 
-  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "ModiMnu"));
-  auto* list = qobject_cast<QComboBox*>(w.Widget(*w.Form("ModifyFrm"), "MoveUsCoCbx"));
-  ASSERT_TRUE(list && list->isVisible());
-  const int index = list->findText("L");
-  ASSERT_GE(index, 0);
-  list->setCurrentIndex(index);
-  emit list->activated(index);
-  w.Settle();
-  ASSERT_EQ(w.P().sizeTable.CompareSize, 3);
-  ASSERT_TRUE(w.ClickControl("ModifyFrm", "ModifyUsCoConn"));
-  // The left piece by its bottom, its right side's ends in size L; the
-  // right piece by its bottom, its left side's ends.
-  for (const auto& [x, y] : {std::pair{50.f, 0.f}, {100.f, 0.f}, {100.f, kLeftTopInL}, {200.f, 0.f}, {150.f, 0.f}, {150.f, 100.f}}) {
-    w.ClickDrawing(Pixel(w, x, y));
-    ASSERT_TRUE(w.Boxes().empty()) << "the pick at " << x << "," << y << ": " << w.Boxes().front();
+    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "ModiMnu"));
+    auto* list = qobject_cast<QComboBox*>(w.Widget(*w.Form("ModifyFrm"), "MoveUsCoCbx"));
+    ASSERT_TRUE(list && list->isVisible());
+    const int index = list->findText("L");
+    ASSERT_GE(index, 0);
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+    w.Settle();
+    ASSERT_EQ(w.P().sizeTable.CompareSize, 3);
+    // The point moves take the piece selected in the base size.
+    ASSERT_TRUE(w.ClickControl("ModifyFrm", "SelPcs"));
+    w.ClickDrawing(Pixel(w, 50, 0));
+    ASSERT_TRUE(w.ClickControl("ModifyFrm", c.control));
+    EXPECT_NO_FATAL_FAILURE(Answer(w, c.inputs));
+    w.Key(Qt::Key_Escape);
+    EXPECT_EQ(w.P().command.record.CommandName, "");
+    EXPECT_NE(Journal(w).find("-9,3,\"L\""), std::string::npos) << Journal(w);
+    EXPECT_EQ(w.P().sizeTable.CurrentSize, base) << "the base size shown again";
+    EXPECT_EQ(PiecesInSize(w, base), baseBefore) << "the base size as it was";
+    EXPECT_NE(PiecesInSize(w, 3), largeBefore) << "size L changed";
   }
-  ASSERT_TRUE(w.Visible("CreateCrvFrm")) << w.MessageField();
-  ASSERT_TRUE(w.ClickControl("CreateCrvFrm", "ExitPoly"));
-  TypeLine(w, "Y");
-  EXPECT_TRUE(w.Boxes().empty()) << w.Boxes().front();
-  EXPECT_EQ(w.P().command.record.CommandName, "");
-  EXPECT_NE(Journal(w).find("-9,3,\"L\""), std::string::npos) << Journal(w);
-  EXPECT_EQ(w.P().sizeTable.CurrentSize, base) << "the base size shown again";
-  EXPECT_EQ(PiecesInSize(w, base), baseBefore) << "the base size as it was";
-  EXPECT_NE(PiecesInSize(w, 3), largeBefore) << "size L changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SizeConnectionWindowTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
