@@ -1,0 +1,136 @@
+// A per-size connection through the real window: three sizes and a code A
+// typed into the size window, two rectangles side by side, the left one
+// 100 + A high, the layer graded; the modify palette's compare list set to
+// L, its per-size connection (the proposed curve finished and Y) or its
+// per-size point move, picked where size L shows the pieces. The grade
+// keeps every size's pieces, so the picks find them in L; the change goes
+// into L alone. Qt's own mouse and key events, offscreen, in English and in
+// Chinese.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "cad/app/tests/real_window.h"
+#include "cad/store/layers.h"
+#include "cad/store/size_cache.h"
+#include "cad/store/store_debug.h"
+
+namespace {
+
+using tamsu::app::testing::RealWindow;
+
+constexpr float kA[] = {0, 10, 20};  // A in S, M and L
+
+// Garment > New Piece, "Rectangle": typed corner, width and height; the
+// outline starts at the typed corner.
+void Rectangle(RealWindow& w, const char* corner, const char* width, const char* height) {
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
+  ASSERT_TRUE(w.ClickControl("PieceFrm", "RelXYRect"));
+  for (const char* v : {corner, width, height}) TypeLine(w, v);
+  w.Key(Qt::Key_Escape);
+}
+
+// The store's pieces as it holds size `size`, the base size put back after.
+std::string PiecesInSize(RealWindow& w, int16_t size) {
+  tamsu::Program& p = w.P();
+  tamsu::store::SwapSizeGeometry(p, 1);
+  p.sizeTable.CurrentSize = size;
+  tamsu::store::SwapSizeGeometry(p, 0);
+  const std::string out = VertexLines(w);
+  tamsu::store::SwapSizeGeometry(p, 1);
+  p.sizeTable.CurrentSize = p.sizeTable.BaseSize;
+  tamsu::store::SwapSizeGeometry(p, 0);
+  return out;
+}
+
+std::string Journal(RealWindow& w) {
+  std::ifstream in(w.Drive() / "ProTamsu/Temp/Layer7.Mac", std::ios::binary);
+  return std::string{std::istreambuf_iterator<char>(in), {}};
+}
+
+// "@x,y" a click there, "Finish" the curve window's finish, else a typed
+// line; no box may answer any of them.
+void Answer(RealWindow& w, const std::vector<std::string>& inputs) {
+  for (const std::string& in : inputs) {
+    SCOPED_TRACE(in);
+    if (in == "Finish") {
+      ASSERT_TRUE(w.ClickControl("CreateCrvFrm", "ExitPoly")) << w.MessageField();
+    } else if (in[0] == '@') {
+      const size_t comma = in.find(',');
+      w.ClickDrawing(Pixel(w, std::stof(in.substr(1, comma - 1)), std::stof(in.substr(comma + 1))));
+    } else {
+      TypeLine(w, in);
+    }
+    ASSERT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+  }
+}
+
+class SizeConnectionWindowTest : public ::testing::TestWithParam<RealWindow::Language> {};
+
+// The per-size commands of the modify palette after the grade, with L
+// compared: each picks where L shows the pieces and changes L alone.
+TEST_P(SizeConnectionWindowTest, APerSizeCommandPicksTheGradedPiecesOfTheComparedSize) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  const struct {
+    const char* control;
+    std::vector<std::string> inputs;
+  } kCases[] = {
+      // The left piece by its bottom, its right side's ends in size L; the
+      // right piece by its bottom, its left side's ends; the proposed curve.
+      {"ModifyUsCoConn", {"@50,0", "@100,0", "@100,120", "@200,0", "@150,0", "@150,100", "Finish", "Y"}},
+      // The left piece's top right corner in size L, moved up.
+      {"MoveUsCoPt", {"@100,120", "100,130"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.control);
+    RealWindow w(GetParam());
+    ASSERT_TRUE(w.Started());
+    ASSERT_TRUE(TypeSizeTable(w, {"S", "M", "L"}, "A", {std::begin(kA), std::end(kA)}));
+    ASSERT_NO_FATAL_FAILURE(Rectangle(w, "0,0", "100", "100+A"));
+    // From its top right corner: the seam's ends on its left side are inner
+    // points of the outline.
+    ASSERT_NO_FATAL_FAILURE(Rectangle(w, "250,100", "-100", "-100"));
+    ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
+    ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
+    w.ForgetBoxes();
+    const int16_t base = w.P().sizeTable.BaseSize;
+    ASSERT_EQ(base, 1);
+    const std::string baseBefore = PiecesInSize(w, base), largeBefore = PiecesInSize(w, 3);
+    ASSERT_NE(baseBefore, largeBefore) << "the left piece is graded";
+
+    ASSERT_TRUE(w.ChooseMenu("GarmMnu", "ModiMnu"));
+    auto* list = qobject_cast<QComboBox*>(w.Widget(*w.Form("ModifyFrm"), "MoveUsCoCbx"));
+    ASSERT_TRUE(list && list->isVisible());
+    const int index = list->findText("L");
+    ASSERT_GE(index, 0);
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+    w.Settle();
+    ASSERT_EQ(w.P().sizeTable.CompareSize, 3);
+    // The point moves take the piece selected in the base size.
+    ASSERT_TRUE(w.ClickControl("ModifyFrm", "SelPcs"));
+    w.ClickDrawing(Pixel(w, 50, 0));
+    ASSERT_TRUE(w.ClickControl("ModifyFrm", c.control));
+    EXPECT_NO_FATAL_FAILURE(Answer(w, c.inputs));
+    w.Key(Qt::Key_Escape);
+    EXPECT_EQ(w.P().command.record.CommandName, "");
+    EXPECT_NE(Journal(w).find("-9,3,\"L\""), std::string::npos) << Journal(w);
+    EXPECT_EQ(w.P().sizeTable.CurrentSize, base) << "the base size shown again";
+    EXPECT_EQ(PiecesInSize(w, base), baseBefore) << "the base size as it was";
+    EXPECT_NE(PiecesInSize(w, 3), largeBefore) << "size L changed";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, SizeConnectionWindowTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
+                         [](const ::testing::TestParamInfo<RealWindow::Language>& i) {
+                           return i.param == RealWindow::English ? std::string("English") : std::string("Chinese");
+                         });
+
+}  // namespace
