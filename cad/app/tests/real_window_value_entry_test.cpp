@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cad/app/tests/real_window.h"
@@ -75,9 +76,10 @@ INSTANTIATE_TEST_SUITE_P(Languages, ValueEntryKeysTest, ::testing::Values(RealWi
 
 class KeypadTest : public ::testing::TestWithParam<RealWindow::Language> {};
 
-// The calculator and the value-entry window: each key's rectangle lies
-// wholly inside its window's client area, as the screen and the model have
-// it.
+// The calculator and the value-entry window, fixed in size, the
+// calculator titled "Calculator" in both languages: each key's rectangle
+// lies wholly inside its window's client area, as the screen and the model
+// have it.
 TEST_P(KeypadTest, EveryKeyStandsWholeInsideItsWindow) {
   RealWindow w(GetParam());
   ASSERT_TRUE(w.Started());
@@ -91,6 +93,8 @@ TEST_P(KeypadTest, EveryKeyStandsWholeInsideItsWindow) {
     ASSERT_TRUE(w.Visible(form)) << w.MessageField();
     ui::Form& f = *w.Form(form);
     QWidget* window = w.Window(form);
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "a keypad the user cannot resize";
+    if (std::string_view(form) == "Calculator") EXPECT_EQ(window->windowTitle().toStdString(), "Calculator");
     int keys = 0;
     for (const auto& c : f.controls) {
       if (c->name != "Nm" && c->name != "Dr") continue;

@@ -371,8 +371,12 @@ TEST_F(InputAidsTest, TheCalculatorsKeysFillItWithoutOverlapping) {
       EXPECT_EQ(area, 2160 * 4 * 315) << "every row 2160 twips of keys";
     };
     expectFilled();
-    ui::Move(t.ui, calc, calc.left, calc.top, 3000, 900);
-    expectFilled();
+    // Resized, in either direction or both, it takes its size back.
+    const float width = calc.width, height = calc.height;
+    for (const auto& [w, h] : {std::pair{3000.0f, 900.0f}, {3000.0f, height}, {width, 900.0f}}) {
+      ui::Move(t.ui, calc, calc.left, calc.top, w, h);
+      expectFilled();
+    }
     ui::Unload(t.ui, calc);
   }
 }
