@@ -96,6 +96,11 @@ struct ValueEntryForm {
   std::array<int16_t, 2> EnterImgPicture{};  // picture of EnterImg(1), EnterImg(2); 0 none
   bool EnterImg2Visible = false;
   int16_t ValueEntryShown = 0;  // shown and its grid filled; its unload clears it
+  // The control that held the keys when the form opened (its form, name and
+  // index): the form takes them for its first box and gives them back there
+  // when it closes. Empty when they were nowhere or in the form itself.
+  std::string KeysForm, KeysControl;
+  int16_t KeysIndex = -1;
 };
 // Lays out and shows EnterFrm for 1 or 2 values; filled at start-up by the
 // grading family (grading::ShowValueEntryForm).

@@ -182,6 +182,11 @@ void FocusInputForStep(Program& p, int16_t step) {
   platform::ui::Ui& u = p.os->windows;
   platform::ui::Form* main = platform::ui::FindForm(u, kMainWindowForm);
   if (!main) return;
+  // The value-entry window the step's operation opened takes the step's
+  // values: the keys stay in its field.
+  if (const platform::ui::Control* held = u.focus; held && held->form && held->form->visible &&
+                                                   held->form->name == "EnterFrm")
+    return;
   auto& sh = p.shell;
   if (step > 0 && step <= kMaxSteps && sh.AutoFocus == 1) {
     const int16_t kind = step <= p.command.record.StepCount ? p.command.record.StepKinds[step - 1] : int16_t{0};

@@ -33,12 +33,12 @@ void Place(ui::Control* c, float topPixels, bool visible) {
   c->visible = visible;
 }
 
-// Centred on the last picked point: half its height above it, 3510 twips
+// Centred on the last picked point: half its outer height above it, 3510 twips
 // to its left, the point taken from drawing units to the screen through the
 // view, the drawing area's place in the main window and the scrolls. Then
 // kept within the drawing area that shows: the menu bar and the toolbars
 // docked above or below stay in sight and in reach.
-void PlaceAtPickPoint(Program& p, ui::Form& f, int rows) {
+void PlaceAtPickPoint(Program& p, ui::Form& f) {
   ui::Ui& u = p.os->windows;
   ui::Form* main = ui::FindForm(u, "Tamsu");
   if (!main) return;
@@ -50,15 +50,13 @@ void PlaceAtPickPoint(Program& p, ui::Form& f, int rows) {
   const ui::Control* hs = main->Find("CadPictHScroll");
   const ui::Control* vs = main->Find("CadPictVScroll");
   const bool scrolls = hs && vs && hs->visible && vs->visible;
-  // The frame as the word picker takes it: this window's own is not known
-  // before its first showing.
-  const float height = 1350 + 270 * static_cast<float>(rows) + m.FormFrameHeight;
   const float areaLeft = main->left + m.DrawAreaLeftOffset, areaTop = main->top + m.DrawAreaTopOffset;
   float left = areaLeft, top = areaTop;
   if (q > 0) {
     const float h = static_cast<float>(scrolls ? hs->value : 0), v = static_cast<float>(scrolls ? vs->value : 0);
     left += ((p.keyboard.LastPickX - w.XMin) / q - h) * kTwipsPerPixel - 3510;
-    top += ((w.YMax - p.keyboard.LastPickY) / q - v) * kTwipsPerPixel - std::trunc(height / 2);
+    // The window's outer height as it stands, frame and title bar with it.
+    top += ((w.YMax - p.keyboard.LastPickY) / q - v) * kTwipsPerPixel - std::trunc(f.height / 2);
   }
   const float areaWidth = scrolls ? hs->width : cad->width, areaHeight = scrolls ? vs->height : cad->height;
   // The far edges first: a window larger than the area keeps its top left corner in it.
@@ -67,7 +65,32 @@ void PlaceAtPickPoint(Program& p, ui::Form& f, int rows) {
   ui::Move(u, f, left, top, f.width, f.height);
 }
 
+// The window beside the cursor is there to be typed into: its first box
+// takes the keys, and the control that had them is kept to have them back
+// when the window closes (a second call while it stands keeps that one).
+void TakeKeys(Program& p, ui::Form& f, bool wasShown) {
+  ui::Ui& u = p.os->windows;
+  auto& entry = p.command.valueEntry;
+  ui::Control* box = f.Find("EnterTxt", 1);
+  if (!box || !f.visible || !box->visible || !box->enabled) return;
+  if (u.focus && u.focus->form != &f) {
+    entry.KeysForm = u.focus->form->name;
+    entry.KeysControl = u.focus->name;
+    entry.KeysIndex = u.focus->index;
+  } else if (!wasShown) {
+    entry.KeysForm.clear();
+    entry.KeysControl.clear();
+    entry.KeysIndex = -1;
+  }
+  ui::SetFocus(u, *box);
+}
+
 }  // namespace
+
+void PlaceValueEntryForm(Program& p) {
+  if (!p.os) return;
+  if (ui::Form* f = ui::FindForm(p.os->windows, kEnterForm); f && f->visible) PlaceAtPickPoint(p, *f);
+}
 
 void ShowValueEntryForm(Program& p, int16_t boxes) {
   if (!p.os || p.os->windows.designs.find(kEnterForm) == p.os->windows.designs.end()) {
@@ -92,7 +115,7 @@ void ShowValueEntryForm(Program& p, int16_t boxes) {
     f->height = static_cast<float>(rows * 285 + 1755);
     f->width = 7005;
   }
-  PlaceAtPickPoint(p, *f, rows);
+  PlaceAtPickPoint(p, *f);
 
   entry.EntryBoxCount = boxes;
   const auto& prompts = p.command.record.StepPrompts;
@@ -126,6 +149,7 @@ void ShowValueEntryForm(Program& p, int16_t boxes) {
     }
     ui::Show(u, *f);
   }
+  TakeKeys(p, *f, wasShown);
 }
 
 }  // namespace tamsu::grading

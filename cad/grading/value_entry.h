@@ -4,7 +4,8 @@
 // handlers belong to the shell; this lays it out for one or two values and
 // fills its grid Grid1 with the size table's code names (the grade-point
 // codes, five characters or more beginning with x, X, y or Y, left out),
-// ten names a row. While the window is not there it refuses visibly.
+// ten names a row. Its first box takes the keys. While the window is not
+// there it refuses visibly.
 #pragma once
 
 #include <cstdint>
@@ -16,5 +17,8 @@ struct Program;
 namespace tamsu::grading {
 
 void ShowValueEntryForm(Program& p, int16_t boxes);
+// Centres the window, as large as it stands, on the point picked last, within
+// the drawing area; its Resize calls it once the window's frame is known.
+void PlaceValueEntryForm(Program& p);
 
 }  // namespace tamsu::grading

@@ -58,8 +58,8 @@ TEST_F(ValueEntry, TwentyThreeNamesGiveThreeRowsAndTheGradePointCodesStayOut) {
 }
 
 // Ten names to a row: the rows follow the count, the first name stands in
-// the first cell; long names are listed unless they are grade-point codes of
-// either axis and case.
+// the first cell, a cell like every other (no header row or column); long
+// names are listed unless they are grade-point codes of either axis and case.
 TEST_F(ValueEntry, TheGridHoldsTenNamesARowFromTheFirstCell) {
   Design();
   const struct {
@@ -79,6 +79,8 @@ TEST_F(ValueEntry, TheGridHoldsTenNamesARowFromTheFirstCell) {
     ASSERT_TRUE(f && f->visible);
     const ui::Grid& g = f->Get("Grid1").grid;
     EXPECT_EQ(g.rows, c.rows);
+    EXPECT_EQ(g.fixedRows, 0);
+    EXPECT_EQ(g.fixedCols, 0);
     EXPECT_EQ(g.TextMatrix(0, 0), c.names > 0 ? "Waist" : "");
     if (c.names > 1) EXPECT_EQ(g.TextMatrix((c.names - 1) / 10, (c.names - 1) % 10), "C" + std::to_string(c.names));
   }

@@ -22,6 +22,7 @@ namespace {
 
 constexpr float kTw = ui::kTwipsPerPixel;
 constexpr std::string_view kGradeDataCommand = "Gda_SetGrdDa";
+constexpr float kKeypadWidth = 2160;  // the right-hand column ends there
 
 struct KeyPlace {
   bool number;
@@ -191,7 +192,7 @@ void DesignCalculator(Program& p, ui::Form& f) {
   f.caption = "Calculator";
   f.borderStyle = ui::BorderStyle::FixedToolWindow;
   f.startUp = ui::StartUp::Manual;
-  f.width = 2250;
+  f.width = 2250;  // then fitted to the frame (Resize)
   for (const KeyPlace& k : kKeys) {
     ui::Control& key = f.Add(ui::Kind::Image, k.number ? "Nm" : "Dr", nullptr, k.index);
     key.left = k.left;
@@ -207,7 +208,10 @@ void DesignCalculator(Program& p, ui::Form& f) {
     const float frame = (w.height - ui::ClientHeight(p.os->windows, w)) / kTw;
     p.shell.ToolCaptionHeight = frame;
     const float height = frame * kTw + 1260;
-    if (height != w.height || w.width != 2250) ui::Move(p.os->windows, w, w.left, w.top, 2250, height);
+    // The keypad's 2160 twips inside the window's own side borders (2250
+    // with borders of three pixels), so the right-hand keys stand whole.
+    const float width = w.width - ui::ClientWidth(p.os->windows, w) + kKeypadWidth;
+    if (height != w.height || w.width != width) ui::Move(p.os->windows, w, w.left, w.top, width, height);
   };
   f.on.Unload = [&p](ui::Form&, int16_t&) { words::ShowPopupWindow(p, -kPopupCalculator); };
 }

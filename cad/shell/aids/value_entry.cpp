@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "cad/command/command.h"
 #include "cad/geomutil/expression.h"
 #include "cad/geomutil/keyboard_entry.h"
 #include "cad/geomutil/numeric.h"
+#include "cad/grading/value_entry.h"
 #include "cad/program.h"
 #include "cad/shell/aids/input_aids.h"
 #include "cad/shell/main_window.h"
@@ -116,7 +118,23 @@ void ResizeEntryWindow(Program& p, ui::Form& f) {
   p.shell.ToolCaptionHeight = frame;
   const float rows = static_cast<float>(f.Get("Grid1").grid.rows);
   const float height = frame * kTw + 1395 + rows * 285;
-  if (height != f.height || f.width != kWindowWidth) ui::Move(p.os->windows, f, f.left, f.top, kWindowWidth, height);
+  if (height != f.height || f.width != kWindowWidth) {
+    ui::Move(p.os->windows, f, f.left, f.top, kWindowWidth, height);
+    // Its frame known (a title bar the window system adds once it shows
+    // the window), it stands centred on the pick point again.
+    grading::PlaceValueEntryForm(p);
+  }
+}
+
+// The keys go back to the control that had them when the window opened.
+void GiveKeysBack(Program& p) {
+  auto& entry = p.command.valueEntry;
+  const std::string form = std::exchange(entry.KeysForm, {}), name = std::exchange(entry.KeysControl, {});
+  const int16_t index = std::exchange(entry.KeysIndex, int16_t{-1});
+  if (form.empty() || p.shell.ShuttingDown) return;
+  ui::Form* f = ui::FindForm(p.os->windows, form);
+  ui::Control* c = f ? f->Find(name, index) : nullptr;
+  if (c && f->visible && c->visible && c->enabled) ui::SetFocus(p.os->windows, *c);
 }
 
 void UnloadEntryWindow(Program& p) {
@@ -124,6 +142,7 @@ void UnloadEntryWindow(Program& p) {
   // The evaluator must report bad expressions again once the window is gone,
   // also when a replay closed it.
   sh.EnterFieldIndex = 0;
+  GiveKeysBack(p);
   if (p.command.BusyMode == command::kBusyReplay) return;
   words::ShowPopupWindow(p, -kPopupValueEntry);
   sh.EnterWindowReady = 0;

@@ -340,32 +340,45 @@ TEST_F(InputAidsTest, CalculatorKeysEditTheCommandLineAtItsCaret) {
 }
 
 // Four rows of keys fill the calculator inside its frame: each key whole in
-// it, none over another, and a resize gives it its size back.
+// it, none over another, and a resize gives it its size back. The frame's
+// borders take nothing from the keys: with borders of three pixels the
+// window is 2250 twips wide, with thicker ones wider.
 TEST_F(InputAidsTest, TheCalculatorsKeysFillItWithoutOverlapping) {
-  Kbd(29);
-  ui::Form& calc = *Form("Calculator");
-  const auto expectFilled = [&] {
-    EXPECT_EQ(calc.width, 2250);
-    EXPECT_EQ(ui::ClientHeight(t.ui, calc), 4 * 315);
-    float area = 0;
-    for (size_t a = 0; a < calc.controls.size(); ++a) {
-      const ui::Control& x = *calc.controls[a];
-      EXPECT_GE(x.left, 0) << x.toolTip;
-      EXPECT_GE(x.top, 0) << x.toolTip;
-      EXPECT_LE(x.top + x.height, 4 * 315) << x.toolTip;
-      area += x.width * x.height;
-      for (size_t b = a + 1; b < calc.controls.size(); ++b) {
-        const ui::Control& y = *calc.controls[b];
-        const bool apart = x.left + x.width <= y.left || y.left + y.width <= x.left ||
-                           x.top + x.height <= y.top || y.top + y.height <= x.top;
-        EXPECT_TRUE(apart) << x.toolTip << " over " << y.toolTip;
+  for (const int32_t border : {4, 3, 1}) {
+    SCOPED_TRACE(border);
+    t.windows.window.border = border;
+    Kbd(29);
+    ui::Form& calc = *Form("Calculator");
+    const auto expectFilled = [&] {
+      if (border == 3) EXPECT_EQ(calc.width, 2250);
+      EXPECT_EQ(ui::ClientWidth(t.ui, calc), 2160);
+      EXPECT_EQ(ui::ClientHeight(t.ui, calc), 4 * 315);
+      float area = 0;
+      for (size_t a = 0; a < calc.controls.size(); ++a) {
+        const ui::Control& x = *calc.controls[a];
+        EXPECT_GE(x.left, 0) << x.toolTip;
+        EXPECT_GE(x.top, 0) << x.toolTip;
+        EXPECT_LE(x.left + x.width, ui::ClientWidth(t.ui, calc)) << x.toolTip;
+        EXPECT_LE(x.top + x.height, 4 * 315) << x.toolTip;
+        area += x.width * x.height;
+        for (size_t b = a + 1; b < calc.controls.size(); ++b) {
+          const ui::Control& y = *calc.controls[b];
+          const bool apart = x.left + x.width <= y.left || y.left + y.width <= x.left ||
+                             x.top + x.height <= y.top || y.top + y.height <= x.top;
+          EXPECT_TRUE(apart) << x.toolTip << " over " << y.toolTip;
+        }
       }
+      EXPECT_EQ(area, 2160 * 4 * 315) << "every row 2160 twips of keys";
+    };
+    expectFilled();
+    // Resized, in either direction or both, it takes its size back.
+    const float width = calc.width, height = calc.height;
+    for (const auto& [w, h] : {std::pair{3000.0f, 900.0f}, {3000.0f, height}, {width, 900.0f}}) {
+      ui::Move(t.ui, calc, calc.left, calc.top, w, h);
+      expectFilled();
     }
-    EXPECT_EQ(area, 2160 * 4 * 315) << "every row 2160 twips of keys";
-  };
-  expectFilled();
-  ui::Move(t.ui, calc, calc.left, calc.top, 3000, 900);
-  expectFilled();
+    ui::Unload(t.ui, calc);
+  }
 }
 
 // A key whose tip is a text types it; the "+()" and "-()" keys wrap the line.
@@ -662,6 +675,66 @@ TEST_F(EntryTest, TheWindowTakesARowOfHeightForEachRowOfCodeNames) {
       EXPECT_EQ(f.width, 7005) << codes;
     }
     ui::Unload(t.ui, f);
+  }
+}
+
+// Opened at the point picked last, mid drawing, the window's frame stands
+// centred on it, 3510 twips to its left, whatever title bar the window
+// system gives it once it is shown.
+TEST_F(EntryTest, TheWindowsFrameStandsCentredOnThePickPoint) {
+  ui::Form& main = Main();
+  ui::Move(t.ui, main, 1500, 900, main.width, main.height);
+  const auto& m = p.shell.metrics;
+  const store::ViewRect& w = p.drawing.ViewWindow;
+  p.keyboard.LastPickX = (w.XMin + w.XMax) / 2;
+  p.keyboard.LastPickY = (w.YMin + w.YMax) / 2;
+  const ui::Control& hs = main.Get("CadPictHScroll");
+  const ui::Control& vs = main.Get("CadPictVScroll");
+  const bool scrolls = hs.visible && vs.visible;
+  const float q = p.drawing.PickSize;
+  const float pickX = main.left + m.DrawAreaLeftOffset + (p.keyboard.LastPickX - w.XMin) / q * 15 -
+                      (scrolls ? hs.value * 15.0f : 0);
+  const float pickY = main.top + m.DrawAreaTopOffset + (w.YMax - p.keyboard.LastPickY) / q * 15 -
+                      (scrolls ? vs.value * 15.0f : 0);
+  for (const int32_t caption : {16, 40}) {
+    SCOPED_TRACE(caption);
+    t.windows.toolCaption = caption;
+    grading::ShowValueEntryForm(p, 1);
+    ui::Form& f = *Form("EnterFrm");
+    EXPECT_FLOAT_EQ(f.left, pickX - 3510);
+    EXPECT_NEAR(f.top + f.height / 2, pickY, 15) << "top " << f.top << ", height " << f.height;
+    ui::Unload(t.ui, f);
+  }
+}
+
+// The window opens with the keys in its first field, wherever they were;
+// when it closes, sent or closed by the user, they go back there.
+TEST_F(EntryTest, TheFirstFieldTakesTheKeysAndTheyGoBackWhenItCloses) {
+  const struct {
+    const char* had;  // the main window's control that had the keys
+    bool sent;        // closed by the value sent, else by the user
+  } kCases[] = {{"Kbd", true}, {"CadPict", true}, {"Kbd", false}, {"CadPict", false}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.had << (c.sent ? " sent" : " closed"));
+    Define(1);
+    ui::Control& had = Main().Get(c.had);
+    ui::SetFocus(t.ui, had);
+    grading::ShowValueEntryForm(p, 1);
+    ASSERT_NE(Form("EnterFrm"), nullptr);
+    EXPECT_EQ(t.ui.focus, &Field(1));
+    // Shown again for the next step while it stands: the keys stay in it and
+    // still go back to the same control.
+    grading::ShowValueEntryForm(p, 1);
+    EXPECT_EQ(t.ui.focus, &Field(1));
+    if (c.sent) {
+      ui::test::Type(t.ui, Field(1), "5");
+      ui::UserKeyPress(t.ui, Field(1), ui::vk::kReturn);
+      EXPECT_EQ(p.command.record.CurrentStep, 2) << "the value taken";
+    } else {
+      ui::UserClose(t.ui, *Form("EnterFrm"));
+    }
+    EXPECT_EQ(Form("EnterFrm"), nullptr);
+    EXPECT_EQ(t.ui.focus, &had);
   }
 }
 
