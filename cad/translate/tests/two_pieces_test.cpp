@@ -265,6 +265,37 @@ TEST_F(TwoPieces, EdgesOfDifferentLengthGetAClosingVertex) {
   ExpectReplaysAlike();
 }
 
+// The disk full inside the closing record, or inside the keep options
+// after it: the error is told once and the connection, made, is kept
+// un-journaled; the journal loses what the connection wrote, so that a
+// replay meets no record without its command.
+TEST_F(TwoPieces, AConnectionTheJournalCannotTakeIsKeptUnjournaled) {
+  const struct {
+    const char* what;
+    rlim_t past;  // bytes the journal still takes
+  } kCases[] = {{"in the closing record", 3}, {"in the keep options", 13}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    cmd::ClearCommand(p);
+    store::ResetElementStore(p, 0);
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+    Pieces("30");
+    Connect("ConnTwo3", {"@110,0", "@100,0", "@100,30", "@20,0", "@40,0"});
+    const std::vector<std::string> journal = run.Journal();
+    messages.clear();
+    {
+      const protamsu::testing::FullDisk full(
+          std::filesystem::file_size(platform::HostPath(store::LayerMacroFile(p.layers.CurrentLayer))) + c.past);
+      Answer({"@40,30"});
+    }
+    EXPECT_EQ(p.store.ElemType[a], 0) << "A is deleted";
+    EXPECT_EQ(Run(b, store::ElemOutlineVertex),
+              (Points{{0, 0}, {40, 0}, {60, 0}, {60, 30}, {40, 30}, {0, 30}, {0, 0}}));
+    EXPECT_EQ(messages, (std::vector<int16_t>{words::kMsgPreparedError}));
+    EXPECT_EQ(run.Journal(), journal);
+  }
+}
+
 TEST_F(TwoPieces, OnePieceTwiceIsRefusedAndChangesNothing) {
   Pieces("30");
   const std::string before = store::DumpStore(p);
