@@ -17,6 +17,7 @@
 #include "cad/store/draw_objects.h"
 #include "cad/store/element_store.h"
 #include "cad/store/journal_file.h"
+#include "cad/store/journal_length.h"
 #include "cad/store/output_device.h"
 #include "cad/store/traces.h"
 #include "cad/translate/translate.h"
@@ -93,6 +94,7 @@ class TwoPieceConnection {
   int16_t first_ = 0;  // the first vertex of the run being copied
   std::vector<std::pair<float, float>> edge_;  // B's former edge
   int16_t numbering_ = 0;
+  bool closingRefused_ = false;  // the journal did not take the closing record
 };
 
 // Both pieces and point pairs, checked before anything changes.
@@ -226,6 +228,7 @@ void TwoPieceConnection::CloseConnectionGap(int16_t stopped) {
                                   {store::JournalLine().Int(kClosingRecord).Int(add ? 1 : 0).Int(0).Int(0).text()});
       } catch (const vb::Error& e) {
         words::ShowMessage(p_, words::kMsgPreparedError, e.description);
+        closingRefused_ = true;
       }
     }
   } else if (ts.ReplayedClosingCode == kClosingRecord) {
@@ -324,6 +327,8 @@ bool TwoPieceConnection::Run() {
   if (!Prepare()) return false;
   const int16_t entryNumbering = s_.NumberingLayer, entryReplay = p_.command.ReplayState[1];
   numbering_ = entryNumbering != 0 ? entryNumbering : p_.command.JournalLayer;
+  const bool journaled = p_.command.MacroLayer >= store::kFirstJournaledLayer && !Replaying(p_);
+  const std::uintmax_t journalBefore = journaled ? store::LayerJournalLength(p_) : 0;
   // The seam lines go only once the connection is sure to be made.
   if (verb_ == "ConnTwo" || p_.pieces.KeepSeamOn == 0) {
     store::DeletePieceSection(p_, a_, store::kDeleteSeams);
@@ -353,7 +358,12 @@ bool TwoPieceConnection::Run() {
   Merge();
   s_.NumberingLayer = entryNumbering;
   p_.command.ReplayState[1] = entryReplay;
+  if (closingRefused_) p_.command.MacroLayer = 0;
   if (p_.command.MacroLayer >= store::kFirstJournaledLayer) pieces::WriteKeepOptionRecords(p_);
+  // A record the journal refused takes the connection's other records off
+  // with it: the connection, already made, is kept un-journaled, and the
+  // replay meets no record without its command.
+  if (journaled && p_.command.MacroLayer < store::kFirstJournaledLayer) store::CutLayerJournal(p_, journalBefore);
   return true;
 }
 

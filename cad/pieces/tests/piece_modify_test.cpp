@@ -353,6 +353,34 @@ TEST_F(ModifyTest, InsertsRenumberSequentialControlPoints) {
   ExpectReplayGivesTheSame();
 }
 
+// A piece whose closing vertex is a curve point, as one restarted on a
+// curve point holds it: deleting the last point before the closing one
+// leaves the outline of the piece built without that point, the curve
+// from (10, 10) round (5, 12) ending on the closing point.
+TEST_F(ModifyTest, DeletingThePointBeforeACurvedClosingPointLeavesThePieceWithoutIt) {
+  const auto build = [&](const std::vector<std::pair<std::string, int16_t>>& points) {
+    command::CancelCommand(p);
+    store::ResetElementStore(p, 0);
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(8)));
+    Build(points);
+    const int16_t h = p.layers.LayerObjectLast[8];
+    int16_t closing = 0;
+    for (int16_t e = store::ServiceElement(p.store, h, 4); e != store::SectionEnd(p.store, h, 1);) {
+      e = p.store.ElemNext[e];
+      if (p.store.ElemNumber[e] != 0) closing = e;
+    }
+    p.store.ElemValue[closing] = 1;
+    Select();
+  };
+  build({{"0,0", 1}, {"10,0", 1}, {"10,10", 1}, {"5,12", 0}});
+  const std::vector<V> without = Controls();
+  const int vertices = OutlineVertexCount();
+  build({{"0,0", 1}, {"10,0", 1}, {"10,10", 1}, {"5,12", 0}, {"0,10", 0}});
+  Mod("DelCtrlPt", {{kStepControlPoint}}, {C(5)});
+  EXPECT_EQ(Controls(), without);
+  EXPECT_EQ(OutlineVertexCount(), vertices) << "the curve is made once, to the closing point";
+}
+
 TEST_F(ModifyTest, InsertsThatDoNotFitAreRefusedWithAMessage) {
   Square();
   Select();

@@ -26,10 +26,10 @@ struct TwoPieces : TranslateFixture {
   // B: 40 x 30 at the origin; A: 20 wide, its left edge `height` high, at x = 100.
   void Pieces(const std::string& height) {
     Build({{"0,0", 1}, {"40,0", 1}, {"40,30", 1}, {"0,30", 1}});
-    b = Last();
+    b = p.layers.LayerObjectLast[p.layers.CurrentLayer];
     cmd::ClearCommand(p);
     Build({{"100,0", 1}, {"120,0", 1}, {"120,30", 1}, {"100," + height, 1}});
-    a = Last();
+    a = p.layers.LayerObjectLast[p.layers.CurrentLayer];
     cmd::ClearCommand(p);
   }
   void Connect(const std::string& verb, const std::vector<std::string>& picks) {
@@ -263,6 +263,55 @@ TEST_F(TwoPieces, EdgesOfDifferentLengthGetAClosingVertex) {
   const std::vector<std::string> j = run.Journal();
   EXPECT_EQ(j[j.size() - 9], "-7,1,0,0");
   ExpectReplaysAlike();
+}
+
+// Layer 7 is the first whose commands are journaled: a connection there
+// keeps its records and replays with them.
+TEST_F(TwoPieces, AConnectionOnTheFirstJournaledLayerKeepsItsRecords) {
+  cmd::SelectLayer(p, 7, 0);
+  p.layers.LayerInUse[7] = 1;
+  Pieces("30.5");
+  Connect("ConnTwo1", {"@110,0", "@100,0", "@100,30.5", "@20,0", "@40,0", "@40,30"});
+  EXPECT_EQ(p.store.ElemType[a], 0) << "A is deleted";
+  const std::vector<std::string> j = run.Journal();
+  ASSERT_GE(j.size(), 9u);
+  EXPECT_EQ(j[j.size() - 9], "-7,1,0,0");
+  EXPECT_EQ(j[j.size() - 8].rfind("-68,", 0), 0u);
+  ExpectReplaysAlike();
+}
+
+// The disk full inside the closing record, or inside the keep options
+// after it: the error is told once and the connection, made, is kept
+// un-journaled; the journal loses what the connection wrote, so that a
+// replay meets no record without its command.
+TEST_F(TwoPieces, AConnectionTheJournalCannotTakeIsKeptUnjournaled) {
+  const struct {
+    const char* what;
+    int16_t layer;
+    rlim_t past;  // bytes the journal still takes
+  } kCases[] = {{"in the closing record", 8, 3}, {"in the keep options", 8, 13}, {"on layer 7", 7, 13}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    cmd::ClearCommand(p);
+    store::ResetElementStore(p, 0);
+    cmd::SelectLayer(p, c.layer, 0);
+    p.layers.LayerInUse[c.layer] = 1;
+    std::filesystem::remove(platform::HostPath(store::LayerMacroFile(c.layer)));
+    Pieces("30");
+    Connect("ConnTwo3", {"@110,0", "@100,0", "@100,30", "@20,0", "@40,0"});
+    const std::vector<std::string> journal = run.Journal();
+    messages.clear();
+    {
+      const protamsu::testing::FullDisk full(
+          std::filesystem::file_size(platform::HostPath(store::LayerMacroFile(p.layers.CurrentLayer))) + c.past);
+      Answer({"@40,30"});
+    }
+    EXPECT_EQ(p.store.ElemType[a], 0) << "A is deleted";
+    EXPECT_EQ(Run(b, store::ElemOutlineVertex),
+              (Points{{0, 0}, {40, 0}, {60, 0}, {60, 30}, {40, 30}, {0, 30}, {0, 0}}));
+    EXPECT_EQ(messages, (std::vector<int16_t>{words::kMsgPreparedError}));
+    EXPECT_EQ(run.Journal(), journal);
+  }
 }
 
 TEST_F(TwoPieces, OnePieceTwiceIsRefusedAndChangesNothing) {
