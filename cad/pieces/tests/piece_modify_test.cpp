@@ -388,6 +388,7 @@ TEST_P(BendTest, RoundsACornerFromTheTypedLength) {
   const int16_t k = GetParam();
   Square();
   Select();
+  p.drafting.ParameterRecordLost = true;  // as a drafting command whose record was refused left it
   Mod("Bend", {{kStepValue}, {kStepControlPoint}}, {T("2"), C(k)});
   ASSERT_EQ(p.command.record.CommandDone, 1);
   const std::vector<V> c = Controls();

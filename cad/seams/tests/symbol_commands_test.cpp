@@ -702,6 +702,30 @@ TEST_F(SymbolCommandTest, AHatchWithNoLineLeavesTheSymbolBeforeItAsItWas) {
   EXPECT_EQ(after[0].back().number, before[0].back().number);
 }
 
+// A block that ends on 32767 itself stays in the range: the hatch's last
+// vertex carries 32767, and the hole after it numbers from the lowest.
+TEST_F(SymbolCommandTest, AHatchBlockEndingOnTheLastNumberKeepsIt) {
+  Rectangle();
+  const auto hatch = [&] {
+    run.Define("Sym_Hatch1", {{V, "NoDcAv"}, {V}, {V}, {P}});
+    run.Type("0");
+    run.Type("2");
+    run.Type("1");
+    run.Type("1,1");
+    cmd::ClearCommand(p);
+  };
+  hatch();
+  const int recorded = std::stoi(From("-76")[0].substr(4));
+  p.store.ElemNumber[store::ServiceElement(p.store, Piece(), 4)] = static_cast<int16_t>(32767 - 30 - recorded);
+  hatch();
+  EXPECT_EQ(Symbols().back().back().number, 32767);
+  run.Define("Sym_Hole", {{V}, {P}}, 2);
+  run.Type("1");
+  run.Type("5,5");
+  cmd::ClearCommand(p);
+  EXPECT_EQ(Symbols().back().front().number, -32767);
+}
+
 // A crossed hatch journals the counts of both passes and keeps a block of
 // vertex numbers for them, so the symbols after it keep their numbers in a
 // size with fewer hatch lines (its spacing the size code A: 2 in the base
