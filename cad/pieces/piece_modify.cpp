@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cad/command/executors.h"
@@ -963,12 +964,15 @@ bool Bend(Program& p) {
   SetPick(p, 3, {(b.x + c.x) / 2, (b.y + c.y) / 2});
   SetPick(p, 4, c);
   drafting::FilletWork w;
+  p.drafting.ParameterRecordLost = false;
   const bool found = drafting::FindFilletCentre(p, w) && drafting::TrimToFillet(p, w);
+  // A side record the journal refused has had its own message.
+  const bool recordLost = std::exchange(p.drafting.ParameterRecordLost, false);
   in = keptInput;
   store::AuxPointBuffer& aux = p.work.Aux;
-  if (!found || aux.Count != 5) {
+  if (!found || recordLost || aux.Count != 5) {
     aux.Count = 0;
-    words::ShowMessage(p, kMsgBendDoesNotFit);
+    if (!recordLost) words::ShowMessage(p, kMsgBendDoesNotFit);
     RedrawModifiedPiece(p);
     return false;
   }

@@ -86,11 +86,17 @@ void ReserveNumbers(Program& p, int16_t record, int step, int16_t points) {
     recorded = points;
   }
   store::ElementStore& s = p.store;
-  int16_t& counter = s.ElemNumber[store::ServiceElement(s, s.CurrentObject, 4)];
+  const int16_t service = store::ServiceElement(s, s.CurrentObject, 4);
+  int16_t& counter = s.ElemNumber[service];
   if (counter == 0) counter = store::kSymbolNumberBase;  // no symbol yet: the block starts the range
   int32_t next = int32_t{counter} + kHatchNumberMargin + recorded - points;
   if (next > INT16_MAX) next -= 65535;
   counter = static_cast<int16_t>(std::clamp<int32_t>(next, INT16_MIN, INT16_MAX));
+  // The pass's last vertex carries the counter, as every added vertex does:
+  // it has the same number in every size, so a journaled pick finds it. A
+  // pass with no line leaves the symbol before it as it was.
+  const int16_t last = s.ElemAttr[service];
+  if (points > 0 && last != 0) s.ElemNumber[last] = counter;
 }
 
 }  // namespace

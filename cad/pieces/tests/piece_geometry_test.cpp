@@ -96,6 +96,7 @@ TEST_F(PieceTest, FindCornerNeighboursMatchesTheLeg) {
       {"a at the list's start, forward: none", {0, 2, 2, 2, 2, 2}, 1, 2, 0, 0, 0},
       {"a at the list's end, backward: none", {0, 2, 2, 2, 2, 2}, 6, 5, 0, 0, 0},
       {"b at 1 with a at half the list, not beyond: b stays 1", {0, 2, 2, 2, 2, 2}, 3, 1, 1, 6, 2},
+      {"the list's end short of the leg: its last corner, nothing past it", {0, 2, 2, 2}, 3, 2, 2, 4, -2},
   };
   // A position outside the list finds no corner and no element.
   for (const auto& [a0, b0] : {std::pair<int16_t, int16_t>{7, 6}, {0, 3}, {3, 7}, {3, 0}}) {
@@ -112,6 +113,8 @@ TEST_F(PieceTest, FindCornerNeighboursMatchesTheLeg) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     const int16_t h = Piece(pts);
+    // A longer list loaded before leaves its entries past the count.
+    LoadTempPoints(h, {0, 2, 2, 2, 2, 2});
     LoadTempPoints(h, c.shapes);
     int16_t a = c.a, b = c.b, ea = 0, eb = 0, before = -1, after = -1;
     float diff = 0;
@@ -211,6 +214,30 @@ TEST_F(PieceTest, PickPointNearCursorSnapsOntoTheChain) {
   }
   p.store.CurrentObject = 0;
   EXPECT_EQ(pieces::PickPointNearCursor(p, 1), 0);
+}
+
+// A pick on the closing vertex gives the outline's first vertex whatever
+// chain follows the outline.
+TEST_F(PieceTest, PickPointNearCursorGivesAClosedOutlineByItsFirstVertex) {
+  const struct {
+    const char* what;
+    float seamStart;  // the code of the seam's first vertex
+  } kCases[] = {
+      {"a seam starting pen-up", 0},
+      {"a seam whose first vertex carries a notch", 10},
+  };
+  p.command.record.CurrentStep = 4;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    const int16_t h = Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 1}, {0, 0}},
+                            {{-2, -2}, {12, -2}, {12, 12}, {-2, 12}, {-2, -2}});
+    p.store.ElemValue[p.store.ElemNext[Vertex(h, 6)]] = c.seamStart;
+    p.pick.PickCursorX = -0.0001f, p.pick.PickCursorY = 0.0008f;
+    EXPECT_EQ(pieces::PickPointNearCursor(p, 1), Vertex(h, 1));
+    EXPECT_EQ(p.pick.PickFoundX, 0);
+    EXPECT_EQ(p.pick.PickFoundY, 0);
+    p.store.CurrentObject = 0;
+  }
 }
 
 // Near a vertex whose segment has no length or does not go on to a vertex

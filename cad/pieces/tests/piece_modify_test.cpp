@@ -416,6 +416,7 @@ TEST_P(BendTest, RoundsACornerFromTheTypedLength) {
   const int16_t k = GetParam();
   Square();
   Select();
+  p.drafting.ParameterRecordLost = true;  // as a drafting command whose record was refused left it
   Mod("Bend", {{kStepValue}, {kStepControlPoint}}, {T("2"), C(k)});
   ASSERT_EQ(p.command.record.CommandDone, 1);
   const std::vector<V> c = Controls();
@@ -442,6 +443,28 @@ TEST_F(ModifyTest, ABendLongerThanAnEdgeIsRefused) {
   Mod("Bend", {{kStepValue}, {kStepControlPoint}}, {T("12"), C(2)});
   EXPECT_EQ(messages, std::vector<int16_t>{pieces::kMsgBendDoesNotFit});
   EXPECT_EQ(Controls(), before);
+}
+
+// The fillet's side record is the bend's first journal line: a disk that
+// cannot take it refuses the bend with the write error alone.
+TEST_F(ModifyTest, ABendWhoseSideRecordTheDiskRefusesIsToldOnceAndChangesNothing) {
+  Square();
+  Select();
+  const std::vector<V> before = Controls();
+  const std::vector<std::string> journal = Lines();
+  run.Define("Mod_Bend", {{kStepValue}, {kStepControlPoint}});
+  run.Type("2");
+  messages.clear();
+  {
+    const protamsu::testing::FullDisk full(
+        static_cast<rlim_t>(std::filesystem::file_size(platform::HostPath(store::LayerMacroFile(8)))) + 3);
+    run.Click(10, 0);
+  }
+  EXPECT_EQ(messages, std::vector<int16_t>{words::kMsgPreparedError});
+  EXPECT_EQ(p.command.record.CommandDone, 0);
+  EXPECT_EQ(Controls(), before);
+  EXPECT_EQ(Lines(), journal);
+  ExpectReplayGivesTheSame();
 }
 
 TEST_F(ModifyTest, AxisGradesSetTheDistanceAboutTheMidpoint) {

@@ -501,6 +501,48 @@ TEST_F(OutlinePreviewTest, AMoldRunThroughTheStoresFirstElementIsWalkedWhole) {
 
 // A text however small gets its frame; only one of no height stands for
 // itself by its anchor.
+// Element 1 is handed out again once every element has been used: a run
+// that ends there, or a symbol that starts there, is loaded whole.
+TEST_F(OutlinePreviewTest, ARunOrSymbolAtTheStoresFirstElementIsLoadedWhole) {
+  // A full store with element 1 freed: freed elements are handed out again
+  // in the order they were freed, after those never handed out.
+  const auto elementOneComesAt = [&](size_t n) {
+    store::ResetElementStore(p, 0);
+    std::vector<int16_t> filler;
+    for (int16_t e; (e = store::AddPoint(p, store::ElemPoint, 1, 1, 0, 0)) != 0;) filler.push_back(e);
+    const auto free = [&](size_t k) { store::DeletePoint(p, filler[filler.size() - k]); };
+    for (size_t k = 1; k < n; ++k) free(k);
+    store::DeletePoint(p, 1);
+    for (size_t k = n; k < n + 20; ++k) free(k);
+    const int16_t next = n > 1 ? filler.back() : int16_t{1};
+    while (p.store.FreeListHead != next) store::AddPoint(p, store::ElemPoint, 1, 1, 0, 0);
+  };
+  auto& in = p.command.input;
+
+  elementOneComesAt(9);  // header, four service elements, then the outline
+  const int16_t h = Piece({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  ASSERT_EQ(Vertex(h, 4), 1) << "the run's last vertex";
+  in.StepPickObject[0] = h;
+  in.StepPickElement[0] = Vertex(h, 2);
+  Enter(175, 3, 3);
+  ExpectOutline(Outline(), {{0, 0, 1}, {10, 0, 1}, {10, 10, 1}, {0, 10, 1}}, "175: the whole run");
+
+  elementOneComesAt(9);
+  Piece({{0, 0}, {40, 0}, {40, 40}});
+  ASSERT_EQ(AddVertex(store::ElemSymbolVertex, 1, 1, 10), 1) << "the symbol's first vertex";
+  const int16_t corner = AddVertex(store::ElemSymbolVertex, 3, 2, 2);
+  AddVertex(store::ElemSymbolVertex, 5, 3, 2);
+  p.command.record.CommandVerb = "ModifySymbol3";
+  in.StepElement[0] = corner;
+  Enter(182);
+  ASSERT_EQ(p.work.Chain.Count, 3) << "182: the symbol's chain";
+  EXPECT_EQ(p.work.Chain.X[1], 1);
+  EXPECT_EQ(in.StepElement[1], 2) << "the picked corner's position";
+  in.StepElement[0] = corner;
+  Enter(180);
+  ExpectOutline(Outline(), {{1, 1, 10}, {3, 2, 2}, {5, 3, 2}}, "180: the symbol");
+}
+
 TEST_F(OutlinePreviewTest, ASmallMoldTextStillGetsItsFrame) {
   geomutil::WriteTextRecord(p, 1, "EF'`0.4'`0'`10'`20");
   const int16_t t = store::AddPoint(p, store::ElemMoldText, 10, 20, 1, 0);

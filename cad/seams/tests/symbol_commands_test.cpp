@@ -681,6 +681,51 @@ TEST_F(SymbolCommandTest, AHatchBlockPastTheLastNumberGoesOnFromTheLowest) {
   EXPECT_EQ(s.back().front().number, 32730 + recorded + 30 - 65535 + 1);
 }
 
+// A hatch that finds no line in the piece (a reference point outside it)
+// takes its block of numbers but renumbers none of the symbols before it.
+TEST_F(SymbolCommandTest, AHatchWithNoLineLeavesTheSymbolBeforeItAsItWas) {
+  Rectangle();
+  run.Define("Sym_Hole", {{V}, {P}}, 2);
+  run.Type("1");
+  run.Type("5,5");
+  cmd::ClearCommand(p);
+  const std::vector<Chain> before = Symbols();
+  ASSERT_EQ(before.size(), 1u);
+  run.Define("Sym_Hatch1", {{V, "NoDcAv"}, {V}, {V}, {P}});
+  run.Type("0");
+  run.Type("1000");
+  run.Type("1");
+  run.Type("500,500");
+  cmd::ClearCommand(p);
+  const std::vector<Chain> after = Symbols();
+  ASSERT_EQ(after.size(), 1u) << "no hatch line";
+  EXPECT_EQ(after[0].back().number, before[0].back().number);
+}
+
+// A block that ends on 32767 itself stays in the range: the hatch's last
+// vertex carries 32767, and the hole after it numbers from the lowest.
+TEST_F(SymbolCommandTest, AHatchBlockEndingOnTheLastNumberKeepsIt) {
+  Rectangle();
+  const auto hatch = [&] {
+    run.Define("Sym_Hatch1", {{V, "NoDcAv"}, {V}, {V}, {P}});
+    run.Type("0");
+    run.Type("2");
+    run.Type("1");
+    run.Type("1,1");
+    cmd::ClearCommand(p);
+  };
+  hatch();
+  const int recorded = std::stoi(From("-76")[0].substr(4));
+  p.store.ElemNumber[store::ServiceElement(p.store, Piece(), 4)] = static_cast<int16_t>(32767 - 30 - recorded);
+  hatch();
+  EXPECT_EQ(Symbols().back().back().number, 32767);
+  run.Define("Sym_Hole", {{V}, {P}}, 2);
+  run.Type("1");
+  run.Type("5,5");
+  cmd::ClearCommand(p);
+  EXPECT_EQ(Symbols().back().front().number, -32767);
+}
+
 // A crossed hatch journals the counts of both passes and keeps a block of
 // vertex numbers for them, so the symbols after it keep their numbers in a
 // size with fewer hatch lines (its spacing the size code A: 2 in the base
@@ -718,13 +763,23 @@ TEST_F(SymbolCommandTest, ACrossedHatchKeepsTheLaterNumbersInEverySize) {
     for (const Vertex& v : s.back()) n.push_back(v.number);
     return n;
   };
+  // Each pass's last vertex carries the top of its block, in every size.
+  const auto endsOfBlocks = [&] {
+    int found = 0;
+    for (const Chain& c : Symbols())
+      for (const int top : {25000 + first + 30, 25000 + first + second + 2 * 30})
+        if (c.size() == 2 && c.back().number == top) ++found;
+    return found;
+  };
   const std::vector<int16_t> base = holeNumbers();
   EXPECT_EQ(base.front(), 25000 + first + second + 2 * 30 + 1);
+  EXPECT_EQ(endsOfBlocks(), 2);
   ExpectReplayAlike();
   p.sizeTable.CurrentSize = 3;
   replay.Regenerate();
   EXPECT_LT(Symbols().size(), lines + 1) << "fewer hatch lines in size L";
   EXPECT_EQ(holeNumbers(), base);
+  EXPECT_EQ(endsOfBlocks(), 2);
 }
 
 // The seam verbs hatch inside the seam line when the piece has one, the
