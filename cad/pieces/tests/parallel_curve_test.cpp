@@ -764,6 +764,10 @@ TEST_F(ParallelCurveTest, ADartSeamedOnBothSidesKeepsItsCutLineWithinTheSeams) {
       {&kSlantedDarts[0], 0, 3, 3, 0, 4},          // both sides 0 wide
       {&kSlantedDarts[2], 0, 3, 3, -0.5f, 4},      // the dart turned in, the side after seamed inside
       {&upright, 3, 3, 0, -0.5f, 4},               // the second leg 0 wide, the side after seamed inside
+      // the thinner dart's legs and the side after it seamed inside, the legs' seams meeting far past the apex
+      {&kSlantedDarts[1], 0.5f, -0.5f, -3, -3, 0},
+      {&kSlantedDarts[1], 0.5f, -0.5f, -3, -3, 2},
+      {&kSlantedDarts[1], 0.5f, -0.5f, -3, -3, 4},
   };
   for (const auto& row : rows)
     for (bool mirrored : {false, true}) {
@@ -797,6 +801,14 @@ TEST_F(ParallelCurveTest, ADartSeamedOnBothSidesKeepsItsCutLineWithinTheSeams) {
         }
         EXPECT_LE(fromSew, 2 * widest) << "point " << i + 1;
       }
+      // The cut line goes round the piece: its middle lies inside the line.
+      const Pt middle{mirrored ? -10.0f : 10.0f, 14};
+      bool inside = false;
+      for (size_t i = 0, j = c.size() - 1; i < c.size(); j = i++)
+        if ((c[i].y > middle.y) != (c[j].y > middle.y) &&
+            middle.x < c[i].x + (middle.y - c[i].y) * (c[j].x - c[i].x) / (c[j].y - c[i].y))
+          inside = !inside;
+      EXPECT_TRUE(inside);
       // Along each seamed side beside the dart, a quarter of its length from
       // its far end, the cut line runs at that side's seam.
       for (size_t e : {size_t{0}, size_t{3}}) {
