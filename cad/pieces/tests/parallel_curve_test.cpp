@@ -801,6 +801,18 @@ TEST_F(ParallelCurveTest, ADartSeamedOnBothSidesKeepsItsCutLineWithinTheSeams) {
         }
         EXPECT_LE(fromSew, 2 * widest) << "point " << i + 1;
       }
+      // With both legs seamed inside, the cut line goes round the apex
+      // inside the piece: it crosses neither leg.
+      auto side = [](Pt a, Pt b, Pt q) { return (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x); };
+      for (size_t e : {size_t{1}, size_t{2}}) {
+        if (widths[1] >= 0 || widths[2] >= 0) break;
+        Pt a = outline[e], b = outline[e + 1];
+        if (mirrored) a.x = -a.x, b.x = -b.x;
+        for (size_t i = 0; i + 1 < c.size(); ++i)
+          EXPECT_FALSE(side(a, b, c[i]) * side(a, b, c[i + 1]) < 0 &&
+                       side(c[i], c[i + 1], a) * side(c[i], c[i + 1], b) < 0)
+              << "segment " << i + 1 << " crosses edge " << e + 1;
+      }
       // The cut line goes round the piece: its middle lies inside the line.
       const Pt middle{mirrored ? -10.0f : 10.0f, 14};
       bool inside = false;
