@@ -133,6 +133,7 @@ class Builder {
   void TaperStep();
   void PlainCorner(float vx, float vy, int next);
   void StoreCorner(int slot, float vx, float vy, int next, bool& parallelSame);
+  bool PastVertex(float x, float y, float vx, float vy, int next) const;
   void HemCorner(int v, int next);
   void ReversedCornerCheck(float vx, float vy);
   float WidthInForceAt(int edgeStart);
@@ -343,6 +344,20 @@ void Builder::StoreCorner(int slot, float vx, float vy, int next, bool& parallel
     float x, y;
     Meet(l1_.nx, l1_.ny, l1_.co, l2_.nx, l2_.ny, l2_.co, d, x, y);
     if (FixThousandths(d) != 0 || VectorLength(x - vx, y - vy) <= spike_) {
+      // On a cut line seamed on both sides of the sew line, a meeting point
+      // past its corner's tip and farther from the sew line than twice the
+      // widest seam (a thin dart's legs seamed into the piece meet far past
+      // its apex, inside the piece) leaves a lobe the loop pass would keep
+      // in place of the piece: the corner stands where a square corner of
+      // the widest seam would, on the way to the meeting point. A line
+      // seamed all round on one side keeps its meeting points.
+      const float len = VectorLength(x - vx, y - vy), far = 2 * seamWidest_;
+      if (cutLine_ && closed_ && !oneSided_ && len > far && PastVertex(x, y, vx, vy, next) &&
+          FromSewLine(x, y) > far) {
+        const float r = std::sqrt(2.0f) * seamWidest_ / len;
+        x = vx + (x - vx) * r;
+        y = vy + (y - vy) * r;
+      }
       aux_.X[slot] = x;
       aux_.Y[slot] = y;
       return;
@@ -354,6 +369,13 @@ void Builder::StoreCorner(int slot, float vx, float vy, int next, bool& parallel
   aux_.X[slot] = vx - w_ * std::cos(r);
   aux_.Y[slot] = vy - w_ * std::sin(r);
   parallelSame = parallel && vx == x_[next] && vy == y_[next];
+}
+
+// (x, y) lies beyond the vertex (vx, vy) from both its edges (the one from
+// the vertex before and the one to `next`): a corner's point past its tip.
+bool Builder::PastVertex(float x, float y, float vx, float vy, int next) const {
+  return (x - vx) * (x_[prev_] - vx) + (y - vy) * (y_[prev_] - vy) < 0 &&
+         (x - vx) * (x_[next] - vx) + (y - vy) * (y_[next] - vy) < 0;
 }
 
 void Builder::PlainCorner(float vx, float vy, int next) {

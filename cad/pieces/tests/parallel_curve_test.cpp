@@ -763,6 +763,11 @@ TEST_F(ParallelCurveTest, ADartSeamedOnBothSidesKeepsItsCutLineWithinTheSeams) {
       {&upright, -3, 3, -0.5f, 0.5f, 4},            // the side before and the second leg seamed inside
       {&kSlantedDarts[0], 0, 3, 3, 0, 4},          // both sides 0 wide
       {&kSlantedDarts[2], 0, 3, 3, -0.5f, 4},      // the dart turned in, the side after seamed inside
+      {&upright, 3, 3, 0, -0.5f, 4},               // the second leg 0 wide, the side after seamed inside
+      // the thinner dart's legs and the side after it seamed inside, the legs' seams meeting far past the apex
+      {&kSlantedDarts[1], 0.5f, -0.5f, -3, -3, 0},
+      {&kSlantedDarts[1], 0.5f, -0.5f, -3, -3, 2},
+      {&kSlantedDarts[1], 0.5f, -0.5f, -3, -3, 4},
   };
   for (const auto& row : rows)
     for (bool mirrored : {false, true}) {
@@ -796,6 +801,26 @@ TEST_F(ParallelCurveTest, ADartSeamedOnBothSidesKeepsItsCutLineWithinTheSeams) {
         }
         EXPECT_LE(fromSew, 2 * widest) << "point " << i + 1;
       }
+      // With both legs seamed inside, the cut line goes round the apex
+      // inside the piece: it crosses neither leg.
+      auto side = [](Pt a, Pt b, Pt q) { return (b.x - a.x) * (q.y - a.y) - (b.y - a.y) * (q.x - a.x); };
+      for (size_t e : {size_t{1}, size_t{2}}) {
+        if (widths[1] >= 0 || widths[2] >= 0) break;
+        Pt a = outline[e], b = outline[e + 1];
+        if (mirrored) a.x = -a.x, b.x = -b.x;
+        for (size_t i = 0; i + 1 < c.size(); ++i)
+          EXPECT_FALSE(side(a, b, c[i]) * side(a, b, c[i + 1]) < 0 &&
+                       side(c[i], c[i + 1], a) * side(c[i], c[i + 1], b) < 0)
+              << "segment " << i + 1 << " crosses edge " << e + 1;
+      }
+      // The cut line goes round the piece: its middle lies inside the line.
+      const Pt middle{mirrored ? -10.0f : 10.0f, 14};
+      bool inside = false;
+      for (size_t i = 0, j = c.size() - 1; i < c.size(); j = i++)
+        if ((c[i].y > middle.y) != (c[j].y > middle.y) &&
+            middle.x < c[i].x + (middle.y - c[i].y) * (c[j].x - c[i].x) / (c[j].y - c[i].y))
+          inside = !inside;
+      EXPECT_TRUE(inside);
       // Along each seamed side beside the dart, a quarter of its length from
       // its far end, the cut line runs at that side's seam.
       for (size_t e : {size_t{0}, size_t{3}}) {
@@ -810,14 +835,15 @@ TEST_F(ParallelCurveTest, ADartSeamedOnBothSidesKeepsItsCutLineWithinTheSeams) {
 }
 
 // Outlines of sharp and blunt corners seamed 3 but for a few edges left 0
-// wide or seamed inside, at level 4: the corners the squaring marks away from
-// any dart's apex, or near the sew line, are squared, and no cut-line point
-// stands farther from the sew line than twice the widest seam, whichever way
-// round the piece runs.
+// wide, seamed narrower or inside, or tapered across the sew line, at level
+// 4: the corners the squaring marks away from any dart's apex, or near the
+// sew line, are squared, and no cut-line point stands farther from the sew
+// line than twice the widest seam, whichever way round the piece runs.
 TEST_F(ParallelCurveTest, ACutLineSeamedUnevenlySquaresItsCornersWithinTheSeams) {
   const struct {
     std::vector<Pt> outline;
     std::vector<std::pair<int, float>> widths;  // the edges (from 1) not seamed 3, and their widths
+    std::vector<std::pair<int, float>> tapers = {};  // the taper's control points and widths, the last its key
   } rows[] = {
       {{{6.0413f, 5.2291f}, {4.6033f, 8.0751f}, {-1.0004f, 5.6044f}, {-6.0624f, 7.9226f}, {-4.3137f, 1.4938f},
         {-3.7803f, -0.6274f}, {-4.2413f, -3.3746f}, {-3.8806f, -7.7855f}, {0.2775f, -10.4723f}, {2.6009f, -3.2248f},
@@ -829,6 +855,12 @@ TEST_F(ParallelCurveTest, ACutLineSeamedUnevenlySquaresItsCornersWithinTheSeams)
       {{{7.7244f, 2.0933f}, {5.9999f, 5.9359f}, {-0.1866f, 5.1886f}, {-2.5794f, 2.9438f}, {-6.5372f, 0.6148f},
         {-2.5015f, -1.7485f}, {-4.3311f, -9.9742f}, {1.2308f, -4.7315f}, {9.2744f, -5.1142f}},
        {{1, -0.5f}, {4, -0.5f}, {7, -0.5f}}},
+      // every seam outside the piece, two edges narrower
+      {{{4.5684f, 1.1658f}, {0.0709f, 3.8057f}, {-2.3872f, 4.9005f}, {-3.3765f, 0.8253f}, {-1.9083f, -4.0753f},
+        {-0.0951f, -9.6134f}, {1.9365f, -1.0268f}},
+       {{2, 0.5f}, {4, 0.5f}}},
+      // the side after a slanted dart's mouth tapered from 3 outside to 0.5 inside
+      {kSlantedDarts[0], {}, {{4, 3}, {5, -0.5f}}},
   };
   for (const auto& row : rows)
     for (bool mirrored : {false, true}) {
@@ -837,6 +869,8 @@ TEST_F(ParallelCurveTest, ACutLineSeamedUnevenlySquaresItsCornersWithinTheSeams)
       Piece(row.outline, mirrored);
       Widths(3);
       for (const auto& [edge, width] : row.widths) p.pieces.SegmentWidth[edge] = width;
+      for (const auto& [k, width] : row.tapers) p.pieces.TaperWidth[k] = width;
+      if (!row.tapers.empty()) p.pieces.TaperKey[row.tapers.back().first] = 1;
       p.settings.PendingEliminateMode = 4;
       int16_t mode = 1, first = 0, last = 0;
       ASSERT_TRUE(tamsu::pieces::BuildCutLine(p, mode, first, last));
