@@ -148,6 +148,48 @@ TEST_F(ConnectTest, TheCurveSplitsAtTheSeamAndEachPartReplacesItsOutline) {
   }
 }
 
+// Each piece drawn from an end of its seam (A from the one moved onto the
+// crossing, B from the one that stays), so that a seam end is the piece's
+// first corner, where its outline also closes: the pick there is taken as
+// that corner, whichever end is picked first, and the pieces change as when
+// the seam ends are inner corners.
+TEST_F(ConnectTest, ASeamEndOnThePiecesFirstCornerConnectsAsAnyOther) {
+  const struct {
+    const char* control;
+    std::vector<std::pair<float, float>> seamA, seamB;
+  } kCases[] = {
+      {"ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
+      {"ModifyConnPcs", {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
+      {"ModifyConnPcsD", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
+      {"ModifyConnPcsR", {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.control) + (c.seamA[0].second > 0 ? ", upper end first" : ", lower end first"));
+    Fresh();
+    Build({{"20,20+A", 1}, {"0,20+A", 1}, {"0,0", 1}, {"20,0", 1}});
+    a = p.layers.LayerObjectLast[p.layers.CurrentLayer];
+    command::ClearCommand(p);
+    Build({{"30,0", 1}, {"50,0", 1}, {"50,20", 1}, {"30,20", 1}});
+    b = p.layers.LayerObjectLast[p.layers.CurrentLayer];
+    command::ClearCommand(p);
+    Connect(c.control, c.seamA, c.seamB, {"10,22", "15,23", "20,24", "30,25", "40,24", "45,23", "50,21"}, "Y");
+    ASSERT_EQ(p.command.record.CommandName, "");
+    const std::vector<Vertex> va = Outline(a), vb = Outline(b);
+    EXPECT_GE(Find(va, 20, 0), 0) << "A's lower seam end stays";
+    EXPECT_GE(Find(vb, 30, 0), 0) << "B's first corner stays";
+    EXPECT_LT(Find(va, 20, 20), 0) << "A's first corner moved onto the curve, where its outline closes too";
+    EXPECT_LT(Find(vb, 30, 20), 0);
+    float ya = 0, yb = 0;
+    for (const Vertex& q : va)
+      if (std::fabs(q.x - 20) < 1e-3f && q.y > 20) ya = q.y;
+    for (const Vertex& q : vb)
+      if (std::fabs(q.x - 30) < 1e-3f && q.y > 20) yb = q.y;
+    EXPECT_GT(ya, 22) << "on the curve above the seam";
+    EXPECT_NEAR(ya, yb, 1e-3f) << "the one crossing";
+    ReplaysAlike();
+  }
+}
+
 // Each seam with a point at its middle: the trim keeps the seam's points on
 // the side of the end that stays, whichever end of the seam was picked first
 // (the first picked end may be the one moved onto the crossing).
@@ -719,3 +761,4 @@ TEST_F(ConnectTest, AVersion4JournalRenumbersFromTheRecordedCounters) {
 }
 
 }  // namespace
+
