@@ -148,36 +148,46 @@ TEST_F(ConnectTest, TheCurveSplitsAtTheSeamAndEachPartReplacesItsOutline) {
   }
 }
 
-// Each piece drawn from an end of its seam (A from the one moved onto the
-// crossing, B from the one that stays), so that a seam end is the piece's
-// first corner, where its outline also closes: the pick there is taken as
-// that corner, whichever end is picked first, and the pieces change as when
-// the seam ends are inner corners.
+// Each piece drawn from an end of its seam, so that a seam end is the
+// piece's first corner, where its outline also closes: the pick there is
+// taken as that corner, whichever end is picked first and whether that
+// corner is moved onto the crossing or stays, and the pieces change as
+// when the seam ends are inner corners.
 TEST_F(ConnectTest, ASeamEndOnThePiecesFirstCornerConnectsAsAnyOther) {
+  const std::vector<std::string> kA = {"20,0", "20,20+A", "0,20+A", "0,0"}, kB = {"30,0", "50,0", "50,20", "30,20"};
   const struct {
     const char* control;
+    size_t firstA, firstB;  // the corner of kA, kB each piece is drawn from
     std::vector<std::pair<float, float>> seamA, seamB;
   } kCases[] = {
-      {"ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
-      {"ModifyConnPcs", {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
-      {"ModifyConnPcsD", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
-      {"ModifyConnPcsR", {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
+      {"ModifyConnPcs", 1, 0, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
+      {"ModifyConnPcs", 1, 0, {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
+      {"ModifyConnPcsD", 1, 0, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
+      {"ModifyConnPcsR", 1, 0, {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
+      {"ModifyConnPcs", 0, 3, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
+      {"ModifyConnPcsD", 0, 3, {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(std::string(c.control) + (c.seamA[0].second > 0 ? ", upper end first" : ", lower end first"));
+    SCOPED_TRACE(std::string(c.control) + ", A from " + kA[c.firstA] + ", B from " + kB[c.firstB] +
+                 (c.seamA[0].second > 0 ? ", upper end first" : ", lower end first"));
     Fresh();
-    Build({{"20,20+A", 1}, {"0,20+A", 1}, {"0,0", 1}, {"20,0", 1}});
-    a = p.layers.LayerObjectLast[p.layers.CurrentLayer];
-    command::ClearCommand(p);
-    Build({{"30,0", 1}, {"50,0", 1}, {"50,20", 1}, {"30,20", 1}});
-    b = p.layers.LayerObjectLast[p.layers.CurrentLayer];
-    command::ClearCommand(p);
+    for (const auto& [corners, first] : {std::pair{&kA, c.firstA}, std::pair{&kB, c.firstB}}) {
+      std::vector<std::pair<std::string, int16_t>> outline;
+      for (size_t k = 0; k < corners->size(); ++k) outline.push_back({(*corners)[(first + k) % corners->size()], 1});
+      Build(outline);
+      (corners == &kA ? a : b) = p.layers.LayerObjectLast[p.layers.CurrentLayer];
+      command::ClearCommand(p);
+    }
     Connect(c.control, c.seamA, c.seamB, {"10,22", "15,23", "20,24", "30,25", "40,24", "45,23", "50,21"}, "Y");
     ASSERT_EQ(p.command.record.CommandName, "");
     const std::vector<Vertex> va = Outline(a), vb = Outline(b);
+    EXPECT_GE(Find(va, 0, 0), 0);
+    EXPECT_GE(Find(va, 0, 20), 0) << "A's curve end stays";
     EXPECT_GE(Find(va, 20, 0), 0) << "A's lower seam end stays";
-    EXPECT_GE(Find(vb, 30, 0), 0) << "B's first corner stays";
-    EXPECT_LT(Find(va, 20, 20), 0) << "A's first corner moved onto the curve, where its outline closes too";
+    EXPECT_LT(Find(va, 20, 20), 0) << "A's upper seam end moved onto the curve, the closing vertex with it";
+    EXPECT_GE(Find(vb, 50, 0), 0);
+    EXPECT_GE(Find(vb, 50, 20), 0) << "B's curve end stays";
+    EXPECT_GE(Find(vb, 30, 0), 0) << "B's lower seam end stays";
     EXPECT_LT(Find(vb, 30, 20), 0);
     float ya = 0, yb = 0;
     for (const Vertex& q : va)
