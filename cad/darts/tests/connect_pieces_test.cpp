@@ -154,28 +154,32 @@ TEST_F(ConnectTest, TheCurveSplitsAtTheSeamAndEachPartReplacesItsOutline) {
 // corner is moved onto the crossing or stays, and the pieces change as
 // when the seam ends are inner corners.
 TEST_F(ConnectTest, ASeamEndOnThePiecesFirstCornerConnectsAsAnyOther) {
-  const std::vector<std::string> kA = {"20,0", "20,20+A", "0,20+A", "0,0"}, kB = {"30,0", "50,0", "50,20", "30,20"};
+  using Corners = std::vector<std::string>;
+  const Corners kAFromUpper = {"20,20+A", "0,20+A", "0,0", "20,0"}, kAFromLower = {"20,0", "20,20+A", "0,20+A", "0,0"},
+                kBFromLower = {"30,0", "50,0", "50,20", "30,20"}, kBFromUpper = {"30,20", "30,0", "50,0", "50,20"},
+                kBFromUpperOtherWay = {"30,20", "50,20", "50,0", "30,0"};
   const struct {
     const char* control;
-    size_t firstA, firstB;  // the corner of kA, kB each piece is drawn from
+    const Corners *pieceA, *pieceB;
     std::vector<std::pair<float, float>> seamA, seamB;
   } kCases[] = {
-      {"ModifyConnPcs", 1, 0, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
-      {"ModifyConnPcs", 1, 0, {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
-      {"ModifyConnPcsD", 1, 0, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
-      {"ModifyConnPcsR", 1, 0, {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
-      {"ModifyConnPcs", 0, 3, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
-      {"ModifyConnPcsD", 0, 3, {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
+      {"ModifyConnPcs", &kAFromUpper, &kBFromLower, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
+      {"ModifyConnPcs", &kAFromUpper, &kBFromLower, {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
+      {"ModifyConnPcsD", &kAFromUpper, &kBFromLower, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
+      {"ModifyConnPcsR", &kAFromUpper, &kBFromLower, {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
+      {"ModifyConnPcs", &kAFromLower, &kBFromUpper, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
+      {"ModifyConnPcsD", &kAFromLower, &kBFromUpper, {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
+      {"ModifyConnPcs", &kAFromLower, &kBFromUpperOtherWay, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(std::string(c.control) + ", A from " + kA[c.firstA] + ", B from " + kB[c.firstB] +
-                 (c.seamA[0].second > 0 ? ", upper end first" : ", lower end first"));
+    SCOPED_TRACE(std::string(c.control) + ", A from " + c.pieceA->front() + ", B " + c.pieceB->front() + " to " +
+                 (*c.pieceB)[1] + (c.seamA[0].second > 0 ? ", upper end first" : ", lower end first"));
     Fresh();
-    for (const auto& [corners, first] : {std::pair{&kA, c.firstA}, std::pair{&kB, c.firstB}}) {
+    for (const Corners* corners : {c.pieceA, c.pieceB}) {
       std::vector<std::pair<std::string, int16_t>> outline;
-      for (size_t k = 0; k < corners->size(); ++k) outline.push_back({(*corners)[(first + k) % corners->size()], 1});
+      for (const std::string& at : *corners) outline.push_back({at, 1});
       Build(outline);
-      (corners == &kA ? a : b) = p.layers.LayerObjectLast[p.layers.CurrentLayer];
+      (corners == c.pieceA ? a : b) = p.layers.LayerObjectLast[p.layers.CurrentLayer];
       command::ClearCommand(p);
     }
     Connect(c.control, c.seamA, c.seamB, {"10,22", "15,23", "20,24", "30,25", "40,24", "45,23", "50,21"}, "Y");
