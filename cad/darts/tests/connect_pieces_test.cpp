@@ -200,6 +200,25 @@ TEST_F(ConnectTest, ASeamEndOnThePiecesFirstCornerConnectsAsAnyOther) {
       if (std::fabs(q.x - 30) < 1e-3f && q.y > 20) yb = q.y;
     EXPECT_GT(ya, 22) << "on the curve above the seam";
     EXPECT_NEAR(ya, yb, 1e-3f) << "the one crossing";
+    // Round each outline the seam runs from its lower end to the crossing and
+    // the curve's part from there to the curve's end: the vertices beside a
+    // corner, the closing vertex left out, hold one above the seam.
+    const auto besideAbove = [](std::vector<Vertex> v, float x, float y) {
+      v.pop_back();
+      const int i = Find(v, x, y);
+      if (i < 0) return false;
+      const size_t n = v.size(), k = static_cast<size_t>(i);
+      return v[(k + 1) % n].y > 20 || v[(k + n - 1) % n].y > 20;
+    };
+    for (const std::vector<Vertex>* v : {&va, &vb}) {
+      ASSERT_GE(v->size(), 4u);
+      EXPECT_EQ(v->back().x, v->front().x) << "the outline closes on its first vertex";
+      EXPECT_EQ(v->back().y, v->front().y);
+    }
+    EXPECT_TRUE(besideAbove(va, 20, 0)) << "A's seam";
+    EXPECT_TRUE(besideAbove(va, 0, 20)) << "A's part of the curve";
+    EXPECT_TRUE(besideAbove(vb, 30, 0)) << "B's seam";
+    EXPECT_TRUE(besideAbove(vb, 50, 20)) << "B's part of the curve";
     ReplaysAlike();
   }
 }
