@@ -126,10 +126,14 @@ bool InStore(const Program& p, int16_t h) { return h != 0 && p.store.ElemType[h]
 // or the chain is full.
 bool WalkNumbered(Program& p, const Ring& r, int16_t from, int16_t to, bool forward, bool skipFirst,
                   const std::function<bool(Pt)>& add) {
+  // The first corner and the closing vertex are one corner: a walk
+  // reaches the one its way round meets.
+  const int16_t first = r.First(), last = r.Last();
+  const int16_t twin = !Same(r.At(first), r.At(last)) ? int16_t{0} : to == first ? last : to == last ? first : int16_t{0};
   int16_t e = from;
   for (int n = 0, len = r.Length(); n <= len && e != 0; ++n) {
     if (!(skipFirst && e == from) && p.store.ElemNumber[e] != 0 && !add(r.At(e))) return false;
-    if (e == to) return true;
+    if (e == to || (n > 0 && e == twin)) return true;
     e = r.Step(e, forward);
   }
   return false;
@@ -289,8 +293,12 @@ void PreviewConnectionCurve(Program& p, int16_t code) {
   store::DrawObject(p, A, -1);
   store::DrawObject(p, B, -1);
   const bool second = code == -27;
-  const int16_t k1 = in.StepElement[1], k2 = in.StepElement[2], m1 = in.StepElement[4], m2 = in.StepElement[5];
-  if (!LoadPiecePoints(p, A, true) || !Listed(p, k1) || !Listed(p, k2)) return EndCommand(p, false);
+  // The seam ends read as the set-up read them: a pick on a piece's first
+  // corner may stand for its closing slot.
+  int16_t k1 = in.StepElement[1], k2 = in.StepElement[2], m1 = in.StepElement[4], m2 = in.StepElement[5];
+  if (!LoadPiecePoints(p, A, true)) return EndCommand(p, false);
+  Wrap(p, k1, k2);
+  if (!Listed(p, k1) || !Listed(p, k2)) return EndCommand(p, false);
   const Ring ra{p, A, Section(p)};
   Pt P1, Q1;
   float L1 = 0, d1 = 0;
@@ -301,7 +309,9 @@ void PreviewConnectionCurve(Program& p, int16_t code) {
     P1 = PosOf(p, k1), Q1 = ra.At(Toward(p, ra, k1, k2, true));
   }
   if (Same(P1, Q1)) return EndCommand(p, true);
-  if (!LoadPiecePoints(p, B, true) || !Listed(p, m1) || !Listed(p, m2)) return EndCommand(p, false);
+  if (!LoadPiecePoints(p, B, true)) return EndCommand(p, false);
+  Wrap(p, m1, m2);
+  if (!Listed(p, m1) || !Listed(p, m2)) return EndCommand(p, false);
   const Ring rb{p, B, Section(p)};
   Pt R, S;
   if (second) {
@@ -437,6 +447,18 @@ struct Replacement {
     const int16_t was = k;
     p.tools->SwapPt(Count(p), k, kEnd);
     return k != was;
+  }
+  // As Order, from seam end k to the curve's end kEnd. A seam end on the
+  // first corner runs away from the seam's other end `other`, read as Wrap
+  // reads it: forward from slot 1 when the other lies past the half, else
+  // back from the closing slot.
+  bool OrderFromSeamEnd(int16_t& k, int16_t& kEnd, int16_t other) {
+    const int16_t n = Count(p);
+    if ((k != 1 && k != n) || kEnd == 1 || kEnd == n) return Order(k, kEnd);
+    const bool back = !(2 * other > n);
+    k = back ? kEnd : int16_t{1};
+    kEnd = back ? n : kEnd;
+    return back;
   }
   void Trim(const Side& s, const Line& line, float reference, int16_t keep) {
     const Ring r = R(s);
@@ -612,7 +634,10 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
     }
     return !Same(one, two);
   };
+  // Each side's seam ends read on its own loaded points, as the set-up and
+  // the preview read them (a first corner may stand for the closing slot).
   if (!LoadPiecePoints(p, A.h, false)) return giveUp(false);
+  Wrap(p, A.s1, A.s2);
   Pt P1, P2, Q1, Q2;
   float LA = 0, dA = 0, LB = 0, dB = 0;
   if (!pair(A, P1, P2, LA, dA)) return giveUp(true);
@@ -620,6 +645,7 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
   if (A.anchor == 0) return giveUp(true);
   const Pt PA = PosOf(p, A.anchor);
   if (!LoadPiecePoints(p, B.h, false)) return giveUp(false);
+  Wrap(p, B.s1, B.s2);
   if (!pair(B, Q1, Q2, LB, dB)) return giveUp(true);
   if (!v4 && !JoinedAtFirst(verb)) {
     Pt u;
@@ -784,7 +810,7 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
     const int16_t V = VertexOf(p, B.end);
     rep.MoveSeamEnd(B.end, X);
     int16_t lo = B.end, hi = B.anchor;
-    const bool swapped = rep.Order(lo, hi);
+    const bool swapped = rep.OrderFromSeamEnd(lo, hi, B.s1 == B.end ? B.s2 : B.s1);
     if (swapped) ReverseRange(pts, static_cast<size_t>(s), n - 2);
     if (trims) {
       if (keep) {
@@ -826,7 +852,7 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
     rep.MoveSeamEnd(A.end, XA);
     int16_t lo = A.end, hi = A.anchor;
     const int upTo = keep ? s - 1 : s;  // the last point of A's part, 1-based
-    const bool swapped = rep.Order(lo, hi);
+    const bool swapped = rep.OrderFromSeamEnd(lo, hi, A.s1 == A.end ? A.s2 : A.s1);
     if (!swapped && upTo >= 2) ReverseRange(pts, 1, static_cast<size_t>(upTo - 1));
     if (trims) {
       if (keep) {

@@ -78,25 +78,29 @@ TEST_P(SizeConnectionWindowTest, APerSizeCommandPicksTheGradedPiecesOfTheCompare
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the real window runs in the normal pass";
 #endif
+  // The right piece from its top right corner: the seam's ends on its left
+  // side are inner points of the outline; or from its bottom left corner,
+  // so that the seam end picked first is its first corner.
+  const std::vector<const char*> kFromInner = {"250,100", "-100", "-100"}, kFromSeamEnd = {"150,0", "100", "100"};
   const struct {
     const char* control;
+    const std::vector<const char*>* right;
     std::vector<std::string> inputs;
   } kCases[] = {
       // The left piece by its bottom, its right side's ends in size L; the
       // right piece by its bottom, its left side's ends; the proposed curve.
-      {"ModifyUsCoConn", {"@50,0", "@100,0", "@100,120", "@200,0", "@150,0", "@150,100", "Finish", "Y"}},
+      {"ModifyUsCoConn", &kFromInner, {"@50,0", "@100,0", "@100,120", "@200,0", "@150,0", "@150,100", "Finish", "Y"}},
+      {"ModifyUsCoConn", &kFromSeamEnd, {"@50,0", "@100,0", "@100,120", "@200,0", "@150,0", "@150,100", "Finish", "Y"}},
       // The left piece's top right corner in size L, moved up.
-      {"MoveUsCoPt", {"@100,120", "100,130"}},
+      {"MoveUsCoPt", &kFromInner, {"@100,120", "100,130"}},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.control);
+    SCOPED_TRACE(std::string(c.control) + ", the right piece from " + c.right->front());
     RealWindow w(GetParam());
     ASSERT_TRUE(w.Started());
     ASSERT_TRUE(TypeSizeTable(w, {"S", "M", "L"}, "A", {std::begin(kA), std::end(kA)}));
     ASSERT_NO_FATAL_FAILURE(Rectangle(w, "0,0", "100", "100+A"));
-    // From its top right corner: the seam's ends on its left side are inner
-    // points of the outline.
-    ASSERT_NO_FATAL_FAILURE(Rectangle(w, "250,100", "-100", "-100"));
+    ASSERT_NO_FATAL_FAILURE(Rectangle(w, (*c.right)[0], (*c.right)[1], (*c.right)[2]));
     ASSERT_TRUE(w.ChooseMenu("FileMnu", "GradeMnu"));
     ASSERT_TRUE(w.ClickControl("GradeFrm", "GradeOneLay"));
     w.ForgetBoxes();

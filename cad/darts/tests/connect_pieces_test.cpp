@@ -148,6 +148,81 @@ TEST_F(ConnectTest, TheCurveSplitsAtTheSeamAndEachPartReplacesItsOutline) {
   }
 }
 
+// Each piece drawn from an end of its seam, so that a seam end is the
+// piece's first corner, where its outline also closes: the pick there is
+// taken as that corner, whichever end is picked first and whether that
+// corner is moved onto the crossing or stays, and the pieces change as
+// when the seam ends are inner corners.
+TEST_F(ConnectTest, ASeamEndOnThePiecesFirstCornerConnectsAsAnyOther) {
+  using Corners = std::vector<std::string>;
+  const Corners kAFromUpper = {"20,20+A", "0,20+A", "0,0", "20,0"}, kAFromLower = {"20,0", "20,20+A", "0,20+A", "0,0"},
+                kBFromLower = {"30,0", "50,0", "50,20", "30,20"}, kBFromUpper = {"30,20", "30,0", "50,0", "50,20"},
+                kBFromUpperOtherWay = {"30,20", "50,20", "50,0", "30,0"};
+  const struct {
+    const char* control;
+    const Corners *pieceA, *pieceB;
+    std::vector<std::pair<float, float>> seamA, seamB;
+  } kCases[] = {
+      {"ModifyConnPcs", &kAFromUpper, &kBFromLower, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
+      {"ModifyConnPcs", &kAFromUpper, &kBFromLower, {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
+      {"ModifyConnPcsD", &kAFromUpper, &kBFromLower, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
+      {"ModifyConnPcsR", &kAFromUpper, &kBFromLower, {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
+      {"ModifyConnPcs", &kAFromLower, &kBFromUpper, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
+      {"ModifyConnPcsD", &kAFromLower, &kBFromUpper, {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
+      {"ModifyConnPcs", &kAFromLower, &kBFromUpperOtherWay, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.control) + ", A from " + c.pieceA->front() + ", B " + c.pieceB->front() + " to " +
+                 (*c.pieceB)[1] + (c.seamA[0].second > 0 ? ", upper end first" : ", lower end first"));
+    Fresh();
+    for (const Corners* corners : {c.pieceA, c.pieceB}) {
+      std::vector<std::pair<std::string, int16_t>> outline;
+      for (const std::string& at : *corners) outline.push_back({at, 1});
+      Build(outline);
+      (corners == c.pieceA ? a : b) = p.layers.LayerObjectLast[p.layers.CurrentLayer];
+      command::ClearCommand(p);
+    }
+    Connect(c.control, c.seamA, c.seamB, {"10,22", "15,23", "20,24", "30,25", "40,24", "45,23", "50,21"}, "Y");
+    ASSERT_EQ(p.command.record.CommandName, "");
+    const std::vector<Vertex> va = Outline(a), vb = Outline(b);
+    EXPECT_GE(Find(va, 0, 0), 0);
+    EXPECT_GE(Find(va, 0, 20), 0) << "A's curve end stays";
+    EXPECT_GE(Find(va, 20, 0), 0) << "A's lower seam end stays";
+    EXPECT_LT(Find(va, 20, 20), 0) << "A's upper seam end moved onto the curve, the closing vertex with it";
+    EXPECT_GE(Find(vb, 50, 0), 0);
+    EXPECT_GE(Find(vb, 50, 20), 0) << "B's curve end stays";
+    EXPECT_GE(Find(vb, 30, 0), 0) << "B's lower seam end stays";
+    EXPECT_LT(Find(vb, 30, 20), 0);
+    float ya = 0, yb = 0;
+    for (const Vertex& q : va)
+      if (std::fabs(q.x - 20) < 1e-3f && q.y > 20) ya = q.y;
+    for (const Vertex& q : vb)
+      if (std::fabs(q.x - 30) < 1e-3f && q.y > 20) yb = q.y;
+    EXPECT_GT(ya, 22) << "on the curve above the seam";
+    EXPECT_NEAR(ya, yb, 1e-3f) << "the one crossing";
+    // Round each outline the seam runs from its lower end to the crossing and
+    // the curve's part from there to the curve's end: the vertices beside a
+    // corner, the closing vertex left out, hold one above the seam.
+    const auto besideAbove = [](std::vector<Vertex> v, float x, float y) {
+      v.pop_back();
+      const int i = Find(v, x, y);
+      if (i < 0) return false;
+      const size_t n = v.size(), k = static_cast<size_t>(i);
+      return v[(k + 1) % n].y > 20 || v[(k + n - 1) % n].y > 20;
+    };
+    for (const std::vector<Vertex>* v : {&va, &vb}) {
+      ASSERT_GE(v->size(), 4u);
+      EXPECT_EQ(v->back().x, v->front().x) << "the outline closes on its first vertex";
+      EXPECT_EQ(v->back().y, v->front().y);
+    }
+    EXPECT_TRUE(besideAbove(va, 20, 0)) << "A's seam";
+    EXPECT_TRUE(besideAbove(va, 0, 20)) << "A's part of the curve";
+    EXPECT_TRUE(besideAbove(vb, 30, 0)) << "B's seam";
+    EXPECT_TRUE(besideAbove(vb, 50, 20)) << "B's part of the curve";
+    ReplaysAlike();
+  }
+}
+
 // Each seam with a point at its middle: the trim keeps the seam's points on
 // the side of the end that stays, whichever end of the seam was picked first
 // (the first picked end may be the one moved onto the crossing).
@@ -719,3 +794,4 @@ TEST_F(ConnectTest, AVersion4JournalRenumbersFromTheRecordedCounters) {
 }
 
 }  // namespace
+
