@@ -394,51 +394,9 @@ const Case kCases[] = {
        w.ClickFabric(fabric->mapFrom(window, inWindow));
        EXPECT_EQ(w.P().pieces.CurrentMarkerPiece, 1) << "the piece under the pointer in hand";
      }},
-    {"a scrolled overview laid out again, by Same Level or by Piece Stock Top, stands at the marker's start with "
-     "its bar and the frame; a click on its bar then moves the frame a page on from there",
-     [](VudoWindow& w) {
-       OpenShirt(w);
-       auto* bar = qobject_cast<QScrollBar*>(w.Widget(w.Main(), "oViewScroll"));
-       QWidget* over = w.Widget(w.Main(), "oView");
-       ASSERT_TRUE(bar && over);
-       const auto& v = w.P().view;
-       const auto pageOn = [&] {  // a click on the bar right of its thumb
-         QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() - 20, bar->height() / 2));
-         w.Settle();
-       };
-       const std::function<void()> kLayouts[] = {
-           [&] {
-             ASSERT_TRUE(w.ChooseMenu("FileMnu", "ScreenMnu"));
-             ASSERT_TRUE(w.ClickControl("ScrnFrm", "SameLevelChk"));
-           },
-           [&] {
-             ASSERT_TRUE(w.ChooseMenu("FileMnu", "ScreenMnu"));
-             ASSERT_TRUE(w.ClickControl("ScrnFrm", "StockPcsTopChk"));
-           },
-       };
-       for (size_t k = 0; k < std::size(kLayouts); ++k) {
-         SCOPED_TRACE(k);
-         pageOn();
-         pageOn();
-         ASSERT_GT(bar->value(), 0);
-         ASSERT_GT(v.MarkerFrameRect.XMin, 0);
-         kLayouts[k]();
-         w.Settle();
-         EXPECT_EQ(bar->value(), 0);
-         EXPECT_EQ(over->x(), 0);
-         EXPECT_FLOAT_EQ(v.MarkerFrameRect.XMin, 0) << "the fabric view shows the marker's start";
-         pageOn();
-         // A window's width of the overview is one frame length.
-         const int page = bar->pageStep();
-         const float framePage = static_cast<float>(page) * v.FrameBase.XMax / static_cast<float>(bar->width());
-         EXPECT_EQ(bar->value(), page) << "a page from the start";
-         EXPECT_EQ(over->x(), -page);
-         EXPECT_NEAR(v.MarkerFrameRect.XMin, framePage, framePage / 100);
-       }
-     }},
-    {"a scrolled overview, then a marker opened, an HP-GL drawing read or the fabric width typed: the fabric view, "
-     "the overview and its bar stand at the marker's start, the frame view stays there, and a click on the bar "
-     "moves the frame a page on from there",
+    {"a scrolled overview laid out again (Same Level, Piece Stock Top), then a marker opened, an HP-GL drawing read "
+     "or the fabric width typed: the fabric view, the overview and its bar stand at the marker's start, the frame "
+     "view stays there, and a click on the bar moves the frame a page on from there",
      [](VudoWindow& w) {
        OpenShirt(w);
        ASSERT_TRUE(w.ChooseMenu("FileMnu", "MakFileMnu"));
@@ -459,6 +417,14 @@ const Case kCases[] = {
          ASSERT_TRUE(w.ClickControl("MarkFileFrm", button));
        };
        const std::function<void()> kResets[] = {
+           [&] {
+             ASSERT_TRUE(w.ChooseMenu("FileMnu", "ScreenMnu"));
+             ASSERT_TRUE(w.ClickControl("ScrnFrm", "SameLevelChk"));
+           },
+           [&] {
+             ASSERT_TRUE(w.ChooseMenu("FileMnu", "ScreenMnu"));
+             ASSERT_TRUE(w.ClickControl("ScrnFrm", "StockPcsTopChk"));
+           },
            [&] { fromFile("ProTamsu/Marker/Shirt.Mak", "LoadMarker"); },
            [&] { fromFile("ProTamsu/Marker/Square.plt", "LoadHPGL"); },
            [&] {
