@@ -157,11 +157,17 @@ TEST_F(ConnectTest, ASeamEndOnThePiecesFirstCornerConnectsAsAnyOther) {
   using Corners = std::vector<std::string>;
   const Corners kAFromUpper = {"20,20+A", "0,20+A", "0,0", "20,0"}, kAFromLower = {"20,0", "20,20+A", "0,20+A", "0,0"},
                 kBFromLower = {"30,0", "50,0", "50,20", "30,20"}, kBFromUpper = {"30,20", "30,0", "50,0", "50,20"},
-                kBFromUpperOtherWay = {"30,20", "50,20", "50,0", "30,0"};
+                kBFromUpperOtherWay = {"30,20", "50,20", "50,0", "30,0"},
+                // A point on the seam: five corners, the seam's other end
+                // exactly half way round from the first corner.
+                kAFromUpperPointOnSeam = {"20,20+A", "20,10", "20,0", "0,0", "0,20+A"},
+                kBFromUpperPointOnSeam = {"30,20", "30,10", "30,0", "50,0", "50,20"};
   const struct {
     const char* control;
     const Corners *pieceA, *pieceB;
     std::vector<std::pair<float, float>> seamA, seamB;
+    // The seam's corner that stays beside the crossing.
+    std::pair<float, float> keptA = {20, 0}, keptB = {30, 0};
   } kCases[] = {
       {"ModifyConnPcs", &kAFromUpper, &kBFromLower, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
       {"ModifyConnPcs", &kAFromUpper, &kBFromLower, {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
@@ -170,6 +176,9 @@ TEST_F(ConnectTest, ASeamEndOnThePiecesFirstCornerConnectsAsAnyOther) {
       {"ModifyConnPcs", &kAFromLower, &kBFromUpper, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
       {"ModifyConnPcsD", &kAFromLower, &kBFromUpper, {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
       {"ModifyConnPcs", &kAFromLower, &kBFromUpperOtherWay, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
+      {"ModifyConnPcs", &kAFromUpperPointOnSeam, &kBFromLower, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, {20, 10}},
+      {"ModifyConnPcsD", &kAFromLower, &kBFromUpperPointOnSeam, {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}, {20, 0},
+       {30, 10}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.control) + ", A from " + c.pieceA->front() + ", B " + c.pieceB->front() + " to " +
@@ -215,9 +224,9 @@ TEST_F(ConnectTest, ASeamEndOnThePiecesFirstCornerConnectsAsAnyOther) {
       EXPECT_EQ(v->back().x, v->front().x) << "the outline closes on its first vertex";
       EXPECT_EQ(v->back().y, v->front().y);
     }
-    EXPECT_TRUE(besideAbove(va, 20, 0)) << "A's seam";
+    EXPECT_TRUE(besideAbove(va, c.keptA.first, c.keptA.second)) << "A's seam";
     EXPECT_TRUE(besideAbove(va, 0, 20)) << "A's part of the curve";
-    EXPECT_TRUE(besideAbove(vb, 30, 0)) << "B's seam";
+    EXPECT_TRUE(besideAbove(vb, c.keptB.first, c.keptB.second)) << "B's seam";
     EXPECT_TRUE(besideAbove(vb, 50, 20)) << "B's part of the curve";
     ReplaysAlike();
   }
