@@ -161,7 +161,10 @@ TEST_F(ConnectTest, ASeamEndOnThePiecesFirstCornerConnectsAsAnyOther) {
                 // A point on the seam: five corners, the seam's other end
                 // exactly half way round from the first corner.
                 kAFromUpperPointOnSeam = {"20,20+A", "20,10", "20,0", "0,0", "0,20+A"},
-                kBFromUpperPointOnSeam = {"30,20", "30,10", "30,0", "50,0", "50,20"};
+                kBFromUpperPointOnSeam = {"30,20", "30,10", "30,0", "50,0", "50,20"},
+                // Points along the top: the curve's end is nearer the first
+                // corner forward, over the seam, than back.
+                kBFromUpperPointsOnTop = {"30,20", "30,0", "50,0", "50,20", "45,20", "40,20", "35,20"};
   const struct {
     const char* control;
     const Corners *pieceA, *pieceB;
@@ -179,6 +182,7 @@ TEST_F(ConnectTest, ASeamEndOnThePiecesFirstCornerConnectsAsAnyOther) {
       {"ModifyConnPcs", &kAFromUpperPointOnSeam, &kBFromLower, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, {20, 10}},
       {"ModifyConnPcsD", &kAFromLower, &kBFromUpperPointOnSeam, {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}, {20, 0},
        {30, 10}},
+      {"ModifyConnPcs", &kAFromLower, &kBFromUpperPointsOnTop, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.control) + ", A from " + c.pieceA->front() + ", B " + c.pieceB->front() + " to " +
