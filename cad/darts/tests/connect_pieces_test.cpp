@@ -236,6 +236,48 @@ TEST_F(ConnectTest, ASeamEndOnThePiecesFirstCornerConnectsAsAnyOther) {
   }
 }
 
+// The curve proposed from the pieces' own corners, taken as proposed, runs
+// along both outlines: with a seam end on a piece's first corner, where its
+// outline also closes, the walk round the piece stops at that corner, and
+// both pieces stay as they were.
+TEST_F(ConnectTest, TheProposedCurveFromAFirstCornerLeavesThePiecesAsTheyWere) {
+  using Corners = std::vector<std::string>;
+  const Corners kAFromUpper = {"20,20+A", "0,20+A", "0,0", "20,0"}, kAFromLower = {"20,0", "20,20+A", "0,20+A", "0,0"},
+                kBFromLower = {"30,0", "50,0", "50,20", "30,20"}, kBFromUpper = {"30,20", "30,0", "50,0", "50,20"},
+                // The tops slope to the seam: the curve turns at each seam end.
+                kAFromUpperSloped = {"20,20+A", "0,25+A", "0,0", "20,0"},
+                kBFromUpperSloped = {"30,20", "30,0", "50,0", "50,25"};
+  const struct {
+    const char* control;
+    const Corners *pieceA, *pieceB;
+    std::vector<std::pair<float, float>> seamA, seamB;
+  } kCases[] = {
+      {"ModifyConnPcsD", &kAFromUpper, &kBFromUpper, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
+      {"ModifyConnPcsD", &kAFromUpperSloped, &kBFromUpperSloped, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
+      {"ModifyConnPcsR", &kAFromUpperSloped, &kBFromUpperSloped, {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
+      {"ModifyConnPcsR", &kAFromUpper, &kBFromUpper, {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
+      {"ModifyConnPcsD", &kAFromLower, &kBFromLower, {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
+      {"ModifyConnPcsR", &kAFromLower, &kBFromLower, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.control) + ", A from " + c.pieceA->front() + ", B from " + c.pieceB->front());
+    Fresh();
+    for (const Corners* corners : {c.pieceA, c.pieceB}) {
+      std::vector<std::pair<std::string, int16_t>> outline;
+      for (const std::string& at : *corners) outline.push_back({at, 1});
+      Build(outline);
+      (corners == c.pieceA ? a : b) = p.layers.LayerObjectLast[p.layers.CurrentLayer];
+      command::ClearCommand(p);
+    }
+    const std::vector<Vertex> wasA = Outline(a), wasB = Outline(b);
+    Connect(c.control, c.seamA, c.seamB, {}, "Y");
+    ASSERT_EQ(p.command.record.CommandName, "");
+    EXPECT_TRUE(JournalHas("-13,")) << "the connection ran";
+    EXPECT_EQ(Outline(a), wasA);
+    EXPECT_EQ(Outline(b), wasB);
+  }
+}
+
 // Each seam with a point at its middle: the trim keeps the seam's points on
 // the side of the end that stays, whichever end of the seam was picked first
 // (the first picked end may be the one moved onto the crossing).
@@ -807,4 +849,3 @@ TEST_F(ConnectTest, AVersion4JournalRenumbersFromTheRecordedCounters) {
 }
 
 }  // namespace
-
