@@ -241,32 +241,36 @@ TEST_F(ConnectTest, ASeamEndOnThePiecesFirstCornerConnectsAsAnyOther) {
 // outline also closes, the walk round the piece stops at that corner, and
 // both pieces stay as they were.
 TEST_F(ConnectTest, TheProposedCurveFromAFirstCornerLeavesThePiecesAsTheyWere) {
-  using Corners = std::vector<std::string>;
-  const Corners kAFromUpper = {"20,20+A", "0,20+A", "0,0", "20,0"}, kAFromLower = {"20,0", "20,20+A", "0,20+A", "0,0"},
-                kBFromLower = {"30,0", "50,0", "50,20", "30,20"}, kBFromUpper = {"30,20", "30,0", "50,0", "50,20"},
-                // The tops slope to the seam: the curve turns at each seam end.
-                kAFromUpperSloped = {"20,20+A", "0,25+A", "0,0", "20,0"},
-                kBFromUpperSloped = {"30,20", "30,0", "50,0", "50,25"};
+  // Each point a corner (1) or a point of a curve between corners (0).
+  using Points = std::vector<std::pair<std::string, int16_t>>;
+  const Points kAFromUpper = {{"20,20+A", 1}, {"0,20+A", 1}, {"0,0", 1}, {"20,0", 1}},
+               kAFromLower = {{"20,0", 1}, {"20,20+A", 1}, {"0,20+A", 1}, {"0,0", 1}},
+               kBFromLower = {{"30,0", 1}, {"50,0", 1}, {"50,20", 1}, {"30,20", 1}},
+               kBFromUpper = {{"30,20", 1}, {"30,0", 1}, {"50,0", 1}, {"50,20", 1}},
+               // The tops slope to the seam: the curve turns at each seam end.
+               kAFromUpperSloped = {{"20,20+A", 1}, {"0,25+A", 1}, {"0,0", 1}, {"20,0", 1}},
+               kBFromUpperSloped = {{"30,20", 1}, {"30,0", 1}, {"50,0", 1}, {"50,25", 1}},
+               // A curve's point between the seam end and the next corner.
+               kAFromUpperCurvedTop = {{"20,20+A", 1}, {"10,22.5+A", 0}, {"0,25+A", 1}, {"0,0", 1}, {"20,0", 1}};
   const struct {
     const char* control;
-    const Corners *pieceA, *pieceB;
+    const Points *pieceA, *pieceB;
     std::vector<std::pair<float, float>> seamA, seamB;
   } kCases[] = {
       {"ModifyConnPcsD", &kAFromUpper, &kBFromUpper, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
       {"ModifyConnPcsD", &kAFromUpperSloped, &kBFromUpperSloped, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
       {"ModifyConnPcsR", &kAFromUpperSloped, &kBFromUpperSloped, {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
+      {"ModifyConnPcsD", &kAFromUpperCurvedTop, &kBFromUpperSloped, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
       {"ModifyConnPcsR", &kAFromUpper, &kBFromUpper, {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
       {"ModifyConnPcsD", &kAFromLower, &kBFromLower, {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
       {"ModifyConnPcsR", &kAFromLower, &kBFromLower, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(std::string(c.control) + ", A from " + c.pieceA->front() + ", B from " + c.pieceB->front());
+    SCOPED_TRACE(std::string(c.control) + ", A from " + c.pieceA->front().first + ", B from " + c.pieceB->front().first);
     Fresh();
-    for (const Corners* corners : {c.pieceA, c.pieceB}) {
-      std::vector<std::pair<std::string, int16_t>> outline;
-      for (const std::string& at : *corners) outline.push_back({at, 1});
-      Build(outline);
-      (corners == c.pieceA ? a : b) = p.layers.LayerObjectLast[p.layers.CurrentLayer];
+    for (const Points* points : {c.pieceA, c.pieceB}) {
+      Build(*points);
+      (points == c.pieceA ? a : b) = p.layers.LayerObjectLast[p.layers.CurrentLayer];
       command::ClearCommand(p);
     }
     const std::vector<Vertex> wasA = Outline(a), wasB = Outline(b);
