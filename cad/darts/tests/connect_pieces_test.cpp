@@ -266,7 +266,8 @@ TEST_F(ConnectTest, TheProposedCurveFromAFirstCornerLeavesThePiecesAsTheyWere) {
       {"ModifyConnPcsR", &kAFromLower, &kBFromLower, {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(std::string(c.control) + ", A from " + c.pieceA->front().first + ", B from " + c.pieceB->front().first);
+    SCOPED_TRACE(std::string(c.control) + ", A from " + c.pieceA->front().first + ", B from " +
+                 c.pieceB->front().first);
     Fresh();
     for (const Points* points : {c.pieceA, c.pieceB}) {
       Build(*points);
