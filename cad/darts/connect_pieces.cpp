@@ -448,13 +448,13 @@ struct Replacement {
     p.tools->SwapPt(Count(p), k, kEnd);
     return k != was;
   }
-  // As Order, from seam end k to the curve's end kEnd. A seam end on the
-  // first corner runs away from the seam's other end `other`, read as Wrap
-  // reads it: forward from slot 1 when the other lies past the half, else
-  // back from the closing slot.
+  // As Order, from seam end k to the curve's end kEnd (never the same
+  // corner: refused before). A seam end on the first corner runs away from
+  // the seam's other end `other`, read as Wrap reads it: forward from slot 1
+  // when the other lies past the half, else back from the closing slot.
   bool OrderFromSeamEnd(int16_t& k, int16_t& kEnd, int16_t other) {
     const int16_t n = Count(p);
-    if ((k != 1 && k != n) || kEnd == 1 || kEnd == n) return Order(k, kEnd);
+    if (k != 1 && k != n) return Order(k, kEnd);
     const bool back = !(2 * other > n);
     k = back ? kEnd : int16_t{1};
     kEnd = back ? n : kEnd;
@@ -644,6 +644,15 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
   A.anchor = SlotOfNumber(p, anchors[0]);
   if (A.anchor == 0) return giveUp(true);
   const Pt PA = PosOf(p, A.anchor);
+  // A curve that ends on the very seam end it moves onto the crossing has
+  // none of that piece's outline between them: the stretch to replace would
+  // run the whole way round. Refused on either piece (the first corner and
+  // the closing slot are one corner).
+  const auto endsOn = [&](int16_t end, int16_t anchor) {
+    return end == anchor || (std::min(end, anchor) == 1 && std::max(end, anchor) == Count(p));
+  };
+  const Pt a1At = PosOf(p, A.s1), a2At = PosOf(p, A.s2);
+  const bool anchorOnA1 = endsOn(A.s1, A.anchor), anchorOnA2 = endsOn(A.s2, A.anchor);
   if (!LoadPiecePoints(p, B.h, false)) return giveUp(false);
   Wrap(p, B.s1, B.s2);
   if (!pair(B, Q1, Q2, LB, dB)) return giveUp(true);
@@ -718,6 +727,13 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
   if (const Crossing found = FirstCrossing(*p.tools, curve, seam, true, s, X); found != Crossing::Found)
     return giveUp(found == Crossing::Along);
   B.end = NearerEnd(p, B, X);
+  if (endsOn(B.end, B.anchor)) return giveUp(true);
+  {
+    // A's end nearer the crossing, as its part below finds it.
+    SetMove(*p.tools, Q1, Q2, P1, P2);
+    const Pt XA = Moved(*p.tools, X);
+    if (Dist(a1At, XA) >= Dist(a2At, XA) ? anchorOnA2 : anchorOnA1) return giveUp(true);
+  }
   // The -5 record: where the curve's own control points cross the seam.
   int j = 0;
   {

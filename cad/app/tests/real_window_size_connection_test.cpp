@@ -19,6 +19,7 @@
 #include "cad/store/layers.h"
 #include "cad/store/size_cache.h"
 #include "cad/store/store_debug.h"
+#include "cad/words/words.h"
 
 namespace {
 
@@ -130,6 +131,43 @@ TEST_P(SizeConnectionWindowTest, APerSizeCommandPicksTheGradedPiecesOfTheCompare
     EXPECT_EQ(PiecesInSize(w, base), baseBefore) << "the base size as it was";
     EXPECT_NE(PiecesInSize(w, 3), largeBefore) << "size L changed";
   }
+}
+
+// A curve drawn in the curve window onto the right piece's upper seam end,
+// the very end the connection would move onto the crossing: Y is refused
+// and told in the window's language, and neither piece changes.
+TEST_P(SizeConnectionWindowTest, ACurveOntoTheSeamEndItWouldMoveIsRefusedAndTold) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_NO_FATAL_FAILURE(Rectangle(w, "0,0", "100", "100"));
+  ASSERT_NO_FATAL_FAILURE(Rectangle(w, "250,100", "-100", "-100"));
+  const std::string before = VertexLines(w);
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "ModiMnu"));
+  ASSERT_TRUE(w.ClickControl("ModifyFrm", "ModifyConnPcs"));
+  // The left piece by its bottom and its right side's ends, the right one by
+  // its bottom and its left side's ends.
+  EXPECT_NO_FATAL_FAILURE(Answer(w, {"@50,0", "@100,0", "@100,100", "@200,0", "@150,0", "@150,100"}));
+  ASSERT_TRUE(w.Visible("CreateCrvFrm"));
+  ASSERT_TRUE(w.ClickControl("CreateCrvFrm", "ClsPoly"));
+  ASSERT_TRUE(w.ClickControl("CreateCrvFrm", "DigiPoly"));
+  EXPECT_NO_FATAL_FAILURE(Answer(w, {"50,101", "100,115", "125,112", "150,101", "Finish"}));
+  w.ForgetBoxes();
+  TypeLine(w, "Y");
+  tamsu::Program& p = w.P();
+  std::string told;
+  for (const std::string& b : w.Boxes()) told += b + "\n";
+  for (int16_t item : {516, 517}) {
+    const std::string line = w.Shown(tamsu::words::ReadOneCaption(p, tamsu::words::kDomainMess, item));
+    ASSERT_FALSE(line.empty());
+    EXPECT_NE(told.find(line), std::string::npos) << told;
+  }
+  w.ForgetBoxes();
+  EXPECT_EQ(p.command.record.CommandName, "");
+  EXPECT_EQ(VertexLines(w), before) << "both pieces as they were";
+  EXPECT_EQ(Journal(w).find("-13,"), std::string::npos) << "no connection journaled";
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, SizeConnectionWindowTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),

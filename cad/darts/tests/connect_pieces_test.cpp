@@ -283,36 +283,58 @@ TEST_F(ConnectTest, TheProposedCurveFromAFirstCornerLeavesThePiecesAsTheyWere) {
   }
 }
 
-// Each seam with a point at its middle: the trim keeps the seam's points on
-// the side of the end that stays, whichever end of the seam was picked first
-// (the first picked end may be the one moved onto the crossing).
+// Each seam with a point on it: the trim keeps the seam's points on the side
+// of the end that stays and takes away those the curve leaves beyond its
+// crossing (between the crossing and the moved end), whichever end of the
+// seam was picked first (the first picked end may be the one moved onto the
+// crossing) and whether the connection keeps its numbers or not.
 TEST_F(ConnectTest, TheSeamKeepsItsPointsOnTheSideOfTheEndThatStays) {
+  const std::vector<std::string> kAbove = {"10,22", "15,23", "20,24", "30,25", "40,24", "45,23", "50,21"};
+  // Down to y = 14 at the seam, under the seam points at y = 17.
+  const std::vector<std::string> kDipping = {"10,22", "20,17", "28,14", "32,14", "40,17", "50,21"};
   const struct {
     const char* control;
     std::vector<std::pair<float, float>> seamA, seamB;
+    int pointY;  // the seam point's height on both seams
+    const std::vector<std::string>* curve;
+    bool stays;
   } kCases[] = {
-      {"ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
-      {"ModifyConnPcs", {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
-      {"ModifyConnPcsD", {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
+      {"ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, 10, &kAbove, true},
+      {"ModifyConnPcs", {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}, 10, &kAbove, true},
+      {"ModifyConnPcsD", {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}, 10, &kAbove, true},
+      {"ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, 17, &kDipping, false},
+      {"ModifyConnPcs", {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}, 17, &kDipping, false},
+      {"ModifyConnPcsD", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, 17, &kDipping, false},
+      {"ModifyConnPcsD", {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}, 17, &kDipping, false},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(std::string(c.control) + (c.seamA[0].second > 0 ? ", moved end first" : ""));
+    SCOPED_TRACE(std::string(c.control) + (c.seamA[0].second > 0 ? ", moved end first" : "") +
+                 (c.stays ? "" : ", the curve under the seam points"));
     Fresh();
-    Build({{"0,0", 1}, {"20,0", 1}, {"20,10", 1}, {"20,20", 1}, {"0,20", 1}});
+    const std::string y = std::to_string(c.pointY);
+    Build({{"0,0", 1}, {"20,0", 1}, {"20," + y, 1}, {"20,20", 1}, {"0,20", 1}});
     a = p.layers.LayerObjectLast[8];
     command::ClearCommand(p);
-    Build({{"50,0", 1}, {"50,20", 1}, {"30,20", 1}, {"30,10", 1}, {"30,0", 1}});
+    Build({{"50,0", 1}, {"50,20", 1}, {"30,20", 1}, {"30," + y, 1}, {"30,0", 1}});
     b = p.layers.LayerObjectLast[8];
     command::ClearCommand(p);
-    Connect(c.control, c.seamA, c.seamB, {"10,22", "15,23", "20,24", "30,25", "40,24", "45,23", "50,21"}, "Y");
+    Connect(c.control, c.seamA, c.seamB, *c.curve, "Y");
     ASSERT_EQ(p.command.record.CommandName, "");
     const std::vector<Vertex> va = Outline(a), vb = Outline(b);
     EXPECT_LT(Find(va, 20, 20), 0) << "A's seam end moved onto the curve";
-    EXPECT_GE(Find(va, 20, 10), 0) << "A's seam point below the crossing stays";
+    EXPECT_LT(Find(vb, 30, 20), 0) << "B's seam end moved onto the curve";
+    EXPECT_EQ(Find(va, 20, static_cast<float>(c.pointY)) >= 0, c.stays) << "A's seam point";
+    EXPECT_EQ(Find(vb, 30, static_cast<float>(c.pointY)) >= 0, c.stays) << "B's seam point";
     EXPECT_GE(Find(va, 20, 0), 0);
-    EXPECT_GE(Find(vb, 30, 10), 0) << "B's seam point below the crossing stays";
     EXPECT_GE(Find(vb, 30, 0), 0);
+    // No point of the seam stands past the crossing.
+    const float top = c.stays ? 25.f : 15.f;
+    for (const Vertex& v : va)
+      if (std::fabs(v.x - 20) < 1e-3f) EXPECT_LE(v.y, top) << "A";
+    for (const Vertex& v : vb)
+      if (std::fabs(v.x - 30) < 1e-3f) EXPECT_LE(v.y, top) << "B";
     EXPECT_EQ(store::CheckRing(p), "");
+    ReplaysAlike();
   }
 }
 
@@ -466,24 +488,56 @@ TEST_F(ConnectTest, ThePreviewShowsEachPartOnItsPieceWhicheverWayTheCurveRuns) {
   }
 }
 
-// "N" and a curve whose ends are far from every control point change
-// neither piece nor journal.
+// Nothing the connection refuses changes a piece or the journal: the answer
+// N, a curve whose ends lie far from the pieces, and a curve that ends on
+// the very seam end the connection would move onto the crossing, on either
+// piece (nothing of that piece lies between the two; the first corner, where
+// the outline closes, is that seam end too). The last are told.
 TEST_F(ConnectTest, RefusalsLeavePiecesAndJournalAsTheyWere) {
+  using Corners = std::vector<std::string>;
+  const Corners kA = {"0,0", "20,0", "20,20+A", "0,20+A"}, kAFromUpper = {"20,20+A", "0,20+A", "0,0", "20,0"},
+                kB = {"50,0", "50,20", "30,20", "30,0"}, kBFromUpper = {"30,20", "30,0", "50,0", "50,20"};
+  // Onto B's upper seam end; from A's upper seam end (laid on B's) to B's
+  // upper right corner.
+  const Corners kOntoBsSeamEnd = {"10,22", "20,24", "25,23", "30,20.5"},
+                kFromAsSeamEnd = {"30,21", "40,22", "50,20.5"};
   const struct {
     const char* what;
-    std::vector<std::string> curve;
+    const char* control;
+    const Corners *pieceA, *pieceB;
+    Corners curve;
     const char* answer;
+    bool told;
   } kCases[] = {
-      {"N", {"10,22", "30,25", "50,21"}, "N"},
-      {"ends far from the pieces", {"-100,200", "30,25", "150,200"}, "Y"},
+      {"N", "ModifyConnPcs", &kA, &kB, {"10,22", "30,25", "50,21"}, "N", false},
+      {"ends far from the pieces", "ModifyConnPcs", &kA, &kB, {"-100,200", "30,25", "150,200"}, "Y", false},
+      {"onto B's seam end", "ModifyConnPcs", &kA, &kB, kOntoBsSeamEnd, "Y", true},
+      {"onto B's seam end on its first corner", "ModifyConnPcsD", &kA, &kBFromUpper, kOntoBsSeamEnd, "Y", true},
+      {"onto B's seam end, joined there", "ModifyConnPcsR", &kA, &kB, kOntoBsSeamEnd, "Y", true},
+      {"from A's seam end", "ModifyConnPcs", &kA, &kB, kFromAsSeamEnd, "Y", true},
+      {"from A's seam end on its first corner", "ModifyConnPcsD", &kAFromUpper, &kB, kFromAsSeamEnd, "Y", true},
+      {"from A's seam end on its first corner, joined there", "ModifyConnPcsR", &kAFromUpper, &kBFromUpper,
+       kFromAsSeamEnd, "Y", true},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(std::string(c.what) + ", " + c.control);
     Fresh();
-    Pieces();
+    for (const Corners* corners : {c.pieceA, c.pieceB}) {
+      std::vector<std::pair<std::string, int16_t>> outline;
+      for (const std::string& at : *corners) outline.push_back({at, 1});
+      Build(outline);
+      (corners == c.pieceA ? a : b) = p.layers.LayerObjectLast[p.layers.CurrentLayer];
+      command::ClearCommand(p);
+    }
     const std::string before = store::DumpStore(p);
     const std::vector<std::string> journal = replay.Journal();
-    Connect("ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, c.curve, c.answer);
+    messages.clear();
+    const bool joinedAtFirst = std::string_view(c.control) == "ModifyConnPcsR";
+    Connect(c.control, joinedAtFirst ? std::vector<std::pair<float, float>>{{20, 20}, {20, 0}}
+                                     : std::vector<std::pair<float, float>>{{20, 0}, {20, 20}},
+            joinedAtFirst ? std::vector<std::pair<float, float>>{{30, 20}, {30, 0}}
+                          : std::vector<std::pair<float, float>>{{30, 0}, {30, 20}},
+            c.curve, c.answer);
     EXPECT_EQ(store::DumpStore(p), before);
     // The picks released the current piece; nothing else was journaled.
     std::vector<std::string> after;
@@ -491,6 +545,7 @@ TEST_F(ConnectTest, RefusalsLeavePiecesAndJournalAsTheyWere) {
       if (line.rfind("0,\"UsPat=0\"", 0) != 0 && line.rfind("0,\"UsPcs=0\"", 0) != 0) after.push_back(line);
     EXPECT_EQ(after, journal);
     EXPECT_EQ(p.command.record.CommandName, "");
+    EXPECT_EQ(messages, c.told ? std::vector<int16_t>{darts::kMsgPieceCannotChange} : std::vector<int16_t>{});
   }
 }
 
