@@ -687,6 +687,34 @@ TEST_F(ConnectTest, TheRecordBeforeAConnectionDecidesHowItsCurveIsRefitted) {
   }
 }
 
+// A replayed connection whose anchors record names a point the piece lacks,
+// or the seam end the connection would move onto the crossing (as a journal
+// edited by hand or written for another drawing may), changes neither
+// piece: the replay draws them as they were before it.
+TEST_F(ConnectTest, AReplayedConnectionWhoseAnchorsNameNoEndLeavesThePieces) {
+  Pieces();
+  const std::vector<Vertex> wasA = Outline(a), wasB = Outline(b);
+  Connect("ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, {"10,22", "30,25", "50,21"}, "Y");
+  ASSERT_EQ(p.command.record.CommandName, "");
+  const std::vector<std::string> journal = replay.Journal();
+  // Live the anchors are A's corner (0, 20), point 4, and B's (50, 20),
+  // point 2; point 3 is each piece's upper seam end.
+  ASSERT_TRUE(JournalHas("-13,4,2,0")) << "the anchors as drawn";
+  for (const char* anchors : {"-13,999,2,0", "-13,4,999,0", "-13,3,2,0", "-13,4,3,0"}) {
+    SCOPED_TRACE(anchors);
+    {
+      vb::TextWriter out(store::LayerMacroFile(p.layers.CurrentLayer));
+      // Its -5 left out: the curve is re-fitted whole onto the ends named.
+      for (const std::string& l : journal)
+        if (l.rfind("-5,", 0) != 0) out.Print(l.rfind("-13,", 0) == 0 ? std::string(anchors) : l);
+    }
+    replay.Regenerate();
+    EXPECT_EQ(store::CheckRing(p), "");
+    EXPECT_EQ(Outline(p.layers.LayerObjectFirst[8]), wasA);
+    EXPECT_EQ(Outline(p.layers.LayerObjectLast[8]), wasB);
+  }
+}
+
 }  // namespace
 
 namespace {
