@@ -8,47 +8,24 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QWidget>
-#include <algorithm>
 #include <fstream>
-#include <initializer_list>
 #include <iterator>
 #include <string>
-#include <utility>
 
 #include "cad/app/tests/real_window.h"
 #include "cad/command/command.h"
 #include "cad/digitizer/digitizer.h"
+#include "cad/digitizer/tests/digitized_piece.h"
 #include "cad/store/element_store.h"
 #include "cad/store/store_state.h"
 #include "cad/words/words.h"
 
 namespace {
 
+using digitizertest::PieceInSlotOne;
 using tamsu::app::testing::RealWindow;
 
 class ArrDigiWindowTest : public ::testing::TestWithParam<RealWindow::Language> {};
-
-// A digitized piece with the outline given, its extent in its header and
-// the element after it, filed in slot 1 of frame 1.
-int16_t PieceInSlotOne(tamsu::Program& p, std::initializer_list<std::pair<float, float>> points) {
-  namespace store = tamsu::store;
-  tamsu::command::SelectLayer(p, 8, 0);
-  p.command.record.CommandFamily = "Pdg";
-  store::BeginObject(p, 7);
-  const int16_t h = p.store.CurrentObject;
-  float xmin = 1e9f, xmax = -1e9f, ymin = 1e9f, ymax = -1e9f;
-  for (const auto& [x, y] : points) {
-    float v = 1;
-    store::AddObjectVertex(p, store::ElemOutlineVertex, x, y, v, 0);
-    xmin = std::min(xmin, x), xmax = std::max(xmax, x), ymin = std::min(ymin, y), ymax = std::max(ymax, y);
-  }
-  p.store.ElemX[h] = xmin, p.store.ElemY[h] = xmax;
-  p.store.ElemX[p.store.ElemNext[h]] = ymin, p.store.ElemY[p.store.ElemNext[h]] = ymax;
-  p.store.CurrentObject = 0;
-  p.digitizer.ArrDigiSlots.CurrentFrame = 1;
-  p.digitizer.ArrDigiSlots.SlotPiece[1][1] = p.store.ElemNumber[h];
-  return h;
-}
 
 // What the screen paints behind a widget: its own fill, or nothing.
 QColor Fill(QWidget* w) { return w->autoFillBackground() ? w->palette().color(QPalette::Window) : QColor(); }
