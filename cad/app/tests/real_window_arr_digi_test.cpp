@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "cad/app/tests/real_window.h"
@@ -25,17 +26,25 @@ namespace {
 using digitizertest::PieceInSlotOne;
 using tamsu::app::testing::RealWindow;
 
-class ArrDigiWindowTest : public ::testing::TestWithParam<RealWindow::Language> {};
+// Each case opens on the real window, started in the case's language.
+class ArrDigiWindowTest : public ::testing::TestWithParam<RealWindow::Language> {
+ protected:
+  void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+    window.emplace(GetParam());
+    ASSERT_TRUE(window->Started());
+  }
+  void TearDown() override { window.reset(); }
+  std::optional<RealWindow> window;
+};
 
 // What the screen paints behind a widget: its own fill, or nothing.
 QColor Fill(QWidget* w) { return w->autoFillBackground() ? w->palette().color(QPalette::Window) : QColor(); }
 
 TEST_P(ArrDigiWindowTest, AMarkedSlotsNumberReadsAndEscapeTakesTheMarkAway) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
-  RealWindow w(GetParam());
-  ASSERT_TRUE(w.Started());
+  RealWindow& w = *window;
   tamsu::Program& p = w.P();
   const int16_t piece = PieceInSlotOne(p, {{-300, 100}, {-200, 100}, {-200, 160}, {-300, 160}});
   ASSERT_TRUE(w.ChooseMenu("DigiMnu", "BgnMnu"));
@@ -76,11 +85,7 @@ TEST_P(ArrDigiWindowTest, AMarkedSlotsNumberReadsAndEscapeTakesTheMarkAway) {
 // replays): the drawing shown comes back with its tablet frame, and the
 // tablet maps to that frame, not to the frame of an emptied drawing.
 TEST_P(ArrDigiWindowTest, ARefusedOpenLeavesTheTabletOnTheFrameItGivesBack) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
-  RealWindow w(GetParam());
-  ASSERT_TRUE(w.Started());
+  RealWindow& w = *window;
   tamsu::Program& p = w.P();
   // A drawing with one segment, saved; then a choice of tablet frame 3 put
   // before it in its journal, and the segment's step count made more than
