@@ -52,6 +52,7 @@
 #include "cad/app/lay_data.h"
 #include "cad/shell/main_window.h"
 #include "cad/store/store_debug.h"
+#include "cad/store/store_state.h"
 #include "platform/ui_codepage.h"
 #include "testing/qt_session.h"
 #include "testing/temp_drive.h"
@@ -368,6 +369,19 @@ inline bool TypeSizeTable(RealWindow& w, const std::vector<std::string>& sizes, 
   w.Window("SizeFrm")->close();
   w.Settle();
   return true;
+}
+
+// The pieces of the current layer, in layer order.
+inline std::vector<int16_t> Pieces(Program& p) {
+  std::vector<int16_t> out;
+  const auto& l = p.layers;
+  const int16_t n = l.CurrentLayer;
+  for (int16_t h = l.LayerObjectFirst[n]; h != 0;) {
+    if (p.store.ElemType[h] == store::KindPiece) out.push_back(h);
+    if (h == l.LayerObjectLast[n]) break;
+    h = store::NextObjectHeader(p.store, h);
+  }
+  return out;
 }
 
 // The vertex lines of the store's dump: what was drawn, without the bounds,

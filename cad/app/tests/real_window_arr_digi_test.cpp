@@ -8,57 +8,43 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QWidget>
-#include <algorithm>
 #include <fstream>
-#include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <string>
-#include <utility>
 
 #include "cad/app/tests/real_window.h"
 #include "cad/command/command.h"
 #include "cad/digitizer/digitizer.h"
+#include "cad/digitizer/tests/digitized_piece.h"
 #include "cad/store/element_store.h"
 #include "cad/store/store_state.h"
 #include "cad/words/words.h"
 
 namespace {
 
+using digitizertest::PieceInSlotOne;
 using tamsu::app::testing::RealWindow;
 
-class ArrDigiWindowTest : public ::testing::TestWithParam<RealWindow::Language> {};
-
-// A digitized piece with the outline given, its extent in its header and
-// the element after it, filed in slot 1 of frame 1.
-int16_t PieceInSlotOne(tamsu::Program& p, std::initializer_list<std::pair<float, float>> points) {
-  namespace store = tamsu::store;
-  tamsu::command::SelectLayer(p, 8, 0);
-  p.command.record.CommandFamily = "Pdg";
-  store::BeginObject(p, 7);
-  const int16_t h = p.store.CurrentObject;
-  float xmin = 1e9f, xmax = -1e9f, ymin = 1e9f, ymax = -1e9f;
-  for (const auto& [x, y] : points) {
-    float v = 1;
-    store::AddObjectVertex(p, store::ElemOutlineVertex, x, y, v, 0);
-    xmin = std::min(xmin, x), xmax = std::max(xmax, x), ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+// Each case opens on the real window, started in the case's language.
+class ArrDigiWindowTest : public ::testing::TestWithParam<RealWindow::Language> {
+ protected:
+  void SetUp() override {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+    window.emplace(GetParam());
+    ASSERT_TRUE(window->Started());
   }
-  p.store.ElemX[h] = xmin, p.store.ElemY[h] = xmax;
-  p.store.ElemX[p.store.ElemNext[h]] = ymin, p.store.ElemY[p.store.ElemNext[h]] = ymax;
-  p.store.CurrentObject = 0;
-  p.digitizer.ArrDigiSlots.CurrentFrame = 1;
-  p.digitizer.ArrDigiSlots.SlotPiece[1][1] = p.store.ElemNumber[h];
-  return h;
-}
+  void TearDown() override { window.reset(); }
+  std::optional<RealWindow> window;
+};
 
 // What the screen paints behind a widget: its own fill, or nothing.
 QColor Fill(QWidget* w) { return w->autoFillBackground() ? w->palette().color(QPalette::Window) : QColor(); }
 
 TEST_P(ArrDigiWindowTest, AMarkedSlotsNumberReadsAndEscapeTakesTheMarkAway) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
-  RealWindow w(GetParam());
-  ASSERT_TRUE(w.Started());
+  RealWindow& w = *window;
   tamsu::Program& p = w.P();
   const int16_t piece = PieceInSlotOne(p, {{-300, 100}, {-200, 100}, {-200, 160}, {-300, 160}});
   ASSERT_TRUE(w.ChooseMenu("DigiMnu", "BgnMnu"));
@@ -99,11 +85,7 @@ TEST_P(ArrDigiWindowTest, AMarkedSlotsNumberReadsAndEscapeTakesTheMarkAway) {
 // replays): the drawing shown comes back with its tablet frame, and the
 // tablet maps to that frame, not to the frame of an emptied drawing.
 TEST_P(ArrDigiWindowTest, ARefusedOpenLeavesTheTabletOnTheFrameItGivesBack) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the real window runs in the normal pass";
-#endif
-  RealWindow w(GetParam());
-  ASSERT_TRUE(w.Started());
+  RealWindow& w = *window;
   tamsu::Program& p = w.P();
   // A drawing with one segment, saved; then a choice of tablet frame 3 put
   // before it in its journal, and the segment's step count made more than

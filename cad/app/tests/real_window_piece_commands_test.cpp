@@ -29,6 +29,7 @@
 
 namespace {
 
+using tamsu::app::testing::Pieces;
 using tamsu::app::testing::RealWindow;
 namespace store = tamsu::store;
 
@@ -37,19 +38,6 @@ struct Box {
   float Width() const { return x1 - x0; }
   float Height() const { return y1 - y0; }
 };
-
-// The pieces of the current layer, in layer order.
-std::vector<int16_t> Pieces(tamsu::Program& p) {
-  std::vector<int16_t> out;
-  const auto& l = p.layers;
-  const int16_t n = l.CurrentLayer;
-  for (int16_t h = l.LayerObjectFirst[n]; h != 0;) {
-    if (p.store.ElemType[h] == store::KindPiece) out.push_back(h);
-    if (h == l.LayerObjectLast[n]) break;
-    h = store::NextObjectHeader(p.store, h);
-  }
-  return out;
-}
 
 // The box of section k of piece h: 1 the sew line, 2 the seam (cut) line.
 Box SectionBox(tamsu::Program& p, int16_t h, int k) {

@@ -18,22 +18,10 @@
 
 namespace {
 
+using tamsu::app::testing::Pieces;
 using tamsu::app::testing::RealWindow;
 namespace store = tamsu::store;
 namespace ui = platform::ui;
-
-// The pieces of the current layer, in layer order.
-std::vector<int16_t> Pieces(tamsu::Program& p) {
-  std::vector<int16_t> out;
-  const auto& l = p.layers;
-  const int16_t n = l.CurrentLayer;
-  for (int16_t h = l.LayerObjectFirst[n]; h != 0;) {
-    if (p.store.ElemType[h] == store::KindPiece) out.push_back(h);
-    if (h == l.LayerObjectLast[n]) break;
-    h = store::NextObjectHeader(p.store, h);
-  }
-  return out;
-}
 
 // The highest y of piece h's outline.
 float Top(tamsu::Program& p, int16_t h) {

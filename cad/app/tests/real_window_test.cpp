@@ -4,7 +4,6 @@
 // the widgets, in English and in Chinese.
 #include <fcntl.h>
 #include <stdlib.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -19,7 +18,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -47,9 +45,12 @@
 #include "cad/store/store_debug.h"
 #include "cad/words/words.h"
 #include "platform/printer.h"
+#include "testing/tablet_line.h"
 
 namespace {
 
+using protamsu::testing::CanonicalLine;
+using protamsu::testing::SendOnceSetUp;
 using tamsu::app::testing::RealWindow;
 namespace ui = platform::ui;
 
@@ -1342,31 +1343,6 @@ void TabletSettings(tamsu::Program& p) {
   p.settings.DigitizerButtonMode = 150;
   for (int i = 0; i < 16; ++i)
     p.settings.DigitizerButtonTable[static_cast<size_t>(i)] = std::string(1, "0123456789ABCDEF"[i]);
-}
-
-// The program empties the port's input when it sets the line up, which
-// takes the line out of the canonical mode a fresh one is in: the records
-// go out just after.
-void CanonicalLine(int master) {
-  termios tty{};
-  ::tcgetattr(master, &tty);
-  tty.c_lflag |= ICANON;
-  ::tcsetattr(master, TCSANOW, &tty);
-}
-
-// The tablet sends `records` once the program has set the line up (it
-// leaves the canonical mode), a moment after.
-std::thread SendOnceSetUp(int master, std::string records) {
-  return std::thread([master, records = std::move(records)] {
-    for (int i = 0; i < 2000; ++i) {
-      termios now{};
-      ::tcgetattr(master, &now);
-      if ((now.c_lflag & ICANON) == 0) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    (void)!::write(master, records.data(), records.size());
-  });
 }
 
 // A tablet fault on either digitizing palette: the tablet on COM3 (a

@@ -6,12 +6,10 @@
 // keyed with E (one size) and F (the sizes after it too).
 #include <fcntl.h>
 #include <stdlib.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdio>
 #include <limits>
 #include <thread>
@@ -30,6 +28,7 @@
 #include "cad/store/element_store.h"
 #include "common/vb_record_file.h"
 #include "platform/bell.h"
+#include "testing/tablet_line.h"
 
 namespace {
 
@@ -160,20 +159,8 @@ struct FakeTablet {
   // canonical mode a fresh line is in, and the program flushes just after.
   void Feed() {
     if (peer.joinable()) peer.join();
-    termios t{};
-    ::tcgetattr(master, &t);
-    t.c_lflag |= ICANON;
-    ::tcsetattr(master, TCSANOW, &t);
-    peer = std::thread([this, records = std::move(pending)] {
-      for (int i = 0; i < 2000; ++i) {
-        termios now{};
-        ::tcgetattr(master, &now);
-        if ((now.c_lflag & ICANON) == 0) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-      (void)!::write(master, records.data(), records.size());
-    });
+    protamsu::testing::CanonicalLine(master);
+    peer = protamsu::testing::SendOnceSetUp(master, std::move(pending));
     pending.clear();
   }
   void Send(const std::string& x, const std::string& y, const std::string& key) {

@@ -18,6 +18,7 @@
 #include "cad/command/command.h"
 #include "cad/digitizer/digitize_internal.h"
 #include "cad/digitizer/digitizer.h"
+#include "cad/digitizer/tests/digitized_piece.h"
 #include "cad/digitizer/trace_port.h"
 #include "cad/shell/tests/shell_fixture.h"
 #include "cad/store/element_store.h"
@@ -128,24 +129,6 @@ struct ArrDigiTest : shelltest::ShellFixture {
   }
   ui::Form* ArrDigi() { return ui::FindForm(t.ui, "ArrDigi"); }
   float FrameTwips(ui::Form& f) { return std::round((f.height - ui::ClientHeight(t.ui, f)) / 15) * 15; }
-  // A digitized piece of kind 7 with the outline given, its extent in the
-  // header and the element after it.
-  int16_t Piece(std::initializer_list<std::pair<float, float>> points) {
-    command::SelectLayer(p, 8, 0);
-    p.command.record.CommandFamily = "Pdg";
-    store::BeginObject(p, 7);
-    const int16_t h = p.store.CurrentObject;
-    float xmin = 1e9f, xmax = -1e9f, ymin = 1e9f, ymax = -1e9f;
-    for (const auto& [x, y] : points) {
-      float v = 1;
-      store::AddObjectVertex(p, store::ElemOutlineVertex, x, y, v, 0);
-      xmin = std::min(xmin, x), xmax = std::max(xmax, x), ymin = std::min(ymin, y), ymax = std::max(ymax, y);
-    }
-    p.store.ElemX[h] = xmin, p.store.ElemY[h] = xmax;
-    p.store.ElemX[p.store.ElemNext[h]] = ymin, p.store.ElemY[p.store.ElemNext[h]] = ymax;
-    p.store.CurrentObject = 0;
-    return h;
-  }
 };
 
 TEST_F(ArrDigiTest, TheDigitizingMenuItemsShowItAtTheLowerRightInTheirLanguage) {
@@ -183,7 +166,7 @@ TEST_F(ArrDigiTest, TheDigitizingMenuItemsShowItAtTheLowerRightInTheirLanguage) 
 // the one the tablet maps to.
 TEST_F(ArrDigiTest, TheFramePressedIsTheFrameTheTabletMapsTo) {
   auto& d = p.digitizer;
-  const int16_t h = Piece({{-100, -100}, {-50, -100}, {-50, -50}});
+  const int16_t h = digitizertest::DigitizedPiece(p, {{-100, -100}, {-50, -100}, {-50, -50}});
   d.ArrDigiSlots.SlotPiece[3][1] = p.store.ElemNumber[h];
   ui::UserMenu(t.ui, Main().Menu("BgnMnu"));
   ui::DeliverPending(t.ui);
@@ -239,8 +222,8 @@ TEST_F(ArrDigiTest, ItsHeightKeepsToWholeRowsAndItsWidthStays) {
 }
 
 TEST_F(ArrDigiTest, SlotsDrawTheirPiecesSelectAndForgetDeletedOnes) {
-  const int16_t wide = Piece({{0, 0}, {30, 0}, {30, 20}, {0, 20}});
-  const int16_t flat = Piece({{5, 5}, {5, 5}});
+  const int16_t wide = digitizertest::DigitizedPiece(p, {{0, 0}, {30, 0}, {30, 20}, {0, 20}});
+  const int16_t flat = digitizertest::DigitizedPiece(p, {{5, 5}, {5, 5}});
   auto& slots = p.digitizer.ArrDigiSlots;
   slots.CurrentFrame = 1;
   slots.SlotPiece[1][1] = p.store.ElemNumber[wide];
@@ -305,9 +288,7 @@ TEST_F(ArrDigiTest, SlotsDrawTheirPiecesSelectAndForgetDeletedOnes) {
 // A slot's number stands on the slot's own colour: the button face, the
 // light blue of a piece just digitized, the marked blue (in white there).
 TEST_F(ArrDigiTest, ASlotsNumberReadsOnTheSlotsColour) {
-  const int16_t piece = Piece({{0, 0}, {30, 0}, {30, 20}, {0, 20}});
-  p.digitizer.ArrDigiSlots.CurrentFrame = 1;
-  p.digitizer.ArrDigiSlots.SlotPiece[1][1] = p.store.ElemNumber[piece];
+  const int16_t piece = digitizertest::PieceInSlotOne(p, {{0, 0}, {30, 0}, {30, 20}, {0, 20}});
   digitizer::ShowArrDigiPalette(p);
   ui::Form& f = *ArrDigi();
   constexpr int32_t kFace = 0xC0C0C0, kBlue = 0xFF0000, kLightBlue = 0xFFC0C0, kWhite = 0xFFFFFF, kPlain = -1;
@@ -341,9 +322,7 @@ TEST_F(ArrDigiTest, ASlotsNumberReadsOnTheSlotsColour) {
 // waiting (the click on an empty slot) ends; its thumbnail and the palette
 // stay. Another key on the palette changes nothing.
 TEST_F(ArrDigiTest, EscapeAfterASlotClickTakesTheMarkAway) {
-  const int16_t piece = Piece({{0, 0}, {30, 0}, {30, 20}, {0, 20}});
-  p.digitizer.ArrDigiSlots.CurrentFrame = 1;
-  p.digitizer.ArrDigiSlots.SlotPiece[1][1] = p.store.ElemNumber[piece];
+  const int16_t piece = digitizertest::PieceInSlotOne(p, {{0, 0}, {30, 0}, {30, 20}, {0, 20}});
   digitizer::ShowArrDigiPalette(p);
   ui::Form& f = *ArrDigi();
   const struct {
@@ -387,7 +366,7 @@ TEST_F(ArrDigiTest, EscapeAfterASlotClickTakesTheMarkAway) {
 // A piece registered while the palette is closed (a conversion) is current
 // with its slot: Escape then ends the command only, the piece stays.
 TEST_F(ArrDigiTest, EscapeWithThePaletteClosedKeepsTheRegisteredPiece) {
-  const int16_t piece = Piece({{0, 0}, {30, 0}, {30, 20}, {0, 20}});
+  const int16_t piece = digitizertest::DigitizedPiece(p, {{0, 0}, {30, 0}, {30, 20}, {0, 20}});
   ASSERT_EQ(ArrDigi(), nullptr);
   p.store.CurrentObject = piece;
   digitizer::AssignArrDigiSlot(p);
@@ -400,9 +379,7 @@ TEST_F(ArrDigiTest, EscapeWithThePaletteClosedKeepsTheRegisteredPiece) {
 // also right after a keyboard-toolbar click, whose zoom window would become
 // a picture copy; the toolbar clicked last stays as it was.
 TEST_F(ArrDigiTest, ASlotClickZoomsOntoItsPieceWhicheverToolbarWasClickedLast) {
-  const int16_t piece = Piece({{0, 0}, {30, 0}, {30, 20}, {0, 20}});
-  p.digitizer.ArrDigiSlots.CurrentFrame = 1;
-  p.digitizer.ArrDigiSlots.SlotPiece[1][1] = p.store.ElemNumber[piece];
+  const int16_t piece = digitizertest::PieceInSlotOne(p, {{0, 0}, {30, 0}, {30, 20}, {0, 20}});
   p.digitizer.ViewMaxPcsOption = 1;
   digitizer::ShowArrDigiPalette(p);
   ui::UserToolButton(t.ui, Main().Get("KbdToolbar"), 35);
