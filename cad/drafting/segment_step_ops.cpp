@@ -85,7 +85,7 @@ void ChainWithOpenedEntry(Program& p, int16_t) {
   store::ChainBuffer& c = p.work.Chain;
   if (c.Count == 0) return;
   if (c.Count >= store::kWorkBufferSize) {
-    words::ShowMessage(p, store::kMsgCurveTooLong, std::string(store::kCurveTooLongText));
+    words::ShowMessage(p, store::kMsgCurveTooLong);
     return;
   }
   const int k = c.ChainPickPosition;

@@ -61,7 +61,7 @@ void AppendChainPoint(ChainBuffer& c, float x, float y) {
 
 void RefuseLongChain(Program& p) {
   ClearChainBuffer(p);
-  words::ShowMessage(p, kMsgCurveTooLong, kCurveTooLongText);
+  words::ShowMessage(p, kMsgCurveTooLong);
 }
 
 }  // namespace
@@ -147,7 +147,7 @@ void LoadCurveToTempPoints(Program& p, int16_t h) {
       if (s.ElemType[e] == ElemOutlineVertex && s.ElemNumber[e] != 0) {
         if (t.Count >= kTempPointListSize) {  // the whole outline or none of it
           ClearTempPoints(p);
-          words::ShowMessage(p, kMsgCurveTooLong, kCurveTooLongText);
+          words::ShowMessage(p, kMsgCurveTooLong);
           break;
         }
         const int i = ++t.Count;

@@ -58,7 +58,7 @@ void SetDependPairs(Program& p, float oax, float oay, float obx, float oby, floa
 // An empty preview with one message, for a curve too long for the buffer.
 void RefuseLongPreview(Program& p) {
   ClearAuxPointBuffer(p);
-  words::ShowMessage(p, kMsgCurveTooLong, kCurveTooLongText);
+  words::ShowMessage(p, kMsgCurveTooLong);
 }
 
 void EndGeneration(Program& p) {

@@ -538,9 +538,7 @@ struct ElementTextState {
 
 // ---- Work buffers ---------------------------------------------------------------
 inline constexpr int kWorkBufferSize = 10240;
-inline constexpr int16_t kMsgCurveTooLong = 1000;  // the prepared-text message, with the text below
-inline constexpr std::string_view kCurveTooLongText =
-    "The curve has more points than a work buffer holds (10,240). Split it into shorter curves.";
+inline constexpr int16_t kMsgCurveTooLong = 397;  // a curve with more points than a work buffer holds
 inline constexpr int16_t kMaxClosedChain = 508;  // a closed chain and its wrap points stay within 512
 
 template <class T>

@@ -312,6 +312,8 @@ const std::vector<Row>& Catalogue() {
       {kMsgPatternNoOutline, kExclamation,
        {R(words::kWordPatternNoOutline), LB, R(words::kWordPatternNoOutline + 1)}},
       {kMsgHatchBoundaryTooLong, kExclamation, {R(words::kWordHatchBoundaryTooLong)}},
+      {397, kExclamation,  // a curve with more points than a work buffer holds (store)
+       {R(words::kWordCurveTooLong), LB, R(words::kWordCurveTooLong + 1)}},
       {217, kPlain, {V(Item::Extra)}},  // a seam line dropped points: the words come from the piece file
       {kMsgPreparedError, kError, {V(Item::Prepared)}, {}, {}, false},
       {kMsgPreparedQuestion, kQuestion, {V(Item::Prepared)}},

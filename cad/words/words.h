@@ -77,6 +77,7 @@ inline constexpr int16_t kWordChainTooLong = 358;  // Mess: the two lines of mes
 inline constexpr int16_t kWordChainGap = 360;      // Mess: the two lines of message 169
 inline constexpr int16_t kWordPatternNoOutline = 790;  // Mess: the two lines of message 395
 inline constexpr int16_t kWordHatchBoundaryTooLong = 792;  // Mess: message 396
+inline constexpr int16_t kWordCurveTooLong = 794;  // Mess: the two lines of message 397
 
 // What an open finds when the file itself is missing (its folder exists):
 // Fail, error 53 (a loader then keeps the words its windows show), or

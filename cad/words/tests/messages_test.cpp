@@ -77,6 +77,7 @@ TEST_F(MessagesTest, LaterBoxesTakeTheirOwnRecordsFieldsAndStyles) {
       {143, "Arial X", "R289Arial XR290", 16},
       {381, "1234", "R762\r\nR763 1234", 64},
       {389, "a\tb\tc\td", "R778\r\na\r\nR779b: c\r\nR780d\r\nR781", 48},
+      {397, "", "R794\r\nR795", 48},
   };
   for (const auto& c : kBoxes) {
     t.windows.ExpectMessage(1);
