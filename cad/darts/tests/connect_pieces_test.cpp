@@ -93,6 +93,18 @@ struct ConnectTest : darttest::DartFixture {
   }
   // The two pieces are compared whole through the store, not by one outline.
   void ReplaysAlike() { DartFixture::ReplaysAlike(false); }
+  // The store's ids turned round (elements freed and taken again, as every
+  // regrade does) until id 1 is the `k`-th the next elements take.
+  void TurnIdsUntilTheNextToTakeIdOneIs(int k) {
+    store::TempMacHold once(p);  // one Temp.Mac write, not one a point
+    store::NumberingSuspended numbering(p);
+    const auto kth = [&] {
+      int16_t e = p.store.FreeListHead;
+      for (int i = 1; i < k; ++i) e = p.store.ElemNext[e];
+      return e;
+    };
+    for (int n = 0; n < 70000 && kth() != 1; ++n) store::DeletePoint(p, store::AddPoint(p, 1, 0, 0, 0, 0));
+  }
 };
 
 // The curve typed over B with A laid against it, from above A's top-left
@@ -281,6 +293,71 @@ TEST_F(ConnectTest, TheProposedCurveFromAFirstCornerLeavesThePiecesAsTheyWere) {
     EXPECT_EQ(Outline(a), wasA);
     EXPECT_EQ(Outline(b), wasB);
   }
+}
+
+// After the store's ids have turned round, a curve's point of a piece may
+// hold id 1: the proposed curve walks over it as over any other point, and
+// taken as proposed it leaves both pieces as they were.
+TEST_F(ConnectTest, TheProposedCurveWalksOverThePointHoldingIdOne) {
+  using Points = std::vector<std::pair<std::string, int16_t>>;
+  const Points kA = {{"0,0", 1}, {"20,0", 1}, {"20,20", 1}, {"10,22.5", 0}, {"0,25", 1}},
+               kB = {{"50,0", 1}, {"50,25", 1}, {"40,22.5", 0}, {"30,20", 1}, {"30,0", 1}};
+  const struct {
+    const char* what;
+    int take;  // the element the pieces take that gets id 1: A's ninth, or B's eighth after A's eleven
+    float x;   // where that curve's point stands
+  } kCases[] = {{"A's curve point", 9, 10}, {"B's curve point", 11 + 8, 40}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    TurnIdsUntilTheNextToTakeIdOneIs(c.take);
+    for (const Points* points : {&kA, &kB}) {
+      Build(*points);
+      (points == &kA ? a : b) = p.layers.LayerObjectLast[p.layers.CurrentLayer];
+      command::ClearCommand(p);
+    }
+    ASSERT_EQ(p.store.ElemX[1], c.x) << "id 1 is that point";
+    ASSERT_EQ(p.store.ElemY[1], 22.5f);
+    const std::vector<Vertex> wasA = Outline(a), wasB = Outline(b);
+    Connect("ModifyConnPcsD", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, {}, "Y");
+    ASSERT_EQ(p.command.record.CommandName, "");
+    EXPECT_TRUE(JournalHas("-13,")) << "the connection ran";
+    EXPECT_EQ(Outline(a), wasA);
+    EXPECT_EQ(Outline(b), wasB);
+  }
+}
+
+// A connection's curve leaves many generated points on each outline, with
+// no number, between the few control points it numbers. A second
+// connection's proposed curve is built from the numbered points alone: a
+// curve of a few points the user can shape, not one of every point drawn.
+TEST_F(ConnectTest, TheProposedCurveTakesTheOutlinesNumberedPointsOnly) {
+  p.settings.CurveSectionCount = 8;  // the pieces' curves drawn through 8 points a stretch
+  Pieces();
+  Connect("ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}},
+          {"10,22", "15,23", "20,24", "30,25", "40,24", "45,23", "50,21"}, "Y");
+  ASSERT_EQ(p.command.record.CommandName, "");
+  int unnumbered = 0, numbered = 0;
+  for (int16_t h : {a, b})
+    for (const Vertex& v : Outline(h)) ++(v.number == 0 ? unnumbered : numbered);
+  ASSERT_GT(unnumbered, 40) << "the curve's generated points";
+  // The seam ends moved onto the crossing: the second connection picks them
+  // where they now stand.
+  const auto seamEnd = [&](int16_t h, float x) {
+    for (const Vertex& v : Outline(h))
+      if (std::fabs(v.x - x) < 1e-3f && v.y > 20) return v.y;
+    return 0.f;
+  };
+  const float ya = seamEnd(a, 20), yb = seamEnd(b, 30);
+  ASSERT_GT(ya, 20);
+  pieces::PressModifyButton(p, "ModifyConnPcsD");
+  run.Click(10, 0);
+  Click(20, 0), Click(20, ya);
+  run.Click(40, 0);
+  Click(30, 0), Click(30, yb);
+  ASSERT_EQ(p.command.BusyMode, command::kBusyCurveCreation);
+  EXPECT_GE(p.work.Chain.Count, 3);
+  EXPECT_LE(p.work.Chain.Count, numbered) << "no point without a number";
 }
 
 // Each seam with a point on it: the trim keeps the seam's points on the side
