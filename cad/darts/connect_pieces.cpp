@@ -704,7 +704,6 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
     } else {
       store::RegenerateCurve(p, 1);  // names of another drawing, or no points: the curve re-fitted whole
     }
-    SetMove(*p.tools, P1, P2, Q1, Q2);
   } else {
     store::RegenerateCurve(p, 1);
   }
@@ -728,12 +727,11 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
     return giveUp(found == Crossing::Along);
   B.end = NearerEnd(p, B, X);
   if (endsOn(B.end, B.anchor)) return giveUp(true);
-  {
-    // A's end nearer the crossing, as its part below finds it.
-    SetMove(*p.tools, Q1, Q2, P1, P2);
-    const Pt XA = Moved(*p.tools, X);
-    if (Dist(a1At, XA) >= Dist(a2At, XA) ? anchorOnA2 : anchorOnA1) return giveUp(true);
-  }
+  // From here on the move carries B's frame into A's: the crossing on A,
+  // and A's end nearer it, as A's part below finds it.
+  SetMove(*p.tools, Q1, Q2, P1, P2);
+  const Pt XA = Moved(*p.tools, X);
+  if (Dist(a1At, XA) >= Dist(a2At, XA) ? anchorOnA2 : anchorOnA1) return giveUp(true);
   // The -5 record: where the curve's own control points cross the seam.
   int j = 0;
   {
@@ -852,13 +850,11 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
   // Piece A, the points carried back into its frame.
   p.store.CurrentObject = A.h;
   LoadPiecePoints(p, A.h, false);
-  SetMove(*p.tools, Q1, Q2, P1, P2);
   const int lastOnA = keep ? s - 1 : s + 1;  // 1-based
   // Carried back from the curve as it lay: B's part may have turned its
   // own points round in place.
   for (int i = 0; i < std::max(lastOnA, 1) && i < static_cast<int>(n); ++i)
     pts[static_cast<size_t>(i)].at = Moved(*p.tools, curve[static_cast<size_t>(i)]);
-  const Pt XA = Moved(*p.tools, X);
   A.end = NearerEnd(p, A, XA);
   {
     const Pt far = PosOf(p, FartherEnd(p, A, XA));
