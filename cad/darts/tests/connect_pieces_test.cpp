@@ -115,29 +115,52 @@ TEST_F(ConnectTest, TheCurveSplitsAtTheSeamAndEachPartReplacesItsOutline) {
   const struct {
     const char* control;
     std::vector<std::pair<float, float>> seamA, seamB;
+    bool otherWayRound = false;  // both pieces drawn clockwise
   } kCases[] = {
       {"ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
       {"ModifyConnPcsD", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
       {"ModifyConnPcsR", {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
+      {"ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, true},
+      {"ModifyConnPcsD", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, true},
+      {"ModifyConnPcsR", {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}, true},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.control);
+    SCOPED_TRACE(std::string(c.control) + (c.otherWayRound ? ", the pieces drawn the other way round" : ""));
     Fresh();
-    Pieces();
+    if (c.otherWayRound) {
+      Build({{"0,0", 1}, {"0,20+A", 1}, {"20,20+A", 1}, {"20,0", 1}});
+      a = p.layers.LayerObjectLast[p.layers.CurrentLayer];
+      command::ClearCommand(p);
+      Build({{"50,0", 1}, {"30,0", 1}, {"30,20", 1}, {"50,20", 1}});
+      b = p.layers.LayerObjectLast[p.layers.CurrentLayer];
+      command::ClearCommand(p);
+    } else {
+      Pieces();
+    }
     Connect(c.control, c.seamA, c.seamB, {"10,22", "15,23", "20,24", "30,25", "40,24", "45,23", "50,21"}, "Y");
     ASSERT_EQ(p.command.record.CommandName, "");
     const std::vector<Vertex> va = Outline(a), vb = Outline(b);
-    // Each part runs the piece's way round: on A from its seam end (20, y)
-    // back to (0, 20), on B from (50, 20) to its seam end (30, y).
-    const auto runs = [](const std::vector<Vertex>& v, float fromX, float toX) {
+    // Each part runs in order along its outline, whichever way round the
+    // piece was drawn: on A from its seam end (20, y) to (0, 20), on B from
+    // (50, 20) to its seam end (30, y), each point on the curve above the
+    // pieces and nearer the far end than the one before.
+    const auto runs = [](std::vector<Vertex> v, float fromX, float toX) {
+      v.pop_back();  // the closing vertex
+      const int n = static_cast<int>(v.size());
       int i = -1;
-      for (size_t k = 0; k < v.size(); ++k)
-        if (std::fabs(v[k].x - fromX) < 1e-3f && v[k].y > 19.9f && i < 0) i = static_cast<int>(k);
+      for (int k = 0; k < n; ++k)
+        if (std::fabs(v[k].x - fromX) < 1e-3f && v[k].y > 19.9f && i < 0) i = k;
       if (i < 0) return 0;
-      int n = 0;
-      for (size_t k = static_cast<size_t>(i) + 1; k < v.size() && std::fabs(v[k].x - toX) > 1e-3f; ++k, ++n)
-        if (!(v[k].x < v[k - 1].x) || v[k].y < 20) return -1;
-      return n;
+      for (int step : {1, -1}) {
+        int between = 0, k = i;
+        for (int left = n; left > 0; --left) {
+          const int next = (k + step + n) % n;
+          if (std::fabs(v[next].x - toX) < 1e-3f) return between;
+          if (!(std::fabs(v[next].x - toX) < std::fabs(v[k].x - toX)) || v[next].y < 20) break;
+          k = next, ++between;
+        }
+      }
+      return -1;
     };
     EXPECT_EQ(runs(va, 20, 0), 2);
     EXPECT_EQ(runs(vb, 50, 30), 2);
