@@ -392,6 +392,8 @@ TEST_F(ConnectTest, TheSeamKeepsItsPointsOnTheSideOfTheEndThatStays) {
   const std::vector<std::string> kAbove = {"10,22", "15,23", "20,24", "30,25", "40,24", "45,23", "50,21"};
   // Down to y = 14 at the seam, under the seam points at y = 17.
   const std::vector<std::string> kDipping = {"10,22", "20,17", "28,14", "32,14", "40,17", "50,21"};
+  // Across the seam at y = 16 on its first stretch, under the seam points.
+  const std::vector<std::string> kDippingFirst = {"10,22", "40,14", "50,21"};
   const struct {
     const char* control;
     std::vector<std::pair<float, float>> seamA, seamB;
@@ -406,6 +408,8 @@ TEST_F(ConnectTest, TheSeamKeepsItsPointsOnTheSideOfTheEndThatStays) {
       {"ModifyConnPcs", {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}, 17, &kDipping, false},
       {"ModifyConnPcsD", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, 17, &kDipping, false},
       {"ModifyConnPcsD", {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}, 17, &kDipping, false},
+      {"ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, 17, &kDippingFirst, false},
+      {"ModifyConnPcsD", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, 17, &kDippingFirst, false},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.control) + (c.seamA[0].second > 0 ? ", moved end first" : "") +
@@ -428,7 +432,7 @@ TEST_F(ConnectTest, TheSeamKeepsItsPointsOnTheSideOfTheEndThatStays) {
     EXPECT_GE(Find(va, 20, 0), 0);
     EXPECT_GE(Find(vb, 30, 0), 0);
     // No point of the seam stands past the crossing.
-    const float top = c.stays ? 25.f : 15.f;
+    const float top = c.stays ? 25.f : 16.5f;
     for (const Vertex& v : va)
       if (std::fabs(v.x - 20) < 1e-3f) EXPECT_LE(v.y, top) << "A";
     for (const Vertex& v : vb)
