@@ -995,10 +995,18 @@ namespace {
 // counters go on. Hand-checked: A's part is (15, 24), B's (35, 25), the
 // seam crossed at (30, 24.5) in B's frame, (20, 24.5) in A's.
 TEST_F(ConnectTest, AVersion4JournalRenumbersFromTheRecordedCounters) {
+  using Points = std::vector<std::pair<std::string, int16_t>>;
+  const Points kA = {{"0,0", 1}, {"20,0", 1}, {"20,20", 1}, {"0,20", 1}},
+               kB = {{"50,0", 1}, {"50,20", 1}, {"30,20", 1}, {"30,10", 1}, {"30,0", 1}},
+               // Drawn the other way round: B's seam end comes before the
+               // curve's end on it, A's after.
+               kAOtherWay = {{"0,0", 1}, {"0,20", 1}, {"20,20", 1}, {"20,0", 1}},
+               kBOtherWay = {{"50,0", 1}, {"30,0", 1}, {"30,10", 1}, {"30,20", 1}, {"50,20", 1}};
   const struct {
     const char* counters;
     std::vector<Vertex> a, b;
     int16_t counterA, counterB;
+    const Points *pieceA = nullptr, *pieceB = nullptr;
   } kCases[] = {
       {"-17,40,30",
        {{0, 0, 1}, {20, 0, 2}, {20, 24.5f, 41}, {15, 24, 42}, {0, 20, 4}, {0, 0, 5}},
@@ -1008,13 +1016,19 @@ TEST_F(ConnectTest, AVersion4JournalRenumbersFromTheRecordedCounters) {
        {{0, 0, 1}, {20, 0, 2}, {20, 24.5f, 6}, {15, 24, 7}, {0, 20, 4}, {0, 0, 5}},
        {{50, 0, 1}, {50, 20, 2}, {35, 25, 7}, {30, 24.5f, 8}, {30, 0, 5}, {50, 0, 6}},
        7, 8},
+      // The new numbers run along each outline as before: B's seam end
+      // takes its number before the curve's point, A's after.
+      {"-17,40,30",
+       {{0, 0, 1}, {0, 20, 2}, {15, 24, 41}, {20, 24.5f, 42}, {20, 0, 4}, {0, 0, 5}},
+       {{50, 0, 1}, {30, 0, 2}, {30, 24.5f, 31}, {35, 25, 32}, {50, 20, 5}, {50, 0, 6}},
+       42, 32, &kAOtherWay, &kBOtherWay},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.counters ? c.counters : "no counters");
+    SCOPED_TRACE(std::string(c.counters ? c.counters : "no counters") + (c.pieceA ? ", drawn the other way round" : ""));
     Fresh();
-    Build({{"0,0", 1}, {"20,0", 1}, {"20,20", 1}, {"0,20", 1}});
+    Build(c.pieceA ? *c.pieceA : kA);
     command::ClearCommand(p);
-    Build({{"50,0", 1}, {"50,20", 1}, {"30,20", 1}, {"30,10", 1}, {"30,0", 1}});
+    Build(c.pieceB ? *c.pieceB : kB);
     command::ClearCommand(p);
     Connect("ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, {"10,22", "25,24", "35,25", "50,21"}, "Y");
     ASSERT_EQ(p.command.record.CommandName, "");
