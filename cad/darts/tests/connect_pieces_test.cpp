@@ -10,6 +10,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "cad/darts/connect.h"
@@ -70,16 +71,16 @@ struct ConnectTest : darttest::DartFixture {
     return out;
   }
   // The button, piece A (a click on its side x = 10), its two seam points,
-  // piece B (its side x = 40), its two, the typed curve (none: the proposed
+  // piece B (its side x = 40, or the point given), its two, the typed curve (none: the proposed
   // one), the answer (none: the preview stays waiting for it).
   void Connect(const char* control, std::vector<std::pair<float, float>> seamA,
                std::vector<std::pair<float, float>> seamB, const std::vector<std::string>& curve,
-               const std::string& answer) {
+               const std::string& answer, std::pair<float, float> pickB = {40, 0}) {
     pieces::PressModifyButton(p, control);
     ASSERT_EQ(p.command.record.CommandName.rfind("Dat_", 0), 0u) << control;
     run.Click(10, 0);
     for (auto [x, y] : seamA) Click(x, y);
-    run.Click(40, 0);
+    run.Click(pickB.first, pickB.second);
     for (auto [x, y] : seamB) Click(x, y);
     if (p.command.BusyMode != command::kBusyCurveCreation) return;
     if (!curve.empty()) {
@@ -439,6 +440,67 @@ TEST_F(ConnectTest, TheSeamKeepsItsPointsOnTheSideOfTheEndThatStays) {
       if (std::fabs(v.x - 30) < 1e-3f) EXPECT_LE(v.y, top) << "B";
     EXPECT_EQ(store::CheckRing(p), "");
     ReplaysAlike();
+  }
+}
+
+// The second piece and the curve turned a quarter round elsewhere in the
+// drawing: the connection carries the curve between the pieces' own frames,
+// so A comes out as when B lay beside it, and B as it did then, turned.
+TEST_F(ConnectTest, ThePiecesComeOutAlikeWhereverTheSecondOneLies) {
+  // Below A, so that a point left in B's frame stands far from where A's
+  // would.
+  const auto turn = [](float x, float y) { return std::pair<float, float>{40 - y, x - 100}; };
+  const auto typed = [](std::pair<float, float> q) { return std::to_string(q.first) + "," + std::to_string(q.second); };
+  const std::vector<std::string> kDipping = {"10,22", "20,17", "28,14", "32,14", "40,17", "50,21"};
+  // Each seam with a point below the crossing and one above it.
+  const std::vector<std::pair<float, float>> kBCorners = {{50, 0}, {50, 20}, {30, 20}, {30, 17}, {30, 10}, {30, 0}};
+  const struct {
+    const char* control;
+    std::vector<std::pair<float, float>> seamA, seamB;
+  } kCases[] = {
+      {"ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
+      {"ModifyConnPcsD", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
+      {"ModifyConnPcsR", {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.control);
+    std::vector<Vertex> outA[2], outB[2];
+    for (int turned = 0; turned < 2; ++turned) {
+      const auto place = [&](float x, float y) { return turned ? turn(x, y) : std::pair<float, float>{x, y}; };
+      Fresh();
+      Build({{"0,0", 1}, {"20,0", 1}, {"20,10", 1}, {"20,17", 1}, {"20,20", 1}, {"0,20", 1}});
+      a = p.layers.LayerObjectLast[8];
+      command::ClearCommand(p);
+      std::vector<std::pair<std::string, int16_t>> corners;
+      for (auto [x, y] : kBCorners) corners.push_back({typed(place(x, y)), 1});
+      Build(corners);
+      b = p.layers.LayerObjectLast[8];
+      command::ClearCommand(p);
+      std::vector<std::pair<float, float>> seamB;
+      for (auto [x, y] : c.seamB) seamB.push_back(place(x, y));
+      std::vector<std::string> curve;
+      for (const std::string& at : kDipping) {
+        const size_t comma = at.find(',');
+        curve.push_back(typed(place(std::stof(at.substr(0, comma)), std::stof(at.substr(comma + 1)))));
+      }
+      Connect(c.control, c.seamA, seamB, curve, "Y", place(40, 0));
+      ASSERT_EQ(p.command.record.CommandName, "");
+      ASSERT_TRUE(JournalHas("-13,"));
+      outA[turned] = Outline(a);
+      outB[turned] = Outline(b);
+      if (turned)
+        for (Vertex& v : outB[0]) std::tie(v.x, v.y) = turn(v.x, v.y);
+    }
+    for (int piece = 0; piece < 2; ++piece) {
+      SCOPED_TRACE(piece == 0 ? "A" : "B, turned back");
+      const std::vector<Vertex>&plain = piece == 0 ? outA[0] : outB[0], &turned = piece == 0 ? outA[1] : outB[1];
+      ASSERT_EQ(turned.size(), plain.size());
+      for (size_t i = 0; i < plain.size(); ++i) {
+        EXPECT_NEAR(turned[i].x, plain[i].x, 1e-3f) << i;
+        EXPECT_NEAR(turned[i].y, plain[i].y, 1e-3f) << i;
+        EXPECT_EQ(turned[i].number, plain[i].number) << i;
+      }
+    }
   }
 }
 
