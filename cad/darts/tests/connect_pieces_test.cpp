@@ -24,6 +24,7 @@
 #include "cad/pieces/piece_modify.h"
 #include "cad/store/element_store.h"
 #include "cad/store/layers.h"
+#include "cad/store/redraw.h"
 #include "cad/store/size_cache.h"
 #include "cad/store/store_debug.h"
 #include "cad/words/messages.h"
@@ -712,6 +713,52 @@ TEST_F(ConnectTest, RefusalsLeavePiecesAndJournalAsTheyWere) {
     EXPECT_EQ(after, journal);
     EXPECT_EQ(p.command.record.CommandName, "");
     EXPECT_EQ(messages, c.told ? std::vector<int16_t>{darts::kMsgPieceCannotChange} : std::vector<int16_t>{});
+  }
+}
+
+// However the connection ends at its question (taken, answered N, refused,
+// or the command ended there), the drawing area then shows what a redraw
+// of the drawing shows: the curve drawn in B's place and the guide laid
+// over the pieces leave no trace and no gap in an outline.
+TEST_F(ConnectTest, TheDrawingAreaShowsThePiecesAsARedrawDoesWhenTheConnectionEnds) {
+  const std::vector<std::string> kAbove = {"10,22", "15,23", "20,24", "30,25", "40,24", "45,23", "50,21"},
+                                 kOntoBsSeamEnd = {"10,22", "20,24", "25,23", "30,20.5"};
+  const struct {
+    const char* what;
+    const char* control;
+    const std::vector<std::string>* curve;
+    const char* answer;  // none: the command ended at the question
+  } kCases[] = {
+      {"taken", "ModifyConnPcs", &kAbove, "Y"},
+      {"answered N", "ModifyConnPcs", &kAbove, "N"},
+      {"answered N, joined at the first points", "ModifyConnPcsR", &kAbove, "N"},
+      {"refused", "ModifyConnPcs", &kOntoBsSeamEnd, "Y"},
+      {"ended at the question", "ModifyConnPcsD", &kAbove, ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.what) + ", " + c.control);
+    Fresh();
+    Pieces();
+    const bool joinedAtFirst = std::string_view(c.control) == "ModifyConnPcsR";
+    Connect(c.control, joinedAtFirst ? std::vector<std::pair<float, float>>{{20, 20}, {20, 0}}
+                                     : std::vector<std::pair<float, float>>{{20, 0}, {20, 20}},
+            joinedAtFirst ? std::vector<std::pair<float, float>>{{30, 20}, {30, 0}}
+                          : std::vector<std::pair<float, float>>{{30, 0}, {30, 20}},
+            *c.curve, c.answer);
+    if (*c.answer == 0) {
+      ASSERT_EQ(p.command.record.StepOps[0], -27) << "waiting at the question";
+      command::ClearCommand(p);
+    }
+    ASSERT_EQ(p.command.record.CommandName, "");
+    const auto pixels = [&] {
+      return std::vector<uint32_t>(canvas.Pixels(), canvas.Pixels() + canvas.Width() * canvas.Height());
+    };
+    const std::vector<uint32_t> shown = pixels();
+    store::RedrawAll(p);
+    const std::vector<uint32_t> redrawn = pixels();
+    int differ = 0;
+    for (size_t i = 0; i < shown.size(); ++i) differ += shown[i] != redrawn[i];
+    EXPECT_EQ(differ, 0) << "pixels other than a redraw's";
   }
 }
 
