@@ -385,6 +385,58 @@ TEST_F(ConnectTest, TheProposedCurveTakesTheOutlinesNumberedPointsOnly) {
   EXPECT_LE(p.work.Chain.Count, numbered) << "no point without a number";
 }
 
+// A's seam 4 longer than B's: A is laid with its seam end 4 beyond B's along
+// B's seam (the stretches laid from their other ends), so that the curve
+// crosses both seams at one place: A's seam end moves to the crossing's
+// height above its own, and B's meets it. A curve of its two ends alone (a
+// straight line from corner to corner) connects as any other.
+TEST_F(ConnectTest, EachSeamEndMeetsTheCurveWhereTheOtherDoes) {
+  const struct {
+    const char* what;
+    const char* control;
+    std::vector<std::string> pieceA;
+    float seamA;  // A's seam end's height
+    std::vector<std::string> curve;
+    float crossing;  // where the curve crosses B's seam
+  } kCases[] = {
+      {"A's seam longer", "ModifyConnPcs", {"0,0", "20,0", "20,24", "0,24"}, 24, {"10,26", "20,27", "30,27", "40,25", "50,21"}, 0},
+      {"A's seam longer", "ModifyConnPcsD", {"0,0", "20,0", "20,24", "0,24"}, 24, {"10,26", "20,27", "30,27", "40,25", "50,21"}, 0},
+      {"a straight curve", "ModifyConnPcs", {"0,0", "20,0", "20,20", "0,25"}, 20, {"10,26", "50,26"}, 25},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::string(c.what) + ", " + c.control);
+    Fresh();
+    std::vector<std::pair<std::string, int16_t>> outline;
+    for (const std::string& at : c.pieceA) outline.push_back({at, 1});
+    Build(outline);
+    a = p.layers.LayerObjectLast[8];
+    command::ClearCommand(p);
+    if (c.crossing != 0)
+      Build({{"50,0", 1}, {"50,25", 1}, {"30,20", 1}, {"30,0", 1}});
+    else
+      Build({{"50,0", 1}, {"50,20", 1}, {"30,20", 1}, {"30,0", 1}});
+    b = p.layers.LayerObjectLast[8];
+    command::ClearCommand(p);
+    Connect(c.control, {{20, 0}, {20, c.seamA}}, {{30, 0}, {30, 20}}, c.curve, "Y");
+    ASSERT_EQ(p.command.record.CommandName, "");
+    ASSERT_TRUE(JournalHas("-13,")) << "the connection ran";
+    const auto seamEnd = [&](int16_t h, float x) {
+      float y = 0;
+      for (const Vertex& v : Outline(h))
+        if (std::fabs(v.x - x) < 1e-3f) y = std::max(y, v.y);
+      return y;
+    };
+    const float ya = seamEnd(a, 20), yb = seamEnd(b, 30);
+    if (c.crossing != 0) EXPECT_NEAR(yb, c.crossing, 1e-3f);
+    EXPECT_GT(yb, 20) << "B's seam end moved up onto the curve";
+    // A lies with its seam end the difference beyond B's, both seams upright
+    // at one height from their lower ends: the one crossing is as high on both.
+    EXPECT_GT(ya, c.seamA) << "A's seam end moved up onto the curve";
+    EXPECT_NEAR(ya, yb, 1e-3f);
+    EXPECT_EQ(store::CheckRing(p), "");
+  }
+}
+
 // Each seam with a point on it: the trim keeps the seam's points on the side
 // of the end that stays and takes away those the curve leaves beyond its
 // crossing (between the crossing and the moved end), whichever end of the
@@ -458,18 +510,21 @@ TEST_F(ConnectTest, ThePiecesComeOutAlikeWhereverTheSecondOneLies) {
   const struct {
     const char* control;
     std::vector<std::pair<float, float>> seamA, seamB;
+    int topA = 20;  // A's height: 24 makes A's seam 4 longer than B's
   } kCases[] = {
       {"ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
       {"ModifyConnPcsD", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}},
       {"ModifyConnPcsR", {{20, 20}, {20, 0}}, {{30, 20}, {30, 0}}},
+      {"ModifyConnPcs", {{20, 0}, {20, 24}}, {{30, 0}, {30, 20}}, 24},
   };
   for (const auto& c : kCases) {
-    SCOPED_TRACE(c.control);
+    SCOPED_TRACE(std::string(c.control) + (c.topA != 20 ? ", A's seam longer" : ""));
     std::vector<Vertex> outA[2], outB[2];
     for (int turned = 0; turned < 2; ++turned) {
       const auto place = [&](float x, float y) { return turned ? turn(x, y) : std::pair<float, float>{x, y}; };
       Fresh();
-      Build({{"0,0", 1}, {"20,0", 1}, {"20,10", 1}, {"20,17", 1}, {"20,20", 1}, {"0,20", 1}});
+      const std::string top = std::to_string(c.topA);
+      Build({{"0,0", 1}, {"20,0", 1}, {"20,10", 1}, {"20,17", 1}, {"20," + top, 1}, {"0," + top, 1}});
       a = p.layers.LayerObjectLast[8];
       command::ClearCommand(p);
       std::vector<std::pair<std::string, int16_t>> corners;
