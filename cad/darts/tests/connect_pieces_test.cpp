@@ -71,15 +71,16 @@ struct ConnectTest : darttest::DartFixture {
     } while (e != last && out.size() < 1000);
     return out;
   }
-  // The button, piece A (a click on its side x = 10), its two seam points,
-  // piece B (its side x = 40, or the point given), its two, the typed curve (none: the proposed
+  // The button, piece A (a click on its side x = 10, or the point given),
+  // its two seam points, piece B (its side x = 40, or the point given), its two, the typed curve (none: the proposed
   // one), the answer (none: the preview stays waiting for it).
   void Connect(const char* control, std::vector<std::pair<float, float>> seamA,
                std::vector<std::pair<float, float>> seamB, const std::vector<std::string>& curve,
-               const std::string& answer, std::pair<float, float> pickB = {40, 0}) {
+               const std::string& answer, std::pair<float, float> pickB = {40, 0},
+               std::pair<float, float> pickA = {10, 0}) {
     pieces::PressModifyButton(p, control);
     ASSERT_EQ(p.command.record.CommandName.rfind("Dat_", 0), 0u) << control;
-    run.Click(10, 0);
+    run.Click(pickA.first, pickA.second);
     for (auto [x, y] : seamA) Click(x, y);
     run.Click(pickB.first, pickB.second);
     for (auto [x, y] : seamB) Click(x, y);
@@ -960,26 +961,40 @@ TEST_F(ConnectTest, TheRecordBeforeAConnectionDecidesHowItsCurveIsRefitted) {
 // edited by hand or written for another drawing may), changes neither
 // piece: the replay draws them as they were before it.
 TEST_F(ConnectTest, AReplayedConnectionWhoseAnchorsNameNoEndLeavesThePieces) {
-  Pieces();
-  const std::vector<Vertex> wasA = Outline(a), wasB = Outline(b);
-  Connect("ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, {"10,22", "30,25", "50,21"}, "Y");
-  ASSERT_EQ(p.command.record.CommandName, "");
-  const std::vector<std::string> journal = replay.Journal();
-  // Live the anchors are A's corner (0, 20), point 4, and B's (50, 20),
-  // point 2; point 3 is each piece's upper seam end.
-  ASSERT_TRUE(JournalHas("-13,4,2,0")) << "the anchors as drawn";
-  for (const char* anchors : {"-13,999,2,0", "-13,4,999,0", "-13,3,2,0", "-13,4,3,0"}) {
-    SCOPED_TRACE(anchors);
-    {
-      vb::TextWriter out(store::LayerMacroFile(p.layers.CurrentLayer));
-      // Its -5 left out: the curve is re-fitted whole onto the ends named.
-      for (const std::string& l : journal)
-        if (l.rfind("-5,", 0) != 0) out.Print(l.rfind("-13,", 0) == 0 ? std::string(anchors) : l);
+  // The pieces where they always stand, and 100 to the left of the origin,
+  // where a curve ending at the origin would cross B's seam.
+  for (const int dx : {0, -100}) {
+    SCOPED_TRACE("the pieces moved by " + std::to_string(dx));
+    const auto at = [dx](float x, float y) { return std::to_string(x + dx) + "," + std::to_string(y); };
+    const auto click = [dx](float x, float y) { return std::pair<float, float>{x + dx, y}; };
+    Fresh();
+    Build({{at(0, 0), 1}, {at(20, 0), 1}, {at(20, 20), 1}, {at(0, 20), 1}});
+    a = p.layers.LayerObjectLast[8];
+    command::ClearCommand(p);
+    Build({{at(50, 0), 1}, {at(50, 20), 1}, {at(30, 20), 1}, {at(30, 0), 1}});
+    b = p.layers.LayerObjectLast[8];
+    command::ClearCommand(p);
+    const std::vector<Vertex> wasA = Outline(a), wasB = Outline(b);
+    Connect("ModifyConnPcs", {click(20, 0), click(20, 20)}, {click(30, 0), click(30, 20)},
+            {at(10, 22), at(30, 25), at(50, 21)}, "Y", click(40, 0), click(10, 0));
+    ASSERT_EQ(p.command.record.CommandName, "");
+    const std::vector<std::string> journal = replay.Journal();
+    // Live the anchors are A's corner (0, 20), point 4, and B's (50, 20),
+    // point 2; point 3 is each piece's upper seam end.
+    ASSERT_TRUE(JournalHas("-13,4,2,0")) << "the anchors as drawn";
+    for (const char* anchors : {"-13,999,2,0", "-13,4,999,0", "-13,3,2,0", "-13,4,3,0"}) {
+      SCOPED_TRACE(anchors);
+      {
+        vb::TextWriter out(store::LayerMacroFile(p.layers.CurrentLayer));
+        // Its -5 left out: the curve is re-fitted whole onto the ends named.
+        for (const std::string& l : journal)
+          if (l.rfind("-5,", 0) != 0) out.Print(l.rfind("-13,", 0) == 0 ? std::string(anchors) : l);
+      }
+      replay.Regenerate();
+      EXPECT_EQ(store::CheckRing(p), "");
+      EXPECT_EQ(Outline(p.layers.LayerObjectFirst[8]), wasA);
+      EXPECT_EQ(Outline(p.layers.LayerObjectLast[8]), wasB);
     }
-    replay.Regenerate();
-    EXPECT_EQ(store::CheckRing(p), "");
-    EXPECT_EQ(Outline(p.layers.LayerObjectFirst[8]), wasA);
-    EXPECT_EQ(Outline(p.layers.LayerObjectLast[8]), wasB);
   }
 }
 
