@@ -53,12 +53,26 @@ struct ConnectTest : darttest::DartFixture {
   // A: the square (0, 0)..(20, 20), its top side graded by A; B the square
   // (30, 0)..(50, 20) beside it. A's right side is sewn to B's left side.
   void Pieces() {
-    Build({{"0,0", 1}, {"20,0", 1}, {"20,20+A", 1}, {"0,20+A", 1}});
+    Pieces({{"0,0", 1}, {"20,0", 1}, {"20,20+A", 1}, {"0,20+A", 1}}, {{"50,0", 1}, {"50,20", 1}, {"30,20", 1}, {"30,0", 1}});
+  }
+  // A and B through the points given (each with its Build kind).
+  using Points = std::vector<std::pair<std::string, int16_t>>;
+  void Pieces(const Points& pieceA, const Points& pieceB) {
+    Build(pieceA);
     a = p.layers.LayerObjectLast[p.layers.CurrentLayer];
     command::ClearCommand(p);
-    Build({{"50,0", 1}, {"50,20", 1}, {"30,20", 1}, {"30,0", 1}});
+    Build(pieceB);
     b = p.layers.LayerObjectLast[p.layers.CurrentLayer];
     command::ClearCommand(p);
+  }
+  // A and B through corners alone.
+  void CornerPieces(const std::vector<std::string>& pieceA, const std::vector<std::string>& pieceB) {
+    const auto corners = [](const std::vector<std::string>& at) {
+      Points out;
+      for (const std::string& q : at) out.push_back({q, 1});
+      return out;
+    };
+    Pieces(corners(pieceA), corners(pieceB));
   }
   std::vector<Vertex> Outline(int16_t h) const {
     std::vector<Vertex> out;
@@ -130,16 +144,10 @@ TEST_F(ConnectTest, TheCurveSplitsAtTheSeamAndEachPartReplacesItsOutline) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.control) + (c.otherWayRound ? ", the pieces drawn the other way round" : ""));
     Fresh();
-    if (c.otherWayRound) {
-      Build({{"0,0", 1}, {"0,20+A", 1}, {"20,20+A", 1}, {"20,0", 1}});
-      a = p.layers.LayerObjectLast[p.layers.CurrentLayer];
-      command::ClearCommand(p);
-      Build({{"50,0", 1}, {"30,0", 1}, {"30,20", 1}, {"50,20", 1}});
-      b = p.layers.LayerObjectLast[p.layers.CurrentLayer];
-      command::ClearCommand(p);
-    } else {
+    if (c.otherWayRound)
+      Pieces({{"0,0", 1}, {"0,20+A", 1}, {"20,20+A", 1}, {"20,0", 1}}, {{"50,0", 1}, {"30,0", 1}, {"30,20", 1}, {"50,20", 1}});
+    else
       Pieces();
-    }
     Connect(c.control, c.seamA, c.seamB, {"10,22", "15,23", "20,24", "30,25", "40,24", "45,23", "50,21"}, "Y");
     ASSERT_EQ(p.command.record.CommandName, "");
     const std::vector<Vertex> va = Outline(a), vb = Outline(b);
@@ -226,13 +234,7 @@ TEST_F(ConnectTest, ASeamEndOnThePiecesFirstCornerConnectsAsAnyOther) {
     SCOPED_TRACE(std::string(c.control) + ", A from " + c.pieceA->front() + ", B " + c.pieceB->front() + " to " +
                  (*c.pieceB)[1] + (c.seamA[0].second > 0 ? ", upper end first" : ", lower end first"));
     Fresh();
-    for (const Corners* corners : {c.pieceA, c.pieceB}) {
-      std::vector<std::pair<std::string, int16_t>> outline;
-      for (const std::string& at : *corners) outline.push_back({at, 1});
-      Build(outline);
-      (corners == c.pieceA ? a : b) = p.layers.LayerObjectLast[p.layers.CurrentLayer];
-      command::ClearCommand(p);
-    }
+    CornerPieces(*c.pieceA, *c.pieceB);
     Connect(c.control, c.seamA, c.seamB, {"10,22", "15,23", "20,24", "30,25", "40,24", "45,23", "50,21"}, "Y");
     ASSERT_EQ(p.command.record.CommandName, "");
     const std::vector<Vertex> va = Outline(a), vb = Outline(b);
@@ -428,7 +430,9 @@ TEST_F(ConnectTest, EachSeamEndMeetsTheCurveWhereTheOtherDoes) {
       return y;
     };
     const float ya = seamEnd(a, 20), yb = seamEnd(b, 30);
-    if (c.crossing != 0) EXPECT_NEAR(yb, c.crossing, 1e-3f);
+    if (c.crossing != 0) {
+      EXPECT_NEAR(yb, c.crossing, 1e-3f);
+    }
     EXPECT_GT(yb, 20) << "B's seam end moved up onto the curve";
     // A lies with its seam end the difference beyond B's, both seams upright
     // at one height from their lower ends: the one crossing is as high on both.
@@ -488,10 +492,16 @@ TEST_F(ConnectTest, TheSeamKeepsItsPointsOnTheSideOfTheEndThatStays) {
     EXPECT_GE(Find(vb, 30, 0), 0);
     // No point of the seam stands past the crossing.
     const float top = c.stays ? 25.f : 16.5f;
-    for (const Vertex& v : va)
-      if (std::fabs(v.x - 20) < 1e-3f) EXPECT_LE(v.y, top) << "A";
-    for (const Vertex& v : vb)
-      if (std::fabs(v.x - 30) < 1e-3f) EXPECT_LE(v.y, top) << "B";
+    for (const Vertex& v : va) {
+      if (std::fabs(v.x - 20) < 1e-3f) {
+        EXPECT_LE(v.y, top) << "A";
+      }
+    }
+    for (const Vertex& v : vb) {
+      if (std::fabs(v.x - 30) < 1e-3f) {
+        EXPECT_LE(v.y, top) << "B";
+      }
+    }
     EXPECT_EQ(store::CheckRing(p), "");
     ReplaysAlike();
   }
@@ -745,13 +755,7 @@ TEST_F(ConnectTest, RefusalsLeavePiecesAndJournalAsTheyWere) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.what) + ", " + c.control);
     Fresh();
-    for (const Corners* corners : {c.pieceA, c.pieceB}) {
-      std::vector<std::pair<std::string, int16_t>> outline;
-      for (const std::string& at : *corners) outline.push_back({at, 1});
-      Build(outline);
-      (corners == c.pieceA ? a : b) = p.layers.LayerObjectLast[p.layers.CurrentLayer];
-      command::ClearCommand(p);
-    }
+    CornerPieces(*c.pieceA, *c.pieceB);
     const std::string before = store::DumpStore(p);
     const std::vector<std::string> journal = replay.Journal();
     messages.clear();
