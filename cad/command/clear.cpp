@@ -113,10 +113,8 @@ void UndoStepOperation(Program& p, int16_t code) {
     EraseGuides(p, false);
     store::DrawTempPoints(p, 0);
     if (code == -27 || code == -127) {
-      // The curve drawn in the second piece's place goes too, and the two
-      // pieces the erasing passed over are drawn again whole, whether the
-      // connection took effect or not.
-      EraseAuxMarkers(p);
+      // The guide erased over the two pieces: both drawn again whole, whether
+      // the connection took effect or not.
       DrawObjectIn(p, in.StepPickObject[0], int16_t{-1});
       DrawObjectIn(p, in.StepPickObject[3], int16_t{-1});
     }

@@ -632,6 +632,35 @@ TEST_F(ConnectTest, APerSizeConnectionJournalsTheSizeItChanges) {
   }
 }
 
+// A per-size connection shows the compared size while it runs; ended before
+// it takes effect (during its picks, or at its question) it shows the base
+// size again, as one that took effect does.
+TEST_F(ConnectTest, APerSizeConnectionEndedEarlyShowsTheBaseSizeAgain) {
+  for (const bool atTheQuestion : {false, true}) {
+    SCOPED_TRACE(atTheQuestion ? "ended at the question" : "ended at its second pick");
+    Fresh();
+    pieces::RegisterCompareSizeOps(p);
+    p.sizeCache.VirtualData = 1;
+    Pieces();
+    for (const int16_t s : {int16_t{3}, int16_t{1}}) {
+      p.sizeTable.CurrentSize = s;
+      replay.Regenerate();
+      store::SwapSizeGeometry(p, 1);
+    }
+    p.sizeTable.CompareSize = 3;
+    if (atTheQuestion) {
+      Connect("ModifyUsCoConn", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, {"10,22", "30,25", "50,21"}, "");
+      ASSERT_EQ(p.command.record.StepOps[0], -27) << "waiting at the question";
+    } else {
+      pieces::PressModifyButton(p, "ModifyUsCoConn");
+      run.Click(10, 0);
+    }
+    ASSERT_EQ(p.sizeTable.CurrentSize, 3) << "the compared size shown";
+    command::ClearCommand(p);
+    EXPECT_EQ(p.sizeTable.CurrentSize, 1);
+  }
+}
+
 // "Dat_ModifyConnPcsR", which no button starts, carried out from a
 // journal: joined at the first points as R1; where the replaced stretches
 // held no numbers to keep, the two make the same pieces.
