@@ -38,8 +38,8 @@ namespace {
 
 using namespace split;
 
-constexpr int16_t kAnchorsRecord = -13, kCompareSizeRecord = -9, kSplitRecord = -5, kCurveOwnerRecord = -102,
-                  kSeamPicksRecord = -71;
+constexpr int16_t kAnchorsRecord = -13, kCompareSizeRecord = -9, kSplitRecord = -5, kCurveEndsRecord = -3,
+                  kCurveOwnerRecord = -102, kSeamPicksRecord = -71;
 constexpr float kSnapPixels = 32, kNearPixels = 12;
 
 enum class Verb : uint8_t { None, ConnPcs, ConnPcsD, UsCoConn, ConnPcsR, ConnPcsR1 };
@@ -378,7 +378,10 @@ void PreviewConnectionCurve(Program& p, int16_t code) {
     if (!Append(out, q, out.Count == 0 ? int16_t{0} : int16_t{1})) return EndCommand(p, false);
   int s = 0;
   Pt X;
-  if (const Crossing found = FirstCrossing(*p.tools, curve, join, false, s, X); found != Crossing::Found)
+  // A curve end within a thousandth of the join counts as on it, as the
+  // connection itself counts it: an end put on B's seam line must not end
+  // the command because rounding left it a hair beyond.
+  if (const Crossing found = FirstCrossing(*p.tools, curve, join, true, s, X); found != Crossing::Found)
     return EndCommand(p, found == Crossing::Along);
   // The part on A's side of the join carried onto A, the rest in place.
   SetMove(*p.tools, R, S, P1, Q1);
@@ -676,7 +679,7 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
     chain.OldX[1] = first.x, chain.OldY[1] = first.y;
     chain.OldX[n0] = last.x, chain.OldY[n0] = last.y;
     store::RegenerateCurve(p, 1);
-  } else if (g.ReplayTransformMode == -3) {
+  } else if (g.ReplayTransformMode == kCurveEndsRecord) {
     chain.OldX[1] = g.ReplayPoints[0], chain.OldY[1] = g.ReplayPoints[1];
     chain.OldX[n0] = g.ReplayPoints[2], chain.OldY[n0] = g.ReplayPoints[3];
     store::RegenerateCurve(p, 1);
@@ -779,6 +782,15 @@ bool ModifyConnectedPieces(Program& p, std::string_view verbName) {
                             .Single(kNAt.x).Single(kNAt.y)
                             .Single(chain.OldX[chain.Count]).Single(chain.OldY[chain.Count])
                             .Single(static_cast<float>(B.end)).Single(static_cast<float>(j))
+                            .text());
+      else
+        // A curve re-fitted whole: without its placed ends the replay would
+        // fit it from the ends as drawn, and this size would not come back
+        // as it is now.
+        lines.push_back(store::JournalLine()
+                            .Int(kCurveEndsRecord)
+                            .Single(chain.OldX[1]).Single(chain.OldY[1])
+                            .Single(chain.OldX[chain.Count]).Single(chain.OldY[chain.Count])
                             .text());
       try {
         store::AppendJournalLines(p, store::kLayerJournalFile, lines);

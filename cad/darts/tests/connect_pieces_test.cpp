@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -571,6 +572,74 @@ TEST_F(ConnectTest, ThePiecesComeOutAlikeWhereverTheSecondOneLies) {
   }
 }
 
+// A curve end on the seam line, where a piece's corner beyond its seam end
+// stands on that line, counts as crossing it there, wherever B lies: B and
+// the curve turned about B's lower seam end by every 15 degrees come out
+// as they do unturned, though a turn may leave that end a rounding hair
+// beyond the line.
+TEST_F(ConnectTest, ACurveEndOnTheSeamLineSplitsThereWhereverTheSecondPieceLies) {
+  const struct {
+    const char* what;
+    std::vector<std::string> pieceA, pieceB, curve;
+  } kCases[] = {
+      // All of the curve goes to A.
+      {"ending on B's seam line", {"0,0", "20,0", "20,20", "0,20"}, {"50,0", "50,25", "30,25", "30,20", "30,0"},
+       {"10,20", "20,23", "30,25"}},
+      // All of it goes to B.
+      {"starting on A's seam line", {"0,0", "20,0", "20,20", "20,25", "0,25"}, {"50,0", "50,20", "30,20", "30,0"},
+       {"30,25", "40,26", "50,20"}},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Vertex> unturnedA, unturnedB;
+    for (int degrees = 0; degrees < 360; degrees += 15) {
+      SCOPED_TRACE(degrees);
+      const double t = degrees * std::numbers::pi / 180;
+      const auto turn = [&](float x, float y) {
+        return std::pair<float, float>{static_cast<float>(30 + (x - 30) * std::cos(t) - y * std::sin(t)),
+                                       static_cast<float>((x - 30) * std::sin(t) + y * std::cos(t) - 60)};
+      };
+      const auto turned = [&](const std::vector<std::string>& at) {
+        std::vector<std::string> out;
+        for (const std::string& q : at) {
+          const size_t comma = q.find(',');
+          const auto [x, y] = turn(std::stof(q.substr(0, comma)), std::stof(q.substr(comma + 1)));
+          out.push_back(std::to_string(x) + "," + std::to_string(y));
+        }
+        return out;
+      };
+      Fresh();
+      CornerPieces(c.pieceA, turned(c.pieceB));
+      Connect("ModifyConnPcs", {{20, 0}, {20, 20}}, {turn(30, 0), turn(30, 20)}, turned(c.curve), "Y", turn(40, 0));
+      ASSERT_TRUE(JournalHas("-13,"));
+      if (degrees == 0) {
+        unturnedA = Outline(a), unturnedB = Outline(b);
+        // Both seam ends rose to the height of the corner on the line.
+        EXPECT_LT(Find(unturnedA, 20, 20), 0);
+        EXPECT_GE(Find(unturnedA, 20, 25), 0);
+        EXPECT_LT(Find(unturnedB, 30, -40), 0);
+        EXPECT_GE(Find(unturnedB, 30, -35), 0);
+        continue;
+      }
+      const std::vector<Vertex> outA = Outline(a), outB = Outline(b);
+      ASSERT_EQ(outA.size(), unturnedA.size());
+      ASSERT_EQ(outB.size(), unturnedB.size());
+      for (size_t i = 0; i < outA.size(); ++i) {
+        EXPECT_NEAR(outA[i].x, unturnedA[i].x, 1e-3f) << "A " << i;
+        EXPECT_NEAR(outA[i].y, unturnedA[i].y, 1e-3f) << "A " << i;
+        EXPECT_EQ(outA[i].number, unturnedA[i].number) << "A " << i;
+      }
+      for (size_t i = 0; i < outB.size(); ++i) {
+        // The unturned B stands 60 below where it was typed.
+        const auto [x, y] = turn(unturnedB[i].x, unturnedB[i].y + 60);
+        EXPECT_NEAR(outB[i].x, x, 1e-3f) << "B " << i;
+        EXPECT_NEAR(outB[i].y, y, 1e-3f) << "B " << i;
+        EXPECT_EQ(outB[i].number, unturnedB[i].number) << "B " << i;
+      }
+    }
+  }
+}
+
 // A per-size connection in a journal (its -9 naming size L) changes the
 // pieces in size L only; in the base size the replay passes it over.
 TEST_F(ConnectTest, AReplayedPerSizeConnectionChangesItsOwnSizeOnly) {
@@ -758,7 +827,10 @@ TEST_F(ConnectTest, ThePreviewShowsEachPartOnItsPieceWhicheverWayTheCurveRuns) {
 TEST_F(ConnectTest, RefusalsLeavePiecesAndJournalAsTheyWere) {
   using Corners = std::vector<std::string>;
   const Corners kA = {"0,0", "20,0", "20,20+A", "0,20+A"}, kAFromUpper = {"20,20+A", "0,20+A", "0,0", "20,0"},
-                kB = {"50,0", "50,20", "30,20", "30,0"}, kBFromUpper = {"30,20", "30,0", "50,0", "50,20"};
+                kB = {"50,0", "50,20", "30,20", "30,0"}, kBFromUpper = {"30,20", "30,0", "50,0", "50,20"},
+                // A's corner beside its seam end; B's seam bent at (28, 10).
+                kANearCorner = {"0,0", "20,0", "20,20", "18,25", "0,25"},
+                kBBent = {"50,0", "50,20", "30,20", "28,10", "30,0"};
   // Onto B's upper seam end; from A's upper seam end (laid on B's) to B's
   // upper right corner.
   const Corners kOntoBsSeamEnd = {"10,22", "20,24", "25,23", "30,20.5"},
@@ -770,6 +842,7 @@ TEST_F(ConnectTest, RefusalsLeavePiecesAndJournalAsTheyWere) {
     Corners curve;
     const char* answer;
     bool told;
+    bool version4 = false;
   } kCases[] = {
       {"N", "ModifyConnPcs", &kA, &kB, {"10,22", "30,25", "50,21"}, "N", false},
       {"ends far from the pieces", "ModifyConnPcs", &kA, &kB, {"-100,200", "30,25", "150,200"}, "Y", false},
@@ -780,10 +853,16 @@ TEST_F(ConnectTest, RefusalsLeavePiecesAndJournalAsTheyWere) {
       {"from A's seam end on its first corner", "ModifyConnPcsD", &kAFromUpper, &kB, kFromAsSeamEnd, "Y", true},
       {"from A's seam end on its first corner, joined there", "ModifyConnPcsR", &kAFromUpper, &kBFromUpper,
        kFromAsSeamEnd, "Y", true},
+      // A version-4 drawing lays A along B's first seam segment, the
+      // preview along its last: the curve crosses the line the preview
+      // showed and never reaches the one the connection splits at.
+      {"never reaching B's first seam segment", "ModifyConnPcs", &kANearCorner, &kBBent, {"29,25", "40,24", "50,21"},
+       "Y", false, true},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.what) + ", " + c.control);
     Fresh();
+    if (c.version4) p.files.GraphFileVersion = 4;
     CornerPieces(*c.pieceA, *c.pieceB);
     const std::string before = store::DumpStore(p);
     const std::vector<std::string> journal = replay.Journal();
@@ -874,6 +953,35 @@ TEST_F(ConnectTest, TheCurveIsJournaledWhereTheLayerKeepsAJournal) {
     EXPECT_TRUE(JournalHas("-102,"));
     const auto o = replay.LiveAgainstReplay();
     EXPECT_EQ(o.replayed, o.live);
+  }
+}
+
+// The split record is written only where the curve's control points lie on
+// both sides of B's seam line; a curve whose fitted points alone cross it
+// (the control points all on B's side, the fitted curve dipping over the
+// seam between two of them) is re-fitted whole, from the ends it was placed
+// on, and replays as it was made. A's corner beside its seam end lies on
+// B's side once A is laid against B.
+TEST_F(ConnectTest, OnlyControlPointsOnBothSidesOfTheSeamAreJournaledAsASplit) {
+  const struct {
+    std::vector<std::string> curve;
+    bool split;
+  } kCases[] = {
+      {{"35,25", "28,26", "28,36", "35,37", "50,21"}, true},
+      {{"35,25", "30.01,26", "30.01,36", "35,37", "50,21"}, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.curve[1]);
+    Fresh();
+    p.settings.CurveSectionCount = 8;  // the pieces, and so the curve, fitted in 8 steps a stretch
+    CornerPieces({"0,0", "20,0", "20,20", "25,25", "0,25"}, {"50,0", "50,20", "30,20", "30,0"});
+    Connect("ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, c.curve, "Y");
+    ASSERT_EQ(p.command.record.CommandName, "");
+    ASSERT_TRUE(JournalHas("-13,"));
+    EXPECT_LT(Find(Outline(b), 30, 20), 0) << "B's seam end moved onto the curve";
+    EXPECT_EQ(JournalHas("-5,"), c.split);
+    EXPECT_EQ(JournalHas("-3,35,25,50,20"), !c.split);
+    ReplaysAlike();
   }
 }
 
