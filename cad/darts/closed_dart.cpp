@@ -257,7 +257,10 @@ void PreviewClosedDartCurve(Program& p, int16_t) {
   if (!LegLine(r, dart, line)) return end(true);
   int k = 0;
   Pt X;
-  if (const Crossing found = FirstCrossing(*p.tools, curve, line, false, k, X); found != Crossing::Found)
+  // A curve end within a thousandth of the leg line counts as on it, as the
+  // redraw itself counts it: turned shut, an end on that line may stand a
+  // rounding hair beyond it.
+  if (const Crossing found = FirstCrossing(*p.tools, curve, line, true, k, X); found != Crossing::Found)
     return end(found == Crossing::Along);
   // k is the crossing segment's start (1-based); its end is k + 1.
   Closing move;

@@ -155,6 +155,33 @@ TEST_F(ClosedDartTest, TheCurveReplacesBothSidesAndTheLegEndsLandOnIt) {
   }
 }
 
+// A stretch end on the first leg's line beyond the leg end, turned shut
+// with its side onto the other leg's line: the curve drawn from there
+// crosses the leg line at its first point, whatever the dart's width,
+// though the turn may leave that end a rounding hair beyond the line. The
+// first leg end comes down onto A, the second onto the curve's start.
+TEST_F(ClosedDartTest, ACurveFromTheLegLineSplitsAtItsFirstPointForEveryDartWidth) {
+  const auto at = [](float x, float y) { return std::to_string(x) + "," + std::to_string(y); };
+  for (float half = 1; half <= 4; half += 0.25f) {
+    SCOPED_TRACE(half);  // half the dart's mouth
+    Fresh();
+    const float ax = 20 - 1.5f * half, turnedX = 20 + 1.5f * half;  // on the legs' lines at y = -5
+    DartFixture::Piece({"0,0", at(ax, -5), at(20 - half, 0), "20,10", at(20 + half, 0), "40,0", "40,30", "0,30"});
+    Redraw({{ax, -5}, {40, 0}, {20, 10}, {20 + half, 0}}, {at(turnedX, -5), "30,-3", "40,0"}, "Y");
+    ASSERT_EQ(p.command.record.CommandName, "");
+    ASSERT_TRUE(JournalHas("-11,"));
+    const std::vector<Vertex> v = Outline();
+    const int apex = Find(v, 20, 10);
+    ASSERT_GE(apex, 2);
+    ASSERT_LT(static_cast<size_t>(apex + 1), v.size());
+    EXPECT_NEAR(v[static_cast<size_t>(apex - 1)].x, ax, 1e-3f);
+    EXPECT_NEAR(v[static_cast<size_t>(apex - 1)].y, -5, 1e-3f);
+    EXPECT_NEAR(v[static_cast<size_t>(apex + 1)].x, turnedX, 1e-3f);
+    EXPECT_NEAR(v[static_cast<size_t>(apex + 1)].y, -5, 1e-3f);
+    ReplaysAlike();
+  }
+}
+
 // The proposed curve, as the curve window opens on it: A's side turned shut
 // about the apex (A to (70/13, -90/13)), the leg end a third of the way
 // from the closed dart towards turned A, the leg end on B's side a third of
