@@ -170,6 +170,53 @@ TEST_P(SizeConnectionWindowTest, ACurveOntoTheSeamEndItWouldMoveIsRefusedAndTold
   EXPECT_EQ(Journal(w).find("-13,"), std::string::npos) << "no connection journaled";
 }
 
+// The right piece through typed corners, its left seam slanted from (150,
+// 0) to (165, 100) and its corner above on that seam's line; a curve drawn
+// in the curve window from the left piece's top left corner, laid against
+// the right piece, onto that corner. The connection takes the curve as
+// crossing the seam there, though the laid seam line misses the corner by a
+// rounding hair: all of the curve goes to the left piece, whose seam end
+// rises to the curve's height, and the right piece's seam end rises onto
+// the corner.
+TEST_P(SizeConnectionWindowTest, ACurveOntoACornerOnTheSeamLineConnects) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the real window runs in the normal pass";
+#endif
+  RealWindow w(GetParam());
+  ASSERT_TRUE(w.Started());
+  ASSERT_NO_FATAL_FAILURE(Rectangle(w, "0,0", "100", "100"));
+  const std::vector<std::string> kRight = {"250,0", "268.75,125", "168.75,125", "165,100", "150,0"};
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "NewMnu"));
+  ASSERT_TRUE(w.ClickControl("PieceFrm", "CtrlPt"));
+  for (const std::string& at : kRight) TypeLine(w, at);
+  for (size_t i = 1; i < kRight.size(); ++i) {
+    ASSERT_TRUE(w.ClickControl("PieceFrm", "VtxPt"));
+    TypeLine(w, kRight[i]);
+  }
+  ASSERT_TRUE(w.ClickControl("PieceFrm", "FinishPcs"));
+  ASSERT_TRUE(w.Boxes().empty()) << w.Boxes().front();
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "ModiMnu"));
+  ASSERT_TRUE(w.ClickControl("ModifyFrm", "ModifyConnPcs"));
+  EXPECT_NO_FATAL_FAILURE(Answer(w, {"@50,0", "@100,0", "@100,100", "@200,0", "@150,0", "@165,100"}));
+  ASSERT_TRUE(w.Visible("CreateCrvFrm"));
+  ASSERT_TRUE(w.ClickControl("CreateCrvFrm", "ClsPoly"));
+  ASSERT_TRUE(w.ClickControl("CreateCrvFrm", "DigiPoly"));
+  EXPECT_NO_FATAL_FAILURE(Answer(w, {"66,113.7", "120,122", "168.75,125", "Finish"}));
+  ASSERT_EQ(w.P().command.record.CommandName, "Dat_ModifyConnPcs") << "the preview waits for the answer";
+  EXPECT_NO_FATAL_FAILURE(Answer(w, {"Y"}));
+  EXPECT_EQ(w.P().command.record.CommandName, "");
+  EXPECT_NE(Journal(w).find("-13,"), std::string::npos) << "the connection journaled";
+  const std::string vertices = VertexLines(w);
+  const auto stands = [&](const char* at) {
+    size_t n = 0;
+    for (size_t i = vertices.find(at); i != std::string::npos; i = vertices.find(at, i + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(stands("(100, 100)"), 0u) << vertices;
+  EXPECT_EQ(stands("(165, 100)"), 0u) << vertices;
+  EXPECT_EQ(stands("(168.75, 125)"), 2u) << "the right piece's seam end on its corner\n" << vertices;
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, SizeConnectionWindowTest, ::testing::Values(RealWindow::English, RealWindow::Chinese),
                          [](const ::testing::TestParamInfo<RealWindow::Language>& i) {
                            return i.param == RealWindow::English ? std::string("English") : std::string("Chinese");
