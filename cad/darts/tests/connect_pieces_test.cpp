@@ -828,8 +828,11 @@ TEST_F(ConnectTest, RefusalsLeavePiecesAndJournalAsTheyWere) {
   using Corners = std::vector<std::string>;
   const Corners kA = {"0,0", "20,0", "20,20+A", "0,20+A"}, kAFromUpper = {"20,20+A", "0,20+A", "0,0", "20,0"},
                 kB = {"50,0", "50,20", "30,20", "30,0"}, kBFromUpper = {"30,20", "30,0", "50,0", "50,20"},
-                // A's corner beside its seam end; B's seam bent at (28, 10).
+                // A's corner beside its seam end, past its seam line, on its
+                // seam line; B's seam bent at (28, 10).
                 kANearCorner = {"0,0", "20,0", "20,20", "18,25", "0,25"},
+                kAPastSeam = {"0,0", "20,0", "20,20", "25,25", "0,25"},
+                kAOnSeamLine = {"0,0", "20,0", "20,20", "20,25", "0,25"},
                 kBBent = {"50,0", "50,20", "30,20", "28,10", "30,0"};
   // Onto B's upper seam end; from A's upper seam end (laid on B's) to B's
   // upper right corner.
@@ -846,6 +849,11 @@ TEST_F(ConnectTest, RefusalsLeavePiecesAndJournalAsTheyWere) {
   } kCases[] = {
       {"N", "ModifyConnPcs", &kA, &kB, {"10,22", "30,25", "50,21"}, "N", false},
       {"ends far from the pieces", "ModifyConnPcs", &kA, &kB, {"-100,200", "30,25", "150,200"}, "Y", false},
+      // Laid against B, A's corner lies on B's side of the seam or on its
+      // line: a curve from there that stays on B's side never crosses the
+      // seam; one that runs along the seam line first crosses it nowhere.
+      {"never reaching B's seam line", "ModifyConnPcs", &kAPastSeam, &kB, {"35,25", "40,26", "50,21"}, "Y", false},
+      {"along B's seam line", "ModifyConnPcs", &kAOnSeamLine, &kB, {"30,25", "30,30", "40,30", "50,21"}, "Y", true},
       {"onto B's seam end", "ModifyConnPcs", &kA, &kB, kOntoBsSeamEnd, "Y", true},
       {"onto B's seam end on its first corner", "ModifyConnPcsD", &kA, &kBFromUpper, kOntoBsSeamEnd, "Y", true},
       {"onto B's seam end, joined there", "ModifyConnPcsR", &kA, &kB, kOntoBsSeamEnd, "Y", true},
