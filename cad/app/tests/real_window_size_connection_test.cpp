@@ -71,6 +71,19 @@ void Answer(RealWindow& w, const std::vector<std::string>& inputs) {
   }
 }
 
+// The modify palette's connection: the six picks, then the curve typed in
+// the curve window (its proposed curve cleared first) and finished.
+void DrawConnection(RealWindow& w, const std::vector<std::string>& picks, std::vector<std::string> curve) {
+  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "ModiMnu"));
+  ASSERT_TRUE(w.ClickControl("ModifyFrm", "ModifyConnPcs"));
+  ASSERT_NO_FATAL_FAILURE(Answer(w, picks));
+  ASSERT_TRUE(w.Visible("CreateCrvFrm"));
+  ASSERT_TRUE(w.ClickControl("CreateCrvFrm", "ClsPoly"));
+  ASSERT_TRUE(w.ClickControl("CreateCrvFrm", "DigiPoly"));
+  curve.push_back("Finish");
+  ASSERT_NO_FATAL_FAILURE(Answer(w, curve));
+}
+
 class SizeConnectionWindowTest : public ::testing::TestWithParam<RealWindow::Language> {};
 
 // The per-size commands of the modify palette after the grade, with L
@@ -145,15 +158,10 @@ TEST_P(SizeConnectionWindowTest, ACurveOntoTheSeamEndItWouldMoveIsRefusedAndTold
   ASSERT_NO_FATAL_FAILURE(Rectangle(w, "0,0", "100", "100"));
   ASSERT_NO_FATAL_FAILURE(Rectangle(w, "250,100", "-100", "-100"));
   const std::string before = VertexLines(w);
-  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "ModiMnu"));
-  ASSERT_TRUE(w.ClickControl("ModifyFrm", "ModifyConnPcs"));
   // The left piece by its bottom and its right side's ends, the right one by
   // its bottom and its left side's ends.
-  EXPECT_NO_FATAL_FAILURE(Answer(w, {"@50,0", "@100,0", "@100,100", "@200,0", "@150,0", "@150,100"}));
-  ASSERT_TRUE(w.Visible("CreateCrvFrm"));
-  ASSERT_TRUE(w.ClickControl("CreateCrvFrm", "ClsPoly"));
-  ASSERT_TRUE(w.ClickControl("CreateCrvFrm", "DigiPoly"));
-  EXPECT_NO_FATAL_FAILURE(Answer(w, {"50,101", "100,115", "125,112", "150,101", "Finish"}));
+  ASSERT_NO_FATAL_FAILURE(DrawConnection(w, {"@50,0", "@100,0", "@100,100", "@200,0", "@150,0", "@150,100"},
+                                         {"50,101", "100,115", "125,112", "150,101"}));
   w.ForgetBoxes();
   TypeLine(w, "Y");
   tamsu::Program& p = w.P();
@@ -195,13 +203,8 @@ TEST_P(SizeConnectionWindowTest, ACurveOntoACornerOnTheSeamLineConnects) {
   }
   ASSERT_TRUE(w.ClickControl("PieceFrm", "FinishPcs"));
   ASSERT_TRUE(w.Boxes().empty()) << w.Boxes().front();
-  ASSERT_TRUE(w.ChooseMenu("GarmMnu", "ModiMnu"));
-  ASSERT_TRUE(w.ClickControl("ModifyFrm", "ModifyConnPcs"));
-  EXPECT_NO_FATAL_FAILURE(Answer(w, {"@50,0", "@100,0", "@100,100", "@200,0", "@150,0", "@165,100"}));
-  ASSERT_TRUE(w.Visible("CreateCrvFrm"));
-  ASSERT_TRUE(w.ClickControl("CreateCrvFrm", "ClsPoly"));
-  ASSERT_TRUE(w.ClickControl("CreateCrvFrm", "DigiPoly"));
-  EXPECT_NO_FATAL_FAILURE(Answer(w, {"66,113.7", "120,122", "168.75,125", "Finish"}));
+  ASSERT_NO_FATAL_FAILURE(DrawConnection(w, {"@50,0", "@100,0", "@100,100", "@200,0", "@150,0", "@165,100"},
+                                         {"66,113.7", "120,122", "168.75,125"}));
   ASSERT_EQ(w.P().command.record.CommandName, "Dat_ModifyConnPcs") << "the preview waits for the answer";
   EXPECT_NO_FATAL_FAILURE(Answer(w, {"Y"}));
   EXPECT_EQ(w.P().command.record.CommandName, "");
