@@ -619,6 +619,8 @@ TEST_F(ConnectTest, ACurveEndOnTheSeamLineSplitsThereWhereverTheSecondPieceLies)
         EXPECT_GE(Find(unturnedA, 20, 25), 0);
         EXPECT_LT(Find(unturnedB, 30, -40), 0);
         EXPECT_GE(Find(unturnedB, 30, -35), 0);
+        EXPECT_EQ(store::CheckRing(p), "");
+        ReplaysAlike();
         continue;
       }
       const std::vector<Vertex> outA = Outline(a), outB = Outline(b);
