@@ -267,22 +267,35 @@ TEST_F(ClosedDartTest, RefusalsLeavePieceAndJournalAsTheyWere) {
     std::vector<std::string> curve;
     const char* answer;
     std::vector<int16_t> said;
+    std::vector<std::string> corners = {};  // the piece's, for another than the usual one
   } kCases[] = {
       {"N", "18,0", {{0, 0}, {40, 0}, {20, 10}, {22, 0}}, {"5.4,-6.9", "15,-3", "30,-1", "40,0"}, "N", {}},
+      // A beside the first leg's line, towards the other leg: turned shut it
+      // lies beyond that leg, on B's side, and the curve from there to B
+      // never reaches the leg line.
+      {"never reaching the leg line", "18,0", {{18.5f, -5}, {40, 0}, {20, 10}, {22, 0}}, {"23.98,-4.54", "30,-3", "40,0"},
+       "Y", {}, {"0,0", "18.5,-5", "18,0", "20,10", "22,0", "40,0", "40,30", "0,30"}},
       {"leg end outside the stretch", "18,0", {{0, 0}, {18, 0}, {20, 10}, {22, 0}}, {}, "Y", {}},
       {"a leg too short to turn", "20,10.0001", {{0, 0}, {40, 0}, {20, 10}, {22, 0}}, {}, "Y", {258}},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.what);
     Fresh();
-    Piece(c.firstLeg);
+    if (c.corners.empty())
+      Piece(c.firstLeg);
+    else
+      DartFixture::Piece(c.corners);
     const std::string before = store::DumpStore(p);
     const std::vector<std::string> journal = Journal();
     messages.clear();
     Redraw(c.picks, c.curve, c.answer);
     EXPECT_EQ(messages, c.said);
     EXPECT_EQ(store::DumpStore(p), before);
-    EXPECT_EQ(Journal(), journal);
+    // Nothing journaled but the piece's release, where the command ended it.
+    std::vector<std::string> after;
+    for (const std::string& line : Journal())
+      if (line.rfind("0,\"UsPcs=0\"", 0) != 0) after.push_back(line);
+    EXPECT_EQ(after, journal);
     EXPECT_EQ(p.command.record.CommandName, "");
     EXPECT_EQ(p.redraw.PolylineBufferA.Count, 0) << "the guide erased";
   }

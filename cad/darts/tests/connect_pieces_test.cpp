@@ -612,6 +612,8 @@ TEST_F(ConnectTest, ACurveEndOnTheSeamLineSplitsThereWhereverTheSecondPieceLies)
       CornerPieces(c.pieceA, turned(c.pieceB));
       Connect("ModifyConnPcs", {{20, 0}, {20, 20}}, {turn(30, 0), turn(30, 20)}, turned(c.curve), "Y", turn(40, 0));
       ASSERT_TRUE(JournalHas("-13,"));
+      // The curve's own end control point is on the line too: a split.
+      EXPECT_TRUE(JournalHas("-5,"));
       if (degrees == 0) {
         unturnedA = Outline(a), unturnedB = Outline(b);
         // Both seam ends rose to the height of the corner on the line.
@@ -894,6 +896,41 @@ TEST_F(ConnectTest, RefusalsLeavePiecesAndJournalAsTheyWere) {
   }
 }
 
+// A store without room for the curve's points and the four more the change
+// takes refuses the connection at Y and says so, pieces and journal as they
+// were; with room for exactly that, the connection is made.
+TEST_F(ConnectTest, AStoreWithoutRoomForTheCurveRefusesItAndSaysSo) {
+  for (const int spare : {-1, 0}) {
+    SCOPED_TRACE(spare);
+    Fresh();
+    Pieces();
+    Connect("ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, {"10,22", "40,25", "50,21"}, "");
+    ASSERT_EQ(p.command.record.StepOps[0], -27) << "the question is asked";
+    const int32_t room = store::kFreeCountFloor + p.work.Aux.Count + 4 + spare;
+    {
+      store::TempMacHold once(p);
+      store::NumberingSuspended numbering(p);
+      while (p.store.FreeElementCount > room && store::AddPoint(p, 1, 0, 0, 0, 0) != 0) {
+      }
+    }
+    ASSERT_EQ(p.store.FreeElementCount, room);
+    const std::vector<Vertex> beforeA = Outline(a), beforeB = Outline(b);
+    const std::vector<std::string> journal = replay.Journal();
+    messages.clear();
+    run.Type("Y");
+    EXPECT_EQ(p.command.record.CommandName, "");
+    if (spare == 0) {
+      EXPECT_TRUE(JournalHas("-13,"));
+      EXPECT_NE(Outline(a), beforeA);
+      continue;
+    }
+    EXPECT_EQ(messages, std::vector<int16_t>{store::kMsgStoreFull});
+    EXPECT_EQ(Outline(a), beforeA);
+    EXPECT_EQ(Outline(b), beforeB);
+    EXPECT_EQ(replay.Journal(), journal);
+  }
+}
+
 // However the connection ends at its question (taken, answered N, refused,
 // or the command ended there), the drawing area then shows what a redraw
 // of the drawing shows: the curve drawn in B's place and the guide laid
@@ -973,24 +1010,30 @@ TEST_F(ConnectTest, TheCurveIsJournaledWhereTheLayerKeepsAJournal) {
 // on, and replays as it was made. A's corner beside its seam end lies on
 // B's side once A is laid against B.
 TEST_F(ConnectTest, OnlyControlPointsOnBothSidesOfTheSeamAreJournaledAsASplit) {
+  using Corners = std::vector<std::string>;
+  const Corners kAPastSeam = {"0,0", "20,0", "20,20", "25,25", "0,25"}, kA = {"0,0", "20,0", "20,20", "0,20"};
   const struct {
     std::vector<std::string> curve;
     bool split;
+    const Corners* pieceA = nullptr;  // A with its corner past the seam line unless given
   } kCases[] = {
       {{"35,25", "28,26", "28,36", "35,37", "50,21"}, true},
       {{"35,25", "30.01,26", "30.01,36", "35,37", "50,21"}, false},
+      // Over the seam between the last two control points only.
+      {{"10,22", "25,24", "50,21"}, true, &kA},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.curve[1]);
     Fresh();
     p.settings.CurveSectionCount = 8;  // the pieces, and so the curve, fitted in 8 steps a stretch
-    CornerPieces({"0,0", "20,0", "20,20", "25,25", "0,25"}, {"50,0", "50,20", "30,20", "30,0"});
+    CornerPieces(c.pieceA ? *c.pieceA : kAPastSeam, {"50,0", "50,20", "30,20", "30,0"});
     Connect("ModifyConnPcs", {{20, 0}, {20, 20}}, {{30, 0}, {30, 20}}, c.curve, "Y");
     ASSERT_EQ(p.command.record.CommandName, "");
     ASSERT_TRUE(JournalHas("-13,"));
     EXPECT_LT(Find(Outline(b), 30, 20), 0) << "B's seam end moved onto the curve";
     EXPECT_EQ(JournalHas("-5,"), c.split);
-    EXPECT_EQ(JournalHas("-3,35,25,50,20"), !c.split);
+    EXPECT_EQ(JournalHas("-3,"), !c.split);
+    if (!c.split) EXPECT_TRUE(JournalHas("-3,35,25,50,20")) << "the ends where the curve was placed";
     ReplaysAlike();
   }
 }
