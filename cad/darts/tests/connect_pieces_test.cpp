@@ -75,6 +75,26 @@ struct ConnectTest : darttest::DartFixture {
     };
     Pieces(corners(pieceA), corners(pieceB));
   }
+  // "x,y" texts carried by `move`, a function of x and y giving the new pair.
+  template <typename Move>
+  static std::vector<std::string> Moved(const std::vector<std::string>& at, Move move) {
+    std::vector<std::string> out;
+    for (const std::string& q : at) {
+      const size_t comma = q.find(',');
+      const auto [x, y] = move(std::stof(q.substr(0, comma)), std::stof(q.substr(comma + 1)));
+      out.push_back(std::to_string(x) + "," + std::to_string(y));
+    }
+    return out;
+  }
+  // An outline vertex by vertex as `want` (to a thousandth), numbers alike.
+  static void ExpectAlike(const std::vector<Vertex>& got, const std::vector<Vertex>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      EXPECT_NEAR(got[i].x, want[i].x, 1e-3f) << i;
+      EXPECT_NEAR(got[i].y, want[i].y, 1e-3f) << i;
+      EXPECT_EQ(got[i].number, want[i].number) << i;
+    }
+  }
   std::vector<Vertex> Outline(int16_t h) const {
     std::vector<Vertex> out;
     const store::ElementStore& s = p.store;
@@ -410,17 +430,8 @@ TEST_F(ConnectTest, EachSeamEndMeetsTheCurveWhereTheOtherDoes) {
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::string(c.what) + ", " + c.control);
     Fresh();
-    std::vector<std::pair<std::string, int16_t>> outline;
-    for (const std::string& at : c.pieceA) outline.push_back({at, 1});
-    Build(outline);
-    a = p.layers.LayerObjectLast[8];
-    command::ClearCommand(p);
-    if (c.crossing != 0)
-      Build({{"50,0", 1}, {"50,25", 1}, {"30,20", 1}, {"30,0", 1}});
-    else
-      Build({{"50,0", 1}, {"50,20", 1}, {"30,20", 1}, {"30,0", 1}});
-    b = p.layers.LayerObjectLast[8];
-    command::ClearCommand(p);
+    CornerPieces(c.pieceA, c.crossing != 0 ? std::vector<std::string>{"50,0", "50,25", "30,20", "30,0"}
+                                           : std::vector<std::string>{"50,0", "50,20", "30,20", "30,0"});
     Connect(c.control, {{20, 0}, {20, c.seamA}}, {{30, 0}, {30, 20}}, c.curve, "Y");
     ASSERT_EQ(p.command.record.CommandName, "");
     ASSERT_TRUE(JournalHas("-13,")) << "the connection ran";
@@ -515,10 +526,9 @@ TEST_F(ConnectTest, ThePiecesComeOutAlikeWhereverTheSecondOneLies) {
   // Below A, so that a point left in B's frame stands far from where A's
   // would.
   const auto turn = [](float x, float y) { return std::pair<float, float>{40 - y, x - 100}; };
-  const auto typed = [](std::pair<float, float> q) { return std::to_string(q.first) + "," + std::to_string(q.second); };
   const std::vector<std::string> kDipping = {"10,22", "20,17", "28,14", "32,14", "40,17", "50,21"};
   // Each seam with a point below the crossing and one above it.
-  const std::vector<std::pair<float, float>> kBCorners = {{50, 0}, {50, 20}, {30, 20}, {30, 17}, {30, 10}, {30, 0}};
+  const std::vector<std::string> kBCorners = {"50,0", "50,20", "30,20", "30,17", "30,10", "30,0"};
   const struct {
     const char* control;
     std::vector<std::pair<float, float>> seamA, seamB;
@@ -536,22 +546,10 @@ TEST_F(ConnectTest, ThePiecesComeOutAlikeWhereverTheSecondOneLies) {
       const auto place = [&](float x, float y) { return turned ? turn(x, y) : std::pair<float, float>{x, y}; };
       Fresh();
       const std::string top = std::to_string(c.topA);
-      Build({{"0,0", 1}, {"20,0", 1}, {"20,10", 1}, {"20,17", 1}, {"20," + top, 1}, {"0," + top, 1}});
-      a = p.layers.LayerObjectLast[8];
-      command::ClearCommand(p);
-      std::vector<std::pair<std::string, int16_t>> corners;
-      for (auto [x, y] : kBCorners) corners.push_back({typed(place(x, y)), 1});
-      Build(corners);
-      b = p.layers.LayerObjectLast[8];
-      command::ClearCommand(p);
+      CornerPieces({"0,0", "20,0", "20,10", "20,17", "20," + top, "0," + top}, Moved(kBCorners, place));
       std::vector<std::pair<float, float>> seamB;
       for (auto [x, y] : c.seamB) seamB.push_back(place(x, y));
-      std::vector<std::string> curve;
-      for (const std::string& at : kDipping) {
-        const size_t comma = at.find(',');
-        curve.push_back(typed(place(std::stof(at.substr(0, comma)), std::stof(at.substr(comma + 1)))));
-      }
-      Connect(c.control, c.seamA, seamB, curve, "Y", place(40, 0));
+      Connect(c.control, c.seamA, seamB, Moved(kDipping, place), "Y", place(40, 0));
       ASSERT_EQ(p.command.record.CommandName, "");
       ASSERT_TRUE(JournalHas("-13,"));
       outA[turned] = Outline(a);
@@ -559,16 +557,12 @@ TEST_F(ConnectTest, ThePiecesComeOutAlikeWhereverTheSecondOneLies) {
       if (turned)
         for (Vertex& v : outB[0]) std::tie(v.x, v.y) = turn(v.x, v.y);
     }
-    for (int piece = 0; piece < 2; ++piece) {
-      SCOPED_TRACE(piece == 0 ? "A" : "B, turned back");
-      const std::vector<Vertex>&plain = piece == 0 ? outA[0] : outB[0], &turned = piece == 0 ? outA[1] : outB[1];
-      ASSERT_EQ(turned.size(), plain.size());
-      for (size_t i = 0; i < plain.size(); ++i) {
-        EXPECT_NEAR(turned[i].x, plain[i].x, 1e-3f) << i;
-        EXPECT_NEAR(turned[i].y, plain[i].y, 1e-3f) << i;
-        EXPECT_EQ(turned[i].number, plain[i].number) << i;
-      }
+    {
+      SCOPED_TRACE("A");
+      ExpectAlike(outA[1], outA[0]);
     }
+    SCOPED_TRACE("B, turned back");
+    ExpectAlike(outB[1], outB[0]);
   }
 }
 
@@ -599,18 +593,9 @@ TEST_F(ConnectTest, ACurveEndOnTheSeamLineSplitsThereWhereverTheSecondPieceLies)
         return std::pair<float, float>{static_cast<float>(30 + (x - 30) * std::cos(t) - y * std::sin(t)),
                                        static_cast<float>((x - 30) * std::sin(t) + y * std::cos(t) - 60)};
       };
-      const auto turned = [&](const std::vector<std::string>& at) {
-        std::vector<std::string> out;
-        for (const std::string& q : at) {
-          const size_t comma = q.find(',');
-          const auto [x, y] = turn(std::stof(q.substr(0, comma)), std::stof(q.substr(comma + 1)));
-          out.push_back(std::to_string(x) + "," + std::to_string(y));
-        }
-        return out;
-      };
       Fresh();
-      CornerPieces(c.pieceA, turned(c.pieceB));
-      Connect("ModifyConnPcs", {{20, 0}, {20, 20}}, {turn(30, 0), turn(30, 20)}, turned(c.curve), "Y", turn(40, 0));
+      CornerPieces(c.pieceA, Moved(c.pieceB, turn));
+      Connect("ModifyConnPcs", {{20, 0}, {20, 20}}, {turn(30, 0), turn(30, 20)}, Moved(c.curve, turn), "Y", turn(40, 0));
       ASSERT_TRUE(JournalHas("-13,"));
       // The curve's own end control point is on the line too: a split.
       EXPECT_TRUE(JournalHas("-5,"));
@@ -625,21 +610,15 @@ TEST_F(ConnectTest, ACurveEndOnTheSeamLineSplitsThereWhereverTheSecondPieceLies)
         ReplaysAlike();
         continue;
       }
-      const std::vector<Vertex> outA = Outline(a), outB = Outline(b);
-      ASSERT_EQ(outA.size(), unturnedA.size());
-      ASSERT_EQ(outB.size(), unturnedB.size());
-      for (size_t i = 0; i < outA.size(); ++i) {
-        EXPECT_NEAR(outA[i].x, unturnedA[i].x, 1e-3f) << "A " << i;
-        EXPECT_NEAR(outA[i].y, unturnedA[i].y, 1e-3f) << "A " << i;
-        EXPECT_EQ(outA[i].number, unturnedA[i].number) << "A " << i;
+      {
+        SCOPED_TRACE("A");
+        ExpectAlike(Outline(a), unturnedA);
       }
-      for (size_t i = 0; i < outB.size(); ++i) {
-        // The unturned B stands 60 below where it was typed.
-        const auto [x, y] = turn(unturnedB[i].x, unturnedB[i].y + 60);
-        EXPECT_NEAR(outB[i].x, x, 1e-3f) << "B " << i;
-        EXPECT_NEAR(outB[i].y, y, 1e-3f) << "B " << i;
-        EXPECT_EQ(outB[i].number, unturnedB[i].number) << "B " << i;
-      }
+      SCOPED_TRACE("B");
+      std::vector<Vertex> turnedB = unturnedB;
+      // The unturned B stands 60 below where it was typed.
+      for (Vertex& v : turnedB) std::tie(v.x, v.y) = turn(v.x, v.y + 60);
+      ExpectAlike(Outline(b), turnedB);
     }
   }
 }
@@ -1162,12 +1141,7 @@ TEST_F(ConnectTest, AReplayedConnectionWhoseAnchorsNameNoEndLeavesThePieces) {
     const auto at = [dx](float x, float y) { return std::to_string(x + dx) + "," + std::to_string(y); };
     const auto click = [dx](float x, float y) { return std::pair<float, float>{x + dx, y}; };
     Fresh();
-    Build({{at(0, 0), 1}, {at(20, 0), 1}, {at(20, 20), 1}, {at(0, 20), 1}});
-    a = p.layers.LayerObjectLast[8];
-    command::ClearCommand(p);
-    Build({{at(50, 0), 1}, {at(50, 20), 1}, {at(30, 20), 1}, {at(30, 0), 1}});
-    b = p.layers.LayerObjectLast[8];
-    command::ClearCommand(p);
+    CornerPieces({at(0, 0), at(20, 0), at(20, 20), at(0, 20)}, {at(50, 0), at(50, 20), at(30, 20), at(30, 0)});
     const std::vector<Vertex> wasA = Outline(a), wasB = Outline(b);
     Connect("ModifyConnPcs", {click(20, 0), click(20, 20)}, {click(30, 0), click(30, 20)},
             {at(10, 22), at(30, 25), at(50, 21)}, "Y", click(40, 0), click(10, 0));
